@@ -1,0 +1,539 @@
+#include "data/DataU.h"
+
+#include "data/Schema.h"
+#include "toolkit/Messages.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+
+TDataForm *DataForm = nullptr;
+
+namespace {
+
+const QString kDefaultCatalog = QStringLiteral("staffrec");
+const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
+const QString kYesNo = QStringLiteral("نعم;لا");
+const QString kRankKind = QStringLiteral("محلي;عسكري");
+const QString kCivilian = QStringLiteral("مدني;-");
+
+QString &embeddedPathSetting()
+{
+    static QString path;
+    return path;
+}
+
+// Connection names of the data modules alive in this process.
+QSet<QString> &namesInUse()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString claimConnectionName()
+{
+    QString name = kDefaultCatalog;
+    for (int i = 2; namesInUse().contains(name); ++i)
+        name = kDefaultCatalog + QLatin1Char('_') + QString::number(i);
+    namesInUse().insert(name);
+    return name;
+}
+
+struct FieldLook {
+    const char *field;
+    const char *heading;
+    QString display;
+};
+
+void describe(tk::Dataset &ds, std::initializer_list<FieldLook> looks)
+{
+    for (const FieldLook &l : looks) {
+        if (l.heading && *l.heading)
+            ds.setHeading(QString::fromLatin1(l.field), QString::fromUtf8(l.heading));
+        if (!l.display.isEmpty())
+            ds.setDisplayFormat(QString::fromLatin1(l.field), l.display);
+    }
+}
+
+void formatDates(tk::Dataset &ds, const QStringList &dateFields)
+{
+    for (const QString &f : dateFields)
+        ds.setDisplayFormat(f, kDateFormat);
+}
+
+// The leading keyword decides whether a statement yields rows: only those
+// are opened on a dataset; the rest run as commands.
+bool returnsRows(const QString &sql)
+{
+    static const QRegularExpression lead(
+        QStringLiteral("^(?:\\s|\\(|--[^\\n]*\\n|/\\*.*?\\*/)*(\\w+)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString word = lead.match(sql).captured(1).toLower();
+    return word == QLatin1String("select") || word == QLatin1String("with")
+           || word == QLatin1String("values") || word == QLatin1String("pragma")
+           || word == QLatin1String("show") || word == QLatin1String("explain");
+}
+
+void logFailure(const char *what, const QString &error, const QString &sql)
+{
+    qWarning().noquote() << what << "failed:" << error.trimmed() << "| statement:" << sql;
+}
+
+// "host", "host:port" or "[v6-address]:port".
+void splitServer(const QString &server, QString *host, int *port)
+{
+    const QString s = server.trimmed();
+    *port = -1;
+    if (s.startsWith(QLatin1Char('['))) {
+        const int close = s.indexOf(QLatin1Char(']'));
+        *host = s.mid(1, close - 1);
+        if (close > 0 && s.mid(close + 1).startsWith(QLatin1Char(':')))
+            *port = s.mid(close + 2).toInt();
+        return;
+    }
+    if (s.count(QLatin1Char(':')) == 1) {
+        const int colon = s.indexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int p = s.mid(colon + 1).toInt(&ok);
+        if (ok) {
+            *host = s.left(colon);
+            *port = p;
+            return;
+        }
+    }
+    *host = s;
+}
+
+// The catalog name becomes a file name of the embedded catalog: a name that
+// would reach another folder is refused.
+bool plainCatalogName(const QString &name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[\\w\\-. ]+$"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    return plain.match(name).hasMatch() && name != QLatin1String(".") && name != QLatin1String("..")
+           && !name.startsWith(QLatin1Char('.'));
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------
+
+TDataForm::TDataForm(QObject *parent)
+    : QObject(parent), m_connectionName(claimConnectionName())
+{
+    tk::Dataset::setDateFieldNames(schema::dateFieldNames());
+
+    auto table = [this](const char *objectName, const QString &tableName) {
+        auto *ds = new tk::Dataset(QString::fromLatin1(objectName), this);
+        ds->setConnectionName(m_connectionName);
+        ds->setTableName(tableName);
+        if (const schema::Table *t = schema::table(tableName)) {
+            ds->setKeyFields(t->keyColumns());
+            if (!t->identityColumn().isEmpty())
+                ds->setIdentityField(t->identityColumn());
+            for (const schema::Column &c : t->columns)
+                if (c.type == schema::Type::Date)
+                    ds->setDisplayFormat(c.name, kDateFormat);
+        }
+        return ds;
+    };
+    const QStringList allDates = schema::dateFieldNames();
+    auto query = [this, &allDates](const char *objectName, const QString &sql) {
+        auto *ds = new tk::Dataset(QString::fromLatin1(objectName), this);
+        ds->setConnectionName(m_connectionName);
+        if (!sql.isEmpty())
+            ds->setSql(sql);
+        formatDates(*ds, allDates);
+        return ds;
+    };
+
+    m_EmpTB = table("EmpTB", "employee");
+    describe(*m_EmpTB, {{"ID", "الرقم العسكري", {}},
+                        {"EName", "الاسم", {}},
+                        {"RangeID", "م الرتبة", {}},
+                        {"AppointDate", "تاريخ التعيين", {}},
+                        {"LastPromotionDate", "آخر ترقية", {}},
+                        {"Profession", "المهنة", {}},
+                        {"BranchID", "الفرع", {}},
+                        {"Tel", "الهاتف", {}},
+                        {"Mobile", "متحرك", {}},
+                        {"YearVacationBalance", "رصيد سنوي", {}},
+                        {"DepVacationBalance", "رصيد الإدارية", {}},
+                        {"OfficeID", "مكتب", {}},
+                        {"PositionSt", "المنصب", {}},
+                        {"Moratab", "المرتب", {}},
+                        {"NeedBadel", "يحتاج بديل", kYesNo},
+                        {"RetireDate", "تاريخ انهاء خدماته", {}},
+                        {"BirthDate", "تاربخ الميلاد", {}}});
+    m_BranchTB = table("BranchTB", "branch");
+    describe(*m_BranchTB, {{"BranchID", "م", {}}, {"BranchName", "اسم الفرع", {}}});
+    m_SecTB = table("SecTB", "section");
+    m_DepTB = table("DepTB", "departmen");
+    m_OfficeTB = table("OfficeTB", "office");
+    describe(*m_OfficeTB, {{"OfficeID", "م", {}}, {"OfficeName", "اسم المكتب", {}}});
+    m_RangeTB = table("RangeTB", "range");
+    describe(*m_RangeTB, {{"RangeName", "اسم الرتبة", {}},
+                          {"IsOfficer", "ضابط", kYesNo},
+                          {"RKindLocal", "نوع الرتبة", kRankKind},
+                          {"Madany", "وظيفة مدنية", kCivilian}});
+    m_VacTB = table("VacTB", "vacation");
+    describe(*m_VacTB, {{"IsApproval", "", kYesNo}, {"BackDate", "تاريخ المباشرة", {}}});
+    // The leave windows narrow it to one employee through the filter text.
+    m_VacTB->setFiltered(true);
+    m_BadelTB = table("BadelTB", "badel");
+    m_BadelTB->setMaster(m_VacTB, {QStringLiteral("VacID")}, {QStringLiteral("VacID")});
+    m_BalanceTB = table("BalanceTB", "balance");
+    describe(*m_BalanceTB, {{"BID", "م", {}},
+                            {"EmpID", "م الموظف", {}},
+                            {"VacKindID", "م نوع الإجازة", {}},
+                            {"Days", "الرصيد المضاف", {}},
+                            {"ADate", "تاريخ الإضافة", {}},
+                            {"Why", "سبب الإضافة", {}}});
+    m_UserTB = table("UserTB", "users");
+    describe(*m_UserTB, {{"IsAdm", "", QStringLiteral("مدير نظام ;مستخدم عادي")}});
+    m_GroupTB = table("GroupTB", "groups");
+    describe(*m_GroupTB, {{"GID", "م", {}}, {"GName", "اسم المجموعة", {}}});
+    m_VacTypeTB = table("VacTypeTB", "vactype");
+    describe(*m_VacTypeTB, {{"VacTID", "م", {}},
+                            {"VacName", "اسم الإجازة", {}},
+                            {"HasBalance", "لها رصيد", kYesNo},
+                            {"Why", "مبرر الإجازة في الطلب", {}},
+                            {"EverySun1", "يوم كل أحد", kYesNo},
+                            {"MinistOrder", "نوذج وزارة", kYesNo},
+                            {"CardOrder", "قسيمة", kYesNo}});
+    m_FBalanceTB = table("FBalanceTB", "firstbalance");
+    m_SumVacTB = table("SumVacTB", "sumvac");
+    describe(*m_SumVacTB, {{"VacName", "نوع الإجازة", {}}, {"days", "الرصيد", {}}});
+    m_NotInTb = table("NotInTb", "notin");
+    describe(*m_NotInTb, {{"NotInID", "م", {}},
+                          {"NotInOrderDate", "تاريخ الطلب", {}},
+                          {"EmpID", "رقم الموظف", {}},
+                          {"FromDate", "من تاريخ", {}},
+                          {"ToDate", "إلى تاريخ", {}},
+                          {"ApprovalEmpID", "رقم المعتمد", {}},
+                          {"ApprovalDate", "تاريخ الاعتماد", {}},
+                          {"IsApproval", "معتمدة", kYesNo},
+                          {"Why", "التعليق في الطلب", {}},
+                          {"Note", "ملاحظات", {}},
+                          {"MPosID", "منصب المعتمد", {}},
+                          {"IsBack", "باشر", kYesNo},
+                          {"BackOrderDate", "تاريخ طلب المباشرة", {}},
+                          {"BackDate", "تاريخ المباشرة", {}},
+                          {"BackApprovalEmpID", "م المعتمد", {}},
+                          {"BackApprovDate", "تاريخ اعتماد المباشرة", {}},
+                          {"BackNote", "ملاحظات المباشرة", {}},
+                          {"MPosIDBack", "منصب معتمد المباشرة", {}}});
+    m_DoraTB = table("DoraTB", "dora");
+    describe(*m_DoraTB, {{"DID", "م", {}},
+                         {"EmpID", "م الموظف", {}},
+                         {"OrderDate", "تاريخ الطلب", {}},
+                         {"DName", "اسم الدورة", {}},
+                         {"FromDate", "من", {}},
+                         {"ToDate", "إلى", {}},
+                         {"Place", "مكان الانعقاد", {}},
+                         {"DSameID1", "م دورة مماثلة1", {}},
+                         {"DSameID2", "م دورة مماثلة2", {}},
+                         {"DSameID3", "م دورة مماثلة3", {}},
+                         {"AppEmpID", "م معتمدها", {}},
+                         {"AppDate", "تاريخ الاعتماد", {}},
+                         {"result", "النتيجة", {}}});
+    m_MPosTB = table("MPosTB", "mpos");
+    describe(*m_MPosTB, {{"MPID", "م", {}}, {"ManagerPos", "المسمى", {}}});
+    m_EValTB = table("EValTB", "evaluate");
+
+    m_AppVacSQL = query("AppVacSQL", QStringLiteral(
+        "select e.Ename,vt.VacName,v.VacID,v.VFrom,v.VTo,v.Days,v.IsApproval,EApName,IsBack,E.ID \n"
+        "from vacation as v,Employee as e,VacType as vt,\n"
+        "(select VacID,ID,EName as EApName from Employee as e2,vacation as v2 where e2.id=v2.ApprovalEmpID ) as ea\n"
+        "where e.ID=v.EmployeeID and vt.VacTID=v.VKindID and ea.VacID=v.VacID and IsApproval=1\n"
+        "ORDER BY V.VacID DESC"));
+    describe(*m_AppVacSQL, {{"VacID", "م", {}},
+                            {"Ename", "الاسم", {}},
+                            {"VacName", "نوع الإجازة", {}},
+                            {"VFrom", "الإجازة من", {}},
+                            {"VTo", "إلى", {}},
+                            {"Days", "عدد الأيام", {}},
+                            {"IsApproval", "معتمدة؟", kYesNo},
+                            {"EApName", "اسم معتمدها", {}},
+                            {"IsBack", "باشر", kYesNo}});
+    m_VacSQL = query("VacSQL", QStringLiteral(
+        "select ID,VacID,ENAme,VacName,VFrom,VTo,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,R.RKindLocal,R.Madany\n"
+        "from employee as E,vacation as V,vactype VT,range R\n"
+        "where V.EmployeeID= E.ID and V.VKindID=VT.VacTID and E.RangeID=R.RangeID \n"
+        "ORDER BY VacID DESC"));
+    describe(*m_VacSQL, {{"VacID", "م", {}},
+                         {"ID", "الرقم العسكري", {}},
+                         {"ENAme", "الاسم", {}},
+                         {"VacName", "الإجازة", {}},
+                         {"VFrom", "من", {}},
+                         {"VTo", "إلى", {}},
+                         {"Days", "عدد الأيام", {}},
+                         {"ISApproval", "معتمدة؟", kYesNo},
+                         {"BackDate", "تاريخ المباشرة", {}},
+                         {"RangeName", "الرتبة", {}},
+                         {"IsOfficer", "ضابط", kYesNo},
+                         {"RKindLocal", "نوع الرتبة", kRankKind},
+                         {"Madany", "وظيفة مدنية", kCivilian}});
+    m_DoraSQL = query("DoraSQL", QStringLiteral(
+        "select ID,DID,ENAme,DName,FromDate,ToDate,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,R.RKindLocal,R.Madany\n"
+        "from employee as E,dora as D,range R\n"
+        "where D.EmpID= E.ID and  E.RangeID=R.RangeID \n"
+        "ORDER BY DID DESC"));
+    m_BadelSQL = query("BadelSQL", {});
+    describe(*m_BadelSQL, {{"BadelID", "م", {}},
+                           {"Ename", "اسم البديل", {}},
+                           {"RangeName", "الرتبة", {}},
+                           {"FromD", "من تاريخ", {}},
+                           {"ToD", "إلى تاريخ", {}}});
+    m_EmpVacSqlTB = query("EmpVacSqlTB", {});
+    describe(*m_EmpVacSqlTB, {{"VacName", "نوع الإجازة", {}}, {"days", "المجموع/يوم", {}}});
+    m_BodalaSQL = query("BodalaSQL", {});
+    m_OfficersTB = query("OfficersTB", QStringLiteral(
+        "select * from employee E,range R \n"
+        "where E.RangeID=R.RangeID and IsOfficer=1 and E.Retire<>1"));
+    describe(*m_OfficersTB, {{"RKindLocal", "نوعها", kRankKind}});
+    m_EmpFullTB = query("EmpFullTB", QStringLiteral(
+        "select * from employee E,range R \n"
+        "where E.RangeID=R.RangeID"));
+    describe(*m_EmpFullTB, {{"RKindLocal", "", kRankKind}, {"Madany", "وظيفة مدنية", kCivilian}});
+    m_FBalancesShowSql = query("FBalancesShowSql", QStringLiteral(
+        "select FB.EmpID,FB.VacTID,VT.VacName,FB.Days from FirstBalance FB,vactype VT where FB.VacTID=VT.VacTID"));
+    m_EmpQuerySql = query("EmpQuerySql", {});
+    describe(*m_EmpQuerySql, {{"ID", "الرقم العسكري", {}},
+                              {"EName", "الاسم", {}},
+                              {"RangeName", "الرتبة", {}},
+                              {"RKindLocal", "نوع الرتبة", kRankKind},
+                              {"Retire", "نهاية خدمته", kYesNo},
+                              {"GName", "المجموعة", {}}});
+    m_SameDoraSQL = query("SameDoraSQL", {});
+    m_QuerySql1 = query("QuerySql1", {});
+    m_QuerySql2 = query("QuerySql2", {});
+    m_sql1 = query("sql1", {});
+
+    InstallRules();
+}
+
+TDataForm::~TDataForm()
+{
+    CloseDB();
+    namesInUse().remove(m_connectionName);
+}
+
+// ---- connection --------------------------------------------------------
+
+void TDataForm::setEmbeddedPath(const QString &path) { embeddedPathSetting() = path; }
+
+QString TDataForm::embeddedPath()
+{
+    if (embeddedPathSetting().isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return embeddedPathSetting();
+}
+
+QSqlDatabase TDataForm::database() const { return QSqlDatabase::database(m_connectionName, false); }
+QString TDataForm::connectionName() const { return m_connectionName; }
+bool TDataForm::connected() const { return database().isOpen(); }
+bool TDataForm::isPostgres() const { return database().driverName() == QLatin1String("QPSQL"); }
+
+static QList<tk::Dataset *> openingOrder(TDataForm &f)
+{
+    return {&f.EmpTB(),    &f.BranchTB(),  &f.SecTB(),      &f.DepTB(),     &f.OfficeTB(),
+            &f.RangeTB(),  &f.VacTB(),     &f.BadelTB(),    &f.BalanceTB(), &f.UserTB(),
+            &f.GroupTB(),  &f.VacTypeTB(), &f.FBalanceTB(), &f.SumVacTB(),  &f.NotInTb(),
+            &f.DoraTB(),   &f.MPosTB()};
+}
+
+void TDataForm::CloseDB()
+{
+    for (tk::Dataset *ds : openingOrder(*this))
+        ds->close();
+    // Closing the connection ends every dataset on it.
+    for (tk::Dataset *ds : findChildren<tk::Dataset *>(QString(), Qt::FindDirectChildrenOnly))
+        ds->close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = database();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+static bool openServer(const QString &name, const QString &server, const QString &user,
+                       const QString &password, const QString &catalog, QString *error)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    QString host;
+    int port = -1;
+    splitServer(server, &host, &port);
+    // Each value goes to the driver on its own; the driver quotes them.
+    db.setHostName(host);
+    if (port > 0)
+        db.setPort(port);
+    db.setUserName(user);
+    db.setPassword(password);
+    db.setDatabaseName(catalog.isEmpty() ? kDefaultCatalog : catalog);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    if (db.open())
+        return true;
+    *error = db.lastError().text();
+    return false;
+}
+
+static bool openEmbedded(const QString &name, const QString &catalog, QString *error)
+{
+    const QString file = catalog.isEmpty() ? kDefaultCatalog : catalog;
+    if (!plainCatalogName(file)) {
+        *error = QStringLiteral("invalid catalog name: ") + file;
+        return false;
+    }
+    const QString folder = TDataForm::embeddedPath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("cannot create folder ") + folder;
+        return false;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(QDir(folder).filePath(file + QStringLiteral(".db")));
+    if (!db.open()) {
+        *error = db.lastError().text();
+        return false;
+    }
+    QSqlQuery(db).exec(QStringLiteral("pragma foreign_keys = on"));
+    return true;
+}
+
+bool TDataForm::OpenDB(const QString &server, const QString &userName, const QString &password,
+                       const QString &catalog, QString *error)
+{
+    CloseDB();
+
+    if (showFirstTimePanel)
+        showFirstTimePanel(false);
+    QString firstError;
+    bool ok = server.trimmed().isEmpty()
+        ? openEmbedded(m_connectionName, catalog, &firstError)
+        : openServer(m_connectionName, server, userName, password, catalog, &firstError);
+    if (!ok) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+        QString fallbackError;
+        ok = openEmbedded(m_connectionName, kDefaultCatalog, &fallbackError);
+        if (!ok) {
+            QSqlDatabase::removeDatabase(m_connectionName);
+            if (showFirstTimePanel)
+                showFirstTimePanel(true);
+            if (error)
+                *error = firstError + QLatin1Char('\n') + fallbackError;
+            return false;
+        }
+        tk::msg::info(QStringLiteral("تم الاتصال بقاعدة البيانات المحلية"));
+    }
+
+    const QSqlDatabase db = database();
+    QString schemaError;
+    if (!schema::ensureCatalog(db, &schemaError))
+        logFailure("creating the catalog", schemaError, QString());
+    if (!schema::createSessionTables(db, &schemaError))
+        logFailure("creating the session tables", schemaError, QString());
+
+    for (tk::Dataset *ds : openingOrder(*this))
+        OpenTable(*ds);
+    if (error)
+        error->clear();
+    return true;
+}
+
+void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
+
+// ---- SQL services ------------------------------------------------------
+
+static bool runOn(tk::Dataset &ds, const QString &sql, const QVariantList &params)
+{
+    ds.close();
+    ds.setSql(sql, params);
+    if (ds.open())
+        return true;
+    logFailure(qPrintable(ds.objectName()), ds.lastError(), sql);
+    return false;
+}
+
+bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
+{
+    if (returnsRows(sql))
+        return runOn(*m_sql1, sql, params);
+
+    m_sql1->close();
+    m_sql1->setSql(sql, params);
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        logFailure("DoSql", QStringLiteral("no database connection"), sql);
+        return false;
+    }
+    QSqlQuery q(db);
+    bool ok;
+    if (params.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant &p : params)
+            q.addBindValue(p);
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        logFailure("DoSql", q.lastError().text(), sql);
+    return ok;
+}
+
+bool TDataForm::DoQuerySql1(const QString &sql, const QVariantList &params)
+{
+    const bool ok = runOn(*m_QuerySql1, sql, params);
+    if (ok)
+        m_QuerySql1->setAllAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return ok;
+}
+
+bool TDataForm::DoQuerySql2(const QString &sql, const QVariantList &params)
+{
+    return runOn(*m_QuerySql2, sql, params);
+}
+
+// The schema operations take identifiers and the default from code (the
+// upgrade), never from a user; DDL cannot bind them. Types written for the
+// original server are translated for this engine. SQLite has no ADD/DROP
+// CONSTRAINT: AddRelation and DelRelation are refused there and return false.
+
+bool TDataForm::Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
+                          bool hasDefault, const QString &defaultText, bool notNull)
+{
+    QString sql = QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" ADD ")
+                  + column + QLatin1Char(' ')
+                  + schema::engineType(sqlType, schema::engineOf(database()));
+    if (hasDefault)
+        sql += QStringLiteral(" DEFAULT ") + defaultText;
+    if (notNull)
+        sql += QStringLiteral(" NOT NULL ");
+    return DoSql(sql);
+}
+
+bool TDataForm::DelFromTable(tk::Dataset &table, const QString &column)
+{
+    return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" DROP COLUMN ")
+                 + column);
+}
+
+bool TDataForm::AddRelation(tk::Dataset &table, tk::Dataset &refTable, const QString &column,
+                            const QString &refColumn, const QString &constraint)
+{
+    return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" ADD CONSTRAINT ")
+                 + constraint + QStringLiteral(" FOREIGN KEY(") + column + QStringLiteral(") REFERENCES ")
+                 + refTable.tableName() + QLatin1Char('(') + refColumn + QLatin1Char(')'));
+}
+
+bool TDataForm::DelRelation(tk::Dataset &table, const QString &constraint)
+{
+    return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" DROP CONSTRAINT ")
+                 + constraint);
+}

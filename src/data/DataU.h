@@ -1,0 +1,129 @@
+#pragma once
+// The data module: the one database connection, every table and query
+// dataset of the program, and the SQL services on them.
+
+#include "toolkit/Dataset.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <functional>
+
+class TDataForm : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataForm(QObject *parent = nullptr);
+    ~TDataForm() override;
+
+    // ---- connection ---------------------------------------------------
+    // Connects with the options' settings (empty server: the embedded
+    // catalog), falls back to the embedded catalog with the message
+    // "تم الاتصال بقاعدة البيانات المحلية", and opens the table datasets.
+    // Returns false with `error` set when no connection could be made.
+    bool OpenDB(const QString &server, const QString &userName, const QString &password,
+                const QString &catalog, QString *error = nullptr);
+    void CloseDB();
+    bool connected() const;
+    bool isPostgres() const;
+    QSqlDatabase database() const;
+    QString connectionName() const;
+    // Where the embedded catalog lives (default: the user's data folder).
+    static void setEmbeddedPath(const QString &path);
+    static QString embeddedPath();
+
+    // ---- SQL services -------------------------------------------------
+    // Runs any statement on sql1; never throws. A query leaves its rows in
+    // sql1; a statement without rows leaves sql1 closed. Returns whether the
+    // statement ran; a failure is logged with its statement to stderr.
+    bool DoSql(const QString &sql, const QVariantList &params = {});
+    bool DoQuerySql1(const QString &sql, const QVariantList &params = {});
+    bool DoQuerySql2(const QString &sql, const QVariantList &params = {});
+    // Schema operations (identifiers come from code, never from users).
+    bool Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
+                   bool hasDefault, const QString &defaultText, bool notNull);
+    bool DelFromTable(tk::Dataset &table, const QString &column);
+    bool AddRelation(tk::Dataset &table, tk::Dataset &refTable, const QString &column,
+                     const QString &refColumn, const QString &constraint);
+    bool DelRelation(tk::Dataset &table, const QString &constraint);
+    static void OpenTable(tk::Dataset &table);
+
+    // ---- hooks for windows built on top -------------------------------
+    std::function<void(bool show)> showFirstTimePanel;   // OpenDB's first-time panel
+
+    // ---- dataset rules and presence (DataRules.cpp) -------------------
+    // Attaches the field and dataset rules; called once by the constructor.
+    void InstallRules();
+    // Recomputes every serving employee's presence state for today in one
+    // transaction; false when a statement failed (it was skipped) or the
+    // transaction could not be committed.
+    bool UpdatePresence();
+    // NotInTb's day count; tells onNotInDays what the absence window shows
+    // (no last day's name while the employee is still absent).
+    void UpdateNotInDays();
+    void VacTBAfterPost();
+    // A leave and its substitutes are deleted in one transaction: opened
+    // before the delete, committed after it, rolled back if it failed.
+    void VacTBBeforeDelete();
+    void VacTBAfterDelete();
+    void BadelTBAfterPost();
+    void DoraTBAfterPost();
+    void VacTBApprovalEmpIDChange();
+    void VacTBVFromChange();
+    void DoraTBFromDateChange();
+    void VacTBVKindIDChange();
+    void NotInTbFromDateChange();
+    // Hooks into windows of later layers (the leave window, the absence window).
+    std::function<void()> onBadelPosted;                 // leave window: refresh and check substitutes
+    std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
+private:
+    void settleLeaveDelete();
+    bool m_leaveDeletePending = false;
+public:
+
+    // ---- table datasets (opening order) -------------------------------
+    tk::Dataset &EmpTB() { return *m_EmpTB; }
+    tk::Dataset &BranchTB() { return *m_BranchTB; }
+    tk::Dataset &SecTB() { return *m_SecTB; }
+    tk::Dataset &DepTB() { return *m_DepTB; }
+    tk::Dataset &OfficeTB() { return *m_OfficeTB; }
+    tk::Dataset &RangeTB() { return *m_RangeTB; }
+    tk::Dataset &VacTB() { return *m_VacTB; }
+    tk::Dataset &BadelTB() { return *m_BadelTB; }
+    tk::Dataset &BalanceTB() { return *m_BalanceTB; }
+    tk::Dataset &UserTB() { return *m_UserTB; }
+    tk::Dataset &GroupTB() { return *m_GroupTB; }
+    tk::Dataset &VacTypeTB() { return *m_VacTypeTB; }
+    tk::Dataset &FBalanceTB() { return *m_FBalanceTB; }
+    tk::Dataset &SumVacTB() { return *m_SumVacTB; }
+    tk::Dataset &NotInTb() { return *m_NotInTb; }
+    tk::Dataset &DoraTB() { return *m_DoraTB; }
+    tk::Dataset &MPosTB() { return *m_MPosTB; }
+    tk::Dataset &EValTB() { return *m_EValTB; }
+
+    // ---- query datasets -----------------------------------------------
+    tk::Dataset &AppVacSQL() { return *m_AppVacSQL; }
+    tk::Dataset &VacSQL() { return *m_VacSQL; }
+    tk::Dataset &DoraSQL() { return *m_DoraSQL; }
+    tk::Dataset &BadelSQL() { return *m_BadelSQL; }
+    tk::Dataset &EmpVacSqlTB() { return *m_EmpVacSqlTB; }
+    tk::Dataset &BodalaSQL() { return *m_BodalaSQL; }
+    tk::Dataset &OfficersTB() { return *m_OfficersTB; }
+    tk::Dataset &EmpFullTB() { return *m_EmpFullTB; }
+    tk::Dataset &FBalancesShowSql() { return *m_FBalancesShowSql; }
+    tk::Dataset &EmpQuerySql() { return *m_EmpQuerySql; }
+    tk::Dataset &SameDoraSQL() { return *m_SameDoraSQL; }
+    tk::Dataset &QuerySql1() { return *m_QuerySql1; }
+    tk::Dataset &QuerySql2() { return *m_QuerySql2; }
+    // The shared work dataset of DoSql.
+    tk::Dataset &sql1() { return *m_sql1; }
+
+private:
+    tk::Dataset *m_EmpTB, *m_BranchTB, *m_SecTB, *m_DepTB, *m_OfficeTB, *m_RangeTB, *m_VacTB,
+        *m_BadelTB, *m_BalanceTB, *m_UserTB, *m_GroupTB, *m_VacTypeTB, *m_FBalanceTB,
+        *m_SumVacTB, *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
+    tk::Dataset *m_AppVacSQL, *m_VacSQL, *m_DoraSQL, *m_BadelSQL, *m_EmpVacSqlTB, *m_BodalaSQL,
+        *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
+        *m_QuerySql1, *m_QuerySql2, *m_sql1;
+    QString m_connectionName;
+};
+
+extern TDataForm *DataForm;

@@ -1,0 +1,407 @@
+#include "data/OptionsU.h"
+
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "data/DateU.h"
+#include "toolkit/Messages.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <climits>
+
+TOptionsForm *OptionsForm = nullptr;
+
+namespace {
+
+// Design values: what the controls hold until an options file is read.
+const QString kMargin = QStringLiteral("0");
+const QString kAddressee = QStringLiteral("السيد/ مدير إدارة المرور والترخيص بالإنابة")
+                           + QString(11, QLatin1Char(' ')) + QStringLiteral("المحترم");
+const QString kSundayStart = QStringLiteral("1/1/2010");
+const QString kUserName = QStringLiteral("sa");
+const QString kCatalog = QStringLiteral("staffrec");
+const QString kLogo = QStringLiteral("LogoLB");
+const QString kDayWords[4] = {QStringLiteral("يوماً"), QStringLiteral("يوماً"),
+                              QStringLiteral("أيام"), QStringLiteral("يوماً")};
+const QString kNotInSentence = QStringLiteral(
+    "تغيب المذكور أدناه  من مرتب قسم المرور عن عمله  بدون عذر أو إذن رسمي ");
+// Line 8 when it holds no whole number: navy blue.
+constexpr tk::ColorValue kFallbackColor = tk::clr::clNavy;
+
+QString &optionsPathSetting()
+{
+    static QString path;
+    return path;
+}
+
+// Millimetres typed in an edit, in tenths of a millimetre.
+int tenthsOfMillimetre(const QString &text)
+{
+    bool ok = false;
+    const int mm = text.trimmed().toInt(&ok);
+    if (!ok || mm > INT_MAX / 10 || mm < INT_MIN / 10)
+        return 0;
+    return mm * 10;
+}
+
+// The lines of the file without their ends (CRLF or LF); false when the file
+// is missing or cannot be read.
+bool readLines(const QString &path, QStringList *lines)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    *lines = text.split(QLatin1Char('\n'));
+    if (lines->last().isEmpty())
+        lines->removeLast();
+    for (QString &line : *lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return true;
+}
+
+// One value per line: a line break inside a value would shift every later
+// line, so it becomes a blank.
+QByteArray fileLine(const QString &value)
+{
+    QString line = value;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line.toUtf8() + "\r\n";
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+TOptionsForm::TOptionsForm(QWidget *parent) : tk::Form(parent)
+{
+    setObjectName(QStringLiteral("OptionsForm"));
+    setWindowTitle(QStringLiteral("خيارات"));
+    buildWidgets();
+    connectCommands();
+    setDbPanelLook(false, true);
+}
+
+void TOptionsForm::buildWidgets()
+{
+    m_ed1 = makeEdit(this, "ed1", kMargin);
+    m_ed2 = makeEdit(this, "ed2", kMargin);
+    m_ToEd = makeEdit(this, "ToEd", kAddressee);
+    m_DateEdit = makeEdit(this, "DateEdit", kSundayStart);
+    m_SpeedButton3 = new QToolButton(this);
+    m_SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    m_SpeedButton3->setText(QStringLiteral("..."));
+    m_NotInED = makeEdit(this, "NotInED", kNotInSentence);
+
+    auto *grid = new QGridLayout;
+    int row = 0;
+    auto addRow = [&](const QString &caption, QWidget *field, QWidget *after = nullptr) {
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(field, row, 1);
+        if (after)
+            grid->addWidget(after, row, 2);
+        ++row;
+    };
+    m_ToEd->setMinimumWidth(420);
+    m_NotInED->setMinimumWidth(420);
+    grid->setColumnStretch(1, 1);
+    addRow(QStringLiteral("الهامش العلوي للطباعة"), m_ed1, new QLabel(QStringLiteral("مم"), this));
+    addRow(QStringLiteral("الهامش الأيسر للطباعة"), m_ed2, new QLabel(QStringLiteral("مم"), this));
+    addRow(QStringLiteral("الرسالة موجهة إلى"), m_ToEd);
+    addRow(QStringLiteral("تاريخ بدء عمل البرنامج لحساب عدد أيام الأحد  كإجازة"), m_DateEdit,
+           m_SpeedButton3);
+    addRow(QStringLiteral("التغيب 1- التلقائي"), m_NotInED);
+
+    auto *daysBox = new QGroupBox(QStringLiteral("العبارة التي تظهر بعد عدد أيام الإجازة"), this);
+    auto *daysGrid = new QGridLayout(daysBox);
+    const char *dayNames[] = {"Days1", "Days2", "Days3", "Days4"};
+    const QString dayCaptions[] = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3..10"),
+                                   QStringLiteral("11.....")};
+    QLineEdit **dayEdits[] = {&m_Days1, &m_Days2, &m_Days3, &m_Days4};
+    for (int i = 0; i < 4; ++i) {
+        *dayEdits[i] = makeEdit(daysBox, dayNames[i], kDayWords[i]);
+        daysGrid->addWidget(new QLabel(dayCaptions[i], daysBox), 0, i);
+        daysGrid->addWidget(*dayEdits[i], 1, i);
+    }
+
+    m_PreviewChk = new QCheckBox(QStringLiteral("إظهار عرض الطباعة"), this);
+    m_PreviewChk->setObjectName(QStringLiteral("PreviewChk"));
+    m_PreviewChk->setChecked(true);
+
+    m_Button1 = makeButton(this, "Button1", QStringLiteral("تغيير لون صفحة البداية"));
+    m_Button2 = makeButton(this, "Button2", QStringLiteral("تغيير شعار صفحة البداية"));
+    // Holds the logo's path; never shown.
+    m_LogoLB = new QLabel(kLogo, this);
+    m_LogoLB->setObjectName(QStringLiteral("LogoLB"));
+    m_LogoLB->hide();
+    auto *startPage = new QHBoxLayout;
+    startPage->addWidget(m_Button1);
+    startPage->addWidget(m_Button2);
+    startPage->addStretch();
+
+    m_DBPanel = new QGroupBox(QStringLiteral("DB Options"), this);
+    m_DBPanel->setObjectName(QStringLiteral("DBPanel"));
+    m_BitBtn2 = makeButton(m_DBPanel, "BitBtn2", QStringLiteral("Change Options"));
+    m_DBPanel1 = new QWidget(m_DBPanel);
+    m_DBPanel1->setObjectName(QStringLiteral("DBPanel1"));
+    m_ServerED = makeEdit(m_DBPanel1, "ServerED", QString());
+    m_UNameED = makeEdit(m_DBPanel1, "UNameED", kUserName);
+    m_PAssED = makeEdit(m_DBPanel1, "PAssED", QString());
+    m_PAssED->setEchoMode(QLineEdit::Password);
+    m_DBNameED = makeEdit(m_DBPanel1, "DBNameED", kCatalog);
+    m_SaveBtn = makeButton(m_DBPanel1, "SaveBtn", QStringLiteral("Save Changes"));
+    auto *dbGrid = new QGridLayout(m_DBPanel1);
+    const QString dbCaptions[] = {QStringLiteral("Server/Server IP"), QStringLiteral("User Name"),
+                                  QStringLiteral("Pass Word"), QStringLiteral("DB Name")};
+    QLineEdit *dbEdits[] = {m_ServerED, m_UNameED, m_PAssED, m_DBNameED};
+    for (int i = 0; i < 4; ++i) {
+        dbGrid->addWidget(new QLabel(dbCaptions[i], m_DBPanel1), i, 0);
+        dbGrid->addWidget(dbEdits[i], i, 1);
+    }
+    dbGrid->addWidget(m_SaveBtn, 4, 1, Qt::AlignLeft);
+    auto *dbLayout = new QVBoxLayout(m_DBPanel);
+    dbLayout->addWidget(m_BitBtn2, 0, Qt::AlignLeft);
+    dbLayout->addWidget(m_DBPanel1);
+
+    m_BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("إغلاق"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(m_BitBtn1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(daysBox);
+    layout->addWidget(m_PreviewChk);
+    layout->addLayout(startPage);
+    layout->addWidget(m_DBPanel);
+    layout->addLayout(bottom);
+}
+
+void TOptionsForm::connectCommands()
+{
+    connect(m_BitBtn2, &QPushButton::clicked, this, &TOptionsForm::BitBtn2Click);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &TOptionsForm::SaveBtnClick);
+    connect(m_BitBtn1, &QPushButton::clicked, this, &TOptionsForm::BitBtn1Click);
+    connect(m_SpeedButton3, &QToolButton::clicked, this, &TOptionsForm::SpeedButton3Click);
+    connect(m_Button1, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
+    connect(m_Button2, &QPushButton::clicked, this, &TOptionsForm::Button2Click);
+}
+
+// ---- the options file ------------------------------------------------------
+
+void TOptionsForm::setOptionsPath(const QString &path)
+{
+    optionsPathSetting() = path;
+}
+
+QString TOptionsForm::optionsPath()
+{
+    if (!optionsPathSetting().isEmpty())
+        return optionsPathSetting();
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+           + QStringLiteral("/options.txt");
+}
+
+void TOptionsForm::LoadOptions()
+{
+    QStringList lines;
+    if (!readLines(optionsPath(), &lines))
+        return;
+    // Lines past the end read as empty text, except the day words.
+    auto line = [&lines](int number) { return lines.value(number - 1); };
+    auto atEnd = [&lines](int number) { return number > lines.size(); };
+
+    m_ed1->setText(line(1));
+    m_ToEd->setText(line(2));
+    m_DateEdit->setText(line(3));
+    m_ServerED->setText(line(4));
+    m_UNameED->setText(line(5));
+    m_PAssED->setText(line(6));
+    m_DBNameED->setText(line(7));
+    applyColor(tk::colorFromString(line(8), kFallbackColor));
+    m_LogoLB->setText(line(9));
+    applyLogo(false);
+    m_ed2->setText(line(10));
+    QLineEdit *days[] = {m_Days1, m_Days2, m_Days3, m_Days4};
+    for (int i = 0; i < 4; ++i)
+        days[i]->setText(atEnd(11 + i) ? kDayWords[i] : line(11 + i));
+    m_PreviewChk->setChecked(line(15) != QLatin1String("0"));
+}
+
+bool TOptionsForm::SaveOptions()
+{
+    const QString path = optionsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    bool written = false;
+    if (file.open(QIODevice::WriteOnly)) {
+        // Line 6 is the database password: owner only, whatever the old file had.
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QByteArray data;
+        for (const QLineEdit *edit : {m_ed1, m_ToEd, m_DateEdit, m_ServerED, m_UNameED, m_PAssED,
+                                      m_DBNameED})
+            data += fileLine(edit->text());
+        data += fileLine(tk::colorToString(m_dialogColor));
+        data += fileLine(m_LogoLB->text());
+        for (const QLineEdit *edit : {m_ed2, m_Days1, m_Days2, m_Days3, m_Days4})
+            data += fileLine(edit->text());
+        data += fileLine(m_PreviewChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        written = file.write(data) == data.size() && file.commit();
+    }
+    // Saving ends the session even when the file could not be written: the
+    // database settings may have changed and are reconnected next.
+    if (onLogOut)
+        onLogOut();
+    return written;
+}
+
+// ---- what other windows read -----------------------------------------------
+
+int TOptionsForm::topMargin() const { return tenthsOfMillimetre(m_ed1->text()); }
+int TOptionsForm::leftMargin() const { return tenthsOfMillimetre(m_ed2->text()); }
+QString TOptionsForm::addressee() const { return m_ToEd->text(); }
+QDate TOptionsForm::sundayStart() const { return TextToDate(m_DateEdit->text()); }
+QString TOptionsForm::sundayStartText() const { return m_DateEdit->text(); }
+QString TOptionsForm::notInSentence() const { return m_NotInED->text(); }
+bool TOptionsForm::preview() const { return m_PreviewChk->isChecked(); }
+void TOptionsForm::setPreview(bool on) { m_PreviewChk->setChecked(on); }
+QString TOptionsForm::server() const { return m_ServerED->text(); }
+QString TOptionsForm::userName() const { return m_UNameED->text(); }
+QString TOptionsForm::password() const { return m_PAssED->text(); }
+QString TOptionsForm::catalog() const { return m_DBNameED->text(); }
+tk::ColorValue TOptionsForm::startColor() const { return m_dialogColor; }
+QString TOptionsForm::logoPath() const { return m_LogoLB->text(); }
+
+QString TOptionsForm::DaysWord(const QString &count) const
+{
+    bool ok = false;
+    int n = count.trimmed().toInt(&ok);
+    if (!ok)
+        n = 1;
+    if (n == 1)
+        return m_Days1->text();
+    if (n == 2)
+        return m_Days2->text();
+    if (n >= 3 && n <= 9)
+        return m_Days3->text();
+    return m_Days4->text();
+}
+
+// ---- window commands -------------------------------------------------------
+
+void TOptionsForm::setDbPanelLook(bool unlocked, bool enabled)
+{
+    m_BitBtn2->setVisible(!unlocked);
+    m_SaveBtn->setVisible(unlocked);
+    m_DBPanel1->setEnabled(enabled);
+    tk::setPanelColor(m_DBPanel1, unlocked ? QColor(Qt::white) : tk::toQColor(tk::clr::clBtnFace));
+}
+
+void TOptionsForm::BitBtn2Click()
+{
+    setDbPanelLook(true, true);
+}
+
+void TOptionsForm::SaveBtnClick()
+{
+    SaveOptions();
+    setDbPanelLook(false, false);
+    if (DataForm)
+        DataForm->OpenDB(server(), userName(), password(), catalog());
+}
+
+void TOptionsForm::BitBtn1Click()
+{
+    close();
+}
+
+void TOptionsForm::SpeedButton3Click()
+{
+    if (DateForm)
+        DateForm->SetEditDate(m_DateEdit, false, QStringLiteral("تاريخ التعيين"));
+}
+
+void TOptionsForm::applyColor(tk::ColorValue color)
+{
+    m_dialogColor = color;
+    m_startPageColor = color;
+    if (onColorChanged)
+        onColorChanged(tk::toQColor(color));
+}
+
+void TOptionsForm::Button1Click()
+{
+    // The dialog opens on the start page's colour and keeps it, chosen or not.
+    m_dialogColor = m_startPageColor;
+    QColorDialog dialog(tk::toQColor(m_startPageColor), this);
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
+    if (tk::msg::exec(&dialog) == QDialog::Accepted)
+        applyColor(tk::fromQColor(dialog.currentColor()));
+}
+
+bool TOptionsForm::applyLogo(bool reportFailure)
+{
+    const QString path = m_LogoLB->text();
+    const QImage logo = path.isEmpty() ? QImage() : QImage(path);
+    if (logo.isNull()) {
+        if (reportFailure)
+            tk::msg::error(QStringLiteral("تعذر تحميل الصورة من الملف:") + QStringLiteral("\n\r") + path);
+        else if (onLogoChanged)
+            onLogoChanged(QImage());
+        return false;
+    }
+    if (onLogoChanged)
+        onLogoChanged(logo);
+    return true;
+}
+
+void TOptionsForm::Button2Click()
+{
+    QFileDialog dialog(this, QStringLiteral("شعار صفحة البداية"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilter(QStringLiteral("الصور (*.png *.jpg *.jpeg *.bmp *.gif);;كل الملفات (*)"));
+    const bool chosen = tk::msg::exec(&dialog) == QDialog::Accepted
+                        && !dialog.selectedFiles().isEmpty();
+    if (chosen) {
+        m_LogoLB->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        applyLogo(true);
+        return;
+    }
+    // Cancelled: the stored logo is shown again if it can be; a path that
+    // never named a picture is no news to the user.
+    const QString path = m_LogoLB->text();
+    const QImage logo = path.isEmpty() ? QImage() : QImage(path);
+    if (!logo.isNull() && onLogoChanged)
+        onLogoChanged(logo);
+}

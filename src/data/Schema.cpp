@@ -1,0 +1,398 @@
+#include "data/Schema.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace schema {
+
+namespace {
+
+Column col(const QString &name, Type type, int size = 0)
+{
+    Column c;
+    c.name = name;
+    c.type = type;
+    c.size = size;
+    if (type == Type::Flag) {
+        c.notNull = true;
+        c.defaultValue = QStringLiteral("0");
+    }
+    return c;
+}
+Column smallint(const QString &n) { return col(n, Type::SmallInt); }
+Column integer(const QString &n) { return col(n, Type::Int); }
+Column flag(const QString &n) { return col(n, Type::Flag); }
+Column text(const QString &n, int size) { return col(n, Type::VarChar, size); }
+Column date(const QString &n) { return col(n, Type::Date); }
+Column identity(const QString &n, Type type)
+{
+    Column c = col(n, type);
+    c.identity = true;
+    c.notNull = true;
+    return c;
+}
+Column keyPart(const QString &n, Type type)
+{
+    Column c = col(n, type);
+    c.notNull = true;
+    return c;
+}
+
+Index index(const QString &table, const QStringList &columns)
+{
+    return Index{QStringLiteral("ix_%1_%2").arg(table, columns.join('_').toLower()), columns};
+}
+
+Table presenceTable(const QString &name)
+{
+    return Table{name, {keyPart("EmpID", Type::Int)}, {"EmpID"}, {}, {}};
+}
+
+QVector<Table> buildTables()
+{
+    QVector<Table> t;
+
+    t.append({"departmen", {identity("DepartmentID", Type::SmallInt), text("DepName", 50)}, {}, {}, {}});
+    t.append({"section",
+              {identity("SectionID", Type::SmallInt), smallint("DepartmentID"), text("SectionName", 50)},
+              {}, {}, {}});
+    {
+        Column bsection = smallint("BSectionID");
+        bsection.notNull = true;
+        bsection.defaultValue = QStringLiteral("0");
+        t.append({"branch",
+                  {identity("BranchID", Type::SmallInt), text("BranchName", 50), bsection},
+                  {}, {},
+                  {{"fk_branch_section", "BSectionID", "section", "SectionID"}}});
+    }
+    t.append({"range",
+              {identity("RangeID", Type::SmallInt), text("RangeName", 20), flag("IsOfficer"),
+               flag("RKindLocal"), flag("Madany")},
+              {}, {}, {}});
+    t.append({"vactype",
+              {identity("VacTID", Type::SmallInt), text("VacName", 20), flag("HasBalance"),
+               text("Why", 200), flag("EverySun1"), flag("MinistOrder"), flag("CardOrder")},
+              {}, {}, {}});
+    t.append({"office",
+              {identity("OfficeID", Type::SmallInt), text("OfficeName", 50), text("PartOf", 50)},
+              {}, {}, {}});
+    t.append({"groups", {identity("GID", Type::SmallInt), text("GName", 50)}, {}, {}, {}});
+    t.append({"mpos", {identity("MPID", Type::SmallInt), text("ManagerPos", 100)}, {}, {}, {}});
+
+    t.append({"employee",
+              {keyPart("ID", Type::Int), text("EName", 75), smallint("RangeID"),
+               date("AppointDate"), date("LastPromotionDate"), text("Profession", 20),
+               smallint("BranchID"), text("Tel", 15), text("Mobile", 15),
+               col("Picture", Type::Blob), integer("YearVacationBalance"),
+               integer("DepVacationBalance"), smallint("OfficeID"), text("PositionSt", 50),
+               text("Moratab", 50), smallint("GID"), flag("NeedBadel"), flag("Retire"),
+               text("RetireNote", 50), date("RetireDate"), date("BirthDate"), flag("IsMrried"),
+               text("Nat", 20), integer("OldID"), text("certificateName", 50),
+               text("CerPlace", 30), text("CerSpecial", 30), text("CerGrade", 10),
+               text("Lang1Name", 20), smallint("Lang1Level"), text("Lang2Name", 20),
+               smallint("Lang2Level"), smallint("EmpCase"), date("CerDate")},
+              {"ID"},
+              {index("employee", {"RangeID"})},
+              {}});
+
+    t.append({"vacation",
+              {identity("VacID", Type::Int), integer("EmployeeID"), integer("ApprovalEmpID"),
+               flag("IsApproval"), date("VFrom"), date("VTo"), flag("IsBack"), date("BackDate"),
+               smallint("Days"), smallint("VKindID"), text("Address", 50), date("OrderDate"),
+               date("ApprovDate"), text("Why", 200), text("Note", 100), date("BackOrderDate"),
+               integer("BackApprovalEmpID"), text("BackNote", 100), date("BackApprovDate"),
+               smallint("MPosID"), smallint("MPosIDBack")},
+              {},
+              {index("vacation", {"EmployeeID"}), index("vacation", {"VFrom", "VTo"}),
+               index("vacation", {"ApprovalEmpID"})},
+              {}});
+    t.append({"badel",
+              {identity("BadelID", Type::Int), integer("VacID"), integer("EmployeeID"),
+               date("FromD"), date("ToD")},
+              {},
+              {index("badel", {"VacID"}), index("badel", {"EmployeeID"})},
+              {}});
+    t.append({"notin",
+              {identity("NotInID", Type::Int), date("NotInOrderDate"), integer("EmpID"),
+               date("FromDate"), date("ToDate"), integer("ApprovalEmpID"), date("ApprovalDate"),
+               flag("IsApproval"), text("Why", 200), text("Note", 100), smallint("MPosID"),
+               flag("IsBack"), date("BackOrderDate"), date("BackDate"),
+               integer("BackApprovalEmpID"), date("BackApprovDate"), text("BackNote", 100),
+               smallint("MPosIDBack"), smallint("Days")},
+              {},
+              {index("notin", {"EmpID"})},
+              {}});
+    t.append({"dora",
+              {identity("DID", Type::Int), integer("EmpID"), date("OrderDate"), text("DName", 50),
+               date("FromDate"), date("ToDate"), text("Place", 100), integer("DSameID1"),
+               integer("DSameID2"), integer("DSameID3"), integer("AppEmpID"), date("AppDate"),
+               flag("IsApproval"), flag("IsBack"), date("BackDate"), text("Note", 100),
+               text("Why", 100), smallint("Days"), smallint("MPosID"), smallint("MPosIDBack"),
+               date("BackOrderDate"), integer("BackApprovalEmpID"), text("BackNote", 100),
+               date("BackApprovDate"), text("Why0", 100), text("result", 25)},
+              {},
+              {index("dora", {"EmpID"}), index("dora", {"FromDate", "ToDate"})},
+              {}});
+    t.append({"balance",
+              {identity("BID", Type::Int), integer("EmpID"), smallint("VacKindID"),
+               smallint("Days"), date("ADate"), text("Why", 100)},
+              {},
+              {index("balance", {"EmpID"})},
+              {}});
+    // One opening balance per employee and leave type: a second one fails to post.
+    t.append({"firstbalance",
+              {keyPart("EmpID", Type::Int), keyPart("VacTID", Type::SmallInt), smallint("Days")},
+              {"EmpID", "VacTID"}, {}, {}});
+    t.append({"sumvac", {smallint("VacTID"), text("VacName", 20), smallint("days")}, {}, {}, {}});
+    {
+        Column uname = text("UName", 10);
+        uname.unique = true;
+        t.append({"users",
+                  {identity("UID", Type::SmallInt), integer("EID"), uname, flag("IsAdm"),
+                   text("Pass", 255)},
+                  {},
+                  {index("users", {"EID"})},
+                  {}});
+    }
+    {
+        QVector<Column> c{identity("EvID", Type::Int), integer("EmpID"), text("L1", 200),
+                          text("L2", 200), integer("AppEmpID")};
+        for (int i = 1; i <= 11; ++i)
+            c.append(smallint(QStringLiteral("TLevel%1").arg(i)));
+        for (int i = 1; i <= 5; ++i)
+            c.append(flag(QStringLiteral("Con%1").arg(i)));
+        c << text("L3", 100) << flag("IsToMove") << text("L4", 100) << text("L5", 100)
+          << smallint("Recommendation") << flag("NeedTrain") << text("L6", 100)
+          << text("L7", 100) << text("L8", 100) << smallint("TotalGrade") << text("L9", 100)
+          << text("L10", 100) << flag("GradeOk") << text("L11", 100);
+        t.append({"evaluate", c, {}, {index("evaluate", {"EmpID"})}, {}});
+    }
+    t.append(presenceTable("idin"));
+    t.append(presenceTable("idv"));
+    t.append(presenceTable("idnotin"));
+    t.append(presenceTable("iddora"));
+    t.append({"schema_version", {keyPart("version", Type::Int)}, {}, {}, {}});
+    return t;
+}
+
+bool run(QSqlQuery &q, const QString &sql, QString *error)
+{
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+}
+
+} // namespace
+
+Engine engineOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Engine::Postgres : Engine::SQLite;
+}
+
+const Column *Table::column(const QString &n) const
+{
+    for (const Column &c : columns)
+        if (c.name.compare(n, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString Table::identityColumn() const
+{
+    for (const Column &c : columns)
+        if (c.identity)
+            return c.name;
+    return {};
+}
+
+QStringList Table::keyColumns() const
+{
+    const QString id = identityColumn();
+    return id.isEmpty() ? primaryKey : QStringList{id};
+}
+
+const QVector<Table> &tables()
+{
+    static const QVector<Table> all = buildTables();
+    return all;
+}
+
+const Table *table(const QString &name)
+{
+    for (const Table &t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+QStringList dateFieldNames()
+{
+    QStringList names;
+    for (const Table &t : tables())
+        for (const Column &c : t.columns)
+            if (c.type == Type::Date && !names.contains(c.name, Qt::CaseInsensitive))
+                names << c.name;
+    return names;
+}
+
+QString columnType(const Column &c, Engine engine)
+{
+    switch (c.type) {
+    case Type::SmallInt:
+    case Type::Flag:
+        return QStringLiteral("smallint");
+    case Type::Int:
+        return QStringLiteral("int");
+    case Type::VarChar:
+        return QStringLiteral("varchar(%1)").arg(c.size);
+    case Type::Date:
+        return QStringLiteral("date");
+    case Type::Blob:
+        return engine == Engine::Postgres ? QStringLiteral("bytea") : QStringLiteral("blob");
+    }
+    return {};
+}
+
+QString columnDefinition(const Column &c, Engine engine)
+{
+    const QString name = c.name.toLower();
+    if (c.identity) {
+        // SQLite numbers only an "integer primary key" column.
+        if (engine == Engine::SQLite)
+            return name + QStringLiteral(" integer primary key autoincrement");
+        return name + QLatin1Char(' ') + columnType(c, engine)
+               + QStringLiteral(" generated by default as identity primary key");
+    }
+    QString def = name + QLatin1Char(' ') + columnType(c, engine);
+    if (c.notNull)
+        def += QStringLiteral(" not null");
+    if (!c.defaultValue.isEmpty())
+        def += QStringLiteral(" default ") + c.defaultValue;
+    if (c.unique)
+        def += QStringLiteral(" unique");
+    return def;
+}
+
+QString createTableSql(const Table &t, Engine engine, bool temporary)
+{
+    QStringList parts;
+    for (const Column &c : t.columns)
+        parts << columnDefinition(c, engine);
+    if (!t.primaryKey.isEmpty())
+        parts << QStringLiteral("primary key (%1)").arg(t.primaryKey.join(',').toLower());
+    if (!temporary) {
+        for (const ForeignKey &fk : t.foreignKeys)
+            parts << QStringLiteral("constraint %1 foreign key (%2) references %3(%4)")
+                         .arg(fk.name, fk.column.toLower(), fk.refTable, fk.refColumn.toLower());
+    }
+    // A temporary table lives as long as the session; reopening it is no error.
+    const QString head = temporary ? QStringLiteral("create temporary table if not exists ")
+                                   : QStringLiteral("create table ");
+    return head + t.name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QStringList createIndexSql(const Table &t)
+{
+    QStringList out;
+    for (const Index &ix : t.indexes)
+        out << QStringLiteral("create index %1 on %2 (%3)")
+                   .arg(ix.name, t.name, ix.columns.join(',').toLower());
+    return out;
+}
+
+QString engineType(const QString &serverType, Engine engine)
+{
+    const QString type = serverType.trimmed().toLower();
+    if (type == QLatin1String("tinyint") || type == QLatin1String("bit"))
+        return QStringLiteral("smallint");
+    if (type == QLatin1String("smalldatetime") || type == QLatin1String("datetime"))
+        return QStringLiteral("date");
+    if (type == QLatin1String("image"))
+        return engine == Engine::Postgres ? QStringLiteral("bytea") : QStringLiteral("blob");
+    if (type == QLatin1String("ntext"))
+        return QStringLiteral("text");
+    static const QRegularExpression fixedChar(QStringLiteral("^n?char\\s*(\\(\\s*\\d+\\s*\\))$"));
+    static const QRegularExpression unicodeVarChar(QStringLiteral("^nvarchar\\s*(\\(\\s*\\d+\\s*\\))$"));
+    QRegularExpressionMatch m = fixedChar.match(type);
+    if (!m.hasMatch())
+        m = unicodeVarChar.match(type);
+    if (m.hasMatch())
+        return QStringLiteral("varchar") + m.captured(1).remove(QLatin1Char(' '));
+    return serverType.trimmed();
+}
+
+QStringList existingTables(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const QString sql = engineOf(db) == Engine::Postgres
+        ? QStringLiteral("select table_name from information_schema.tables "
+                         "where table_schema = current_schema() and table_type = 'BASE TABLE'")
+        : QStringLiteral("select name from sqlite_master where type = 'table' "
+                         "and name not like 'sqlite\\_%' escape '\\'");
+    QStringList names;
+    if (q.exec(sql))
+        while (q.next())
+            names << q.value(0).toString().toLower();
+    return names;
+}
+
+int catalogVersion(const QSqlDatabase &db)
+{
+    if (!existingTables(db).contains(QLatin1String("schema_version")))
+        return 0;
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("select max(version) from schema_version")) && q.next())
+        return q.value(0).toInt();
+    return 0;
+}
+
+bool ensureCatalog(const QSqlDatabase &constDb, QString *error)
+{
+    QSqlDatabase db = constDb;
+    const QStringList present = existingTables(db);
+    for (const Table &t : tables())
+        if (present.contains(t.name))
+            return true;
+
+    const Engine engine = engineOf(db);
+    // Both engines take DDL inside a transaction: a half-made catalog never stays.
+    const bool inTransaction = db.transaction();
+    QSqlQuery q(db);
+    bool ok = true;
+    for (const Table &t : tables()) {
+        ok = run(q, createTableSql(t, engine), error);
+        for (const QString &ix : createIndexSql(t)) {
+            if (!ok)
+                break;
+            ok = run(q, ix, error);
+        }
+        if (!ok)
+            break;
+    }
+    if (ok) {
+        q.prepare(QStringLiteral("insert into schema_version (version) values (?)"));
+        q.addBindValue(kVersion);
+        ok = q.exec();
+        if (!ok && error)
+            *error = q.lastError().text();
+    }
+    if (inTransaction) {
+        if (ok)
+            ok = db.commit();
+        else
+            db.rollback();
+    }
+    return ok;
+}
+
+bool createSessionTables(const QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    return run(q, createTableSql(*table(QStringLiteral("sumvac")), engineOf(db), true), error);
+}
+
+} // namespace schema

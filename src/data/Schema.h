@@ -1,0 +1,93 @@
+#pragma once
+// The catalog: every table and column of the program, described once as data,
+// and the DDL that creates it on SQLite (embedded) or PostgreSQL (shared).
+//
+// Identifiers are lower-case and unquoted so that statements written in any
+// letter case find them on both engines. Dates are `date` columns; SQLite keeps
+// them as ISO text 'yyyy-mm-dd'.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace schema {
+
+// The shape this build creates and expects.
+constexpr int kVersion = 1;
+
+enum class Engine { SQLite, Postgres };
+Engine engineOf(const QSqlDatabase &db);
+
+enum class Type {
+    SmallInt,   // smallint (also the old tinyint)
+    Int,
+    Flag,       // smallint NOT NULL DEFAULT 0, the old bit
+    VarChar,    // varchar(size)
+    Date,       // date; ISO text on SQLite
+    Blob,       // picture bytes
+};
+
+struct Column {
+    QString name;              // as the program writes it ("EmployeeID")
+    Type type = Type::Int;
+    int size = 0;              // VarChar width
+    bool identity = false;     // numbered by the engine (also the primary key)
+    bool notNull = false;
+    QString defaultValue;      // SQL text; Flag columns default to 0
+    bool unique = false;
+};
+
+struct Index {
+    QString name;
+    QStringList columns;
+};
+
+struct ForeignKey {
+    QString name;
+    QString column;
+    QString refTable;
+    QString refColumn;
+};
+
+struct Table {
+    QString name;              // lower case, as created
+    QVector<Column> columns;
+    QStringList primaryKey;    // without an identity column: these columns
+    QVector<Index> indexes;
+    QVector<ForeignKey> foreignKeys;
+
+    const Column *column(const QString &name) const;   // case-insensitive
+    QString identityColumn() const;                    // empty when none
+    QStringList keyColumns() const;                    // identity or primary key
+};
+
+// Every table in creation order (referenced tables first).
+const QVector<Table> &tables();
+// The table of that name, without regard to case; nullptr when unknown.
+const Table *table(const QString &name);
+// Every date column name of the catalog, each once.
+QStringList dateFieldNames();
+
+// ---- DDL ----------------------------------------------------------------
+QString columnType(const Column &column, Engine engine);
+QString columnDefinition(const Column &column, Engine engine);
+QString createTableSql(const Table &table, Engine engine, bool temporary = false);
+QStringList createIndexSql(const Table &table);
+// Translates a column type written for the original server ("tinyint",
+// "smalldatetime", "bit", "char(50)", "image") into this catalog's type.
+QString engineType(const QString &serverType, Engine engine);
+
+// ---- catalog ------------------------------------------------------------
+// Lower-case names of the catalog's own tables (no temporary ones).
+QStringList existingTables(const QSqlDatabase &db);
+// Creates every table, index and the version row when the catalog holds none
+// of the program's tables; otherwise leaves it as it is. Idempotent.
+bool ensureCatalog(const QSqlDatabase &db, QString *error = nullptr);
+// The recorded version; 0 when the catalog has none (older catalogs).
+int catalogVersion(const QSqlDatabase &db);
+// The per-connection work table: a temporary `sumvac` that shadows the
+// catalog's, so each workstation sees only its own rows.
+bool createSessionTables(const QSqlDatabase &db, QString *error = nullptr);
+
+} // namespace schema

@@ -1,0 +1,1555 @@
+#include "Dataset.h"
+
+#include "FilterExpr.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlQuery>
+#include <optional>
+
+namespace tk {
+
+namespace {
+
+using Row = QVector<QVariant>;
+
+struct FieldMeta {
+    std::optional<QString> heading;
+    std::optional<QString> format;
+    std::optional<bool> visible;
+    std::optional<Qt::Alignment> alignment;
+};
+
+QSet<QString> &dateNames()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+QString &dateFormatDefault()
+{
+    static QString format = QStringLiteral("yyyy/MM/dd");
+    return format;
+}
+
+bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+bool isIntegerType(QMetaType::Type t) { return FilterExpr::isIntegerType(t); }
+
+bool isFloatType(QMetaType::Type t) { return t == QMetaType::Double || t == QMetaType::Float; }
+
+// SQLite reports most declared types as text; read the declaration instead.
+QMetaType::Type sqliteDeclaredType(const QString &decl)
+{
+    const QString t = decl.toLower();
+    if (t.contains(QLatin1String("int")))
+        return QMetaType::Int;
+    if (t.contains(QLatin1String("real")) || t.contains(QLatin1String("floa")) || t.contains(QLatin1String("doub"))
+        || t.contains(QLatin1String("numeric")) || t.contains(QLatin1String("decimal")))
+        return QMetaType::Double;
+    if (t.contains(QLatin1String("blob")) || t.isEmpty())
+        return QMetaType::QByteArray;
+    if (t == QLatin1String("date") || t.startsWith(QLatin1String("datetime"))
+        || t.startsWith(QLatin1String("smalldatetime")))
+        return QMetaType::QDate;
+    if (t.startsWith(QLatin1String("bool")))
+        return QMetaType::Bool;
+    return QMetaType::QString;
+}
+
+QMetaType::Type valueType(const QVariant &v)
+{
+    const auto t = static_cast<QMetaType::Type>(v.typeId());
+    if (isIntegerType(t))
+        return QMetaType::Int;
+    return t;
+}
+
+// Delphi-style date formats ("yyyy/mm/dd") to Qt's ("yyyy/MM/dd").
+QString qtDateFormat(const QString &f)
+{
+    QString out;
+    for (int i = 0; i < f.size(); ++i) {
+        const QChar c = f.at(i);
+        if (c == QLatin1Char('m'))
+            out += QLatin1Char('M');
+        else if (c == QLatin1Char('D'))
+            out += QLatin1Char('d');
+        else if (c == QLatin1Char('Y'))
+            out += QLatin1Char('y');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// "0.00" and "#,##0" style number formats.
+QString formatNumber(double v, const QString &format)
+{
+    const int dot = format.indexOf(QLatin1Char('.'));
+    const int decimals = dot < 0 ? 0 : int(format.size() - dot - 1);
+    const bool grouped = format.contains(QLatin1Char(','));
+    QLocale c = QLocale::c();
+    if (!grouped)
+        c.setNumberOptions(QLocale::OmitGroupSeparator);
+    return c.toString(v, 'f', decimals);
+}
+
+bool looksLikeNumberFormat(const QString &f)
+{
+    static const QRegularExpression re(QStringLiteral("^[#0,]*(\\.[#0]+)?$"));
+    return !f.isEmpty() && re.match(f).hasMatch();
+}
+
+} // namespace
+
+struct Dataset::Private {
+    Dataset *q = nullptr;
+
+    QString connection;
+    QString table;
+    QString sql;
+    QVariantList positional;
+    QVariantMap named;
+    bool useNamed = false;
+    QStringList keyFields;
+    QString identity;
+
+    QVector<FieldInfo> fields;
+    QHash<QString, int> index;        // lower-case name -> first column of that name
+    FieldInfo dummy;
+    QHash<QString, FieldMeta> meta;   // lower-case name
+    std::optional<Qt::Alignment> allAlignment;
+    QStringList effectiveKey;         // resolved on open
+
+    QVector<Row> rows;
+    QVector<int> visible;             // indices into rows
+    int cur = -1;
+    bool eof = true;
+    bool bof = true;
+    State state = State::Inactive;
+    bool isOpen = false;
+
+    Row original;                     // the row before edit
+    QVector<bool> assigned;           // columns set since edit/insert began
+    bool modified = false;            // set by code or user after the row's defaults
+    int curBeforeInsert = -1;
+
+    QString lastError;
+
+    QHash<QString, QVector<FieldHook>> fieldHooks;
+    QHash<QString, SetTextHook> textHooks;
+    QVector<Hook> newRecordHooks, beforePostHooks, afterPostHooks, beforeDeleteHooks, afterDeleteHooks,
+        afterScrollHooks;
+    QVector<PostErrorHook> postErrorHooks;
+    QSet<QString> firing;             // fields whose change hooks are running
+
+    QString filterText;
+    QVariantList filterParams;
+    std::unique_ptr<FilterExpr> filterExpr;
+    bool filtered = false;
+
+    QPointer<Dataset> master;
+    QStringList detailFields, masterFields;
+    QVariantList linkedValues;
+    QVector<QMetaObject::Connection> masterConnections;
+
+    int disabled = 0;
+
+    // ---- helpers ------------------------------------------------------
+    QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
+    bool sqlite() const { return db().driverName() == QLatin1String("QSQLITE"); }
+    bool hasRow() const { return cur >= 0 && cur < visible.size(); }
+    int rowIndex() const { return hasRow() ? visible.at(cur) : -1; }
+    bool controlsEnabled() const { return disabled == 0; }
+
+    void setError(const QString &e) { lastError = e; }
+
+    void setStatement(const QString &text, const QVariantList &byPosition, const QVariantMap &byName, bool named)
+    {
+        q->close();
+        sql = text;
+        positional = byPosition;
+        this->named = byName;
+        useNamed = named;
+        table.clear();
+    }
+
+    // A misspelt field name reads as null; say so once, for the developer.
+    void warnUnknown(const QString &name) const
+    {
+        static QSet<QString> warned;
+        const QString key = q->objectName() + QLatin1Char('.') + name.toLower();
+        if (!warned.contains(key)) {
+            warned.insert(key);
+            qWarning("Dataset %s: no field \"%s\"", qPrintable(q->objectName()), qPrintable(name));
+        }
+    }
+
+    void setState(State s)
+    {
+        if (state == s)
+            return;
+        state = s;
+        emit q->stateChanged(s);
+    }
+    void notifyCurrent()
+    {
+        if (controlsEnabled())
+            emit q->currentChanged();
+    }
+    void notifyReset()
+    {
+        emit q->rowsReset();
+        notifyCurrent();
+    }
+    void notifyRow()
+    {
+        if (controlsEnabled() && hasRow())
+            emit q->rowChanged(cur);
+    }
+    void scrolled()
+    {
+        for (const Hook &h : afterScrollHooks)
+            h(*q);
+    }
+
+    QVariant fieldValue(int row, const QString &name) const
+    {
+        const int i = index.value(name.toLower(), -1);
+        if (i < 0 && isOpen)
+            warnUnknown(name);
+        if (i < 0 || row < 0 || row >= rows.size())
+            return {};
+        return rows.at(row).at(i);
+    }
+
+    void applyMeta(FieldInfo &f) const
+    {
+        if (allAlignment)
+            f.alignment = *allAlignment;
+        const auto it = meta.constFind(f.name.toLower());
+        if (it == meta.constEnd())
+            return;
+        if (it->heading)
+            f.heading = *it->heading;
+        if (it->format)
+            f.displayFormat = *it->format;
+        if (it->visible)
+            f.visible = *it->visible;
+        if (it->alignment)
+            f.alignment = *it->alignment;
+    }
+
+    // Values as the program sees them: dates as QDate, whatever the engine.
+    QVariant normalise(int field, const QVariant &v) const
+    {
+        if (isNullValue(v))
+            return QVariant(fields.at(field).isDate ? QMetaType(QMetaType::QDate) : v.metaType());
+        if (fields.at(field).isDate) {
+            const QDate d = FilterExpr::toDate(v);
+            return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
+        }
+        return v;
+    }
+
+    // A value set by code, brought to the field's type where that is clear.
+    std::optional<QVariant> coerce(int field, const QVariant &v) const
+    {
+        const FieldInfo &f = fields.at(field);
+        if (isNullValue(v))
+            return f.isDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant();
+        const bool blankText = v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty();
+        if (blankText && f.type != QMetaType::QString)
+            return QVariant();
+        if (f.isDate) {
+            const QDate d = FilterExpr::toDate(v);
+            if (!d.isValid())
+                return std::nullopt;
+            return QVariant(d);
+        }
+        if (isIntegerType(f.type)) {
+            if (v.typeId() == QMetaType::Bool)
+                return QVariant(v.toBool() ? 1 : 0);
+            if (v.typeId() == QMetaType::QString) {
+                bool ok = false;
+                const qlonglong n = v.toString().trimmed().toLongLong(&ok);
+                if (!ok)
+                    return std::nullopt;
+                return QVariant(n);
+            }
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+                return QVariant(qlonglong(qRound64(v.toDouble())));
+            return v;
+        }
+        if (isFloatType(f.type) && v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const double d = v.toString().trimmed().toDouble(&ok);
+            if (!ok)
+                return std::nullopt;
+            return QVariant(d);
+        }
+        if (f.type == QMetaType::QString && v.typeId() != QMetaType::QString)
+            return QVariant(v.toString());
+        return v;
+    }
+
+    // What goes to the engine for a value: ISO text for SQLite dates, a
+    // QDate for PostgreSQL; flags as numbers.
+    QVariant bindValue(int field, const QVariant &v) const
+    {
+        const FieldInfo &f = fields.at(field);
+        if (isNullValue(v)) {
+            if (f.isDate)
+                return sqlite() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(QMetaType(QMetaType::QDate));
+            if (f.type == QMetaType::QByteArray)
+                return QVariant(QMetaType(QMetaType::QByteArray));
+            if (isIntegerType(f.type))
+                return QVariant(QMetaType(QMetaType::Int));
+            return QVariant(QMetaType(f.type == QMetaType::UnknownType ? QMetaType::QString : f.type));
+        }
+        if (f.isDate) {
+            const QDate d = FilterExpr::toDate(v);
+            return sqlite() ? QVariant(d.toString(Qt::ISODate)) : QVariant(d);
+        }
+        if (v.typeId() == QMetaType::Bool && f.type != QMetaType::Bool)
+            return QVariant(v.toBool() ? 1 : 0);
+        return v;
+    }
+
+    bool rowMatches(int row) const
+    {
+        if (master && !detailFields.isEmpty()) {
+            for (int i = 0; i < detailFields.size(); ++i) {
+                const QVariant mv = i < linkedValues.size() ? linkedValues.at(i) : QVariant();
+                const auto c = FilterExpr::compare(fieldValue(row, detailFields.at(i)), mv);
+                if (!c || *c != 0)
+                    return false;
+            }
+        }
+        if (filtered && !filterText.trimmed().isEmpty()) {
+            if (!filterExpr)
+                return false;
+            return filterExpr->matches([this, row](const QString &name) { return fieldValue(row, name); });
+        }
+        return true;
+    }
+
+    // Recomputes the visible rows. A row being edited stays visible and
+    // current; otherwise the first row becomes current.
+    void rebuildVisible(bool keepCurrent = false)
+    {
+        const int pending = (state == State::Edit || state == State::Insert) ? rowIndex() : -1;
+        const int keep = keepCurrent ? rowIndex() : -1;
+        visible.clear();
+        for (int i = 0; i < rows.size(); ++i)
+            if (i == pending || rowMatches(i))
+                visible.append(i);
+        int target = pending >= 0 ? pending : keep;
+        cur = target >= 0 ? int(visible.indexOf(target)) : -1;
+        if (cur < 0)
+            cur = visible.isEmpty() ? -1 : 0;
+        bof = true;
+        eof = visible.isEmpty();
+    }
+
+    void readMasterValues()
+    {
+        linkedValues.clear();
+        for (const QString &f : masterFields)
+            linkedValues << (master ? master->value(f) : QVariant());
+    }
+
+    bool sameLinkValues() const
+    {
+        if (!master)
+            return true;
+        for (int i = 0; i < masterFields.size(); ++i) {
+            const QVariant now = master->value(masterFields.at(i));
+            const QVariant was = i < linkedValues.size() ? linkedValues.at(i) : QVariant();
+            if (isNullValue(now) != isNullValue(was))
+                return false;
+            if (!isNullValue(now)) {
+                const auto c = FilterExpr::compare(now, was);
+                if (!c || *c != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void followMaster(bool force)
+    {
+        if (!isOpen || !master)
+            return;
+        if (!force && sameLinkValues())
+            return;
+        // A pending detail row is saved first; one that cannot be saved
+        // belongs to the old master row and is dropped (its error went to
+        // the post-error hooks).
+        if (!checkBrowseMode())
+            q->cancel();
+        readMasterValues();
+        rebuildVisible();
+        notifyReset();
+        scrolled();
+    }
+
+    bool checkBrowseMode()
+    {
+        if (state != State::Edit && state != State::Insert)
+            return true;
+        emit q->aboutToPost();
+        if (q->isModified())
+            return q->post();
+        q->cancel();
+        return true;
+    }
+
+    void moveCursor(int to, bool atStart, bool atEnd)
+    {
+        const int before = cur;
+        cur = to;
+        bof = atStart;
+        eof = atEnd;
+        if (before != cur) {
+            notifyCurrent();
+            scrolled();
+        }
+    }
+
+    bool prepare(QSqlQuery &query, const QString &statement)
+    {
+        if (!query.prepare(statement)) {
+            setError(query.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
+    // Runs the query dataset's statement. Without values it runs unprepared:
+    // PostgreSQL cannot prepare DDL.
+    bool runStatement(QSqlQuery &query)
+    {
+        bool ok = false;
+        if (positional.isEmpty() && named.isEmpty()) {
+            ok = query.exec(sql);
+        } else {
+            if (!prepare(query, sql))
+                return false;
+            if (useNamed) {
+                for (auto it = named.constBegin(); it != named.constEnd(); ++it)
+                    query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
+                                    it.value());
+            } else {
+                for (const QVariant &v : std::as_const(positional))
+                    query.addBindValue(v);
+            }
+            ok = query.exec();
+        }
+        if (!ok)
+            setError(query.lastError().text());
+        return ok;
+    }
+
+    bool execBound(QSqlQuery &query, const QString &statement, const QVariantList &binds)
+    {
+        if (!prepare(query, statement))
+            return false;
+        for (const QVariant &v : binds)
+            query.addBindValue(v);
+        if (!query.exec()) {
+            setError(query.lastError().text());
+            return false;
+        }
+        return true;
+    }
+
+    bool readFieldsAndRows(QSqlQuery &query);
+    void detectIdentityAndKey();
+    bool runInsert(Row &row);
+    bool runUpdate(Row &row);
+    bool runDelete(const Row &row);
+    QStringList whereClause(const Row &values, QVariantList &binds) const;
+    bool readBack(QSqlQuery &query, Row &row);
+    bool failPost(const QString &error);
+    bool startInsert(bool atEnd);
+    bool load(bool requireRows);
+};
+
+// ---- construction --------------------------------------------------------
+
+Dataset::Dataset(const QString &objectName, QObject *parent) : QObject(parent), d(new Private)
+{
+    d->q = this;
+    setObjectName(objectName);
+}
+
+Dataset::~Dataset()
+{
+    for (const auto &c : std::as_const(d->masterConnections))
+        disconnect(c);
+}
+
+void Dataset::setConnectionName(const QString &name) { d->connection = name; }
+QString Dataset::connectionName() const { return d->connection; }
+
+void Dataset::setTableName(const QString &table)
+{
+    close();
+    d->table = table;
+    d->sql.clear();
+}
+QString Dataset::tableName() const { return d->table; }
+
+// A new statement closes the dataset, so the rows on show always belong to it.
+void Dataset::setSql(const QString &sql, const QVariantList &params)
+{
+    d->setStatement(sql, params, {}, false);
+}
+
+void Dataset::setSql(const QString &sql, const QVariantMap &params)
+{
+    d->setStatement(sql, {}, params, true);
+}
+
+QString Dataset::sql() const { return d->sql; }
+bool Dataset::isTable() const { return !d->table.isEmpty(); }
+void Dataset::setKeyFields(const QStringList &fields) { d->keyFields = fields; }
+QStringList Dataset::keyFields() const { return d->keyFields.isEmpty() ? d->effectiveKey : d->keyFields; }
+void Dataset::setIdentityField(const QString &field) { d->identity = field; }
+QString Dataset::identityField() const { return d->identity; }
+
+void Dataset::setDateFieldNames(const QStringList &names)
+{
+    dateNames().clear();
+    for (const QString &n : names)
+        dateNames().insert(n.toLower());
+}
+
+bool Dataset::isDateFieldName(const QString &name) { return dateNames().contains(name.toLower()); }
+void Dataset::setDefaultDateFormat(const QString &qtFormat) { dateFormatDefault() = qtFormat; }
+QString Dataset::defaultDateFormat() { return dateFormatDefault(); }
+
+// ---- open / close ----------------------------------------------------------
+
+bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
+{
+    const QSqlRecord rec = query.record();
+    fields.clear();
+    index.clear();
+    QHash<QString, QString> declared;
+    if (sqlite() && !table.isEmpty()) {
+        QSqlQuery info(db());
+        if (info.prepare(QStringLiteral("select name, type from pragma_table_info(?)"))) {
+            info.addBindValue(table.toLower());
+            if (info.exec())
+                while (info.next())
+                    if (!info.value(1).toString().trimmed().isEmpty())
+                        declared.insert(info.value(0).toString().toLower(), info.value(1).toString());
+        }
+    }
+    for (int i = 0; i < rec.count(); ++i) {
+        FieldInfo f;
+        f.name = rec.fieldName(i);
+        f.type = static_cast<QMetaType::Type>(rec.field(i).metaType().id());
+        if (isIntegerType(f.type))
+            f.type = QMetaType::Int;
+        f.size = qMax(0, rec.field(i).length());
+        const auto decl = declared.constFind(f.name.toLower());
+        if (decl != declared.constEnd()) {
+            f.type = sqliteDeclaredType(*decl);
+            static const QRegularExpression width(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+            const auto m = width.match(*decl);
+            if (m.hasMatch() && f.type == QMetaType::QString)
+                f.size = m.captured(1).toInt();
+        }
+        f.isDate = isDateFieldName(f.name) || f.type == QMetaType::QDate || f.type == QMetaType::QDateTime;
+        if (f.isDate)
+            f.type = QMetaType::QDate;
+        f.readOnly = table.isEmpty();
+        applyMeta(f);
+        const QString key = f.name.toLower();
+        if (!index.contains(key))
+            index.insert(key, i);
+        fields.append(f);
+    }
+    rows.clear();
+    while (query.next()) {
+        Row r(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            r[i] = normalise(i, query.value(i));
+        rows.append(r);
+    }
+    if (query.lastError().isValid()) {
+        setError(query.lastError().text());
+        return false;
+    }
+    // SQLite declares no types for expressions: take them from the values.
+    if (sqlite()) {
+        for (int i = 0; i < fields.size(); ++i) {
+            FieldInfo &f = fields[i];
+            if (f.isDate || declared.contains(f.name.toLower()))
+                continue;
+            for (const Row &r : std::as_const(rows)) {
+                if (!isNullValue(r.at(i))) {
+                    f.type = valueType(r.at(i));
+                    break;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void Dataset::Private::detectIdentityAndKey()
+{
+    effectiveKey.clear();
+    if (table.isEmpty())
+        return;
+    QSqlDatabase base = db();
+    const QString lower = table.toLower();
+    QString ident = identity;
+    if (ident.isEmpty()) {
+        QSqlQuery q(base);
+        if (sqlite()) {
+            if (q.prepare(QStringLiteral(
+                    "select p.name from pragma_table_info(?) p where p.pk = 1 and lower(p.type) = 'integer' "
+                    "and exists (select 1 from sqlite_master m where lower(m.name) = ? "
+                    "and lower(m.sql) like '%autoincrement%' union all select 1 from sqlite_temp_master t "
+                    "where lower(t.name) = ? and lower(t.sql) like '%autoincrement%')"))) {
+                q.addBindValue(lower);
+                q.addBindValue(lower);
+                q.addBindValue(lower);
+                if (q.exec() && q.next())
+                    ident = q.value(0).toString();
+            }
+        } else {
+            if (q.prepare(QStringLiteral(
+                    "select column_name from information_schema.columns where table_name = ? "
+                    "and (is_identity = 'YES' or column_default like 'nextval(%') "
+                    "and table_schema = any (current_schemas(true)) order by ordinal_position"))) {
+                q.addBindValue(lower);
+                if (q.exec() && q.next())
+                    ident = q.value(0).toString();
+            }
+        }
+    }
+    if (!ident.isEmpty()) {
+        const int i = index.value(ident.toLower(), -1);
+        if (i >= 0)
+            fields[i].readOnly = true;
+    }
+    if (identity.isEmpty())
+        identity = ident;
+    if (!keyFields.isEmpty())
+        return;
+    const QSqlIndex pk = base.primaryIndex(lower);
+    for (int i = 0; i < pk.count(); ++i)
+        effectiveKey << pk.fieldName(i);
+    if (effectiveKey.isEmpty() && !ident.isEmpty())
+        effectiveKey << ident;
+}
+
+bool Dataset::open()
+{
+    return d->isOpen || d->load(true);
+}
+
+bool Dataset::execSql()
+{
+    close();
+    return d->load(isTable());
+}
+
+// Reads the rows. A statement that returns none counts as success only
+// where rows are not required (execSql); the dataset then stays closed.
+bool Dataset::Private::load(bool requireRows)
+{
+    lastError.clear();
+    QSqlDatabase base = db();
+    if (!base.isValid() || !base.isOpen()) {
+        setError(QStringLiteral("no open connection \"%1\"").arg(connection));
+        return false;
+    }
+    QSqlQuery query(base);
+    query.setForwardOnly(true);
+    if (!table.isEmpty()) {
+        // The key is known before reading so that rows come in key order.
+        QStringList order = keyFields;
+        if (order.isEmpty()) {
+            const QSqlIndex pk = base.primaryIndex(table.toLower());
+            for (int i = 0; i < pk.count(); ++i)
+                order << pk.fieldName(i);
+        }
+        QString statement = QStringLiteral("select * from ") + table.toLower();
+        if (!order.isEmpty())
+            statement += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
+        if (!query.exec(statement)) {
+            setError(query.lastError().text());
+            return false;
+        }
+    } else {
+        if (sql.trimmed().isEmpty()) {
+            setError(QStringLiteral("no table or statement to open"));
+            return false;
+        }
+        if (!runStatement(query))
+            return false;
+        if (!query.isSelect()) {
+            if (!requireRows)
+                return true;
+            setError(QStringLiteral("the statement returned no rows"));
+            return false;
+        }
+    }
+    if (!readFieldsAndRows(query))
+        return false;
+    query.finish();
+    detectIdentityAndKey();
+    isOpen = true;
+    state = State::Browse;
+    if (master)
+        readMasterValues();
+    rebuildVisible();
+    emit q->stateChanged(state);
+    emit q->opened();
+    notifyReset();
+    scrolled();
+    return true;
+}
+
+void Dataset::close()
+{
+    if (!d->isOpen)
+        return;
+    if (isEditing())
+        cancel();
+    d->isOpen = false;
+    d->rows.clear();
+    d->visible.clear();
+    d->cur = -1;
+    d->eof = d->bof = true;
+    d->fields.clear();
+    d->index.clear();
+    d->effectiveKey.clear();
+    d->setState(State::Inactive);
+    emit closed();
+    emit rowsReset();
+    d->notifyCurrent();
+}
+
+bool Dataset::isOpen() const { return d->isOpen; }
+
+bool Dataset::refresh()
+{
+    if (!d->isOpen)
+        return open();
+    if (!d->checkBrowseMode())
+        return false;
+    QStringList key = keyFields();
+    if (key.isEmpty())
+        key = fieldNames();
+    QVariantList keyValues;
+    const bool had = d->hasRow();
+    for (const QString &k : key)
+        keyValues << value(k);
+    const int oldRecNo = d->cur;
+
+    const bool wasDisabled = d->disabled > 0;
+    ++d->disabled;
+    close();
+    const bool ok = open();
+    --d->disabled;
+    if (!ok)
+        return false;
+    if (!had || !locate(key, keyValues)) {
+        if (!d->visible.isEmpty())
+            d->cur = qBound(0, oldRecNo, int(d->visible.size()) - 1);
+    }
+    d->bof = d->eof = d->visible.isEmpty();
+    if (!wasDisabled)
+        d->notifyReset();
+    return true;
+}
+
+QString Dataset::lastError() const { return d->lastError; }
+
+// ---- state and navigation --------------------------------------------------
+
+Dataset::State Dataset::state() const { return d->state; }
+bool Dataset::isEditing() const { return d->state == State::Edit || d->state == State::Insert; }
+int Dataset::recordCount() const { return d->visible.size(); }
+bool Dataset::isEmpty() const { return d->visible.isEmpty(); }
+int Dataset::recNo() const { return d->cur; }
+bool Dataset::eof() const { return d->eof; }
+bool Dataset::bof() const { return d->bof; }
+
+void Dataset::first()
+{
+    if (!d->isOpen || !d->checkBrowseMode())
+        return;
+    d->moveCursor(d->visible.isEmpty() ? -1 : 0, true, d->visible.isEmpty());
+}
+
+void Dataset::last()
+{
+    if (!d->isOpen || !d->checkBrowseMode())
+        return;
+    d->moveCursor(int(d->visible.size()) - 1, d->visible.isEmpty(), true);
+}
+
+void Dataset::next()
+{
+    if (!d->isOpen || !d->checkBrowseMode())
+        return;
+    if (d->cur + 1 < d->visible.size())
+        d->moveCursor(d->cur + 1, false, false);
+    else
+        d->eof = true;
+}
+
+void Dataset::prior()
+{
+    if (!d->isOpen || !d->checkBrowseMode())
+        return;
+    if (d->cur > 0)
+        d->moveCursor(d->cur - 1, false, false);
+    else
+        d->bof = true;
+}
+
+bool Dataset::moveTo(int visibleRow)
+{
+    if (!d->isOpen || visibleRow < 0 || visibleRow >= d->visible.size())
+        return false;
+    if (visibleRow == d->cur)
+        return true;
+    if (!d->checkBrowseMode())
+        return false;
+    if (visibleRow >= d->visible.size())
+        return false;
+    d->moveCursor(visibleRow, false, false);
+    return true;
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value)
+{
+    return locate(QStringList{field}, QVariantList{value});
+}
+
+bool Dataset::locate(const QStringList &fields, const QVariantList &values)
+{
+    if (!d->isOpen || fields.size() != values.size())
+        return false;
+    for (const QString &f : fields)
+        if (!hasField(f))
+            return false;
+    for (int r = 0; r < d->visible.size(); ++r) {
+        bool all = true;
+        for (int i = 0; i < fields.size() && all; ++i) {
+            const QVariant v = d->fieldValue(d->visible.at(r), fields.at(i));
+            if (isNullValue(v) || isNullValue(values.at(i))) {
+                all = isNullValue(v) && isNullValue(values.at(i));
+            } else {
+                const auto c = FilterExpr::compare(v, values.at(i));
+                all = c && *c == 0;
+            }
+        }
+        if (all) {
+            if (r != d->cur && !d->checkBrowseMode())
+                return false;
+            d->moveCursor(r, false, false);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- fields ----------------------------------------------------------------
+
+int Dataset::fieldCount() const { return d->fields.size(); }
+
+QStringList Dataset::fieldNames() const
+{
+    QStringList out;
+    for (const FieldInfo &f : d->fields)
+        out << f.name;
+    return out;
+}
+
+bool Dataset::hasField(const QString &name) const { return d->index.contains(name.toLower()); }
+int Dataset::fieldIndex(const QString &name) const { return d->index.value(name.toLower(), -1); }
+
+FieldInfo &Dataset::fieldInfo(const QString &name)
+{
+    const int i = fieldIndex(name);
+    if (i < 0) {
+        d->dummy = FieldInfo();
+        d->dummy.name = name;
+        return d->dummy;
+    }
+    return d->fields[i];
+}
+
+const FieldInfo &Dataset::fieldInfo(int index) const
+{
+    if (index < 0 || index >= d->fields.size())
+        return d->dummy;
+    return d->fields.at(index);
+}
+
+void Dataset::setHeading(const QString &field, const QString &heading)
+{
+    d->meta[field.toLower()].heading = heading;
+    if (hasField(field))
+        fieldInfo(field).heading = heading;
+}
+
+void Dataset::setDisplayFormat(const QString &field, const QString &format)
+{
+    d->meta[field.toLower()].format = format;
+    if (hasField(field))
+        fieldInfo(field).displayFormat = format;
+}
+
+void Dataset::setFieldVisible(const QString &field, bool visible)
+{
+    d->meta[field.toLower()].visible = visible;
+    if (hasField(field))
+        fieldInfo(field).visible = visible;
+}
+
+void Dataset::setFieldAlignment(const QString &field, Qt::Alignment alignment)
+{
+    d->meta[field.toLower()].alignment = alignment;
+    if (hasField(field))
+        fieldInfo(field).alignment = alignment;
+}
+
+void Dataset::setAllAlignment(Qt::Alignment alignment)
+{
+    d->allAlignment = alignment;
+    for (auto it = d->meta.begin(); it != d->meta.end(); ++it)
+        it->alignment.reset();
+    for (FieldInfo &f : d->fields)
+        f.alignment = alignment;
+}
+
+QVariant Dataset::value(const QString &field) const { return d->fieldValue(d->rowIndex(), field); }
+
+QVariant Dataset::value(int visibleRow, const QString &field) const
+{
+    if (visibleRow < 0 || visibleRow >= d->visible.size())
+        return {};
+    return d->fieldValue(d->visible.at(visibleRow), field);
+}
+
+bool Dataset::isNull(const QString &field) const { return isNullValue(value(field)); }
+
+QString Dataset::asString(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (isNullValue(v))
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(dateFormatDefault());
+    return v.toString();
+}
+
+int Dataset::asInt(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (isNullValue(v))
+        return 0;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? 1 : 0;
+    bool ok = false;
+    if (v.typeId() == QMetaType::QString) {
+        const int n = v.toString().trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    const int n = v.toInt(&ok);
+    return ok ? n : 0;
+}
+
+bool Dataset::asBool(const QString &field) const
+{
+    const QVariant v = value(field);
+    if (isNullValue(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed().toLower();
+        bool ok = false;
+        const int n = s.toInt(&ok);
+        return ok ? n != 0 : s == QLatin1String("true");
+    }
+    return v.toBool();
+}
+
+QDate Dataset::asDate(const QString &field) const { return FilterExpr::toDate(value(field)); }
+
+static QString displayOf(const FieldInfo &f, const QVariant &v)
+{
+    if (isNullValue(v))
+        return {};
+    const QString &fmt = f.displayFormat;
+    if (f.isDate || v.typeId() == QMetaType::QDate) {
+        const QDate date = FilterExpr::toDate(v);
+        return date.toString(fmt.isEmpty() || fmt.contains(QLatin1Char(';')) ? dateFormatDefault() : qtDateFormat(fmt));
+    }
+    if (fmt.contains(QLatin1Char(';'))) {
+        const QStringList pair = fmt.split(QLatin1Char(';'));
+        bool truth = false;
+        if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            const int n = v.toString().trimmed().toInt(&ok);
+            truth = ok ? n != 0 : v.toString().trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        } else {
+            truth = v.toBool();
+        }
+        return truth ? pair.value(0) : pair.value(1);
+    }
+    if (looksLikeNumberFormat(fmt) && FilterExpr::isNumber(v))
+        return formatNumber(v.toDouble(), fmt);
+    if (v.typeId() == QMetaType::QByteArray)
+        return {};
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return v.toString();
+}
+
+QString Dataset::displayText(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0)
+        return {};
+    return displayOf(d->fields.at(i), value(field));
+}
+
+QString Dataset::displayText(int visibleRow, int fieldIndex) const
+{
+    if (fieldIndex < 0 || fieldIndex >= d->fields.size() || visibleRow < 0 || visibleRow >= d->visible.size())
+        return {};
+    return displayOf(d->fields.at(fieldIndex), d->rows.at(d->visible.at(visibleRow)).at(fieldIndex));
+}
+
+bool Dataset::setValue(const QString &field, const QVariant &value)
+{
+    if (!d->isOpen) {
+        d->setError(QStringLiteral("the dataset is not open"));
+        return false;
+    }
+    const int i = fieldIndex(field);
+    if (i < 0) {
+        d->setError(QStringLiteral("no field \"%1\"").arg(field));
+        return false;
+    }
+    if (d->fields.at(i).readOnly) {
+        d->setError(QStringLiteral("the field \"%1\" cannot be changed").arg(d->fields.at(i).name));
+        return false;
+    }
+    const auto converted = d->coerce(i, value);
+    if (!converted) {
+        d->setError(QStringLiteral("\"%1\" is not a valid value for \"%2\"").arg(value.toString(), d->fields.at(i).name));
+        return false;
+    }
+    if (!isEditing() && !edit())
+        return false;
+    if (!d->hasRow())
+        return false;
+    d->rows[d->rowIndex()][i] = *converted;
+    d->assigned[i] = true;
+    d->modified = true;
+    if (d->controlsEnabled())
+        emit fieldChanged(d->fields.at(i).name);
+    d->notifyRow();
+
+    const QString key = d->fields.at(i).name.toLower();
+    if (d->firing.contains(key))
+        return true;
+    const auto hooks = d->fieldHooks.value(key);
+    if (hooks.isEmpty())
+        return true;
+    d->firing.insert(key);
+    for (const FieldHook &h : hooks)
+        h(*this, d->fields.at(i).name);
+    d->firing.remove(key);
+    return true;
+}
+
+bool Dataset::setText(const QString &field, const QString &text)
+{
+    const int i = fieldIndex(field);
+    if (i < 0) {
+        d->setError(QStringLiteral("no field \"%1\"").arg(field));
+        return false;
+    }
+    const auto hook = d->textHooks.constFind(d->fields.at(i).name.toLower());
+    if (hook != d->textHooks.constEnd())
+        return (*hook)(*this, d->fields.at(i).name, text);
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return setValue(field, QVariant());
+    const FieldInfo &f = d->fields.at(i);
+    if (f.isDate) {
+        const QDate date = FilterExpr::toDate(t);
+        if (!date.isValid() || t.size() != 10) {
+            d->setError(QStringLiteral("\"%1\" is not a date").arg(text));
+            return false;
+        }
+        return setValue(field, date);
+    }
+    if (isIntegerType(f.type) || isFloatType(f.type)) {
+        bool ok = false;
+        if (isIntegerType(f.type))
+            t.toLongLong(&ok);
+        else
+            t.toDouble(&ok);
+        if (!ok) {
+            d->setError(QStringLiteral("\"%1\" is not a number").arg(text));
+            return false;
+        }
+        return setValue(field, t);
+    }
+    return setValue(field, text);
+}
+
+// ---- editing -----------------------------------------------------------------
+
+bool Dataset::Private::startInsert(bool atEnd)
+{
+    Dataset &ds = *q;
+    Private &d = *this;
+    if (!d.isOpen) {
+        d.setError(QStringLiteral("the dataset is not open"));
+        return false;
+    }
+    if (!d.checkBrowseMode())
+        return false;
+    Row row(d.fields.size());
+    for (int i = 0; i < d.fields.size(); ++i)
+        row[i] = d.normalise(i, QVariant());
+    d.assigned = QVector<bool>(d.fields.size(), false);
+    if (d.master) {
+        for (int k = 0; k < d.detailFields.size() && k < d.masterFields.size(); ++k) {
+            const int i = ds.fieldIndex(d.detailFields.at(k));
+            if (i < 0)
+                continue;
+            const auto v = d.coerce(i, d.master->value(d.masterFields.at(k)));
+            row[i] = v ? *v : QVariant();
+            d.assigned[i] = !isNullValue(row[i]);
+        }
+    }
+    d.curBeforeInsert = d.cur;
+    d.rows.append(row);
+    const int rowIndex = int(d.rows.size()) - 1;
+    const int pos = (atEnd || d.cur < 0) ? int(d.visible.size()) : d.cur;
+    d.visible.insert(pos, rowIndex);
+    d.cur = pos;
+    d.bof = d.eof = false;
+    d.original = row;
+    d.setState(Dataset::State::Insert);
+    emit ds.rowsReset();
+    d.notifyCurrent();
+    for (const Dataset::Hook &h : d.newRecordHooks)
+        h(ds);
+    // The master's key and the defaults alone do not make the row worth
+    // keeping: moving away from it untouched drops it.
+    d.modified = false;
+    return true;
+}
+
+bool Dataset::insert() { return d->startInsert(false); }
+bool Dataset::append() { return d->startInsert(true); }
+
+bool Dataset::edit()
+{
+    if (!d->isOpen) {
+        d->setError(QStringLiteral("the dataset is not open"));
+        return false;
+    }
+    if (isEditing())
+        return true;
+    if (!d->hasRow())
+        return insert();
+    if (!isTable()) {
+        d->setError(QStringLiteral("the rows of a query cannot be changed"));
+        return false;
+    }
+    d->original = d->rows.at(d->rowIndex());
+    d->assigned = QVector<bool>(d->fields.size(), false);
+    d->modified = false;
+    d->setState(State::Edit);
+    return true;
+}
+
+bool Dataset::isModified() const { return isEditing() && d->modified; }
+
+bool Dataset::Private::failPost(const QString &error)
+{
+    setError(error);
+    PostErrorAction action = PostErrorAction::Fail;
+    for (const PostErrorHook &h : std::as_const(postErrorHooks))
+        if (h(*q, error) == PostErrorAction::Abort)
+            action = PostErrorAction::Abort;
+    if (action == PostErrorAction::Abort && q->isEditing())
+        q->cancel();
+    lastError = error;
+    return false;
+}
+
+QStringList Dataset::Private::whereClause(const Row &values, QVariantList &binds) const
+{
+    QStringList where;
+    QStringList key = keyFields.isEmpty() ? effectiveKey : keyFields;
+    if (key.isEmpty()) {
+        for (const FieldInfo &f : fields)
+            if (f.type != QMetaType::QByteArray)
+                key << f.name;
+    }
+    for (const QString &k : std::as_const(key)) {
+        const int i = index.value(k.toLower(), -1);
+        if (i < 0)
+            continue;
+        const QString col = fields.at(i).name.toLower();
+        if (isNullValue(values.at(i))) {
+            where << col + QStringLiteral(" is null");
+        } else {
+            where << col + QStringLiteral(" = ?");
+            binds << bindValue(i, values.at(i));
+        }
+    }
+    return where;
+}
+
+bool Dataset::Private::readBack(QSqlQuery &query, Row &row)
+{
+    if (!query.next())
+        return false;
+    const QSqlRecord rec = query.record();
+    for (int c = 0; c < rec.count(); ++c) {
+        const int i = index.value(rec.fieldName(c).toLower(), -1);
+        if (i >= 0)
+            row[i] = normalise(i, query.value(c));
+    }
+    return true;
+}
+
+bool Dataset::Private::runInsert(Row &row)
+{
+    QStringList cols, marks;
+    QVariantList binds;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields.at(i).name.compare(identity, Qt::CaseInsensitive) == 0 && isNullValue(row.at(i)))
+            continue;
+        if (!assigned.value(i) && isNullValue(row.at(i)))
+            continue;
+        cols << fields.at(i).name.toLower();
+        marks << QStringLiteral("?");
+        binds << bindValue(i, row.at(i));
+    }
+    QString statement = QStringLiteral("insert into ") + table.toLower();
+    if (cols.isEmpty())
+        statement += QStringLiteral(" default values");
+    else
+        statement += QStringLiteral(" (%1) values (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    statement += QStringLiteral(" returning *");
+    QSqlQuery query(db());
+    if (!execBound(query, statement, binds))
+        return false;
+    readBack(query, row);
+    query.finish();
+    return true;
+}
+
+bool Dataset::Private::runUpdate(Row &row)
+{
+    QStringList sets;
+    QVariantList binds;
+    for (int i = 0; i < fields.size(); ++i) {
+        if (!assigned.value(i) || fields.at(i).readOnly)
+            continue;
+        const QVariant &now = row.at(i);
+        const QVariant &was = original.at(i);
+        if (isNullValue(now) == isNullValue(was) && (isNullValue(now) || now == was))
+            continue;
+        sets << fields.at(i).name.toLower() + QStringLiteral(" = ?");
+        binds << bindValue(i, now);
+    }
+    if (sets.isEmpty())
+        return true;
+    QVariantList whereBinds;
+    const QStringList where = whereClause(original, whereBinds);
+    if (where.isEmpty()) {
+        setError(QStringLiteral("no columns identify the row"));
+        return false;
+    }
+    const QString statement = QStringLiteral("update %1 set %2 where %3 returning *")
+                                  .arg(table.toLower(), sets.join(QStringLiteral(", ")),
+                                       where.join(QStringLiteral(" and ")));
+    QSqlQuery query(db());
+    if (!execBound(query, statement, binds + whereBinds))
+        return false;
+    const bool found = readBack(query, row);
+    query.finish();
+    if (!found) {
+        setError(QStringLiteral("the row was changed or deleted by another user"));
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::Private::runDelete(const Row &row)
+{
+    QVariantList binds;
+    const QStringList where = whereClause(row, binds);
+    if (where.isEmpty()) {
+        setError(QStringLiteral("no columns identify the row"));
+        return false;
+    }
+    QSqlQuery query(db());
+    const QString statement =
+        QStringLiteral("delete from %1 where %2").arg(table.toLower(), where.join(QStringLiteral(" and ")));
+    if (!execBound(query, statement, binds))
+        return false;
+    if (query.numRowsAffected() == 0) {
+        setError(QStringLiteral("the row was changed or deleted by another user"));
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::post()
+{
+    emit aboutToPost();
+    if (!d->isOpen) {
+        d->setError(QStringLiteral("the dataset is not open"));
+        return false;
+    }
+    if (!isEditing())
+        return true;
+    for (const Hook &h : std::as_const(d->beforePostHooks)) {
+        h(*this);
+        if (!isEditing()) {
+            d->setError(QStringLiteral("the change was cancelled"));
+            return false;
+        }
+    }
+    if (!isTable())
+        return d->failPost(QStringLiteral("the rows of a query cannot be changed"));
+    Row row = d->rows.at(d->rowIndex());
+    const bool inserting = d->state == State::Insert;
+    const bool ok = inserting ? d->runInsert(row) : d->runUpdate(row);
+    if (!ok)
+        return d->failPost(d->lastError);
+    d->lastError.clear();
+    d->rows[d->rowIndex()] = row;
+    d->assigned.fill(false);
+    d->modified = false;
+    d->setState(State::Browse);
+    d->notifyRow();
+    d->notifyCurrent();
+    for (const Hook &h : std::as_const(d->afterPostHooks))
+        h(*this);
+    return true;
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    if (d->state == State::Insert) {
+        const int rowIndex = d->rowIndex();
+        if (rowIndex >= 0) {
+            d->rows.remove(rowIndex);
+            d->visible.remove(d->cur);
+            for (int &v : d->visible)
+                if (v > rowIndex)
+                    --v;
+        }
+        d->cur = d->visible.isEmpty() ? -1 : qBound(0, d->curBeforeInsert, int(d->visible.size()) - 1);
+        d->bof = d->eof = d->visible.isEmpty();
+        d->assigned.fill(false);
+        d->modified = false;
+        d->setState(State::Browse);
+        d->notifyReset();
+        return;
+    }
+    if (d->hasRow())
+        d->rows[d->rowIndex()] = d->original;
+    d->assigned.fill(false);
+    d->modified = false;
+    d->setState(State::Browse);
+    d->notifyRow();
+    d->notifyCurrent();
+}
+
+bool Dataset::remove()
+{
+    if (!d->isOpen) {
+        d->setError(QStringLiteral("the dataset is not open"));
+        return false;
+    }
+    if (d->state == State::Insert) {
+        cancel();
+        return true;
+    }
+    if (d->state == State::Edit)
+        cancel();
+    if (!d->hasRow()) {
+        d->setError(QStringLiteral("there is no row to delete"));
+        return false;
+    }
+    if (!isTable()) {
+        d->setError(QStringLiteral("the rows of a query cannot be changed"));
+        return false;
+    }
+    for (const Hook &h : std::as_const(d->beforeDeleteHooks))
+        h(*this);
+    if (!d->hasRow())
+        return false;
+    const int rowIndex = d->rowIndex();
+    if (!d->runDelete(d->rows.at(rowIndex)))
+        return false;
+    d->lastError.clear();
+    d->rows.remove(rowIndex);
+    d->visible.remove(d->cur);
+    for (int &v : d->visible)
+        if (v > rowIndex)
+            --v;
+    if (d->cur >= d->visible.size())
+        d->cur = int(d->visible.size()) - 1;
+    d->bof = d->eof = d->visible.isEmpty();
+    d->notifyReset();
+    for (const Hook &h : std::as_const(d->afterDeleteHooks))
+        h(*this);
+    d->scrolled();
+    return true;
+}
+
+// ---- hooks -----------------------------------------------------------------
+
+void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }
+void Dataset::onSetText(const QString &field, SetTextHook hook) { d->textHooks[field.toLower()] = std::move(hook); }
+void Dataset::onNewRecord(Hook hook) { d->newRecordHooks.append(std::move(hook)); }
+void Dataset::onBeforePost(Hook hook) { d->beforePostHooks.append(std::move(hook)); }
+void Dataset::onAfterPost(Hook hook) { d->afterPostHooks.append(std::move(hook)); }
+void Dataset::onBeforeDelete(Hook hook) { d->beforeDeleteHooks.append(std::move(hook)); }
+void Dataset::onAfterDelete(Hook hook) { d->afterDeleteHooks.append(std::move(hook)); }
+void Dataset::onAfterScroll(Hook hook) { d->afterScrollHooks.append(std::move(hook)); }
+void Dataset::onPostError(PostErrorHook hook) { d->postErrorHooks.append(std::move(hook)); }
+
+// ---- filter ----------------------------------------------------------------
+
+bool Dataset::setFilter(const QString &expression) { return setFilter(expression, QVariantList()); }
+
+bool Dataset::setFilter(const QString &expression, const QVariantList &params)
+{
+    d->filterText = expression;
+    d->filterParams = params;
+    d->filterExpr.reset();
+    // A pending change is saved before the rows change; if it cannot be,
+    // the row stays on show in edit.
+    if (d->isOpen && d->filtered)
+        d->checkBrowseMode();
+    bool ok = true;
+    if (!expression.trimmed().isEmpty()) {
+        QString error;
+        d->filterExpr = FilterExpr::parse(expression, &error, params);
+        ok = d->filterExpr != nullptr;
+        // A name the rows do not have matches nothing; say so while we can tell.
+        if (ok && d->isOpen) {
+            for (const QString &name : d->filterExpr->fieldNames()) {
+                if (!hasField(name)) {
+                    error = QStringLiteral("no field \"%1\"").arg(name);
+                    ok = false;
+                }
+            }
+        }
+        if (!ok)
+            d->setError(QStringLiteral("bad filter \"%1\": %2").arg(expression, error));
+    }
+    if (d->isOpen && d->filtered) {
+        d->rebuildVisible();
+        d->notifyReset();
+        d->scrolled();
+    }
+    return ok;
+}
+
+QString Dataset::filter() const { return d->filterText; }
+
+void Dataset::setFiltered(bool on)
+{
+    if (d->filtered == on)
+        return;
+    d->filtered = on;
+    if (d->isOpen && !d->filterText.trimmed().isEmpty()) {
+        d->checkBrowseMode();
+        d->rebuildVisible();
+        d->notifyReset();
+        d->scrolled();
+    }
+}
+
+bool Dataset::filtered() const { return d->filtered; }
+
+// ---- master / detail -------------------------------------------------------
+
+void Dataset::setMaster(Dataset *master, const QStringList &detailFields, const QStringList &masterFields)
+{
+    for (const auto &c : std::as_const(d->masterConnections))
+        disconnect(c);
+    d->masterConnections.clear();
+    d->master = master;
+    d->detailFields = detailFields;
+    d->masterFields = masterFields;
+    if (master) {
+        d->masterConnections << connect(master, &Dataset::currentChanged, this, [this] { d->followMaster(false); })
+                             << connect(master, &Dataset::rowsReset, this, [this] { d->followMaster(false); })
+                             << connect(master, &Dataset::rowChanged, this, [this] { d->followMaster(false); })
+                             << connect(master, &Dataset::closed, this, [this] { d->followMaster(true); })
+                             << connect(master, &Dataset::opened, this, [this] { d->followMaster(true); });
+    }
+    if (d->isOpen) {
+        d->readMasterValues();
+        d->rebuildVisible();
+        d->notifyReset();
+    }
+}
+
+Dataset *Dataset::master() const { return d->master; }
+
+void Dataset::disableControls() { ++d->disabled; }
+
+void Dataset::enableControls()
+{
+    if (d->disabled == 0)
+        return;
+    if (--d->disabled == 0)
+        d->notifyReset();
+}
+
+// ---- today -------------------------------------------------------------------
+
+static QDate &pinnedToday()
+{
+    static QDate date;
+    return date;
+}
+
+QDate today()
+{
+    const QDate pinned = pinnedToday();
+    return pinned.isValid() ? pinned : QDate::currentDate();
+}
+
+void setToday(const QDate &date) { pinnedToday() = date; }
+
+} // namespace tk

@@ -1,0 +1,220 @@
+#pragma once
+// A dataset over one table or one query on a named Qt SQL connection.
+//
+// Rows are read whole on open (a static cursor) and kept in memory; edits are
+// buffered in the current row and written with bound parameters on post.
+// Field names are matched without regard to case (PostgreSQL returns lower
+// case); where a join returns two columns of one name the first one wins.
+//
+// Values are normalised on read: date columns (see setDateFieldNames) become
+// QDate whatever the engine stores (ISO text on SQLite, date on PostgreSQL),
+// everything else keeps the driver's type. Errors never throw: operations
+// return false and leave the message in lastError().
+
+#include <QDate>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+namespace tk {
+
+class FilterExpr;
+
+struct FieldInfo {
+    QString name;                        // as the engine reported it
+    QMetaType::Type type = QMetaType::UnknownType;
+    bool isDate = false;
+    bool readOnly = false;               // identity columns, query datasets
+    QString heading;                     // grid/lookup column heading; empty: the name
+    QString displayFormat;               // "yyyy/mm/dd" for dates, "yes;no" pairs for flags
+    bool visible = true;                 // shown by grids
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+    int size = 0;                        // character width where known (bounds edits)
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    // What a post-error hook decides: Fail leaves the row in edit/insert,
+    // Abort cancels the pending row. Either way post() returns false.
+    enum class PostErrorAction { Fail, Abort };
+
+    using Hook = std::function<void(Dataset &)>;
+    using FieldHook = std::function<void(Dataset &, const QString &field)>;
+    // Converts typed text into the field; returns false to refuse the entry
+    // (the field then keeps its value).
+    using SetTextHook = std::function<bool(Dataset &, const QString &field, const QString &text)>;
+    using PostErrorHook = std::function<PostErrorAction(Dataset &, const QString &error)>;
+
+    explicit Dataset(const QString &objectName = QString(), QObject *parent = nullptr);
+    ~Dataset() override;
+
+    // ---- source -------------------------------------------------------
+    void setConnectionName(const QString &name);
+    QString connectionName() const;
+    // A table dataset: every column of the table, editable.
+    void setTableName(const QString &table);
+    QString tableName() const;
+    // A query dataset: read-only rows of a statement. Values in `params` are
+    // bound by position ("?") or by name (":name"). Setting a new table or
+    // statement closes the dataset.
+    void setSql(const QString &sql, const QVariantList &params = {});
+    void setSql(const QString &sql, const QVariantMap &params);
+    QString sql() const;
+    bool isTable() const;
+    // Columns that identify a row for update and delete. A table dataset takes
+    // the table's primary key when none are set; with no key at all rows are
+    // matched on every original value.
+    void setKeyFields(const QStringList &fields);
+    QStringList keyFields() const;
+    // The column the engine numbers on insert: read-only, read back after post.
+    void setIdentityField(const QString &field);
+    QString identityField() const;
+
+    // Field names holding dates in every table of the catalog (case-insensitive).
+    static void setDateFieldNames(const QStringList &names);
+    static bool isDateFieldName(const QString &name);
+    // How dates without a display format show (Qt format; default "yyyy/MM/dd").
+    static void setDefaultDateFormat(const QString &qtFormat);
+    static QString defaultDateFormat();
+
+    // ---- open / close -------------------------------------------------
+    bool open();
+    // Runs the statement of a query dataset: one that returns rows opens the
+    // dataset, any other leaves it closed. Returns whether it ran.
+    bool execSql();
+    void close();
+    bool isOpen() const;
+    bool active() const { return isOpen(); }
+    // Re-reads the rows and stays on the same key where it still exists.
+    bool refresh();
+    QString lastError() const;
+
+    // ---- state and navigation -----------------------------------------
+    // Moving to another row posts a changed pending row and drops an
+    // untouched inserted one; a failed post keeps the row and does not move.
+    State state() const;
+    bool isEditing() const;              // Edit or Insert
+    int recordCount() const;             // rows visible through filter and master link
+    bool isEmpty() const;
+    int recNo() const;                   // 0-based among visible rows, -1 when none
+    bool eof() const;                    // moved past the last row (or empty)
+    bool bof() const;
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool moveTo(int visibleRow);
+    bool locate(const QString &field, const QVariant &value);
+    bool locate(const QStringList &fields, const QVariantList &values);
+
+    // ---- fields -------------------------------------------------------
+    int fieldCount() const;
+    QStringList fieldNames() const;
+    bool hasField(const QString &name) const;
+    int fieldIndex(const QString &name) const;          // -1 when unknown
+    FieldInfo &fieldInfo(const QString &name);          // unknown name: a dummy
+    const FieldInfo &fieldInfo(int index) const;
+    // Field metadata set before open survives open/close (matched by name).
+    void setHeading(const QString &field, const QString &heading);
+    void setDisplayFormat(const QString &field, const QString &format);
+    void setFieldVisible(const QString &field, bool visible);
+    void setFieldAlignment(const QString &field, Qt::Alignment alignment);
+    void setAllAlignment(Qt::Alignment alignment);
+
+    QVariant value(const QString &field) const;         // current row; invalid when none
+    QVariant value(int visibleRow, const QString &field) const;
+    bool isNull(const QString &field) const;
+    QString asString(const QString &field) const;       // null: ""
+    int asInt(const QString &field) const;              // null or not a number: 0
+    bool asBool(const QString &field) const;
+    QDate asDate(const QString &field) const;           // null or no date: invalid QDate
+    // The text a grid shows: date format, display pair, or the plain text.
+    QString displayText(const QString &field) const;
+    QString displayText(int visibleRow, int fieldIndex) const;
+
+    // Sets a field of the current row. In browse state the dataset goes into
+    // edit first (insert when empty). Fires the field's change hooks, which
+    // may set other fields in turn. Returns false on a read-only field or
+    // when there is no row to change.
+    bool setValue(const QString &field, const QVariant &value);
+    bool clearValue(const QString &field) { return setValue(field, QVariant()); }
+    // Text typed by a user: the field's set-text hook decides, else the
+    // default conversion for the field's type (dates: ISO or yyyy/mm/dd).
+    bool setText(const QString &field, const QString &text);
+
+    // ---- editing ------------------------------------------------------
+    bool insert();                       // a new row at the current position
+    bool append();                       // a new row at the end
+    bool edit();                         // on an empty dataset: insert
+    bool post();                         // in browse state: nothing to do, true
+    void cancel();
+    bool remove();                       // delete the current row
+    bool isModified() const;
+
+    // ---- hooks --------------------------------------------------------
+    void onFieldChange(const QString &field, FieldHook hook);
+    void onSetText(const QString &field, SetTextHook hook);
+    void onNewRecord(Hook hook);         // defaults for an inserted row
+    void onBeforePost(Hook hook);
+    void onAfterPost(Hook hook);
+    void onBeforeDelete(Hook hook);
+    void onAfterDelete(Hook hook);
+    void onAfterScroll(Hook hook);
+    void onPostError(PostErrorHook hook);
+
+    // ---- filter -------------------------------------------------------
+    // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",
+    // "EName='x'", with and/or/not, parentheses, = <> < > <= >=, IS NULL.
+    // The text and the on/off switch are kept apart and survive close/open.
+    // Evaluated in memory, never sent to the engine. A filter that does not
+    // parse, or names a field the open dataset lacks, shows no rows.
+    // Changing the filter while it is on posts a pending change first.
+    bool setFilter(const QString &expression);   // false when it does not parse
+    // The same with "?" placeholders taking `params` in order, so typed text
+    // never changes the shape of the expression: setFilter("UName=?", {name}).
+    bool setFilter(const QString &expression, const QVariantList &params);
+    QString filter() const;
+    void setFiltered(bool on);
+    bool filtered() const;
+
+    // ---- master / detail ----------------------------------------------
+    // Shows only the rows whose detailFields equal the master's current
+    // masterFields; new rows take the master's values. When the master
+    // moves, a pending detail row is posted (dropped if that fails).
+    void setMaster(Dataset *master, const QStringList &detailFields, const QStringList &masterFields);
+    Dataset *master() const;
+
+    // Disables change notifications to controls while code walks the rows.
+    void disableControls();
+    void enableControls();
+
+signals:
+    void opened();
+    void closed();
+    void stateChanged(tk::Dataset::State state);
+    void currentChanged();               // moved to another row, or rows reloaded
+    void rowsReset();                    // the set of visible rows changed
+    void rowChanged(int visibleRow);     // values of one visible row changed
+    void fieldChanged(const QString &field);
+    void aboutToPost();                  // bound controls write their pending text
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+    friend class FilterExpr;
+};
+
+// The current date of the program. Tests pin it with setToday.
+QDate today();
+void setToday(const QDate &date);        // invalid date: back to the clock
+
+} // namespace tk

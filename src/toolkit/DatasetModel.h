@@ -1,0 +1,63 @@
+#pragma once
+// A table model over a Dataset for grids: one column per shown field, one row
+// per visible row of the dataset, headings and display text from the fields.
+
+#include <QAbstractTableModel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringList>
+
+namespace tk {
+
+class Dataset;
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset *dataset = nullptr, QObject *parent = nullptr);
+    ~DatasetModel() override;
+
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const;
+
+    // The fields shown, in order; empty: every visible field of the dataset.
+    void setColumns(const QStringList &fields);
+    QStringList columns() const;          // the fields actually shown
+    QString fieldAt(int column) const;    // empty when out of range
+    int columnOf(const QString &field) const;   // -1 when not shown
+
+    // Editable cells take typed text through Dataset::setText.
+    void setEditable(bool editable);
+    bool isEditable() const;
+
+    // The model row of the dataset's current row (-1 when none).
+    int currentRow() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+public slots:
+    // Makes model row `row` the dataset's current row.
+    bool setCurrentRow(int row);
+
+signals:
+    void currentRowChanged(int row);
+
+private:
+    void reset();
+    void rowChanged(int row);
+    void recomputeColumns();
+
+    QPointer<Dataset> m_dataset;
+    QStringList m_explicit;
+    QStringList m_columns;
+    QVector<int> m_fieldIndex;            // dataset field index per column
+    bool m_editable = false;
+    QVector<QMetaObject::Connection> m_connections;
+};
+
+} // namespace tk

@@ -1,0 +1,349 @@
+#include "data/DataU.h"
+#include "data/Schema.h"
+#include "toolkit/Messages.h"
+#include "TestDb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString kLocalMessage = QStringLiteral("تم الاتصال بقاعدة البيانات المحلية");
+}
+
+class tst_DataModule : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void createsCatalogOnceAndReopens();
+    void datasetsAndQueryTexts();
+    void duplicateEmployeeFailsToPost();
+    void doSqlContract();
+    void schemaOperations();
+    void fallsBackToEmbeddedCatalog();
+    void bothConnectionsFail();
+    void passwordWithSeparatorsIsOneValue();
+    void sumVacIsPerWorkstation();
+
+private:
+    bool open(TDataForm &form, QString *error = nullptr);
+    int scalar(TDataForm &form, const QString &sql);
+    bool isPostgres() const { return m_catalog.engine == QLatin1String("postgres"); }
+
+    testdb::Catalog m_catalog;
+    std::unique_ptr<QTemporaryDir> m_embedded;
+    std::unique_ptr<TDataForm> m_form;
+};
+
+void tst_DataModule::init()
+{
+    m_catalog = testdb::fresh(testdb::engine());
+    m_embedded = std::make_unique<QTemporaryDir>();
+    TDataForm::setEmbeddedPath(m_embedded->path());
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::clearLog();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    m_form = std::make_unique<TDataForm>();
+}
+
+void tst_DataModule::cleanup()
+{
+    m_form.reset();
+    m_embedded.reset();
+    tk::msg::setResponder({});
+}
+
+bool tst_DataModule::open(TDataForm &form, QString *error)
+{
+    return form.OpenDB(m_catalog.server, m_catalog.user, m_catalog.password, m_catalog.name, error);
+}
+
+int tst_DataModule::scalar(TDataForm &form, const QString &sql)
+{
+    if (!form.DoSql(sql) || form.sql1().isEmpty())
+        return -1;
+    return form.sql1().value(form.sql1().fieldNames().value(0)).toInt();
+}
+
+void tst_DataModule::createsCatalogOnceAndReopens()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(!f.connected());
+    QString error;
+    QVERIFY2(open(f, &error), qPrintable(error));
+    QCOMPARE(f.isPostgres(), isPostgres());
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(scalar(f, "select version from schema_version"), schema::kVersion);
+
+    const QList<tk::Dataset *> tables{
+        &f.EmpTB(), &f.BranchTB(), &f.SecTB(), &f.DepTB(), &f.OfficeTB(), &f.RangeTB(),
+        &f.VacTB(), &f.BadelTB(), &f.BalanceTB(), &f.UserTB(), &f.GroupTB(), &f.VacTypeTB(),
+        &f.FBalanceTB(), &f.SumVacTB(), &f.NotInTb(), &f.DoraTB(), &f.MPosTB()};
+    for (tk::Dataset *ds : tables)
+        QVERIFY2(ds->isOpen(), qPrintable(ds->objectName() + ": " + ds->lastError()));
+    QVERIFY(!f.EValTB().isOpen());
+
+    QVERIFY(f.EmpTB().insert());
+    f.EmpTB().setValue("ID", 4001);
+    f.EmpTB().setValue("EName", QStringLiteral("سالم"));
+    QVERIFY2(f.EmpTB().post(), qPrintable(f.EmpTB().lastError()));
+
+    f.CloseDB();
+    QVERIFY(!f.connected());
+    QVERIFY(!f.EmpTB().isOpen());
+
+    QVERIFY2(open(f, &error), qPrintable(error));
+    QCOMPARE(scalar(f, "select count(*) from schema_version"), 1);
+    QCOMPARE(scalar(f, "select version from schema_version"), schema::kVersion);
+    QCOMPARE(f.EmpTB().recordCount(), 1);
+    QCOMPARE(f.EmpTB().asString("EName"), QStringLiteral("سالم"));
+    if (!isPostgres())
+        QVERIFY(QFile::exists(m_embedded->filePath(m_catalog.name + ".db")));
+}
+
+void tst_DataModule::datasetsAndQueryTexts()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    QVERIFY(f.DoSql("insert into range (RangeName, IsOfficer) values (?, 1)", {QStringLiteral("رائد")}));
+    const int rank = scalar(f, "select max(RangeID) from range");
+    QVERIFY(f.DoSql("insert into employee (ID, EName, RangeID) values (1, 'a', ?), (2, 'b', ?)",
+                    {rank, rank}));
+    QVERIFY(f.DoSql("insert into vactype (VacName) values ('x')"));
+    const int type = scalar(f, "select max(VacTID) from vactype");
+    QVERIFY(f.DoSql("insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+                    "values (1, 2, 1, '2024-01-05', '2024-01-06', 2, ?)", {type}));
+    QVERIFY(f.DoSql("insert into dora (EmpID, DName, FromDate, ToDate) values (1, 'c', '2024-02-01', '2024-02-03')"));
+    QVERIFY(f.DoSql("insert into FirstBalance (EmpID, VacTID, Days) values (1, ?, 3)", {type}));
+    QVERIFY(f.DoSql("insert into users (EID, UName, IsAdm) values (1, 'adm', 1)"));
+
+    // Every fixed query text runs on this engine and finds its row.
+    const QList<tk::Dataset *> queries{&f.AppVacSQL(), &f.VacSQL(), &f.DoraSQL(), &f.OfficersTB(),
+                                       &f.EmpFullTB(), &f.FBalancesShowSql()};
+    for (tk::Dataset *ds : queries) {
+        QVERIFY2(ds->open(), qPrintable(ds->objectName() + ": " + ds->lastError()));
+        QVERIFY2(ds->recordCount() >= 1, qPrintable(ds->objectName()));
+    }
+    QCOMPARE(f.AppVacSQL().asString("EApName"), QStringLiteral("b"));
+    QCOMPARE(f.AppVacSQL().displayText("VFrom"), QStringLiteral("2024/01/05"));
+    QCOMPARE(f.AppVacSQL().displayText("IsApproval"), QStringLiteral("نعم"));
+    QCOMPARE(f.VacSQL().fieldInfo("RKindLocal").heading, QStringLiteral("نوع الرتبة"));
+    QCOMPARE(f.VacSQL().displayText("RKindLocal"), QStringLiteral("عسكري"));
+
+    QVERIFY(f.UserTB().refresh());
+    QCOMPARE(f.UserTB().displayText("IsAdm"), QStringLiteral("مدير نظام "));
+    QVERIFY(f.EmpTB().refresh());
+    QCOMPARE(f.EmpTB().fieldInfo("ID").heading, QStringLiteral("الرقم العسكري"));
+    QCOMPARE(f.VacTB().identityField().toLower(), QStringLiteral("vacid"));
+
+    // BadelTB follows the current leave.
+    QVERIFY(f.VacTB().refresh());
+    QVERIFY(f.VacTB().append());
+    f.VacTB().setValue("EmployeeID", 2);
+    QVERIFY2(f.VacTB().post(), qPrintable(f.VacTB().lastError()));
+    const int second = f.VacTB().asInt("VacID");
+    QVERIFY(second > 0);
+    QVERIFY(f.BadelTB().append());
+    f.BadelTB().setValue("EmployeeID", 1);
+    QVERIFY2(f.BadelTB().post(), qPrintable(f.BadelTB().lastError()));
+    QCOMPARE(f.BadelTB().asInt("VacID"), second);
+    QVERIFY(f.VacTB().locate("VacID", second - 1));
+    QCOMPARE(f.BadelTB().recordCount(), 0);
+    QVERIFY(f.VacTB().locate("VacID", second));
+    QCOMPARE(f.BadelTB().recordCount(), 1);
+}
+
+void tst_DataModule::duplicateEmployeeFailsToPost()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    tk::Dataset &emp = f.EmpTB();
+    QVERIFY(emp.insert());
+    emp.setValue("ID", 77);
+    QVERIFY(emp.post());
+    QVERIFY(emp.insert());
+    emp.setValue("ID", 77);
+    emp.setValue("EName", "other");
+    QVERIFY(!emp.post());
+    emp.cancel();
+    QCOMPARE(scalar(f, "select count(*) from employee"), 1);
+}
+
+void tst_DataModule::doSqlContract()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    QVERIFY(f.DoSql("insert into employee (ID, EName) values (1, 'a'), (2, 'b')"));
+    QVERIFY(!f.sql1().isOpen());
+
+    // Identifiers in any letter case; bound values.
+    QVERIFY(f.DoSql("select * from Employee where ID > ? order by ID", {0}));
+    QVERIFY(f.sql1().isOpen());
+    QCOMPARE(f.sql1().recordCount(), 2);
+    QCOMPARE(f.sql1().asString("EName"), QStringLiteral("a"));
+
+    QVERIFY(f.DoSql("insert into IDIn select ID from EMPLOYEE"));
+    QVERIFY(f.DoSql("UPDATE Employee SET EmpCAse=1 where ID in(select EmpID from IdIn)"));
+    QVERIFY(!f.sql1().isOpen());
+    QVERIFY(f.DoSql("delete from IDIn"));
+    QVERIFY(!f.sql1().isOpen());
+    QCOMPARE(scalar(f, "select count(*) from idin"), 0);
+    QCOMPARE(scalar(f, "select sum(EmpCase) from employee"), 2);
+
+    // A quote inside a bound value changes nothing.
+    QVERIFY(f.DoSql("update employee set EName = ? where ID = ?", {QStringLiteral("o'x"), 1}));
+    QCOMPARE(scalar(f, "select count(*) from employee where EName = 'o''x'"), 1);
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed.*nosuch"));
+    QVERIFY(!f.DoSql("delete from nosuch"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sql1 failed.*nosuch"));
+    QVERIFY(!f.DoSql("select * from nosuch"));
+    QVERIFY(!f.sql1().isOpen());
+    // A failed statement leaves the connection usable (PostgreSQL aborts only a transaction).
+    QVERIFY(f.DoSql("select ID from employee"));
+
+    QVERIFY(f.DoQuerySql1("select ID, EName from employee where ID = ?", {2}));
+    QCOMPARE(f.QuerySql1().recordCount(), 1);
+    for (const QString &name : f.QuerySql1().fieldNames())
+        QVERIFY(f.QuerySql1().fieldInfo(name).alignment & Qt::AlignRight);
+    QVERIFY(f.DoQuerySql2("select count(*) as n from employee"));
+    QCOMPARE(f.QuerySql2().asInt("n"), 2);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("QuerySql2 failed"));
+    QVERIFY(!f.DoQuerySql2("select nothing from nowhere"));
+    QVERIFY(!f.QuerySql2().isOpen());
+}
+
+void tst_DataModule::schemaOperations()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    const QSqlDatabase db = f.database();
+    const int officeColumns = db.record("office").count();
+
+    // A column that exists: refused, nothing changes.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed"));
+    QVERIFY(!f.Add2Table(f.OfficeTB(), "PartOf", "VarChar(50)", false, {}, false));
+    QCOMPARE(db.record("office").count(), officeColumns);
+
+    QVERIFY(f.DoSql("insert into dora (EmpID) values (1)"));
+    QVERIFY(f.Add2Table(f.DoraTB(), "Extra", "tinyint", true, "3", true));
+    QCOMPARE(f.sql1().sql(), QStringLiteral("ALTER TABLE dora ADD Extra smallint DEFAULT 3 NOT NULL "));
+    QCOMPARE(scalar(f, "select Extra from Dora"), 3);
+    QVERIFY(f.Add2Table(f.DoraTB(), "Later", "smalldatetime", false, {}, false));
+    QVERIFY(f.DoSql("update dora set Later = '2024-03-01'"));
+    QVERIFY(f.DelFromTable(f.DoraTB(), "Extra"));
+    QVERIFY(!f.database().record("dora").contains("extra"));
+
+    // The foreign key exists already on a new catalog; SQLite cannot add one.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed"));
+    QVERIFY(!f.AddRelation(f.BranchTB(), f.SecTB(), "BSectionID", "SectionID", "FK_branch_section"));
+    QCOMPARE(f.sql1().sql(), QStringLiteral("ALTER TABLE branch ADD CONSTRAINT FK_branch_section "
+                                            "FOREIGN KEY(BSectionID) REFERENCES section(SectionID)"));
+    // A branch must name an existing section, on both engines.
+    QVERIFY(f.DoSql("insert into section (SectionName) values ('s')"));
+    const int section = scalar(f, "select max(SectionID) from section");
+    QVERIFY(f.DoSql("insert into branch (BranchName, BSectionID) values ('b', ?)", {section}));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed"));
+    QVERIFY(!f.DoSql("insert into branch (BranchName, BSectionID) values ('c', ?)", {section + 50}));
+    if (isPostgres()) {
+        QVERIFY(f.DelRelation(f.BranchTB(), "FK_branch_section"));
+        QVERIFY(f.DoSql("insert into branch (BranchName, BSectionID) values ('c', ?)", {section + 50}));
+    }
+}
+
+void tst_DataModule::fallsBackToEmbeddedCatalog()
+{
+    if (isPostgres())
+        QSKIP("engine-independent");
+    TDataForm &f = *m_form;
+    QList<bool> panel;
+    f.showFirstTimePanel = [&panel](bool show) { panel << show; };
+    QString error;
+    QVERIFY2(f.OpenDB("127.0.0.1:1", "sa", "pw", "staffrec", &error), qPrintable(error));
+    QVERIFY(f.connected());
+    QVERIFY(!f.isPostgres());
+    QCOMPARE(tk::msg::lastText(), kLocalMessage);
+    QCOMPARE(panel, QList<bool>{false});
+    QVERIFY(f.EmpTB().isOpen());
+    QVERIFY(QFile::exists(m_embedded->filePath("staffrec.db")));
+
+    // A catalog name that would leave the data folder is not a file name.
+    tk::msg::clearLog();
+    QVERIFY(f.OpenDB("", "", "", "../outside", &error));
+    QCOMPARE(tk::msg::lastText(), kLocalMessage);
+    QVERIFY(!QFile::exists(m_embedded->filePath("../outside.db")));
+}
+
+void tst_DataModule::bothConnectionsFail()
+{
+    if (isPostgres())
+        QSKIP("engine-independent");
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    QList<bool> panel;
+    f.showFirstTimePanel = [&panel](bool show) { panel << show; };
+    // The data folder cannot be made: a file stands in its place.
+    const QString blocked = m_embedded->filePath("file");
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    TDataForm::setEmbeddedPath(blocked + "/sub");
+    QString error;
+    QVERIFY(!f.OpenDB("127.0.0.1:1", "sa", "", "staffrec", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(panel, (QList<bool>{false, true}));
+    QVERIFY(!f.connected());
+    QVERIFY(!f.EmpTB().isOpen());
+    QVERIFY(tk::msg::log().isEmpty());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed.*no database connection"));
+    QVERIFY(!f.DoSql("delete from employee"));
+}
+
+void tst_DataModule::passwordWithSeparatorsIsOneValue()
+{
+    if (!isPostgres())
+        QSKIP("the embedded catalog takes no password");
+    // The test server trusts every password: a joined connection text would
+    // read the pieces after ";" as settings of their own and reach another
+    // database.
+    m_catalog.password = QStringLiteral("p;w=1' dbname=postgres host=nowhere");
+    QString error;
+    QVERIFY2(open(*m_form, &error), qPrintable(error));
+    QVERIFY(m_form->isPostgres());
+    QVERIFY(tk::msg::log().isEmpty());
+    QVERIFY(m_form->DoSql("select current_database() as db"));
+    QCOMPARE(m_form->sql1().asString("db"), m_catalog.name);
+}
+
+void tst_DataModule::sumVacIsPerWorkstation()
+{
+    QVERIFY(open(*m_form));
+    TDataForm other;
+    QVERIFY(other.connectionName() != m_form->connectionName());
+    QVERIFY(open(other));
+
+    QVERIFY(m_form->DoSql("insert into sumVac (VacTID, VacName, days) values (1, 'a', 10)"));
+    QVERIFY(other.DoSql("insert into sumVac (VacTID, VacName, days) values (2, 'b', 4)"));
+    QVERIFY(m_form->SumVacTB().refresh());
+    QCOMPARE(m_form->SumVacTB().recordCount(), 1);
+    QCOMPARE(m_form->SumVacTB().asInt("days"), 10);
+    QVERIFY(other.DoSql("delete from sumVac"));
+    QCOMPARE(scalar(*m_form, "select count(*) from sumvac"), 1);
+
+    // The dataset writes back into the session's own table too.
+    QVERIFY(m_form->SumVacTB().edit());
+    m_form->SumVacTB().setValue("days", 12);
+    QVERIFY2(m_form->SumVacTB().post(), qPrintable(m_form->SumVacTB().lastError()));
+    QCOMPARE(scalar(*m_form, "select days from sumVac"), 12);
+    QCOMPARE(scalar(other, "select count(*) from sumVac"), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DataModule)
+#include "tst_datamodule.moc"

@@ -1,0 +1,224 @@
+#include "DataFormFixture.h"
+#include "data/DateTexts.h"
+#include "toolkit/Dataset.h"
+
+#include <QtTest>
+
+#include <unicode/timezone.h>
+
+class tst_DateTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void initTestCase();
+    void cleanup();
+
+    void gregorian_data();
+    void gregorian();
+    void hijri_data();
+    void hijri();
+    void hijriIgnoresTimeZone();
+    void dayName_data();
+    void dayName();
+    void sqlDateIsIsoWhateverTheFormat();
+    void shortFormat_data();
+    void shortFormat();
+    void systemFormatHasFourDigitYear();
+    void textToDate_data();
+    void textToDate();
+    void rankOrProfession();
+    void rankOrProfessionWithoutRow();
+};
+
+void tst_DateTexts::initTestCase()
+{
+    tk::setToday(QDate(2024, 3, 11));
+}
+
+void tst_DateTexts::cleanup()
+{
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void tst_DateTexts::gregorian_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one-digit month and day") << QDate(2009, 3, 5) << "2009/03/05";
+    QTest::newRow("new year") << QDate(2010, 1, 1) << "2010/01/01";
+    QTest::newRow("two digits") << QDate(2009, 12, 25) << "2009/12/25";
+}
+
+void tst_DateTexts::gregorian()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    // The separator is "/" whatever the user's format says.
+    setShortDateFormat(QStringLiteral("dd.MM.yyyy"));
+    QCOMPARE(GregorianDateText(date), text);
+}
+
+void tst_DateTexts::hijri_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first of Ramadan 1445") << QDate(2024, 3, 11) << "01/رمضان/1445";
+    QTest::newRow("day before") << QDate(2024, 3, 10) << "29/شعبان/1445";
+    QTest::newRow("new year 1445") << QDate(2023, 7, 19) << "01/محرم/1445";
+    QTest::newRow("invalid") << QDate() << "";
+}
+
+void tst_DateTexts::hijri()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+    QCOMPARE(HijriDateText(date), text);
+}
+
+void tst_DateTexts::hijriIgnoresTimeZone()
+{
+    std::unique_ptr<icu::TimeZone> saved(icu::TimeZone::createDefault());
+    for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone(zone));
+        QCOMPARE(HijriDateText(QDate(2024, 3, 11)), QStringLiteral("01/رمضان/1445"));
+    }
+    icu::TimeZone::adoptDefault(saved.release());
+}
+
+void tst_DateTexts::dayName_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Friday") << QDate(2024, 3, 15) << "الجمعة";
+    QTest::newRow("Saturday") << QDate(2024, 3, 16) << "السبت";
+    QTest::newRow("Sunday") << QDate(2024, 3, 10) << "الأحد";
+    QTest::newRow("Monday") << QDate(2024, 3, 11) << "الإثنين";
+    QTest::newRow("invalid") << QDate() << "XXXXX";
+}
+
+void tst_DateTexts::dayName()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, name);
+    QCOMPARE(ArabicDayName(date), name);
+}
+
+void tst_DateTexts::sqlDateIsIsoWhateverTheFormat()
+{
+    for (const char *format : {"dd/MM/yyyy", "M-d-yy", "yyyy.MM.dd"}) {
+        setShortDateFormat(QString::fromLatin1(format));
+        QCOMPARE(SqlDateText(QDate(2010, 2, 7)), QStringLiteral("2010-02-07"));
+    }
+    QCOMPARE(SqlDateText(QDate()), QString());
+}
+
+void tst_DateTexts::shortFormat_data()
+{
+    QTest::addColumn<QString>("systemFormat");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");   // 5 March 2009
+    QTest::newRow("day first") << "dd/MM/yyyy" << "dd/MM/yyyy" << "05/03/2009";
+    QTest::newRow("Arabic marks") << "d\u200F/M\u200F/yyyy" << "d/M/yyyy" << "5/3/2009";
+    QTest::newRow("two-digit year") << "M/d/yy" << "M/d/yyyy" << "3/5/2009";
+    QTest::newRow("dots") << "dd.MM.yy" << "dd.MM.yyyy" << "05.03.2009";
+    QTest::newRow("year first") << "yyyy-MM-dd" << "yyyy-MM-dd" << "2009-03-05";
+    QTest::newRow("month name") << "d MMM yyyy" << "d/M/yyyy" << "5/3/2009";
+    QTest::newRow("weekday name") << "dddd, d MMMM yyyy" << "d/M/yyyy" << "5/3/2009";
+}
+
+void tst_DateTexts::shortFormat()
+{
+    QFETCH(QString, systemFormat);
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    setShortDateFormat(systemFormat);
+    QCOMPARE(shortDateFormat(), format);
+    QCOMPARE(DateToShortText(QDate(2009, 3, 5)), text);
+    QCOMPARE(TextToDate(text), QDate(2009, 3, 5));
+    QCOMPARE(TextToDate(DateToShortText(QDate(2010, 12, 31))), QDate(2010, 12, 31));
+    QCOMPARE(DateToShortText(QDate()), QString());
+}
+
+void tst_DateTexts::systemFormatHasFourDigitYear()
+{
+    setShortDateFormat(QString());
+    QVERIFY2(shortDateFormat().contains(QLatin1String("yyyy")), qPrintable(shortDateFormat()));
+    QVERIFY(!dateSeparator().isSpace());
+    QCOMPARE(TextToDate(DateToShortText(QDate(2009, 3, 5))), QDate(2009, 3, 5));
+}
+
+void tst_DateTexts::textToDate_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("blankOrHyphen");
+    const QDate d(2009, 3, 5);
+    QTest::newRow("slashes") << "dd/MM/yyyy" << "05/03/2009" << d << false;
+    QTest::newRow("no leading zeros") << "dd/MM/yyyy" << "5/3/2009" << d << false;
+    QTest::newRow("blanks") << "dd/MM/yyyy" << "5 3 2009" << d << true;
+    QTest::newRow("hyphens") << "dd/MM/yyyy" << "5-3-2009" << d << true;
+    QTest::newRow("mixed, padded") << "dd/MM/yyyy" << " 5 - 3/2009 " << d << true;
+    QTest::newRow("month first") << "M/d/yyyy" << "3-5-2009" << d << true;
+    QTest::newRow("year first") << "yyyy.MM.dd" << "2009 3 5" << d << true;
+    QTest::newRow("own separator") << "dd.MM.yyyy" << "5.3.2009" << d << false;
+    QTest::newRow("two-digit year, past") << "dd/MM/yyyy" << "5/3/09" << d << false;
+    QTest::newRow("two-digit year, last century") << "dd/MM/yyyy" << "1/1/99" << QDate(1999, 1, 1) << false;
+    QTest::newRow("day and month: this year") << "dd/MM/yyyy" << "5/3" << QDate(2024, 3, 5) << false;
+    QTest::newRow("Arabic-Indic digits") << "dd/MM/yyyy" << "٥/٣/٢٠٠٩" << d << false;
+    QTest::newRow("no such day") << "dd/MM/yyyy" << "31/02/2010" << QDate() << false;
+    QTest::newRow("no such day, hyphens") << "dd/MM/yyyy" << "31-02-2010" << QDate() << true;
+    QTest::newRow("month 13") << "dd/MM/yyyy" << "5/13/2009" << QDate() << false;
+    QTest::newRow("letters") << "dd/MM/yyyy" << "abc" << QDate() << false;
+    QTest::newRow("letters with a blank") << "dd/MM/yyyy" << "5 March 2009" << QDate() << true;
+    QTest::newRow("empty") << "dd/MM/yyyy" << "" << QDate() << false;
+    QTest::newRow("four parts") << "dd/MM/yyyy" << "1/5/3/2009" << QDate() << false;
+    QTest::newRow("huge number") << "dd/MM/yyyy" << "5/3/99999999999" << QDate() << false;
+}
+
+void tst_DateTexts::textToDate()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QFETCH(bool, blankOrHyphen);
+    setShortDateFormat(format);
+    QCOMPARE(TextToDate(text), date);
+    QCOMPARE(dateTextHasBlankOrHyphen(text), blankOrHyphen);
+}
+
+void tst_DateTexts::rankOrProfession()
+{
+    DataFormFixture fixture;
+    QVERIFY(fixture.open());
+    TDataForm &form = fixture.form();
+    QVERIFY(form.DoSql(QStringLiteral(
+        "select 1 as k, cast('عقيد' as varchar(20)) as RangeName, cast('مهندس' as varchar(20)) as Profession"
+        " union all select 2, null, 'مهندس'"
+        " union all select 3, null, null"
+        " union all select 4, '', 'مهندس'"
+        " order by 1")));
+    const QStringList expected = {
+        QStringLiteral("عقيد"),    // the rank
+        QStringLiteral("مهندس"),   // no rank: the profession
+        QString(),                 // neither
+        QString(),                 // an empty rank is still a rank
+    };
+    tk::Dataset &rows = form.sql1();
+    QCOMPARE(rows.recordCount(), int(expected.size()));
+    for (const QString &text : expected) {
+        QCOMPARE(RankOrProfession(), text);
+        rows.next();
+    }
+    // A row without the columns gives the empty text.
+    QVERIFY(form.DoSql(QStringLiteral("select 1 as Other")));
+    QCOMPARE(RankOrProfession(), QString());
+}
+
+void tst_DateTexts::rankOrProfessionWithoutRow()
+{
+    QCOMPARE(RankOrProfession(), QString());   // no data module at all
+}
+
+QTEST_MAIN(tst_DateTexts)
+#include "tst_datetexts.moc"

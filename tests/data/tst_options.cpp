@@ -1,0 +1,450 @@
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "data/OptionsU.h"
+#include "toolkit/Messages.h"
+
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kAddressee = QStringLiteral("السيد/ مدير إدارة المرور والترخيص بالإنابة")
+                           + QString(11, QLatin1Char(' ')) + QStringLiteral("المحترم");
+
+// What the hooks into the main window saw.
+struct Seen {
+    int logOuts = 0;
+    QList<QColor> colors;
+    QList<QImage> logos;
+};
+
+} // namespace
+
+class tst_Options : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void freshStartHasDesignValues();
+    void fileWrittenOnFreshInstall();
+    void savedValuesComeBack();
+    void shortFiles_data();
+    void shortFiles();
+    void line8_data();
+    void line8();
+    void savedFileIsOwnerOnly();
+    void daysWord_data();
+    void daysWord();
+    void margins_data();
+    void margins();
+    void colourDialog();
+    void logoButton();
+    void saveChangesSignsOutAndReconnects_data() { testdb::addEngineRows(); }
+    void saveChangesSignsOutAndReconnects();
+
+private:
+    std::unique_ptr<TOptionsForm> makeForm(Seen *seen);
+    QStringList fileLines() const;
+    void writeFile(const QByteArray &bytes) const;
+    QString text(TOptionsForm &form, const char *edit) const;
+    void setText(TOptionsForm &form, const char *edit, const QString &text) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void tst_Options::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath(QStringLiteral("config/options.txt"));
+    TOptionsForm::setOptionsPath(m_path);
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::clearLog();
+}
+
+void tst_Options::cleanup()
+{
+    tk::msg::setDialogResponder({});
+    tk::msg::setResponder({});
+}
+
+std::unique_ptr<TOptionsForm> tst_Options::makeForm(Seen *seen)
+{
+    auto form = std::make_unique<TOptionsForm>();
+    form->onLogOut = [seen] { ++seen->logOuts; };
+    form->onColorChanged = [seen](const QColor &c) { seen->colors << c; };
+    form->onLogoChanged = [seen](const QImage &logo) { seen->logos << logo; };
+    return form;
+}
+
+QStringList tst_Options::fileLines() const
+{
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString all = QString::fromUtf8(file.readAll());
+    if (!all.endsWith(QLatin1String("\r\n")))
+        return {QStringLiteral("<file does not end with CRLF>")};
+    QStringList lines = all.split(QStringLiteral("\r\n"));
+    lines.removeLast();
+    return lines;
+}
+
+void tst_Options::writeFile(const QByteArray &bytes) const
+{
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+QString tst_Options::text(TOptionsForm &form, const char *edit) const
+{
+    auto *w = form.findChild<QLineEdit *>(QString::fromLatin1(edit));
+    return w ? w->text() : QStringLiteral("<no %1>").arg(QLatin1String(edit));
+}
+
+void tst_Options::setText(TOptionsForm &form, const char *edit, const QString &text) const
+{
+    form.findChild<QLineEdit *>(QString::fromLatin1(edit))->setText(text);
+}
+
+void tst_Options::freshStartHasDesignValues()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->LoadOptions();
+    QCOMPARE(form->windowTitle(), QStringLiteral("خيارات"));
+    QCOMPARE(text(*form, "ed1"), QStringLiteral("0"));
+    QCOMPARE(text(*form, "ed2"), QStringLiteral("0"));
+    QCOMPARE(form->addressee(), kAddressee);
+    QCOMPARE(form->sundayStartText(), QStringLiteral("1/1/2010"));
+    QCOMPARE(form->sundayStart(), QDate(2010, 1, 1));
+    QCOMPARE(form->server(), QString());
+    QCOMPARE(form->userName(), QStringLiteral("sa"));
+    QCOMPARE(form->password(), QString());
+    QCOMPARE(form->catalog(), QStringLiteral("staffrec"));
+    QCOMPARE(form->logoPath(), QStringLiteral("LogoLB"));
+    QCOMPARE(form->notInSentence(),
+             QStringLiteral("تغيب المذكور أدناه  من مرتب قسم المرور عن عمله  بدون عذر أو إذن رسمي "));
+    QCOMPARE(form->DaysWord("1"), QStringLiteral("يوماً"));
+    QCOMPARE(form->DaysWord("5"), QStringLiteral("أيام"));
+    QVERIFY(form->preview());
+    QCOMPARE(form->findChild<QLineEdit *>("PAssED")->echoMode(), QLineEdit::Password);
+    // The start page keeps its own design colour and shows no logo.
+    QVERIFY(seen.colors.isEmpty());
+    QVERIFY(seen.logos.isEmpty());
+    QCOMPARE(form->startColor(), tk::clr::clBlack);
+    QVERIFY(!QFile::exists(m_path));
+}
+
+void tst_Options::fileWrittenOnFreshInstall()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->LoadOptions();
+    QVERIFY(form->SaveOptions());
+    QCOMPARE(seen.logOuts, 1);
+    const QStringList expected = {
+        "0", kAddressee, "1/1/2010", "", "sa", "", "staffrec", "0", "LogoLB", "0",
+        "يوماً", "يوماً", "أيام", "يوماً", "1",
+    };
+    QCOMPARE(fileLines(), expected);
+
+    // From the next start the start page is black and shows no logo.
+    Seen next;
+    auto again = makeForm(&next);
+    again->LoadOptions();
+    QCOMPARE(next.colors, QList<QColor>{QColor(Qt::black)});
+    QCOMPARE(next.logos.size(), 1);
+    QVERIFY(next.logos.first().isNull());
+}
+
+void tst_Options::savedValuesComeBack()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    setText(*form, "ed1", "15");
+    setText(*form, "ToEd", "سعادة مدير الإدارة");
+    setText(*form, "DateEdit", "05/03/2009");
+    setText(*form, "ServerED", "10.0.0.5");
+    setText(*form, "UNameED", "staff");
+    setText(*form, "PAssED", "");
+    setText(*form, "DBNameED", "staffrec2");
+    setText(*form, "ed2", "7");
+    setText(*form, "Days1", "يوم ");
+    setText(*form, "Days4", "line\nbreak");
+    form->setPreview(false);
+    QVERIFY(form->SaveOptions());
+    QCOMPARE(fileLines().size(), 15);
+
+    Seen next;
+    auto again = makeForm(&next);
+    again->LoadOptions();
+    QCOMPARE(again->topMargin(), 150);
+    QCOMPARE(again->leftMargin(), 70);
+    QCOMPARE(again->addressee(), QStringLiteral("سعادة مدير الإدارة"));
+    QCOMPARE(again->sundayStart(), QDate(2009, 3, 5));
+    QCOMPARE(again->server(), QStringLiteral("10.0.0.5"));
+    QCOMPARE(again->userName(), QStringLiteral("staff"));
+    QCOMPARE(again->password(), QString());
+    QCOMPARE(again->catalog(), QStringLiteral("staffrec2"));
+    QCOMPARE(again->DaysWord("1"), QStringLiteral("يوم "));
+    // A line break in a value must not shift the lines after it.
+    QCOMPARE(again->DaysWord("20"), QStringLiteral("line break"));
+    QVERIFY(!again->preview());
+}
+
+void tst_Options::shortFiles_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<QString>("leftMargin");
+    QTest::addColumn<QString>("days1");
+    QTest::addColumn<bool>("preview");
+    QTest::newRow("ten lines, CRLF")
+        << QByteArray("5\r\nTo\r\n1/1/2011\r\n\r\nsa\r\n\r\ncat\r\n255\r\nLogoLB\r\n3\r\n")
+        << "cat" << "3" << "يوماً" << true;
+    QTest::newRow("ten lines, LF, no final break")
+        << QByteArray("5\nTo\n1/1/2011\n\nsa\n\ncat\n255\nLogoLB\n3")
+        << "cat" << "3" << "يوماً" << true;
+    QTest::newRow("fourteen lines")
+        << QByteArray("5\nTo\n1/1/2011\n\nsa\n\ncat\n255\nLogoLB\n3\nd1\nd2\nd3\nd4\n")
+        << "cat" << "3" << "d1" << true;
+    QTest::newRow("preview off")
+        << QByteArray("5\nTo\n1/1/2011\n\nsa\n\ncat\n255\nLogoLB\n3\nd1\nd2\nd3\nd4\n0\n")
+        << "cat" << "3" << "d1" << false;
+    QTest::newRow("preview: not exactly 0")
+        << QByteArray("5\nTo\n1/1/2011\n\nsa\n\ncat\n255\nLogoLB\n3\nd1\nd2\nd3\nd4\n 0\n")
+        << "cat" << "3" << "d1" << true;
+    // Lines past the end read as empty text.
+    QTest::newRow("three lines") << QByteArray("5\nTo\n1/1/2011\n") << "" << "" << "يوماً" << true;
+}
+
+void tst_Options::shortFiles()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, catalog);
+    QFETCH(QString, leftMargin);
+    QFETCH(QString, days1);
+    QFETCH(bool, preview);
+    writeFile(bytes);
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->setPreview(!preview);
+    form->LoadOptions();
+    QCOMPARE(form->topMargin(), 50);
+    QCOMPARE(form->addressee(), QStringLiteral("To"));
+    QCOMPARE(form->catalog(), catalog);
+    QCOMPARE(text(*form, "ed2"), leftMargin);
+    QCOMPARE(form->DaysWord("1"), days1);
+    QCOMPARE(form->DaysWord("5"), days1 == "d1" ? QStringLiteral("d3") : QStringLiteral("أيام"));
+    QCOMPARE(form->preview(), preview);
+}
+
+void tst_Options::line8_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("red") << QByteArray("255") << 255 << QColor(255, 0, 0);
+    QTest::newRow("not a number: navy") << QByteArray("blue") << 8388608 << QColor(0, 0, 128);
+    QTest::newRow("empty: navy") << QByteArray("") << 8388608 << QColor(0, 0, 128);
+}
+
+void tst_Options::line8()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(int, value);
+    QFETCH(QColor, color);
+    writeFile("0\nTo\n1/1/2010\n\nsa\n\nstaffrec\n" + line + "\nLogoLB\n0\n");
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->LoadOptions();
+    QCOMPARE(form->startColor(), value);
+    QCOMPARE(seen.colors, QList<QColor>{color});
+    QVERIFY(form->SaveOptions());
+    QCOMPARE(fileLines().value(7), QString::number(value));
+}
+
+void tst_Options::savedFileIsOwnerOnly()
+{
+    writeFile("old\n");
+    QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    Seen seen;
+    auto form = makeForm(&seen);
+    setText(*form, "PAssED", "secret");
+    QVERIFY(form->SaveOptions());
+    QCOMPARE(QFile::permissions(m_path) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QCOMPARE(fileLines().value(5), QStringLiteral("secret"));
+    // Nothing else (no temporary file) is left beside it.
+    QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files),
+             QStringList{QStringLiteral("options.txt")});
+}
+
+void tst_Options::daysWord_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("1") << "1" << "w1";
+    QTest::newRow("abc") << "abc" << "w1";
+    QTest::newRow("empty") << "" << "w1";
+    QTest::newRow("2") << "2" << "w2";
+    QTest::newRow("3") << "3" << "w3 ";
+    QTest::newRow("9") << "9" << "w3 ";
+    QTest::newRow("10") << "10" << "w4";
+    QTest::newRow("11") << "11" << "w4";
+    QTest::newRow("0") << "0" << "w4";
+    QTest::newRow("-4") << "-4" << "w4";
+}
+
+void tst_Options::daysWord()
+{
+    QFETCH(QString, count);
+    QFETCH(QString, word);
+    Seen seen;
+    auto form = makeForm(&seen);
+    setText(*form, "Days1", "w1");
+    setText(*form, "Days2", "w2");
+    setText(*form, "Days3", "w3 ");
+    setText(*form, "Days4", "w4");
+    QCOMPARE(form->DaysWord(count), word);
+}
+
+void tst_Options::margins_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("tenths");
+    QTest::newRow("15 mm") << "15" << 150;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("not a number") << "1.5" << 0;
+    QTest::newRow("too large") << "999999999" << 0;
+}
+
+void tst_Options::margins()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, tenths);
+    Seen seen;
+    auto form = makeForm(&seen);
+    // Read at the moment of the call, saved or not.
+    setText(*form, "ed1", typed);
+    setText(*form, "ed2", typed);
+    QCOMPARE(form->topMargin(), tenths);
+    QCOMPARE(form->leftMargin(), tenths);
+}
+
+void tst_Options::colourDialog()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    QColor openedWith;
+    // Cancelled: line 8 keeps the start page's colour the dialog opened on.
+    tk::msg::setDialogResponder([&](QDialog *d) {
+        openedWith = qobject_cast<QColorDialog *>(d)->currentColor();
+        return int(QDialog::Rejected);
+    });
+    form->Button1Click();
+    QCOMPARE(openedWith, tk::toQColor(tk::clr::clHotLight));
+    QCOMPARE(form->startColor(), tk::clr::clHotLight);
+    QVERIFY(seen.colors.isEmpty());
+
+    tk::msg::setDialogResponder([](QDialog *d) {
+        qobject_cast<QColorDialog *>(d)->setCurrentColor(QColor(0, 128, 0));
+        return int(QDialog::Accepted);
+    });
+    form->Button1Click();
+    QCOMPARE(seen.colors, QList<QColor>{QColor(0, 128, 0)});
+    QCOMPARE(form->startColor(), tk::clr::clGreen);
+}
+
+void tst_Options::logoButton()
+{
+    const QString picture = m_dir->filePath(QStringLiteral("logo.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+    const QString notPicture = m_dir->filePath(QStringLiteral("notes.txt"));
+    writeFile("");
+    QVERIFY(QFile::copy(m_path, notPicture));
+
+    Seen seen;
+    auto form = makeForm(&seen);
+    QString choose;
+    tk::msg::setDialogResponder([&choose](QDialog *d) {
+        if (choose.isEmpty())
+            return int(QDialog::Rejected);
+        qobject_cast<QFileDialog *>(d)->selectFile(choose);
+        return int(QDialog::Accepted);
+    });
+
+    // Cancelled on a fresh install: no logo, no message.
+    form->Button2Click();
+    QVERIFY(seen.logos.isEmpty());
+    QVERIFY(tk::msg::log().isEmpty());
+
+    choose = picture;
+    form->Button2Click();
+    QCOMPARE(form->logoPath(), picture);
+    QCOMPARE(seen.logos.size(), 1);
+    QCOMPARE(seen.logos.last().size(), QSize(8, 8));
+
+    // A file that is no picture: reported, the old logo stays, the path is kept.
+    choose = notPicture;
+    form->Button2Click();
+    QCOMPARE(form->logoPath(), notPicture);
+    QCOMPARE(seen.logos.size(), 1);
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+}
+
+void tst_Options::saveChangesSignsOutAndReconnects()
+{
+    QFETCH(QString, engine);
+    const testdb::Catalog catalog = testdb::fresh(engine);
+    TDataForm::setEmbeddedPath(catalog.sqlitePath);
+    TDataForm data;
+    DataForm = &data;
+    Seen seen;
+    auto form = makeForm(&seen);
+    auto *change = form->findChild<QPushButton *>("BitBtn2");
+    auto *save = form->findChild<QPushButton *>("SaveBtn");
+    auto *panel = form->findChild<QWidget *>("DBPanel1");
+    QVERIFY(panel->isEnabled());
+    QVERIFY(!save->isVisibleTo(form.get()));
+
+    change->click();
+    QVERIFY(!change->isVisibleTo(form.get()));
+    QVERIFY(save->isVisibleTo(form.get()));
+    QCOMPARE(panel->palette().color(QPalette::Base), QColor(Qt::white));
+
+    setText(*form, "ServerED", catalog.server);
+    setText(*form, "UNameED", catalog.user);
+    setText(*form, "PAssED", catalog.password);
+    setText(*form, "DBNameED", catalog.name);
+    save->click();
+    QCOMPARE(seen.logOuts, 1);
+    QVERIFY(change->isVisibleTo(form.get()));
+    QVERIFY(!save->isVisibleTo(form.get()));
+    QVERIFY(!panel->isEnabled());
+    QVERIFY(data.connected());
+    QCOMPARE(data.isPostgres(), engine == QLatin1String("postgres"));
+    QVERIFY2(tk::msg::log().isEmpty(), qPrintable(tk::msg::lastText()));   // no fallback
+    QCOMPARE(fileLines().value(6), catalog.name);
+    DataForm = nullptr;
+}
+
+QTEST_MAIN(tst_Options)
+#include "tst_options.moc"

@@ -1,0 +1,503 @@
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
+#include "TestDb.h"
+
+#include <QRadioButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QtTest>
+
+using tk::DbNavigator;
+
+namespace {
+// Types any text, Arabic included, as key presses.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+} // namespace
+
+// Controls over a small catalog: employees (the lookup list) and leave rows
+// that point to them.
+class tst_DbControls : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void editTypingEditsAndPostWrites();
+    void editFollowsRowsAndRefusesReadOnly();
+    void editOnEmptyDatasetInserts();
+    void dateEditShowsEditFormatWhileFocused();
+    void lookupComboWritesKeyAndShowsName();
+    void lookupFollowsListFilterAndClears();
+    void lookupListMovesItsListWithoutField();
+    void checkRadioAndTextShowAndWrite();
+    void navigatorDeleteAsksFirst_data();
+    void navigatorDeleteAsksFirst();
+    void navigatorReportsFailedPost();
+    void navigatorButtonsFollowState();
+    void gridAndDatasetMoveTogether();
+    void imageStoresPictureBytes();
+
+private:
+    QVariant stored(const QString &sql);
+    testdb::Catalog m_catalog;
+    QSqlDatabase m_db;
+    tk::Dataset *emp = nullptr;
+    tk::Dataset *vac = nullptr;
+    QWidget *window = nullptr;
+};
+
+void tst_DbControls::init()
+{
+    m_catalog = testdb::fresh(testdb::engine());
+    m_db = testdb::connect(m_catalog, QStringLiteral("controls"));
+    QVERIFY2(m_db.isOpen(), qPrintable(m_db.lastError().text()));
+    const bool pg = testdb::engine() == QLatin1String("postgres");
+    QSqlQuery q(m_db);
+    const QStringList ddl = {
+        "create table emp (id integer primary key, ename varchar(30) not null, married smallint not null default 0, "
+        "lang smallint, photo " + QString(pg ? "bytea" : "blob") + ")",
+        QString("create table vac (vacid ") + (pg ? "serial primary key" : "integer primary key autoincrement")
+            + ", employeeid integer, days integer, vfrom " + (pg ? "date" : "varchar(10)") + ")",
+        "insert into emp (id, ename, married, lang) values (10, 'أحمد', 1, 3)",
+        "insert into emp (id, ename, married, lang) values (20, 'سالم', 0, null)",
+        "insert into emp (id, ename, married, lang) values (30, 'خالد', 0, 5)",
+        "insert into vac (employeeid, days, vfrom) values (20, 5, '2024-03-09')",
+    };
+    for (const QString &s : ddl)
+        QVERIFY2(q.exec(s), qPrintable(s + ": " + q.lastError().text()));
+
+    tk::Dataset::setDateFieldNames({"VFrom"});
+    emp = new tk::Dataset("EmpTB", this);
+    emp->setConnectionName("controls");
+    emp->setTableName("emp");
+    vac = new tk::Dataset("VacTB", this);
+    vac->setConnectionName("controls");
+    vac->setTableName("vac");
+    QVERIFY2(emp->open(), qPrintable(emp->lastError()));
+    QVERIFY2(vac->open(), qPrintable(vac->lastError()));
+    window = new QWidget;
+    tk::msg::clearLog();
+}
+
+void tst_DbControls::cleanup()
+{
+    delete window;
+    delete emp;
+    delete vac;
+    tk::msg::setResponder({});
+    tk::msg::clearLog();
+    tk::DbEdit::setDateEditFormat(QString());
+    m_db = QSqlDatabase();
+    testdb::disconnect(QStringLiteral("controls"));
+}
+
+QVariant tst_DbControls::stored(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql) || !q.next())
+        return QVariant();
+    return q.value(0);
+}
+
+void tst_DbControls::editTypingEditsAndPostWrites()
+{
+    auto *edit = new tk::DbEdit(emp, "EName", window);
+    window->show();
+    QCOMPARE(edit->text(), QString("أحمد"));
+    QCOMPARE(edit->dataset(), emp);
+    QCOMPARE(edit->fieldName(), QString("EName"));
+
+    edit->setFocus();
+    edit->selectAll();
+    type(edit, "علي");
+    QCOMPARE(emp->state(), tk::Dataset::State::Edit);
+    QCOMPARE(emp->asString("ename"), QString("أحمد"));       // pending until leaving or posting
+    QVERIFY2(emp->post(), qPrintable(emp->lastError()));
+    QCOMPARE(stored("select ename from emp where id=10").toString(), QString("علي"));
+    QCOMPARE(edit->text(), QString("علي"));
+
+    // Escape drops typed text; Enter writes it.
+    QTest::keyClicks(edit, "x");
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QCOMPARE(edit->text(), QString("علي"));
+    QCOMPARE(edit->selectedText(), QString("علي"));
+    QTest::keyClick(edit, Qt::Key_End);
+    type(edit, "ص");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(emp->asString("ename"), QString("عليص"));
+    emp->cancel();
+    QCOMPARE(edit->text(), QString("علي"));
+
+    // A memo keeps its line breaks and writes the same way.
+    auto *memo = new tk::DbMemo(emp, "ename", window);
+    QCOMPARE(memo->toPlainText(), QString("علي"));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    type(memo, "ب");
+    QCOMPARE(emp->state(), tk::Dataset::State::Edit);
+    QVERIFY2(emp->post(), qPrintable(emp->lastError()));
+    QCOMPARE(stored("select ename from emp where id=10").toString(), QString("علي\nب"));
+    QCOMPARE(edit->text(), QString("علي\nب"));
+
+    // The field's width bounds the edit.
+    emp->fieldInfo("ename").size = 5;
+    emp->next();
+    QCOMPARE(edit->maxLength(), 5);
+}
+
+void tst_DbControls::editFollowsRowsAndRefusesReadOnly()
+{
+    auto *name = new tk::DbEdit(emp, "ename", window);
+    auto *id = new tk::DbEdit(vac, "VacID", window);       // numbered by the engine
+    auto *days = new tk::DbEdit(vac, "days", window);
+    QSignalSpy changes(name, &QLineEdit::textChanged);
+    window->show();
+
+    emp->next();
+    QCOMPARE(name->text(), QString("سالم"));
+    QCOMPARE(changes.size(), 1);       // change handlers see every row move
+    emp->setValue("ename", "سالم2");   // code sets a value: the edit follows
+    QCOMPARE(name->text(), QString("سالم2"));
+    emp->cancel();
+
+    QVERIFY(id->isReadOnly());
+    QTest::keyClicks(id, "9");
+    QCOMPARE(vac->state(), tk::Dataset::State::Browse);
+
+    days->link()->setReadOnly(true);
+    QVERIFY(days->isReadOnly());
+    QTest::keyClicks(days, "9");
+    QCOMPARE(vac->state(), tk::Dataset::State::Browse);
+    QCOMPARE(days->text(), QString("5"));
+
+    // A refused text (not a number) leaves the field as it was.
+    days->link()->setReadOnly(false);
+    days->setFocus();
+    days->selectAll();
+    QTest::keyClicks(days, "abc");
+    QVERIFY(!days->updateRecord());
+    QCOMPARE(vac->asInt("days"), 5);
+    QCOMPARE(days->text(), QString("5"));
+
+    vac->close();
+    QCOMPARE(days->text(), QString());
+}
+
+void tst_DbControls::editOnEmptyDatasetInserts()
+{
+    QVERIFY(vac->setFilter("days=99"));
+    vac->setFiltered(true);
+    QVERIFY(vac->isEmpty());
+    auto *days = new tk::DbEdit(vac, "days", window);
+    window->show();
+    QTest::keyClicks(days, "12");
+    QCOMPARE(vac->state(), tk::Dataset::State::Insert);
+    QCOMPARE(days->text(), QString("12"));
+    QVERIFY2(vac->post(), qPrintable(vac->lastError()));
+    QCOMPARE(stored("select count(*) from vac where days=12").toInt(), 1);
+}
+
+void tst_DbControls::dateEditShowsEditFormatWhileFocused()
+{
+    tk::DbEdit::setDateEditFormat("dd/MM/yyyy");
+    QStringList typed;
+    vac->onSetText("vfrom", [&typed](tk::Dataset &ds, const QString &field, const QString &text) {
+        typed << text;
+        return ds.setValue(field, QDate::fromString(text, "dd/MM/yyyy"));
+    });
+    auto *other = new QLineEdit(window);
+    auto *from = new tk::DbEdit(vac, "VFrom", window);
+    window->show();
+    QApplication::setActiveWindow(window);
+    other->setFocus();
+    QCOMPARE(from->text(), QString("2024/03/09"));
+    from->setFocus();
+    QCOMPARE(from->text(), QString("09/03/2024"));
+    QTest::keyClick(from, Qt::Key_End);
+    QTest::keyClick(from, Qt::Key_Backspace);
+    QTest::keyClicks(from, "5");
+    other->setFocus();
+    QCOMPARE(typed, QStringList{"09/03/2025"});
+    QCOMPARE(vac->asDate("vfrom"), QDate(2025, 3, 9));
+    QCOMPARE(from->text(), QString("2025/03/09"));
+}
+
+void tst_DbControls::lookupComboWritesKeyAndShowsName()
+{
+    // Two combos share one key field: by number and by name.
+    auto *byId = new tk::DbLookupCombo(window);
+    byId->bind(vac, "EmployeeID");
+    byId->setList(emp, "ID", {"ID"});
+    auto *byName = new tk::DbLookupCombo(window);
+    byName->bind(vac, "EmployeeID");
+    byName->setList(emp, "ID", {"EName", "ID"});
+    window->show();
+
+    QCOMPARE(byName->currentText(), QString("سالم"));
+    QCOMPARE(byId->currentText(), QString("20"));
+    QCOMPARE(byName->count(), 3);
+
+    QSignalSpy chosen(byName, &tk::DbLookupCombo::chosen);
+    byName->setFocus();
+    QTest::keyClick(byName, Qt::Key_Down);           // the next employee
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(vac->state(), tk::Dataset::State::Edit);
+    QCOMPARE(vac->asInt("employeeid"), 30);
+    QCOMPARE(byName->currentText(), QString("خالد"));
+    QCOMPARE(byId->currentText(), QString("30"));
+    QVERIFY2(vac->post(), qPrintable(vac->lastError()));
+    QCOMPARE(stored("select employeeid from vac").toInt(), 30);
+
+    // The list dataset's own current row is not moved by choosing.
+    QCOMPARE(emp->recNo(), 0);
+    // A key that no row of the list has shows nothing.
+    vac->setValue("employeeid", 77);
+    QCOMPARE(byName->currentIndex(), -1);
+    QCOMPARE(byName->currentText(), QString());
+    vac->cancel();
+
+    // A read-only lookup shows but does not choose.
+    byId->setReadOnly(true);
+    QTest::keyClick(byId, Qt::Key_Down);
+    QCOMPARE(vac->state(), tk::Dataset::State::Browse);
+    QCOMPARE(byId->currentText(), QString("30"));
+}
+
+void tst_DbControls::lookupFollowsListFilterAndClears()
+{
+    auto *combo = new tk::DbLookupCombo(window);
+    combo->bind(vac, "employeeid");
+    combo->setList(emp, "id", {"ename"});
+    combo->setClearOnDelete(true);
+    window->show();
+
+    QVERIFY(emp->setFilter("ID<>20"));
+    emp->setFiltered(true);
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->currentText(), QString());       // 20 is filtered out
+    emp->setFiltered(false);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->currentText(), QString("سالم"));
+
+    // A renamed list row shows its new name.
+    emp->next();
+    emp->setValue("ename", "سالم الجديد");
+    QVERIFY(emp->post());
+    QCOMPARE(combo->currentText(), QString("سالم الجديد"));
+
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Delete);
+    QVERIFY(vac->isNull("employeeid"));
+    QCOMPARE(combo->currentIndex(), -1);
+}
+
+void tst_DbControls::lookupListMovesItsListWithoutField()
+{
+    auto *list = new tk::DbLookupList(window);
+    list->setList(emp, "ID", "EName");
+    window->show();
+    QCOMPARE(list->model()->rowCount(), 3);
+    QCOMPARE(list->currentIndex().row(), 0);
+    list->setCurrentIndex(list->model()->index(2, 0));
+    QCOMPARE(emp->recNo(), 2);
+    emp->first();
+    QCOMPARE(list->currentIndex().row(), 0);
+
+    // Bound to a field it writes the key instead.
+    auto *bound = new tk::DbLookupList(window);
+    bound->setList(emp, "ID", "EName");
+    bound->bind(vac, "EmployeeID");
+    QCOMPARE(bound->currentIndex().row(), 1);
+    bound->setCurrentIndex(bound->model()->index(0, 0));
+    QCOMPARE(vac->asInt("employeeid"), 10);
+    QCOMPARE(emp->recNo(), 0);
+}
+
+void tst_DbControls::checkRadioAndTextShowAndWrite()
+{
+    auto *married = new tk::DbCheckBox(emp, "married", "متزوج", window);
+    auto *lang = new tk::DbRadioGroup(window);
+    lang->setItems({"ممتاز", "جيد جداَ", "جيد", "متوسط", "ضعيف"}, {1, 2, 3, 4, 5});
+    lang->setColumns(5);
+    lang->bind(emp, "lang");
+    auto *index = new tk::DbRadioGroup(window);
+    index->setItems({"صفر", "واحد", "اثنان"});      // stores the button's index
+    index->bind(emp, "married");
+    emp->setDisplayFormat("married", "نعم;لا");
+    auto *text = new tk::DbText(emp, "married", window);
+    window->show();
+
+    QVERIFY(married->isChecked());
+    QCOMPARE(lang->itemIndex(), 2);
+    QCOMPARE(index->itemIndex(), 1);
+    QCOMPARE(text->text(), QString("نعم"));
+
+    married->click();
+    QCOMPARE(emp->asInt("married"), 0);
+    QCOMPARE(text->text(), QString("لا"));
+    QCOMPARE(index->itemIndex(), 0);
+    lang->button(4)->click();
+    QCOMPARE(emp->asInt("lang"), 5);
+    QVERIFY(emp->post());
+    QCOMPARE(stored("select married from emp where id=10").toInt(), 0);
+    QCOMPARE(stored("select lang from emp where id=10").toInt(), 5);
+
+    emp->next();                       // lang null: no button checked
+    QCOMPARE(lang->itemIndex(), -1);
+    QVERIFY(!married->isChecked());
+
+    married->setReadOnly(true);
+    married->click();
+    QVERIFY(!married->isChecked());
+    QCOMPARE(emp->state(), tk::Dataset::State::Browse);
+}
+
+void tst_DbControls::navigatorDeleteAsksFirst_data()
+{
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("no keeps the row") << QString() << false << 3;
+    QTest::newRow("yes deletes") << QString() << true << 2;
+    QTest::newRow("window's own question") << QString("حذف الموظف؟") << true << 2;
+}
+
+void tst_DbControls::navigatorDeleteAsksFirst()
+{
+    QFETCH(QString, question);
+    QFETCH(bool, answer);
+    QFETCH(int, rowsLeft);
+    auto *nav = new DbNavigator(emp, DbNavigator::All, window);
+    if (!question.isEmpty())
+        nav->setDeleteQuestion(question);
+    tk::msg::setResponder([answer](tk::msg::Kind, const QString &) { return answer; });
+    window->show();
+    nav->button(DbNavigator::Delete)->click();
+
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Confirm);
+    QCOMPARE(tk::msg::lastText(), question.isEmpty() ? QString("هل تريد حذف السجل؟") : question);
+    QCOMPARE(emp->recordCount(), rowsLeft);
+    QCOMPARE(stored("select count(*) from emp").toInt(), rowsLeft);
+}
+
+void tst_DbControls::navigatorReportsFailedPost()
+{
+    DbNavigator nav(emp, DbNavigator::All);
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    QVERIFY(nav.click(DbNavigator::Insert));
+    emp->setValue("id", 40);           // no name: the engine refuses the row
+    QVERIFY(!nav.click(DbNavigator::Post));
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+    QCOMPARE(emp->state(), tk::Dataset::State::Insert);
+    // Moving on posts first, and fails the same way without moving.
+    QVERIFY(!nav.click(DbNavigator::Next));
+    QCOMPARE(tk::msg::log().size(), 2);
+    QVERIFY(nav.click(DbNavigator::Cancel));
+    QCOMPARE(emp->recordCount(), 3);
+}
+
+void tst_DbControls::navigatorButtonsFollowState()
+{
+    DbNavigator nav(emp, DbNavigator::Moves);
+    auto enabled = [&nav](DbNavigator::Button b) { return nav.button(b)->isEnabled(); };
+    QVERIFY(!nav.button(DbNavigator::Insert)->isVisibleTo(&nav));
+    QVERIFY(nav.button(DbNavigator::Next)->isVisibleTo(&nav));
+    QVERIFY(!enabled(DbNavigator::First) && !enabled(DbNavigator::Prior));
+    QVERIFY(enabled(DbNavigator::Next) && enabled(DbNavigator::Last));
+    QVERIFY(nav.click(DbNavigator::Last));
+    QCOMPARE(emp->recNo(), 2);
+    QVERIFY(enabled(DbNavigator::First) && !enabled(DbNavigator::Next));
+    QVERIFY(!enabled(DbNavigator::Post) && enabled(DbNavigator::Edit));
+    emp->edit();
+    QVERIFY(enabled(DbNavigator::Post) && enabled(DbNavigator::Cancel) && !enabled(DbNavigator::Edit));
+    emp->cancel();
+    // Re-pointed at another dataset, as the query window does.
+    nav.setDataset(vac);
+    QVERIFY(!enabled(DbNavigator::Next));
+    emp->close();
+    nav.setDataset(emp);
+    QVERIFY(!enabled(DbNavigator::Last) && !enabled(DbNavigator::Refresh));
+}
+
+void tst_DbControls::gridAndDatasetMoveTogether()
+{
+    auto *grid = new tk::DbGrid(window);
+    grid->setDataset(emp);
+    grid->setColumns({"ename", "id"});
+    grid->setFieldWidth("ename", 140);
+    window->resize(400, 300);
+    window->show();
+
+    QCOMPARE(grid->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(grid->model()->columnCount(), 2);
+    QCOMPARE(grid->columnOfField("EName"), 0);
+    QCOMPARE(grid->columnWidth(0), 140);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    emp->last();
+    QCOMPARE(grid->currentIndex().row(), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    QCOMPARE(emp->recNo(), 1);
+    QCOMPARE(emp->asInt("id"), 20);
+    QTest::keyClick(grid, Qt::Key_Up);
+    QCOMPARE(emp->recNo(), 0);
+
+    // Widths survive a reopen.
+    emp->close();
+    QVERIFY(emp->open());
+    QCOMPARE(grid->columnWidth(0), 140);
+    QCOMPARE(grid->currentIndex().row(), 0);
+
+    // Ctrl+Delete asks before deleting when the grid allows it.
+    grid->setDeleteEnabled(true);
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(emp->recordCount(), 3);
+}
+
+void tst_DbControls::imageStoresPictureBytes()
+{
+    auto *image = new tk::DbImage(window);
+    image->bind(emp, "photo");
+    image->resize(50, 50);
+    window->show();
+    QVERIFY(image->image().isNull());
+
+    QTemporaryDir dir;
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString path = dir.filePath("p.png");
+    QVERIFY(picture.save(path));
+    QVERIFY(image->loadFromFile(path));
+    QCOMPARE(image->image().size(), QSize(8, 4));
+    QVERIFY(emp->post());
+    QVERIFY(QImage::fromData(stored("select photo from emp where id=10").toByteArray()).size() == QSize(8, 4));
+
+    QFile junk(dir.filePath("junk.png"));
+    QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("not a picture") > 0);
+    junk.close();
+    QVERIFY(!image->loadFromFile(junk.fileName()));
+    QVERIFY(!image->loadFromFile(dir.filePath("missing.png")));
+    QCOMPARE(emp->state(), tk::Dataset::State::Browse);
+
+    QVERIFY(image->clearPicture());
+    QVERIFY(image->image().isNull());
+    QVERIFY(emp->post());
+    QVERIFY(stored("select photo from emp where id=10").isNull());
+}
+
+QTEST_MAIN(tst_DbControls)
+#include "tst_dbcontrols.moc"
