@@ -6,7 +6,6 @@
 
 #include <QSqlDatabase>
 #include <QStringList>
-#include <QTimer>
 #include <initializer_list>
 #include <utility>
 
@@ -134,6 +133,7 @@ void TDataForm::InstallRules()
     MPosTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
     VacTB().onBeforeDelete([this](tk::Dataset &) { VacTBBeforeDelete(); });
     VacTB().onAfterDelete([this](tk::Dataset &) { VacTBAfterDelete(); });
+    VacTB().onDeleteError([this](tk::Dataset &) { settleLeaveDelete(); });
     BadelTB().onAfterPost([this](tk::Dataset &) { BadelTBAfterPost(); });
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
@@ -191,10 +191,6 @@ void TDataForm::VacTBBeforeDelete()
     if (leave.isNull(QStringLiteral("VacID")))
         return;
     m_leaveDeletePending = database().transaction();
-    if (m_leaveDeletePending)
-        // The dataset reports no failed delete: whatever is still open when
-        // control returns to the event loop did not complete.
-        QTimer::singleShot(0, this, [this] { settleLeaveDelete(); });
     const bool gone = DoSql(QStringLiteral("delete from badel where VacID=?"),
                             {leave.value(QStringLiteral("VacID"))});
     // Substitutes that cannot be deleted do not hold the leave back.

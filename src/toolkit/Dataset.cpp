@@ -144,7 +144,7 @@ struct Dataset::Private {
 
     QHash<QString, QVector<FieldHook>> fieldHooks;
     QHash<QString, SetTextHook> textHooks;
-    QVector<Hook> newRecordHooks, beforePostHooks, afterPostHooks, beforeDeleteHooks, afterDeleteHooks,
+    QVector<Hook> newRecordHooks, beforePostHooks, afterPostHooks, beforeDeleteHooks, afterDeleteHooks, deleteErrorHooks,
         afterScrollHooks;
     QVector<PostErrorHook> postErrorHooks;
     QSet<QString> firing;             // fields whose change hooks are running
@@ -1415,8 +1415,11 @@ bool Dataset::remove()
     if (!d->hasRow())
         return false;
     const int rowIndex = d->rowIndex();
-    if (!d->runDelete(d->rows.at(rowIndex)))
+    if (!d->runDelete(d->rows.at(rowIndex))) {
+        for (const Hook &h : std::as_const(d->deleteErrorHooks))
+            h(*this);
         return false;
+    }
     d->lastError.clear();
     d->rows.remove(rowIndex);
     d->visible.remove(d->cur);
@@ -1442,6 +1445,7 @@ void Dataset::onBeforePost(Hook hook) { d->beforePostHooks.append(std::move(hook
 void Dataset::onAfterPost(Hook hook) { d->afterPostHooks.append(std::move(hook)); }
 void Dataset::onBeforeDelete(Hook hook) { d->beforeDeleteHooks.append(std::move(hook)); }
 void Dataset::onAfterDelete(Hook hook) { d->afterDeleteHooks.append(std::move(hook)); }
+void Dataset::onDeleteError(Hook hook) { d->deleteErrorHooks.append(std::move(hook)); }
 void Dataset::onAfterScroll(Hook hook) { d->afterScrollHooks.append(std::move(hook)); }
 void Dataset::onPostError(PostErrorHook hook) { d->postErrorHooks.append(std::move(hook)); }
 

@@ -168,6 +168,8 @@ public:
     void onAfterPost(Hook hook);
     void onBeforeDelete(Hook hook);
     void onAfterDelete(Hook hook);
+    // The delete statement failed (after the before-delete hooks ran).
+    void onDeleteError(Hook hook);
     void onAfterScroll(Hook hook);
     void onPostError(PostErrorHook hook);
 
