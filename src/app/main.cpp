@@ -1,8 +1,9 @@
-// Program body: create every window once, in order, then run the loop.
-#include "data/DataU.h"
+// Program body: create every window once, in order, then run the loop until
+// the main window closes.
+#include "shell/MainU.h"
+#include "shell/Windows.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -10,14 +11,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("staffrec"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
 
-    DataForm = new TDataForm(&app);
-    QString error;
-    QTextStream out(stdout);
-    if (!DataForm->OpenDB(QString(), QString(), QString(), QStringLiteral("staffrec"), &error)) {
-        out << "cannot open the catalog: " << error << Qt::endl;
-        return 1;
-    }
-    out << "catalog open: " << TDataForm::embeddedPath() << "/staffrec.db" << Qt::endl;
-    DataForm->CloseDB();
-    return 0;
+    createWindows();
+    MainForm->show();
+    const int rc = app.exec();
+    destroyWindows();
+    return rc;
 }

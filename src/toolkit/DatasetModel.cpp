@@ -123,7 +123,9 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return m_dataset->value(index.row(), m_dataset->fieldInfo(field).name);
     case Qt::TextAlignmentRole:
-        return int(m_dataset->fieldInfo(field).alignment);
+        // Field alignments are absolute: a right-aligned field stays on the
+        // right in a right-to-left grid too.
+        return int(m_dataset->fieldInfo(field).alignment | Qt::AlignAbsolute);
     default:
         return {};
     }
@@ -137,7 +139,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     if (role == Qt::DisplayRole)
         return f.heading.isEmpty() ? f.name : f.heading;
     if (role == Qt::TextAlignmentRole)
-        return int(f.alignment);
+        return int(f.alignment | Qt::AlignAbsolute);
     return {};
 }
 

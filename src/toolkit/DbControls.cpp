@@ -457,10 +457,10 @@ void LookupSource::refill()
 
 int LookupSource::rowOfKey(const QVariant &key)
 {
+    QStandardItemModel *m = model();     // rows read again even when no key is asked for
     const QString k = keyText(key);
     if (k.isEmpty())
         return -1;
-    QStandardItemModel *m = model();
     for (int r = 0; r < m->rowCount(); ++r)
         if (keyText(m->item(r, 0)->data(Qt::UserRole)) == k)
             return r;

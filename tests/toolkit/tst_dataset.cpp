@@ -50,6 +50,17 @@ private:
         ds.setTableName(table);
     }
     void addPeople();
+    // People with their items (two for the first, one for the second).
+    void linkItems(Dataset &people, Dataset &items, const QString &itemTable, const QString &link)
+    {
+        addPeople();
+        exec("insert into item (pid, note) values (1, 'a1')");
+        exec("insert into item (pid, note) values (1, 'a2')");
+        exec("insert into item (pid, note) values (2, 'b1')");
+        use(people, "person");
+        use(items, itemTable);
+        items.setMaster(&people, {link}, {"pid"});
+    }
     // The three sample people in an open table dataset.
     bool openPeople(Dataset &ds)
     {
@@ -549,14 +560,8 @@ void tst_Dataset::badFilterText()
 
 void tst_Dataset::masterDetail()
 {
-    addPeople();
-    exec("insert into item (pid, note) values (1, 'a1')");
-    exec("insert into item (pid, note) values (1, 'a2')");
-    exec("insert into item (pid, note) values (2, 'b1')");
     Dataset people, items;
-    use(people, "person");
-    use(items, "Item");
-    items.setMaster(&people, {"PID"}, {"pid"});
+    linkItems(people, items, "Item", {"PID"});
     QVERIFY(people.open());
     QVERIFY(items.open());
     QCOMPARE(items.recordCount(), 2);
@@ -608,14 +613,8 @@ void tst_Dataset::masterDetail()
 
 void tst_Dataset::postAndDeleteHooks()
 {
-    addPeople();
-    exec("insert into item (pid, note) values (1, 'a1')");
-    exec("insert into item (pid, note) values (1, 'a2')");
-    exec("insert into item (pid, note) values (2, 'b1')");
     Dataset people, items;
-    use(people, "person");
-    use(items, "item");
-    items.setMaster(&people, {"pid"}, {"pid"});
+    linkItems(people, items, "item", {"pid"});
     QList<int> posted;
     people.onAfterPost([&](Dataset &d) { posted << d.asInt("pid"); });
     // The details go first, as a leave takes its substitutes with it.

@@ -288,6 +288,14 @@ void tst_DbControls::lookupFollowsListFilterAndClears()
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentText(), QString("سالم"));
 
+    // A new row has no key yet: the list is read again all the same.
+    QVERIFY(vac->append());
+    QVERIFY(QSqlQuery(m_db).exec("insert into emp (id, ename) values (40, 'ماجد')"));
+    QVERIFY(emp->refresh());
+    QCOMPARE(combo->count(), 4);
+    QCOMPARE(combo->currentIndex(), -1);
+    vac->cancel();
+
     // A renamed list row shows its new name.
     emp->next();
     emp->setValue("ename", "سالم الجديد");

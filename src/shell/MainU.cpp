@@ -1,0 +1,810 @@
+#include "shell/MainU.h"
+
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "data/OptionsU.h"
+#include "shell/Passwords.h"
+#include "shell/ProDlgs.h"
+#include "shell/UsersU.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/Color.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/Messages.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+const QString kSignInSql =
+    QStringLiteral("select * from employee E, users U where U.EId=E.ID and UName=?");
+// Only an administrator whose employee row exists can sign in, so only such
+// a one counts: otherwise nobody could sign in as administrator.
+const QString kAdminSql =
+    QStringLiteral("select * from users U, employee E where U.EID=E.ID and U.IsAdm=1");
+const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");
+const QString kWrongSignIn = QStringLiteral("خطأ في اسم المستخدم أو كلمة المرور");
+const QString kExitQuestion = QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ");
+
+// Dark enough for light text on it.
+bool isDark(const QColor &color) { return color.isValid() && color.lightnessF() < 0.55; }
+
+QColor textOn(const QColor &background)
+{
+    return isDark(background) ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+// Paints a panel's background and the text of its own labels.
+void paintPanel(QWidget *panel, const QColor &color)
+{
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, color);
+    panel->setPalette(pal);
+    panel->setAutoFillBackground(true);
+    for (QLabel *label : panel->findChildren<QLabel *>()) {
+        QPalette lp = label->palette();
+        lp.setColor(QPalette::WindowText, textOn(color));
+        label->setPalette(lp);
+    }
+}
+
+} // namespace
+
+// The start page's background: a rounded rectangle in the start-page colour.
+class TStartShape : public QWidget {
+public:
+    explicit TStartShape(QWidget *parent) : QWidget(parent) {}
+    void setBrushColor(const QColor &color)
+    {
+        m_brush = color;
+        update();
+    }
+    QColor brushColor() const { return m_brush; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(m_brush);
+        const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = qMin(r.width(), r.height()) / 8;
+        p.drawRoundedRect(r, radius, radius);
+    }
+
+private:
+    QColor m_brush;
+};
+
+TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+{
+    Q_INIT_RESOURCE(shell);
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("برنامج شؤون الموظفين"));
+    setWindowIcon(QIcon(QStringLiteral(":/shell/app.png")));
+    setLayoutDirection(Qt::RightToLeft);
+    QFont f = font();
+    f.setFamily(QStringLiteral("Noto Sans Arabic"));
+    setFont(f);
+
+    m_ProPasswordDialog1 = new TProPasswordDialog(this);
+    m_ProPasswordDialog1->setObjectName(QStringLiteral("ProPasswordDialog1"));
+
+    buildActions();
+    buildMenus();
+    buildToolBar();
+    buildStartPage();
+    setStartColor(tk::toQColor(tk::clr::clHotLight, palette()));
+    setWindowState(Qt::WindowMaximized);
+}
+
+TMainForm::~TMainForm()
+{
+    if (OptionsForm) {
+        OptionsForm->onLogOut = nullptr;
+        OptionsForm->onColorChanged = nullptr;
+        OptionsForm->onLogoChanged = nullptr;
+    }
+    if (DataForm)
+        DataForm->showFirstTimePanel = nullptr;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+// ---- building ----------------------------------------------------------------
+
+void TMainForm::buildActions()
+{
+    m_actions = new tk::ActionList(this, QStringLiteral("ActionList1"));
+    m_actions->setMain(true);
+    struct Def {
+        const char *name;
+        const char *caption;
+        QKeySequence key;
+    };
+    const Def defs[] = {
+        {"VacAction", "الإجازات", QKeySequence(Qt::Key_F2)},
+        {"OptAction", "خيارات", QKeySequence()},
+        {"NewEmpAction", "موظف جديد", QKeySequence(Qt::Key_F10)},
+        {"EditEmpAction", "تعديل بيانات موظف", QKeySequence()},
+        {"Balance", "رصيد الإجازات", QKeySequence()},
+        {"UsersAction", "مستخدمو النظام", QKeySequence()},
+        {"ExitUser", "خروج المستخدم", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {"PrAttendAction", "المتواجدون", QKeySequence()},
+        {"PrNotAttendAction", "غير المتواجدين", QKeySequence()},
+        {"ViewNotInAction", "F5 التغيب", QKeySequence(Qt::Key_F5)},
+        {"DoraAction", "F6 الدورات", QKeySequence(Qt::Key_F6)},
+        {"BAckVac", "F3 مباشرة إجازة", QKeySequence(Qt::Key_F3)},
+        {"BackNotIn", "F4 مباشرة تغيب", QKeySequence(Qt::Key_F4)},
+        {"TaqAction", "F7 التقييم", QKeySequence(Qt::Key_F7)},
+        // F9 reaches the employees command through this action, so that it
+        // is suspended with the rest of the list.
+        {"EmployeeAction", "الموظفون", QKeySequence(Qt::Key_F9)},
+        // The leave window's add-leave command from the main window (F8);
+        // while the leave window is active its own F8 answers first.
+        {"AddVacAction", "إضافة إجازة", QKeySequence(Qt::Key_F8)},
+    };
+    for (const Def &d : defs) {
+        QAction *a = m_actions->add(QString::fromLatin1(d.name), QString::fromUtf8(d.caption), d.key);
+        m_actions->setHandler(a, [this, a] {
+            const Handler h = m_handlers.value(a);
+            if (h)
+                h();
+        });
+        refreshEnabled(a);
+    }
+    setCommand(QStringLiteral("OptAction"), [this] { OptActionExecute(); });
+    setCommand(QStringLiteral("UsersAction"), [this] { UsersActionExecute(); });
+    setCommand(QStringLiteral("ExitUser"), [this] { ExitUserExecute(); });
+    // The evaluation has no operation of its own.
+    setCommand(QStringLiteral("TaqAction"), [] {});
+}
+
+QAction *TMainForm::addItem(QMenu *menu, const QString &name, const QString &caption,
+                            QAction *listAction)
+{
+    QString text = caption;
+    if (listAction && !listAction->shortcut().isEmpty())
+        text += QLatin1Char('\t') + listAction->shortcut().toString(QKeySequence::NativeText);
+    auto *item = menu ? menu->addAction(text) : menuBar()->addAction(text);
+    item->setObjectName(name);
+    m_items.insert(name, item);
+    if (listAction) {
+        item->setData(QVariant::fromValue<QObject *>(listAction));
+        auto follow = [item, listAction] { item->setEnabled(listAction->isEnabled()); };
+        follow();
+        connect(listAction, &QAction::changed, item, follow);
+        connect(listAction, &QAction::enabledChanged, item, follow);
+    } else {
+        refreshEnabled(item);
+    }
+    connect(item, &QAction::triggered, this, [this, item] { runItem(item); });
+    return item;
+}
+
+void TMainForm::runItem(QAction *item)
+{
+    if (auto *target = qobject_cast<QAction *>(item->data().value<QObject *>())) {
+        m_actions->execute(target);
+        return;
+    }
+    if (!item->isEnabled())
+        return;
+    const Handler h = m_handlers.value(item);
+    if (h)
+        h();
+}
+
+void TMainForm::buildMenus()
+{
+    auto act = [this](const char *name) { return m_actions->action(QString::fromLatin1(name)); };
+    auto newMenu = [this](const char *name, const QString &title) {
+        QMenu *m = menuBar()->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        m_menus.insert(QString::fromLatin1(name), m);
+        return m;
+    };
+
+    QMenu *m1 = newMenu("m1", QStringLiteral("&ملف"));
+    addItem(m1, QStringLiteral("N28"), QStringLiteral("نسخ احتياطي"));
+    addItem(m1, QStringLiteral("RestoreM"), QStringLiteral("استرجاع النسخة الاحتياطية"));
+    addItem(m1, QStringLiteral("OptM"), QStringLiteral("خيارات"), act("OptAction"));
+    addItem(m1, QStringLiteral("ExitUserM"), QStringLiteral("خروج المستخدم"), act("ExitUser"));
+    m1->addSeparator();
+    addItem(m1, QStringLiteral("ExitM"), QStringLiteral("إنهاء البرنامج"));
+    setCommand(QStringLiteral("ExitM"), [this] { close(); });
+
+    QMenu *m3 = newMenu("m3", QStringLiteral("الإجازات"));
+    addItem(m3, QStringLiteral("VacM"), QStringLiteral("استعلام الإجازات"), act("VacAction"));
+    addItem(m3, QStringLiteral("AddVacM"), QStringLiteral("إضافة إجازة"), act("AddVacAction"));
+    addItem(m3, QStringLiteral("BalanceM"), QStringLiteral("رصيد الإجازات"), act("Balance"));
+    addItem(m3, QStringLiteral("VacTypeM"), QStringLiteral("أنواع الإجازات"));
+    addItem(m3, QStringLiteral("DoraM"), QStringLiteral("F6 الدورات"), act("DoraAction"));
+
+    QMenu *back = newMenu("BackMenu", QStringLiteral("العودة"));
+    addItem(back, QStringLiteral("BackVacM"), QStringLiteral("F3 مباشرة الإجازات"));
+    addItem(back, QStringLiteral("BackNotInM"), QStringLiteral("F4 مباشرة تغيب"), act("BackNotIn"));
+    addItem(back, QStringLiteral("NotInM"), QStringLiteral("F5 التغيب"), act("ViewNotInAction"));
+
+    QMenu *m5 = newMenu("m5", QStringLiteral("تقارير"));
+    addItem(m5, QStringLiteral("PrAttendM"), QStringLiteral("المتواجدون"), act("PrAttendAction"));
+    addItem(m5, QStringLiteral("PrNotAttendM"), QStringLiteral("غير المتواجدين"),
+            act("PrNotAttendAction"));
+
+    QMenu *m2 = newMenu("m2", QStringLiteral("الموظفون"));
+    addItem(m2, QStringLiteral("EmpM"), QStringLiteral("الموظفون"), act("EmployeeAction"));
+    addItem(m2, QStringLiteral("NewEmpM"), QStringLiteral("موظف جديد"), act("NewEmpAction"));
+    addItem(m2, QStringLiteral("EditEmpM"), QStringLiteral("تعديل بيانات موظف"), act("EditEmpAction"));
+    addItem(m2, QStringLiteral("UsersM"), QStringLiteral("مستخدمو النظام"), act("UsersAction"));
+    addItem(m2, QStringLiteral("N1"), QStringLiteral("تعديل بياناتي"));
+    setCommand(QStringLiteral("N1"), [this] { N1Click(); });
+
+    m_queryItem = addItem(nullptr, QStringLiteral("m4"), QStringLiteral("استعلام"));
+
+    QMenu *add = newMenu("AdditionMenu", QStringLiteral("إضافات"));
+    addItem(add, QStringLiteral("DepM"), QStringLiteral("الإدارات"));
+    addItem(add, QStringLiteral("SecM"), QStringLiteral("الأقسام"));
+    addItem(add, QStringLiteral("BranchM"), QStringLiteral("الفروع"));
+    addItem(add, QStringLiteral("OfficeM"), QStringLiteral("المكاتب"));
+    addItem(add, QStringLiteral("GroupsM"), QStringLiteral("المجموعات"));
+    addItem(add, QStringLiteral("RangeM"), QStringLiteral("الرتب والوظائف"));
+    addItem(add, QStringLiteral("MPosM"), QStringLiteral("مسميات المعتمد"));
+    add->addSeparator();
+    addItem(add, QStringLiteral("N16"), QStringLiteral("افراغ قاعدة البيانات"));
+    addItem(add, QStringLiteral("N21"), QStringLiteral("صيانة قاعدة البيانات"));
+
+    addItem(nullptr, QStringLiteral("HelpM"), QStringLiteral("مساعدة"));
+    addItem(nullptr, QStringLiteral("AboutM"), QStringLiteral("&حول البرنامج"));
+}
+
+void TMainForm::buildToolBar()
+{
+    m_ToolBar1 = new QToolBar(this);
+    m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_ToolBar1->setMovable(false);
+    m_ToolBar1->setFloatable(false);
+    m_ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_ToolBar1->setIconSize(QSize(40, 40));
+    m_ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    // Naskh runs wider than the face the bar was laid out for: a smaller size
+    // keeps the longest caption within the 131-pixel buttons.
+    QFont f(QStringLiteral("Noto Naskh Arabic"));
+    f.setBold(true);
+    f.setPixelSize(16);
+    m_ToolBar1->setFont(f);
+    addToolBar(Qt::TopToolBarArea, m_ToolBar1);
+
+    struct Def {
+        const char *name;
+        const char *caption;
+        const char *icon;
+        const char *command;
+    };
+    const Def defs[] = {
+        {"VacBtn", "F2 الإجازات", "leave", "VacAction"},
+        {"ToolButton3", "F8 إضافة إجازة", "addleave", "AddVacAction"},
+        {"EmpBtn", "F9 الموظفون", "employees", "EmployeeAction"},
+        {"BackBtn1", "F3 مباشرة الإجازات", "leavereturn", "BackVacM"},
+        {"ToolButton1", "F4 مباشرة تغيب", "absencereturn", "BackNotIn"},
+        {"NotInBtn", "F5 التغيب", "absence", "ViewNotInAction"},
+        {"ToolButton6", "F6 الدورات", "course", "DoraAction"},
+        {"ToolButton2", "F7 التقييم", "evaluation", "TaqAction"},
+    };
+    for (const Def &d : defs) {
+        auto *b = new QToolButton(m_ToolBar1);
+        b->setObjectName(QString::fromLatin1(d.name));
+        b->setText(QString::fromUtf8(d.caption));
+        b->setIcon(QIcon(QStringLiteral(":/shell/%1.png").arg(QLatin1String(d.icon))));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(40, 40));
+        b->setFixedSize(131, 79);
+        b->setAutoRaise(true);
+        m_ToolBar1->addWidget(b);
+        tk::bindButton(b, action(QString::fromLatin1(d.command)), false);
+    }
+}
+
+void TMainForm::buildStartPage()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("StartPage"));
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    auto *panel3 = new QWidget(central);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setFixedWidth(49);
+    auto *panel1 = new QWidget(central);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedWidth(49);
+    m_Shape1 = new TStartShape(central);
+    m_Shape1->setObjectName(QStringLiteral("Shape1"));
+    middle->addWidget(panel3);
+    middle->addWidget(m_Shape1, 1);
+    middle->addWidget(panel1);
+    outer->addLayout(middle, 1);
+
+    auto *panel2 = new QWidget(central);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFixedHeight(68);
+    auto *dates = new QVBoxLayout(panel2);
+    dates->setContentsMargins(12, 4, 12, 4);
+    dates->setSpacing(2);
+    QFont dateFont = font();
+    dateFont.setBold(true);
+    dateFont.setPixelSize(18);
+    m_DateLB = new QLabel(panel2);
+    m_DateLB->setObjectName(QStringLiteral("DateLB"));
+    m_DateLB1 = new QLabel(panel2);
+    m_DateLB1->setObjectName(QStringLiteral("DateLB1"));
+    for (QLabel *l : {m_DateLB, m_DateLB1}) {
+        l->setFont(dateFont);
+        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        dates->addWidget(l);
+    }
+    outer->addWidget(panel2);
+
+    // On the shape, right to left: the letterhead with the sign-in panels
+    // under it, then the logo at the far left.
+    auto *page = new QHBoxLayout(m_Shape1);
+    page->setContentsMargins(24, 16, 24, 16);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(4);
+    QFont head(QStringLiteral("Noto Kufi Arabic"));
+    head.setBold(true);
+    head.setPixelSize(19);
+    const char *lines[][2] = {
+        {"Label1", "dodu vuroveze virodud ududidu"},
+        {"Label2", "rudev udoveder"},
+        {"Label3", "الإدارة العامة لشرطة الكرمدان"},
+        {"Label4", "إدارة المرور والترخيص/ قسم المرور "},
+        {"Label7", "برنامج شؤون الموظفين"},
+    };
+    for (const auto &line : lines) {
+        auto *l = new QLabel(QString::fromUtf8(line[1]), m_Shape1);
+        l->setObjectName(QString::fromLatin1(line[0]));
+        l->setFont(head);
+        l->setAlignment(Qt::AlignCenter);
+        m_letterhead.append(l);
+        column->addWidget(l);
+    }
+    column->addSpacing(24);
+    column->addWidget(buildSignInPanels(), 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    m_Image1 = new QLabel(m_Shape1);
+    m_Image1->setObjectName(QStringLiteral("Image1"));
+    m_Image1->setFixedSize(350, 353);
+    m_Image1->setScaledContents(true);
+
+    page->addLayout(column, 0);
+    page->addStretch(1);
+    page->addWidget(m_Image1, 0, Qt::AlignVCenter);
+
+    setCentralWidget(central);
+}
+
+QWidget *TMainForm::buildSignInPanels()
+{
+    auto *holder = new QWidget(m_Shape1);
+    auto *stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(8);
+
+    m_UserInPanel = new QWidget(holder);
+    m_UserInPanel->setObjectName(QStringLiteral("UserInPanel"));
+    auto *in = new QGridLayout(m_UserInPanel);
+    auto *label5 = new QLabel(QStringLiteral("اسم المستخدم"), m_UserInPanel);
+    label5->setObjectName(QStringLiteral("Label5"));
+    m_UEdit = new QLineEdit(m_UserInPanel);
+    m_UEdit->setObjectName(QStringLiteral("UEdit"));
+    auto *label6 = new QLabel(QStringLiteral("كلمة المــــــرور"), m_UserInPanel);
+    label6->setObjectName(QStringLiteral("Label6"));
+    m_PEdit = new QLineEdit(m_UserInPanel);
+    m_PEdit->setObjectName(QStringLiteral("PEdit"));
+    m_PEdit->setEchoMode(QLineEdit::Password);
+    m_PEdit->setMaxLength(MaxPasswordLength);
+    m_BitBtn1 = new QPushButton(QStringLiteral("دخول"), m_UserInPanel);
+    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    label5->setBuddy(m_UEdit);
+    label6->setBuddy(m_PEdit);
+    in->addWidget(label5, 0, 0);
+    in->addWidget(m_UEdit, 0, 1);
+    in->addWidget(label6, 1, 0);
+    in->addWidget(m_PEdit, 1, 1);
+    in->addWidget(m_BitBtn1, 2, 1, Qt::AlignLeading);
+    m_UEdit->setMinimumWidth(180);
+    connect(m_BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    connect(m_UEdit, &QLineEdit::returnPressed, m_PEdit, qOverload<>(&QWidget::setFocus));
+    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::BitBtn1Click);
+
+    m_UserOutPanel = new QWidget(holder);
+    m_UserOutPanel->setObjectName(QStringLiteral("UserOutPanel"));
+    auto *out = new QVBoxLayout(m_UserOutPanel);
+    m_UNameLb = new QLabel(QStringLiteral("المستخدم الحالي   "), m_UserOutPanel);
+    m_UNameLb->setObjectName(QStringLiteral("UNameLb"));
+    QFont nameFont = m_UNameLb->font();
+    nameFont.setBold(true);
+    nameFont.setPixelSize(16);
+    m_UNameLb->setFont(nameFont);
+    m_BitBtn2 = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
+    m_BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    m_BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tk::bindButton(m_BitBtn2, m_actions->action(QStringLiteral("ExitUser")), false);
+    out->addWidget(m_UNameLb);
+    out->addWidget(m_BitBtn2, 0, Qt::AlignLeading);
+
+    m_FirstTimePanel = new QWidget(holder);
+    m_FirstTimePanel->setObjectName(QStringLiteral("FirstTimePanel"));
+    m_FirstTimePanel->setMaximumWidth(420);
+    auto *first = new QVBoxLayout(m_FirstTimePanel);
+    m_FirstTimeUserLB = new QLabel(
+        QStringLiteral("خطأ في البيانات أو دخول تلقائي كمدير نظام لأنه لا يوجد مدير نظام حتى الآن "
+                       "يجب إضافة موظف ومن ثم إضافته كمدير نظام"),
+        m_FirstTimePanel);
+    m_FirstTimeUserLB->setObjectName(QStringLiteral("FirstTimeUserLB"));
+    m_FirstTimeUserLB->setWordWrap(true);
+    m_BitBtn3 = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
+    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    connect(m_BitBtn3, &QPushButton::clicked, this, [] {
+        if (OptionsForm)
+            OptionsForm->showFront();
+    });
+    first->addWidget(m_FirstTimeUserLB);
+    first->addWidget(m_BitBtn3, 0, Qt::AlignLeading);
+
+    stack->addWidget(m_UserInPanel);
+    stack->addWidget(m_UserOutPanel);
+    stack->addWidget(m_FirstTimePanel);
+    m_UserInPanel->hide();
+    m_UserOutPanel->hide();
+    m_FirstTimePanel->hide();
+    return holder;
+}
+
+// ---- commands and their enabled state -----------------------------------------
+
+QAction *TMainForm::action(const QString &name) const
+{
+    if (QAction *a = m_actions->action(name))
+        return a;
+    return m_items.value(name);
+}
+
+QMenu *TMainForm::menu(const QString &name) const { return m_menus.value(name); }
+
+bool TMainForm::setCommand(const QString &name, Handler handler)
+{
+    QAction *a = action(name);
+    if (!a)
+        return false;
+    if (auto *target = qobject_cast<QAction *>(a->data().value<QObject *>()))
+        a = target;
+    m_handlers.insert(a, std::move(handler));
+    refreshEnabled(a);
+    return true;
+}
+
+bool TMainForm::hasCommand(const QString &name) const
+{
+    QAction *a = action(name);
+    if (!a)
+        return false;
+    if (auto *target = qobject_cast<QAction *>(a->data().value<QObject *>()))
+        a = target;
+    return bool(m_handlers.value(a));
+}
+
+void TMainForm::refreshEnabled(QAction *action)
+{
+    if (action)
+        action->setEnabled(m_wantEnabled.value(action, true) && bool(m_handlers.value(action)));
+}
+
+void TMainForm::setAdminEnabled(QAction *action, bool on)
+{
+    if (!action)
+        return;
+    m_wantEnabled.insert(action, on);
+    refreshEnabled(action);
+}
+
+void TMainForm::ShowMainCommands(bool on)
+{
+    m_ToolBar1->setEnabled(on);
+    for (const char *name : {"m1", "m2", "m3", "m5", "AdditionMenu", "BackMenu"})
+        m_menus.value(QString::fromLatin1(name))->menuAction()->setVisible(on);
+    m_queryItem->setVisible(on);
+}
+
+void TMainForm::EnableActions(bool on)
+{
+    m_actions->setSuspended(!on);
+    if (m_vacActions)
+        m_vacActions->setSuspended(!on);
+}
+
+void TMainForm::setVacActions(tk::ActionList *list, QAction *editVacAction)
+{
+    m_vacActions = list;
+    m_editVacAction = editVacAction;
+    if (m_vacActions)
+        m_vacActions->setSuspended(m_actions->isSuspended());
+    if (m_editVacAction)
+        m_editVacAction->setEnabled(m_isAdmin);
+}
+
+void TMainForm::setEmployeeEditor(std::function<void(int)> setEmpMode, Handler show)
+{
+    m_setEmpMode = std::move(setEmpMode);
+    m_showEmployeeWindow = std::move(show);
+}
+
+void TMainForm::setLogoListener(std::function<void(const QImage &)> listener)
+{
+    m_logoListener = std::move(listener);
+}
+
+// ---- start page --------------------------------------------------------------
+
+void TMainForm::setStartColor(const QColor &color)
+{
+    m_Shape1->setBrushColor(color);
+    for (QLabel *l : m_letterhead) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, textOn(color));
+        l->setPalette(p);
+    }
+    for (QWidget *panel : {m_FirstTimePanel, m_UserInPanel, m_UserOutPanel})
+        paintPanel(panel, color);
+}
+
+QColor TMainForm::startColor() const { return m_Shape1->brushColor(); }
+
+void TMainForm::setLogo(const QImage &logo)
+{
+    if (logo.isNull())
+        m_Image1->clear();
+    else
+        m_Image1->setPixmap(QPixmap::fromImage(logo));
+}
+
+void TMainForm::connectWindows()
+{
+    if (OptionsForm) {
+        OptionsForm->onLogOut = [this] { LogOut(); };
+        OptionsForm->onColorChanged = [this](const QColor &color) { setStartColor(color); };
+        OptionsForm->onLogoChanged = [this](const QImage &logo) {
+            setLogo(logo);
+            if (m_logoListener)
+                m_logoListener(logo);
+        };
+    }
+    if (DataForm)
+        DataForm->showFirstTimePanel = [this](bool show) { m_FirstTimePanel->setVisible(show); };
+}
+
+// ---- start-up and closing -------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    connectWindows();
+    if (OptionsForm)
+        OptionsForm->LoadOptions();
+    ShowMainCommands(false);
+    if (!DataForm
+        || !DataForm->OpenDB(OptionsForm ? OptionsForm->server() : QString(),
+                             OptionsForm ? OptionsForm->userName() : QString(),
+                             OptionsForm ? OptionsForm->password() : QString(),
+                             OptionsForm ? OptionsForm->catalog() : QStringLiteral("staffrec")))
+        m_FirstTimePanel->show();
+    LogOut();
+    if (OptionsForm)
+        OptionsForm->setPreview(true);
+
+    const QDate today = tk::today();
+    m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
+    m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
+
+    bool failed = false;
+    const bool none = adminQueryFindsNone(&failed);
+    if (failed) {
+        // No automatic administrator on a failure: the operator corrects the
+        // connection in the options and signs in.
+        m_FirstTimePanel->show();
+        const QString error = DataForm ? DataForm->sql1().lastError() : QString();
+        tk::msg::error(error.isEmpty() ? QStringLiteral("لا يوجد اتصال بقاعدة البيانات") : error);
+        return;
+    }
+    if (!none) {
+        m_UserInPanel->show();
+        m_FirstTimePanel->hide();
+        return;
+    }
+    m_UserInPanel->hide();
+    m_FirstTimePanel->show();
+    m_signedInUid = 0;
+    m_signedInUserName = QStringLiteral("adm");
+    LogIn(true, QStringLiteral("adm"));
+}
+
+bool TMainForm::adminQueryFindsNone(bool *failed)
+{
+    *failed = !DataForm || !DataForm->connected() || !DataForm->DoSql(kAdminSql);
+    return !*failed && DataForm->sql1().isEmpty();
+}
+
+void TMainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_confirmExit) {
+        if (!tk::msg::confirm(kExitQuestion)) {
+            event->ignore();
+            return;
+        }
+        if (OptionsForm)
+            OptionsForm->SaveOptions();
+        if (DataForm)
+            DataForm->CloseDB();
+    }
+    event->accept();
+    emit programEnding();
+}
+
+// ---- sign-in and sign-out --------------------------------------------------------
+
+void TMainForm::BitBtn1Click()
+{
+    const QString typed = m_PEdit->text();
+    bool found = false;
+    QString stored, name, userName;
+    bool admin = false;
+    int uid = 0;
+    if (DataForm && DataForm->DoSql(kSignInSql, {m_UEdit->text()})) {
+        tk::Dataset &row = DataForm->sql1();
+        if (!row.isEmpty()) {
+            row.first();
+            stored = row.asString(QStringLiteral("Pass"));
+            name = row.asString(QStringLiteral("EName"));
+            userName = row.asString(QStringLiteral("UName"));
+            admin = row.asBool(QStringLiteral("IsAdm"));
+            uid = row.asInt(QStringLiteral("UID"));
+            found = true;
+        }
+    }
+    bool needsRehash = false;
+    if (!found || !verifyPassword(typed, stored, &needsRehash)) {
+        tk::msg::error(kWrongSignIn);
+        m_PEdit->setFocus();
+        m_PEdit->selectAll();
+        return;
+    }
+    if (needsRehash)
+        rehashPassword(uid, typed);
+    m_signedInUid = uid;
+    m_signedInUserName = userName;
+    // Nothing keeps the password once it has been checked.
+    m_PEdit->clear();
+    LogIn(admin, name);
+}
+
+void TMainForm::rehashPassword(int uid, const QString &typed)
+{
+    const QString hash = hashPassword(typed);
+    if (hash.isEmpty() || !DataForm)
+        return;
+    if (DataForm->DoSql(QStringLiteral("update users set Pass=? where UID=?"), {hash, uid})
+        && DataForm->UserTB().isOpen())
+        DataForm->UserTB().refresh();
+}
+
+bool TMainForm::VerifySignedInPassword(const QString &typed) const
+{
+    if (m_signedInUid <= 0 || !DataForm || !DataForm->connected())
+        return false;
+    QSqlQuery q(DataForm->database());
+    q.prepare(QStringLiteral("select Pass from users where UID=?"));
+    q.addBindValue(m_signedInUid);
+    if (!q.exec() || !q.next())
+        return false;
+    return verifyPassword(typed, q.value(0).toString());
+}
+
+void TMainForm::LogIn(bool admin, const QString &name)
+{
+    m_isAdmin = admin;
+    ShowMainCommands(true);
+    m_UserInPanel->hide();
+    m_UserOutPanel->setVisible(m_FirstTimePanel->isHidden());
+    m_ToolBar1->setEnabled(true);
+    EnableActions(true);
+    m_UNameLb->setText(kUserLabel + name);
+
+    setAdminEnabled(m_actions->action(QStringLiteral("UsersAction")), m_isAdmin);
+    setAdminEnabled(m_actions->action(QStringLiteral("EditEmpAction")), m_isAdmin);
+    if (m_editVacAction)
+        m_editVacAction->setEnabled(m_isAdmin);
+    m_menus.value(QStringLiteral("AdditionMenu"))->menuAction()->setEnabled(m_isAdmin);
+    setAdminEnabled(m_items.value(QStringLiteral("RestoreM")), m_isAdmin);
+}
+
+void TMainForm::LogOut()
+{
+    m_UEdit->clear();
+    // The next person must not sign in as the last one by typing the name only.
+    m_PEdit->clear();
+    m_isAdmin = false;
+    m_signedInUid = 0;
+    m_signedInUserName.clear();
+    ShowMainCommands(false);
+    m_UserInPanel->show();
+    m_UserOutPanel->hide();
+    m_ToolBar1->setEnabled(false);
+    EnableActions(false);
+    m_UEdit->setFocus();
+}
+
+void TMainForm::ExitUserExecute() { LogOut(); }
+
+// ---- commands of this window ---------------------------------------------------
+
+void TMainForm::OptActionExecute()
+{
+    if (OptionsForm)
+        OptionsForm->showFront();
+}
+
+void TMainForm::UsersActionExecute()
+{
+    if (m_isAdmin && UsersForm)
+        UsersForm->showFront();
+}
+
+void TMainForm::N1Click()
+{
+    if (m_signedInUid > 0 && UsersForm)
+        UsersForm->EditOwnAccount(m_signedInUid);
+}
+
+void TMainForm::EditEmployee(int id)
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &emp = DataForm->EmpTB();
+    emp.setFiltered(true);
+    emp.setFilter(QStringLiteral("ID=%1").arg(id));
+    // A number that names no employee must not turn into a new row.
+    if (!emp.isEmpty())
+        emp.edit();
+    if (m_setEmpMode)
+        m_setEmpMode(1);
+    if (m_showEmployeeWindow)
+        m_showEmployeeWindow();
+}

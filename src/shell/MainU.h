@@ -1,0 +1,170 @@
+#pragma once
+// The main window: start page with the letterhead and the date header, the
+// sign-in panels, the menus, the toolbar and the main action list through
+// which every other window is opened.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QImage;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class TProPasswordDialog;
+class TStartShape;
+
+namespace tk {
+class ActionList;
+}
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    using Handler = std::function<void()>;
+
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // ---- state shared with the other windows --------------------------
+    bool IsAdmin() const { return m_isAdmin; }
+    // Which window opened a record dialog: 0 main, 1 employee, 2 leave,
+    // 3 absence, 4 course window.
+    int OpenedFrom() const { return m_openedFrom; }
+    void setOpenedFrom(int code) { m_openedFrom = code; }
+    // Whether closing asks first (and then saves the options); the restart
+    // after a restore or an upgrade clears it.
+    bool ConfirmExit() const { return m_confirmExit; }
+    void setConfirmExit(bool on) { m_confirmExit = on; }
+
+    // The signed-in account: 0 and "" while signed out; 0 and "adm" for the
+    // automatic administrator, who has no account.
+    int SignedInUid() const { return m_signedInUid; }
+    QString SignedInUserName() const { return m_signedInUserName; }
+    // Whether `typed` is the signed-in user's password, checked against the
+    // stored hash (the administrator gates ask for it again). Always false
+    // for the automatic administrator and while signed out.
+    bool VerifySignedInPassword(const QString &typed) const;
+
+    // ---- start-up, sign-in, sign-out ----------------------------------
+    // The first showing: options, connection, sign-out, date header,
+    // administrator check. Runs once, from the first show event.
+    void FormShow();
+    void LogIn(bool admin, const QString &name);
+    void LogOut();
+    void BitBtn1Click();                 // "دخول": the sign-in check
+    void ShowMainCommands(bool on);
+    // Normal (on) or suspended (off) main and leave action lists.
+    void EnableActions(bool on);
+
+    // ---- commands -----------------------------------------------------
+    void ExitUserExecute();              // Ctrl+F1
+    void OptActionExecute();
+    void UsersActionExecute();
+    void N1Click();                      // "تعديل بياناتي": the user's own account
+    // Filters the employee dataset to one employee, puts it in edit and
+    // opens the employee window in edit mode.
+    void EditEmployee(int id);
+
+    // ---- windows built on top of this one -----------------------------
+    // Attaches the handler of a command by the name of its action or menu
+    // item (e.g. "VacAction", "N28", "DepM"). A command without a handler
+    // stays disabled. Returns false for an unknown name.
+    bool setCommand(const QString &name, Handler handler);
+    bool hasCommand(const QString &name) const;
+    // The employee window's part of EditEmployee: its mode and showing it.
+    void setEmployeeEditor(std::function<void(int mode)> setEmpMode, Handler show);
+    // The leave window's action list (suspended with the main list) and its
+    // administrator-only edit action.
+    void setVacActions(tk::ActionList *list, QAction *editVacAction);
+    // The course form's logo follows the start page's.
+    void setLogoListener(std::function<void(const QImage &)> listener);
+    // Ties the options window and the data module to this window; called
+    // by the first showing, harmless to repeat.
+    void connectWindows();
+
+    // ---- controls other windows read ----------------------------------
+    tk::ActionList *ActionList1() const { return m_actions; }
+    QAction *action(const QString &name) const;   // list action or menu item
+    QMenu *menu(const QString &name) const;       // "m1", "AdditionMenu", ...
+    QLabel *DateLB() const { return m_DateLB; }
+    QLabel *DateLB1() const { return m_DateLB1; }
+    QLabel *UNameLb() const { return m_UNameLb; }
+    QWidget *UserInPanel() const { return m_UserInPanel; }
+    QWidget *UserOutPanel() const { return m_UserOutPanel; }
+    QWidget *FirstTimePanel() const { return m_FirstTimePanel; }
+    QLineEdit *UEdit() const { return m_UEdit; }
+    QLineEdit *PEdit() const { return m_PEdit; }
+    QToolBar *ToolBar1() const { return m_ToolBar1; }
+    QLabel *Image1() const { return m_Image1; }
+    TProPasswordDialog *ProPasswordDialog1() const { return m_ProPasswordDialog1; }
+    void setStartColor(const QColor &color);
+    QColor startColor() const;
+    void setLogo(const QImage &logo);
+
+signals:
+    // The window closed for good: the program ends.
+    void programEnding();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildToolBar();
+    void buildStartPage();
+    QWidget *buildSignInPanels();
+    QAction *addItem(QMenu *menu, const QString &name, const QString &caption,
+                     QAction *listAction = nullptr);
+    void runItem(QAction *item);
+    void setAdminEnabled(QAction *action, bool on);
+    void refreshEnabled(QAction *action);
+    bool adminQueryFindsNone(bool *failed);
+    void rehashPassword(int uid, const QString &typed);
+
+    tk::ActionList *m_actions = nullptr;
+    QHash<QString, QAction *> m_items;           // menu items by name
+    QHash<QString, QMenu *> m_menus;
+    QHash<QAction *, Handler> m_handlers;        // by list action or plain menu item
+    QHash<QAction *, bool> m_wantEnabled;        // before a missing handler disables it
+    QAction *m_queryItem = nullptr;              // "استعلام" on the menu bar
+    QToolBar *m_ToolBar1 = nullptr;
+    TStartShape *m_Shape1 = nullptr;
+    QLabel *m_Image1 = nullptr;
+    QLabel *m_DateLB = nullptr;
+    QLabel *m_DateLB1 = nullptr;
+    QList<QLabel *> m_letterhead;
+    QWidget *m_UserInPanel = nullptr;
+    QWidget *m_UserOutPanel = nullptr;
+    QWidget *m_FirstTimePanel = nullptr;
+    QLineEdit *m_UEdit = nullptr;
+    QLineEdit *m_PEdit = nullptr;
+    QLabel *m_UNameLb = nullptr;
+    QLabel *m_FirstTimeUserLB = nullptr;
+    QPushButton *m_BitBtn1 = nullptr;
+    QPushButton *m_BitBtn2 = nullptr;
+    QPushButton *m_BitBtn3 = nullptr;
+    TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
+
+    std::function<void(int)> m_setEmpMode;
+    std::function<void()> m_showEmployeeWindow;
+    std::function<void(const QImage &)> m_logoListener;
+    QPointer<tk::ActionList> m_vacActions;
+    QPointer<QAction> m_editVacAction;
+
+    bool m_isAdmin = false;
+    bool m_confirmExit = true;
+    bool m_shownOnce = false;
+    int m_openedFrom = 0;
+    int m_signedInUid = 0;
+    QString m_signedInUserName;
+};
+
+extern TMainForm *MainForm;

@@ -1,0 +1,73 @@
+#include "shell/Windows.h"
+
+#include <QCoreApplication>
+
+// The main window's commands that open windows of the record layer.
+static void connectCommands()
+{
+    // The reference tables other than leave types are administrators' own:
+    // the handler checks again, not only the disabled menu.
+    auto adminShows = [](const char *item, QWidget *window) {
+        MainForm->setCommand(QString::fromLatin1(item), [window] {
+            if (MainForm->IsAdmin())
+                tk::showFront(window);
+        });
+    };
+    adminShows("DepM", DepartmentForm);
+    adminShows("SecM", SecForm);
+    adminShows("BranchM", BranchForm);
+    adminShows("OfficeM", OfficeForm);
+    adminShows("GroupsM", GroupsForm);
+    adminShows("RangeM", RangeForm);
+    adminShows("MPosM", MPosForm);
+    MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
+}
+
+// Numbers are the places in the creation order; the windows not listed here
+// take their places between these.
+void createWindows()
+{
+    MainForm = new TMainForm;                 // 1
+    RangeForm = new TRangeForm;               // 4
+    SecForm = new TSecForm;                   // 5
+    GroupsForm = new TGroupsForm;             // 6
+    BranchForm = new TBranchForm;             // 8
+    OptionsForm = new TOptionsForm;           // 10
+    VacTypeForm = new TVacTypeForm;           // 11
+    DateForm = new TDateForm;                 // 12
+    AddUserForm = new TAddUserForm;           // 14
+    OfficeForm = new TOfficeForm;             // 16
+    DataForm = new TDataForm;                 // 17
+    UsersForm = new TUsersForm;               // 25
+    MPosForm = new TMPosForm;                 // 28
+    DepartmentForm = new TDepartmentForm;     // 37
+    MainForm->connectWindows();
+    connectCommands();
+    QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+}
+
+template <typename T>
+static void destroy(T *&window)
+{
+    delete window;
+    window = nullptr;
+}
+
+void destroyWindows()
+{
+    destroy(DepartmentForm);
+    destroy(MPosForm);
+    destroy(UsersForm);
+    destroy(DataForm);
+    destroy(OfficeForm);
+    destroy(AddUserForm);
+    destroy(DateForm);
+    destroy(VacTypeForm);
+    destroy(OptionsForm);
+    destroy(BranchForm);
+    destroy(GroupsForm);
+    destroy(SecForm);
+    destroy(RangeForm);
+    destroy(MainForm);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Every window of the program, created once at start-up in a fixed order
+// (the main window first, so it is the application's main window; the data
+// module seventeenth) and afterwards only shown and hidden.
+
+#include "data/DataU.h"
+#include "data/DateU.h"
+#include "data/OptionsU.h"
+#include "shell/AddUserU.h"
+#include "shell/MainU.h"
+#include "shell/UsersU.h"
+#include "records/BranchU.h"
+#include "records/DepartmentsU.h"
+#include "records/GroupsU.h"
+#include "records/MPosU.h"
+#include "records/OfficeU.h"
+#include "records/RangeU.h"
+#include "records/SecU.h"
+#include "records/VacTypeU.h"
+
+// Creates the windows into their global instances. Closing the main window
+// for good quits the application's event loop.
+void createWindows();
+// Deletes them in the reverse order and clears the instances.
+void destroyWindows();

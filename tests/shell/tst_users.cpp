@@ -1,0 +1,242 @@
+#include "ShellFixture.h"
+
+#include "toolkit/ActionList.h"
+#include "toolkit/DbControls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kBadEntry = QStringLiteral("خطأ في البيانات المدخلة");
+
+tk::Dataset &users() { return DataForm->UserTB(); }
+
+QString storedPass(ShellFixture &fx, const QString &name)
+{
+    return fx.scalar(QStringLiteral("select Pass from users where UName=?"), {name}).toString();
+}
+
+int accountCount(ShellFixture &fx) { return fx.scalar(QStringLiteral("select count(*) from users")).toInt(); }
+
+void typePasswords(const QString &first, const QString &second)
+{
+    AddUserForm->ed2()->setText(first);
+    AddUserForm->ed3()->setText(second);
+}
+} // namespace
+
+class tst_Users : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+
+    void addAccount();
+    void refusedEntries_data();
+    void refusedEntries();
+    void editWithEmptyBoxesKeepsPassword();
+    void ownAccountChangesOnlyThePassword();
+    void deleteAsksFirst();
+    void ordinaryUserCannotManageAccounts();
+
+private:
+    // An administrator "ali" (employee 1) and an ordinary user "sara"
+    // (employee 2); signed in as `who` unless empty.
+    void setUp(ShellFixture &fx, const QString &who);
+};
+
+void tst_Users::setUp(ShellFixture &fx, const QString &who)
+{
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addEmployee(2, QStringLiteral("سارة")));
+    QVERIFY(fx.addEmployee(3, QStringLiteral("خالد")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QVERIFY(fx.addUser(2, QStringLiteral("sara"), QStringLiteral("old1"), false));
+    fx.start();
+    if (!who.isEmpty())
+        fx.signIn(who, who == QLatin1String("ali") ? QStringLiteral("secret1") : QStringLiteral("old1"));
+    QVERIFY(fx.messages().isEmpty());
+}
+
+void tst_Users::addAccount()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("ali"));
+    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    QVERIFY(UsersForm->isVisible());
+    QCOMPARE(users().recordCount(), 2);
+
+    UsersForm->BitBtn1Click();
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(AddUserForm->isVisible());
+    QCOMPARE(AddUserForm->windowTitle(), QStringLiteral("إضافة مستخدم جديد"));
+    QVERIFY(!AddUserForm->lb1()->isVisible());
+    QVERIFY(AddUserForm->Panel2()->isEnabled() && AddUserForm->IsAdmChk()->isEnabled());
+    QVERIFY(AddUserForm->ed2()->text().isEmpty() && AddUserForm->ed3()->text().isEmpty());
+
+    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
+    QCOMPARE(AddUserForm->DBLookupComboBox1()->currentText(), QStringLiteral("خالد"));
+    QTest::keyClicks(AddUserForm->ed1(), QStringLiteral("khaled"));
+    AddUserForm->IsAdmChk()->click();
+    typePasswords(QStringLiteral("pw1"), QStringLiteral("pw1"));
+    AddUserForm->BitBtn3Click();
+
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(!AddUserForm->isVisible());
+    QVERIFY(UsersForm->isVisible());
+    QCOMPARE(accountCount(fx), 3);
+    QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='khaled'")).toInt(), 1);
+    const QString stored = storedPass(fx, QStringLiteral("khaled"));
+    QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(verifyPassword(QStringLiteral("pw1"), stored));
+
+    // The new account signs in.
+    MainForm->LogOut();
+    fx.signIn(QStringLiteral("khaled"), QStringLiteral("pw1"));
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(MainForm->IsAdmin());
+}
+
+void tst_Users::refusedEntries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("again");
+    QTest::newRow("passwords differ") << "khaled" << "pw1" << "pw2";
+    QTest::newRow("empty password") << "khaled" << "" << "";
+    QTest::newRow("empty user name") << "" << "pw1" << "pw1";
+    QTest::newRow("user name taken") << "sara" << "pw1" << "pw1";
+}
+
+void tst_Users::refusedEntries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, again);
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("ali"));
+    UsersForm->BitBtn1Click();
+    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
+    QTest::keyClicks(AddUserForm->ed1(), name);
+    typePasswords(password, again);
+    AddUserForm->BitBtn3Click();
+
+    QCOMPARE(fx.messages(), QStringList{kBadEntry});
+    QVERIFY(AddUserForm->isVisible());
+    QCOMPARE(users().state(), tk::Dataset::State::Insert);
+    QCOMPARE(accountCount(fx), 2);
+
+    // "تجاهل" drops the row and brings the list back.
+    AddUserForm->BitBtn4Click();
+    QVERIFY(!AddUserForm->isVisible());
+    QVERIFY(UsersForm->isVisible());
+    QCOMPARE(users().state(), tk::Dataset::State::Browse);
+    QCOMPARE(users().recordCount(), 2);
+    QCOMPARE(accountCount(fx), 2);
+}
+
+void tst_Users::editWithEmptyBoxesKeepsPassword()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("ali"));
+    const QString before = storedPass(fx, QStringLiteral("sara"));
+    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
+
+    UsersForm->EditBtnClick();
+    QCOMPARE(AddUserForm->windowTitle(), QStringLiteral("تعديل بيانات مستخدم"));
+    QVERIFY(AddUserForm->lb1()->isVisible());
+    QVERIFY(!AddUserForm->Panel2()->isEnabled());
+    QVERIFY(AddUserForm->IsAdmChk()->isEnabled());
+    // No stored password is ever shown.
+    QVERIFY(AddUserForm->ed2()->text().isEmpty() && AddUserForm->ed3()->text().isEmpty());
+    AddUserForm->IsAdmChk()->click();
+    AddUserForm->BitBtn3Click();
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(storedPass(fx, QStringLiteral("sara")), before);
+    QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='sara'")).toInt(), 1);
+
+    // One box filled is a mismatch; both filled change the password.
+    UsersForm->EditBtnClick();
+    typePasswords(QStringLiteral("new1"), QString());
+    AddUserForm->BitBtn3Click();
+    QCOMPARE(fx.messages(), QStringList{kBadEntry});
+    typePasswords(QStringLiteral("new1"), QStringLiteral("new1"));
+    AddUserForm->BitBtn3Click();
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(verifyPassword(QStringLiteral("new1"), storedPass(fx, QStringLiteral("sara"))));
+    QCOMPARE(accountCount(fx), 2);
+}
+
+void tst_Users::ownAccountChangesOnlyThePassword()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("sara"));
+    QVERIFY(MainForm->action(QStringLiteral("N1"))->isEnabled());
+
+    MainForm->N1Click();
+    QVERIFY(AddUserForm->isVisible());
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!AddUserForm->Panel2()->isEnabled());
+    QVERIFY(!AddUserForm->IsAdmChk()->isEnabled());
+    QCOMPARE(users().recordCount(), 1);
+    QCOMPARE(users().asString(QStringLiteral("UName")), QStringLiteral("sara"));
+    typePasswords(QStringLiteral("mine2"), QStringLiteral("mine2"));
+    AddUserForm->BitBtn3Click();
+
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(!AddUserForm->isVisible());
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!users().filtered());
+    QCOMPARE(users().recordCount(), 2);
+    QVERIFY(MainForm->VerifySignedInPassword(QStringLiteral("mine2")));
+    QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='sara'")).toInt(), 0);
+
+    // Cancelling changes nothing and leaves the list unfiltered as well.
+    const QString before = storedPass(fx, QStringLiteral("sara"));
+    MainForm->N1Click();
+    typePasswords(QStringLiteral("x"), QStringLiteral("x"));
+    AddUserForm->BitBtn4Click();
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!users().filtered());
+    QCOMPARE(storedPass(fx, QStringLiteral("sara")), before);
+}
+
+void tst_Users::deleteAsksFirst()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("ali"));
+    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
+
+    fx.answerYes = false;
+    UsersForm->BitBtn3Click();
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد من حذف المستخدمsaraـ")});
+    QCOMPARE(accountCount(fx), 2);
+
+    fx.answerYes = true;
+    UsersForm->BitBtn3Click();
+    QCOMPARE(accountCount(fx), 1);
+    QCOMPARE(fx.scalar(QStringLiteral("select UName from users")).toString(), QStringLiteral("ali"));
+}
+
+void tst_Users::ordinaryUserCannotManageAccounts()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("sara"));
+    QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
+    MainForm->UsersActionExecute();
+    QVERIFY(!UsersForm->isVisible());
+
+    // The commands check the right themselves, not only through the menu.
+    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("ali")));
+    UsersForm->BitBtn1Click();
+    UsersForm->EditBtnClick();
+    UsersForm->BitBtn3Click();
+    QVERIFY(!AddUserForm->isVisible());
+    QCOMPARE(users().state(), tk::Dataset::State::Browse);
+    QCOMPARE(accountCount(fx), 2);
+    QVERIFY(fx.messages().isEmpty());
+}
+
+QTEST_MAIN(tst_Users)
+#include "tst_users.moc"
