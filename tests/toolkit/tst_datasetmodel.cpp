@@ -68,8 +68,11 @@ void tst_DatasetModel::columnsHeadingsAndText()
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString().toLower(), QString("vfrom"));
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2024/01/05"));
     QCOMPARE(model.data(model.index(1, 2)).toString(), QString("لا"));
-    QCOMPARE(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
-    QCOMPARE(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    // Alignments are absolute, so a right-to-left grid does not mirror them.
+    QCOMPARE(model.data(model.index(0, 1), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignCenter | Qt::AlignAbsolute));
+    QCOMPARE(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute));
 
     // An explicit list, in its own order; unknown names are skipped.
     model.setColumns({"IsApproval", "nosuch", "VacID"});
