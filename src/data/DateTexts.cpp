@@ -2,6 +2,7 @@
 
 #include "data/DataU.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -258,4 +259,6 @@ void setShortDateFormat(const QString &format)
 {
     currentFormat() = analyse(format.isEmpty() ? QLocale::system().dateFormat(QLocale::ShortFormat)
                                                : format);
+    // Date edits show a focused date the way it is typed back.
+    tk::DbEdit::setDateEditFormat(shortDateFormat());
 }

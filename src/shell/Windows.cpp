@@ -1,4 +1,5 @@
 #include "shell/Windows.h"
+#include "data/DateTexts.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,7 @@ static void connectCommands()
 // take their places between these.
 void createWindows()
 {
+    setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
