@@ -6,6 +6,8 @@
 #include "shell/Passwords.h"
 #include "shell/ProDlgs.h"
 #include "shell/UsersU.h"
+#include "records/EmployeeU.h"
+#include "records/VacU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -791,6 +793,19 @@ void TMainForm::N1Click()
 {
     if (m_signedInUid > 0 && UsersForm)
         UsersForm->EditOwnAccount(m_signedInUid);
+}
+
+void TMainForm::VacBtnClick()
+{
+    if (!VacForm || !DataForm)
+        return;
+    VacForm->showMaximizedFront();
+    if (EmployeeForm && EmployeeForm->isVisible())
+        EmployeeForm->close();
+    tk::Dataset &leave = DataForm->VacTB();
+    leave.close();
+    leave.open();
+    VacForm->DBEdit1Change();
 }
 
 void TMainForm::EditEmployee(int id)

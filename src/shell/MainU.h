@@ -70,6 +70,8 @@ public:
     // Filters the employee dataset to one employee, puts it in edit and
     // opens the employee window in edit mode.
     void EditEmployee(int id);
+    // The leave command (F2): the leave window on the leave list.
+    void VacBtnClick();
 
     // ---- windows built on top of this one -----------------------------
     // Attaches the handler of a command by the name of its action or menu

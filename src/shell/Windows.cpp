@@ -22,6 +22,18 @@ static void connectCommands()
     adminShows("RangeM", RangeForm);
     adminShows("MPosM", MPosForm);
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
+
+    // Leave.
+    MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
+    MainForm->setCommand(QStringLiteral("VacAction"), [] { MainForm->VacBtnClick(); });
+    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
+    MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
+    MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
+    EmployeeForm->setCommand(QStringLiteral("VacAction"), [](int) { MainForm->VacBtnClick(); });
+    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
+        VacForm->showMaximizedFront();
+        VacForm->AddVacActionExecute();
+    });
 }
 
 // Numbers are the places in the creation order; the windows not listed here
@@ -30,6 +42,7 @@ void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
+    EmployeeForm = new TEmployeeForm;         // 2
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
@@ -38,11 +51,16 @@ void createWindows()
     VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
     AddUserForm = new TAddUserForm;           // 14
+    AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     UsersForm = new TUsersForm;               // 25
+    ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
+    AddVacForm = new TAddVacForm;             // 35
+    VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
+    AddBackVacForm = new TAddBackVacForm;     // 43
     MainForm->connectWindows();
     connectCommands();
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
@@ -58,11 +76,16 @@ static void destroy(T *&window)
 
 void destroyWindows()
 {
+    destroy(AddBackVacForm);
     destroy(DepartmentForm);
+    destroy(VacForm);
+    destroy(AddVacForm);
     destroy(MPosForm);
+    destroy(ChoseEmpForm);
     destroy(UsersForm);
     destroy(DataForm);
     destroy(OfficeForm);
+    destroy(AddBadelForm);
     destroy(AddUserForm);
     destroy(DateForm);
     destroy(VacTypeForm);
@@ -71,5 +94,6 @@ void destroyWindows()
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
+    destroy(EmployeeForm);
     destroy(MainForm);
 }

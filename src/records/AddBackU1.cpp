@@ -1,0 +1,62 @@
+#include "records/AddBackU1.h"
+
+#include "data/DataU.h"
+#include "records/VacU.h"
+#include "shell/MainU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+
+TAddBackVacForm *AddBackVacForm = nullptr;
+
+namespace {
+
+TBackFormBase::Kind leaveReturn()
+{
+    TBackFormBase::Kind kind;
+    kind.objectName = QStringLiteral("AddBackVacForm");
+    kind.caption = QStringLiteral("إضافة مباشرة إجازة");
+    kind.sideTitle = QStringLiteral("مباشرة إجازة");
+    kind.employeeField = QStringLiteral("EmployeeID");
+    kind.kindLabel = QStringLiteral("نوع الإجازة");
+    kind.kindField = QStringLiteral("VKindID");
+    return kind;
+}
+
+} // namespace
+
+TAddBackVacForm::TAddBackVacForm(QWidget *parent) : TBackFormBase(leaveReturn(), parent)
+{
+    bindData();
+}
+
+tk::Dataset *TAddBackVacForm::records() const
+{
+    return DataForm ? &DataForm->VacTB() : nullptr;
+}
+
+void TAddBackVacForm::bindKind(tk::DbLookupCombo *combo)
+{
+    combo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+}
+
+void TAddBackVacForm::beforeOfficersReopen()
+{
+    DataForm->VacTypeTB().setFiltered(false);
+}
+
+void TAddBackVacForm::ShowFromMain()
+{
+    if (MainForm)
+        MainForm->setOpenedFrom(0);
+    showMaximizedFront();
+    if (DataForm)
+        DataForm->VacTB().open();
+}
+
+void TAddBackVacForm::PrintActionExecute()
+{
+    // The notice is read from the stored leave.
+    postPending();
+    if (VacForm)
+        VacForm->PrintBackActionExecute();
+}

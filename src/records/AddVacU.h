@@ -1,0 +1,153 @@
+#pragma once
+// The leave dialog "إضافة إجازة": enters a new leave or edits one that is
+// not yet approved. It edits the data module's VacTB in place; whoever
+// opened it has put the row into insert or edit.
+
+#include "toolkit/Form.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace tk {
+class ActionList;
+class DbCheckBox;
+class DbEdit;
+class DbLookupCombo;
+class DbMemo;
+class DbText;
+}
+
+// The fields of one leave (VacTB), laid out once for the leave dialog
+// (Entry: editable, with date buttons) and for the leave window's read-only
+// record view (Record: adds the number, the flags and the approval state).
+class TVacFields : public QWidget {
+    Q_OBJECT
+public:
+    enum Mode { Entry, Record };
+    explicit TVacFields(Mode mode, QWidget *parent = nullptr);
+
+    // Binds every control to the data module's datasets; done once, and
+    // only once the data module exists.
+    void bindData();
+    Mode mode() const { return m_mode; }
+
+    tk::DbEdit *OrderDateEd() const { return m_OrderDateEd; }
+    QToolButton *OrderDateBtn() const { return m_OrderDateBtn; }    // Entry only
+    QLabel *HijriLB() const { return m_HijriLB; }
+    tk::DbLookupCombo *VacTypeCombo() const { return m_VacTypeCombo; }
+    tk::DbLookupCombo *EmpIdCombo() const { return m_EmpIdCombo; }
+    tk::DbLookupCombo *EmpNameCombo() const { return m_EmpNameCombo; }
+    tk::DbLookupCombo *RankCombo() const { return m_RankCombo; }
+    tk::DbLookupCombo *RankKindCombo() const { return m_RankKindCombo; }
+    tk::DbLookupCombo *CivilianCombo() const { return m_CivilianCombo; } // Record only
+    tk::DbEdit *e1() const { return m_e1; }                         // the days
+    tk::DbEdit *VFromEd() const { return m_VFromEd; }
+    QToolButton *VFromBtn() const { return m_VFromBtn; }            // Entry only
+    tk::DbEdit *VToEd() const { return m_VToEd; }
+    tk::DbEdit *BackDateEd() const { return m_BackDateEd; }
+    QLabel *DayNameLB() const { return m_DayNameLB; }
+    tk::DbEdit *AddressEd() const { return m_AddressEd; }
+    tk::DbMemo *WhyMemo() const { return m_WhyMemo; }
+    tk::DbMemo *NoteMemo() const { return m_NoteMemo; }
+    tk::DbLookupCombo *AppIdCombo() const { return m_AppIdCombo; }
+    tk::DbLookupCombo *AppRankCombo() const { return m_AppRankCombo; }
+    tk::DbLookupCombo *AppNameCombo() const { return m_AppNameCombo; }
+    tk::DbLookupCombo *AppRankKindCombo() const { return m_AppRankKindCombo; }
+    tk::DbEdit *ApprovDateEd() const { return m_ApprovDateEd; }
+    tk::DbLookupCombo *MPosCombo() const { return m_MPosCombo; }
+    tk::DbText *VacIdText() const { return m_VacIdText; }           // Record only
+    tk::DbCheckBox *IsApprovalChk() const { return m_IsApprovalChk; } // Record only
+    tk::DbCheckBox *IsBackChk() const { return m_IsBackChk; }       // Record only
+
+    // The Hijri label follows OrderDate, the weekday label BackDate.
+    void showHijri();
+    void showDayName();
+
+private:
+    QWidget *buildApproverBox();
+    tk::DbLookupCombo *newLookup(const QString &name, bool readOnly);
+    tk::DbEdit *newEdit(const QString &name, bool readOnly, int chars);
+
+    Mode m_mode;
+    tk::DbEdit *m_OrderDateEd = nullptr;
+    QToolButton *m_OrderDateBtn = nullptr;
+    QLabel *m_HijriLB = nullptr;
+    tk::DbLookupCombo *m_VacTypeCombo = nullptr;
+    tk::DbLookupCombo *m_EmpIdCombo = nullptr;
+    tk::DbLookupCombo *m_EmpNameCombo = nullptr;
+    tk::DbLookupCombo *m_RankCombo = nullptr;
+    tk::DbLookupCombo *m_RankKindCombo = nullptr;
+    tk::DbLookupCombo *m_CivilianCombo = nullptr;
+    tk::DbEdit *m_e1 = nullptr;
+    tk::DbEdit *m_VFromEd = nullptr;
+    QToolButton *m_VFromBtn = nullptr;
+    tk::DbEdit *m_VToEd = nullptr;
+    tk::DbEdit *m_BackDateEd = nullptr;
+    QLabel *m_DayNameLB = nullptr;
+    tk::DbEdit *m_AddressEd = nullptr;
+    tk::DbMemo *m_WhyMemo = nullptr;
+    tk::DbMemo *m_NoteMemo = nullptr;
+    tk::DbLookupCombo *m_AppIdCombo = nullptr;
+    tk::DbLookupCombo *m_AppRankCombo = nullptr;
+    tk::DbLookupCombo *m_AppNameCombo = nullptr;
+    tk::DbLookupCombo *m_AppRankKindCombo = nullptr;
+    tk::DbEdit *m_ApprovDateEd = nullptr;
+    tk::DbLookupCombo *m_MPosCombo = nullptr;
+    tk::DbText *m_VacIdText = nullptr;
+    tk::DbCheckBox *m_IsApprovalChk = nullptr;
+    tk::DbCheckBox *m_IsBackChk = nullptr;
+    bool m_bound = false;
+};
+
+class TAddVacForm : public tk::Form {
+    Q_OBJECT
+public:
+    explicit TAddVacForm(QWidget *parent = nullptr);
+    ~TAddVacForm() override;
+
+    // Binds the controls to the data module (when it exists); done once.
+    void bindData();
+
+    void FormShow();
+    // Runs whenever the leave or its employee changes: the approver lists
+    // leave out the leave's own employee.
+    void DBEdit5Change();
+    // The days edit: for a leave type that needs a ministry order, writes
+    // the deduction sentence into the reason.
+    void e1Change(const QString &text);
+    // "تخزين F10 " and F10: posts and closes; a refused post keeps the
+    // dialog open with the row pending.
+    void BitBtn3Click();
+    // "تجاهل" and Esc.
+    void BitBtn4Click();
+    // Every way of closing: cancels what was not stored and shows the leave
+    // window again on the leave.
+    void FormClose();
+    // The date buttons.
+    void OrderDateBtnClick();
+    void VFromBtnClick();
+
+    TVacFields *Fields() const { return m_fields; }
+    tk::DbEdit *DBEdit5() const { return m_DBEdit5; }            // hidden, on VacID
+    QPushButton *BitBtn3() const { return m_BitBtn3; }           // "تخزين F10 "
+    QPushButton *BitBtn4() const { return m_BitBtn4; }           // "تجاهل"
+    tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildWidgets();
+
+    TVacFields *m_fields = nullptr;
+    tk::DbEdit *m_DBEdit5 = nullptr;
+    QPushButton *m_BitBtn3 = nullptr;
+    QPushButton *m_BitBtn4 = nullptr;
+    tk::ActionList *m_actions = nullptr;
+    bool m_bound = false;
+    bool m_closing = false;
+};
+
+extern TAddVacForm *AddVacForm;

@@ -1,0 +1,156 @@
+#pragma once
+// What the return-to-work windows (leave, absence, course) share: the
+// current record of one data-module dataset edited in place, its return
+// fields on one fields panel, and a command panel with the search by
+// military number, a navigator, the return toggle (F5), the print (F4), the
+// return delete, "حفظ" and "    عودة" (Esc). A window describes itself in a
+// Kind and supplies its dataset and its print.
+//
+// The window may be created before the data module: its controls are bound
+// by bindData(), on the first showing or earlier (harmless to repeat).
+
+#include "toolkit/Form.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace tk {
+class ActionList;
+class Dataset;
+class DbCheckBox;
+class DbEdit;
+class DbLookupCombo;
+class DbNavigator;
+}
+
+class TBackFormBase : public tk::Form {
+    Q_OBJECT
+public:
+    struct Kind {
+        QString objectName;
+        QString caption;            // until an opener sets another
+        QString sideTitle;          // the command panel's title
+        QString employeeField;      // the record's employee number
+        QString kindLabel;          // with kindField: a read-only lookup of the record's kind
+        QString kindField;
+        bool deleteClearsOrderDate = false;   // the return delete also empties BackOrderDate
+    };
+
+    ~TBackFormBase() override;
+
+    void bindData();
+
+    // Fields editable on a white ground, or only shown on the button face;
+    // the command panel stays usable either way.
+    void setFieldsEditable(bool editable, const QString &caption);
+    bool fieldsEditable() const;
+
+    // ---- handlers -----------------------------------------------------
+    // Every showing: the approver lists (without the employee concerned),
+    // the employee list, and the record put into edit.
+    void FormShow();
+    // "*" every record, a military number that employee's, anything else
+    // none; a pending edit is stored first.
+    void Edit1Change();
+    // F5: flips IsBack, stamping or emptying BackApprovDate, and stores.
+    void AppActionExecute();
+    void SaveBtnClick();                 // "حفظ"
+    void BackBtnClick();                 // "    عودة" and Esc
+    // Asks first; on Yes, DeleteReturn.
+    void DelBackBtnClick();
+    // Takes the record back to not returned, keeping the return date and
+    // the approver's title; closes the window.
+    void DeleteReturn();
+    // While the record is edited, IsBack follows whether the return
+    // approval date is filled.
+    void BackApprovDateChange();
+    void BackOrderDateBtnClick();
+    void BackDateBtnClick();
+
+    // ---- controls -----------------------------------------------------
+    QWidget *FieldsPanel() const { return m_FieldsPanel; }
+    QWidget *CommandPanel() const { return m_CommandPanel; }
+    tk::DbEdit *BackOrderDateEd() const { return m_BackOrderDateEd; }
+    QLabel *HDateLB() const { return m_HDateLB; }
+    tk::DbLookupCombo *KindCombo() const { return m_KindCombo; }      // nullptr without a kind
+    tk::DbLookupCombo *EmpIdCombo() const { return m_EmpIdCombo; }
+    tk::DbLookupCombo *EmpNameCombo() const { return m_EmpNameCombo; }
+    tk::DbEdit *BackDateEd() const { return m_BackDateEd; }
+    QLabel *DayLB() const { return m_DayLB; }
+    tk::DbCheckBox *IsBackChk() const { return m_IsBackChk; }
+    tk::DbLookupCombo *AppIdCombo() const { return m_AppIdCombo; }
+    tk::DbLookupCombo *AppNameCombo() const { return m_AppNameCombo; }
+    tk::DbEdit *BackApprovDateEd() const { return m_BackApprovDateEd; }
+    tk::DbLookupCombo *MPosCombo() const { return m_MPosCombo; }
+    tk::DbEdit *BackNoteEd() const { return m_BackNoteEd; }
+    QLineEdit *Edit1() const { return m_Edit1; }
+    tk::DbNavigator *Navigator() const { return m_Navigator; }
+    QPushButton *AppBtn() const { return m_AppBtn; }                   // "اعتماد / فك F5"
+    QPushButton *PrintBtn() const { return m_PrintBtn; }               // "طباعة مباشرة F4"
+    QPushButton *DelBackBtn() const { return m_DelBackBtn; }           // "حذف المباشرة"
+    QPushButton *SaveBtn() const { return m_SaveBtn; }                 // "حفظ"
+    QPushButton *BackBtn() const { return m_BackBtn; }                 // "    عودة"
+    tk::ActionList *Actions() const { return m_actions; }
+
+protected:
+    TBackFormBase(const Kind &kind, QWidget *parent);
+
+    // The data module's dataset of the records; nullptr before it exists.
+    virtual tk::Dataset *records() const = 0;
+    // F4 and the print button.
+    virtual void PrintActionExecute() = 0;
+    // The list behind the kind lookup; whatever else a showing needs
+    // before the approver list is reopened.
+    virtual void bindKind(tk::DbLookupCombo *) {}
+    virtual void beforeOfficersReopen() {}
+
+    // Stores a pending edit; false (and the edit kept) when that fails.
+    bool postPending();
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWidgets();
+    QWidget *buildCommandPanel();
+    QWidget *buildFieldsPanel();
+    QWidget *buildApproverBox(QWidget *parent);
+    void showDateLabels();
+    bool hasRecord() const;
+
+    Kind m_kind;
+    bool m_bound = false;
+    bool m_editable = true;
+    QWidget *m_FieldsPanel = nullptr;
+    QWidget *m_CommandPanel = nullptr;
+    tk::DbEdit *m_BackOrderDateEd = nullptr;
+    QToolButton *m_BackOrderDateBtn = nullptr;
+    QLabel *m_HDateLB = nullptr;
+    tk::DbLookupCombo *m_KindCombo = nullptr;
+    tk::DbLookupCombo *m_EmpIdCombo = nullptr;
+    tk::DbLookupCombo *m_EmpNameCombo = nullptr;
+    tk::DbLookupCombo *m_RankCombo = nullptr;
+    tk::DbLookupCombo *m_RankKindCombo = nullptr;
+    tk::DbEdit *m_BackDateEd = nullptr;
+    QToolButton *m_BackDateBtn = nullptr;
+    QLabel *m_DayLB = nullptr;
+    tk::DbCheckBox *m_IsBackChk = nullptr;
+    tk::DbLookupCombo *m_AppIdCombo = nullptr;
+    tk::DbLookupCombo *m_AppRankCombo = nullptr;
+    tk::DbLookupCombo *m_AppNameCombo = nullptr;
+    tk::DbLookupCombo *m_AppRankKindCombo = nullptr;
+    tk::DbEdit *m_BackApprovDateEd = nullptr;
+    tk::DbLookupCombo *m_MPosCombo = nullptr;
+    tk::DbEdit *m_BackNoteEd = nullptr;
+    QLineEdit *m_Edit1 = nullptr;
+    tk::DbNavigator *m_Navigator = nullptr;
+    QPushButton *m_AppBtn = nullptr;
+    QPushButton *m_PrintBtn = nullptr;
+    QPushButton *m_DelBackBtn = nullptr;
+    QPushButton *m_SaveBtn = nullptr;
+    QPushButton *m_BackBtn = nullptr;
+    tk::ActionList *m_actions = nullptr;
+};

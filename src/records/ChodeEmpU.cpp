@@ -1,0 +1,134 @@
+#include "records/ChodeEmpU.h"
+
+#include "data/DataU.h"
+#include "toolkit/Dataset.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TChoseEmpForm *ChoseEmpForm = nullptr;
+
+TChoseEmpForm::TChoseEmpForm(QWidget *parent) : tk::Dialog(parent)
+{
+    setObjectName(QStringLiteral("ChoseEmpForm"));
+    setWindowTitle(QStringLiteral("اختيار موظف"));
+    buildWidgets();
+}
+
+TChoseEmpForm::~TChoseEmpForm()
+{
+    if (ChoseEmpForm == this)
+        ChoseEmpForm = nullptr;
+}
+
+void TChoseEmpForm::buildWidgets()
+{
+    auto *root = new QVBoxLayout(this);
+
+    auto *group = new QGroupBox(QStringLiteral("بحث بـ "), this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *choices = new QHBoxLayout(group);
+    m_byNumber = new QRadioButton(QStringLiteral("الرقم"), group);
+    m_byNumber->setObjectName(QStringLiteral("ByNumber"));
+    m_byName = new QRadioButton(QStringLiteral("الاسم"), group);
+    m_byName->setObjectName(QStringLiteral("ByName"));
+    m_byNumber->setChecked(true);
+    choices->addWidget(m_byNumber);
+    choices->addWidget(m_byName);
+    choices->addStretch(1);
+    connect(m_byNumber, &QRadioButton::toggled, this, &TChoseEmpForm::RadioGroup1Click);
+    root->addWidget(group);
+
+    m_cp1 = new QComboBox(this);
+    m_cp1->setObjectName(QStringLiteral("cp1"));
+    m_cp2 = new QComboBox(this);
+    m_cp2->setObjectName(QStringLiteral("cp2"));
+    for (QComboBox *list : {m_cp1, m_cp2}) {
+        list->setMinimumWidth(320);
+        list->setMaxVisibleItems(20);
+        connect(list, qOverload<int>(&QComboBox::activated), this,
+                [this, list](int row) { choose(list, row); });
+        root->addWidget(list);
+    }
+    m_cp2->hide();
+
+    auto *buttons = new QHBoxLayout;
+    m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("اختيار"), this);
+    m_ok->setObjectName(QStringLiteral("OKBtn"));
+    m_ok->setDefault(true);
+    m_cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("تجاهل"),
+                               this);
+    m_cancel->setObjectName(QStringLiteral("CancelBtn"));
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    root->addLayout(buttons);
+}
+
+int TChoseEmpForm::ChoseEmp()
+{
+    if (!DataForm)
+        return 0;
+    tk::Dataset &emp = DataForm->EmpTB();
+    // Nothing pending may be stored on the way: the filter change would.
+    emp.cancel();
+    emp.setFiltered(false);
+    emp.setFilter(QString());
+    if (!emp.open())
+        return 0;
+    m_byNumber->setChecked(true);
+    RadioGroup1Click();
+    fillLists();
+    if (execute() != QDialog::Accepted || !emp.isOpen() || emp.isEmpty())
+        return 0;
+    return emp.asInt(QStringLiteral("ID"));
+}
+
+void TChoseEmpForm::RadioGroup1Click()
+{
+    const bool byNumber = m_byNumber->isChecked();
+    m_cp1->setVisible(byNumber);
+    m_cp2->setVisible(!byNumber);
+    QComboBox *shown = byNumber ? m_cp1 : m_cp2;
+    showCurrent();
+    shown->setFocus();
+}
+
+void TChoseEmpForm::fillLists()
+{
+    m_cp1->clear();
+    m_cp2->clear();
+    tk::Dataset &emp = DataForm->EmpTB();
+    for (int row = 0; row < emp.recordCount(); ++row) {
+        const QVariant id = emp.value(row, QStringLiteral("ID"));
+        m_cp1->addItem(id.toString(), id);
+        m_cp2->addItem(emp.value(row, QStringLiteral("EName")).toString(), id);
+    }
+    showCurrent();
+}
+
+void TChoseEmpForm::choose(QComboBox *list, int row)
+{
+    if (!DataForm || row < 0)
+        return;
+    DataForm->EmpTB().locate(QStringLiteral("ID"), list->itemData(row));
+    showCurrent();
+}
+
+// Both lists show EmpTB's current employee.
+void TChoseEmpForm::showCurrent()
+{
+    if (!DataForm || !DataForm->EmpTB().isOpen())
+        return;
+    const int row = DataForm->EmpTB().recNo();
+    for (QComboBox *list : {m_cp1, m_cp2})
+        if (row < list->count())
+            list->setCurrentIndex(row);
+}

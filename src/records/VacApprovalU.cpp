@@ -1,0 +1,379 @@
+// The leave window's approval toggle with its overlap check, the
+// substitutes of a leave, and the ways into the leave return window.
+#include "records/VacU.h"
+
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "records/AddBackU1.h"
+#include "records/AddBadelU.h"
+#include "shell/MainU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/Messages.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int kOpenedFromLeaveWindow = 2;
+const QString kLineBreak = QStringLiteral("\n\r");
+const QString kConflict = QStringLiteral("لا يمكن اعتماد الإجازة بسبب تعارضها مع ");
+const QString kCheckFailed = QStringLiteral("تعذر فحص تعارض الإجازة مع الإجازات والدورات المعتمدة");
+
+// The four tests find every period that shares at least one day with
+// [from, to], both ends included. Binds: from, to, from, to, from, to.
+QString overlapTests(const char *first, const char *last)
+{
+    const QString f = QString::fromLatin1(first), l = QString::fromLatin1(last);
+    return QStringLiteral("((? between %1 and %2)or(? between %1 and %2)or(%1 between ? and ?)or(%2 between ? and ?))")
+        .arg(f, l);
+}
+
+const QString kLeaveOverlap = QStringLiteral("select * from Vacation  where EmployeeID=? and IsApproval=1 and ")
+    + overlapTests("VFrom", "VTo") + QStringLiteral(" order by VacID");
+const QString kCourseOverlap = QStringLiteral("select * from Dora  where EmpID=? and IsApproval=1 and ")
+    + overlapTests("FromDate", "ToDate") + QStringLiteral(" order by DID");
+// Serving officers other than the employee with no leave, approved or
+// not, sharing a day with the period. A leave row without an employee
+// must not empty the list (NOT IN over a null matches nothing).
+const QString kCandidates = QStringLiteral(
+    "select ID,Ename,RangeName,Profession from Employee as E,range as R where E.Retire<>1 "
+    "and E.RangeID=R.RangeID and E.ID<>? and R.IsOfficer=1 and not E.ID in"
+    " (select EmployeeID from Vacation as V where V.EmployeeID is not null and ")
+    + overlapTests("V.VFrom", "V.VTo") + QStringLiteral(") order by E.ID");
+
+QVariant dateParam(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
+QVariantList periodParams(const QVariant &employee, const QDate &from, const QDate &to)
+{
+    const QVariant f = dateParam(from), t = dateParam(to);
+    return {employee, f, t, f, t, f, t};
+}
+
+// The first key of a period lookup: 0 when none, -1 when it failed.
+int firstKey(const QString &sql, const QVariantList &params, const QString &key)
+{
+    if (!DataForm->DoSql(sql, params))
+        return -1;
+    const tk::Dataset &found = DataForm->sql1();
+    return found.isOpen() && !found.isEmpty() ? found.asInt(key) : 0;
+}
+
+// What `find` gives for the employee and period of stored leave `vacId`:
+// 0 when there is no such leave, -1 when it cannot be read.
+int forStoredLeave(const QVariant &vacId,
+                   const std::function<int(const QVariant &, const QDate &, const QDate &)> &find)
+{
+    if (!DataForm || !DataForm->DoSql(QStringLiteral("select * from Vacation  where VacID=?"), {vacId}))
+        return -1;
+    const tk::Dataset &leave = DataForm->sql1();
+    if (!leave.isOpen() || leave.isEmpty() || leave.isNull(QStringLiteral("EmployeeID")))
+        return 0;
+    // Read before `find` reuses sql1.
+    const QVariant employee = leave.value(QStringLiteral("EmployeeID"));
+    const QDate from = leave.asDate(QStringLiteral("VFrom"));
+    const QDate to = leave.asDate(QStringLiteral("VTo"));
+    return find(employee, from, to);
+}
+
+// The conflict message: what was found (its number, name and period, read
+// by `sql` from the number) stops the approval.
+void showConflict(const QString &what, int number, const QString &sql, const QStringList &nameFromTo)
+{
+    QString detail;
+    if (DataForm->DoSql(sql, {number})) {
+        const tk::Dataset &row = DataForm->sql1();
+        if (row.isOpen() && !row.isEmpty())
+            detail = row.asString(nameFromTo.at(0)) + QStringLiteral(" من: ")
+                + GregorianDateText(row.asDate(nameFromTo.at(1))) + QStringLiteral(" إلى: ")
+                + GregorianDateText(row.asDate(nameFromTo.at(2)));
+    }
+    tk::msg::info(kConflict + kLineBreak + what + QLatin1Char(' ') + QString::number(number)
+                  + QStringLiteral(": ") + detail);
+}
+
+// The overlap check and the approval it guards form one unit of work that
+// holds the employee for its length, so that two workstations cannot
+// approve two overlapping records of one employee: PostgreSQL locks the
+// employee's row, SQLite takes the catalog's write lock at the start.
+class EmployeeLock {
+public:
+    explicit EmployeeLock(const QVariant &employee) : m_db(DataForm->database())
+    {
+        if (DataForm->isPostgres()) {
+            if (!m_db.transaction()) {
+                m_error = m_db.lastError().text();
+                return;
+            }
+            m_open = true;
+            QSqlQuery lock(m_db);
+            // A workstation that holds the employee too long ends in a message, not a hang.
+            lock.exec(QStringLiteral("set local lock_timeout = '10s'"));
+            lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
+            lock.addBindValue(employee);
+            if (!lock.exec())
+                m_error = lock.lastError().text();
+        } else {
+            QSqlQuery begin(m_db);
+            m_open = begin.exec(QStringLiteral("begin immediate"));
+            if (!m_open)
+                m_error = begin.lastError().text();
+        }
+    }
+    ~EmployeeLock()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    EmployeeLock(const EmployeeLock &) = delete;
+    EmployeeLock &operator=(const EmployeeLock &) = delete;
+
+    bool held() const { return m_open && m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    bool commit()
+    {
+        m_open = false;
+        if (m_db.commit())
+            return true;
+        m_error = m_db.lastError().text();
+        m_db.rollback();
+        return false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+    QString m_error;
+};
+
+} // namespace
+
+// ---- approval ------------------------------------------------------------------
+
+int TVacForm::FindVacConflict(const QVariant &employee, const QDate &from, const QDate &to)
+{
+    if (!DataForm)
+        return -1;
+    return firstKey(kLeaveOverlap, periodParams(employee, from, to), QStringLiteral("VacID"));
+}
+
+int TVacForm::FindDoraConflict(const QVariant &employee, const QDate &from, const QDate &to)
+{
+    if (!DataForm)
+        return -1;
+    return firstKey(kCourseOverlap, periodParams(employee, from, to), QStringLiteral("DID"));
+}
+
+int TVacForm::FindVacConflict(const QVariant &vacId)
+{
+    return forStoredLeave(vacId, [](const QVariant &employee, const QDate &from, const QDate &to) {
+        return FindVacConflict(employee, from, to);
+    });
+}
+
+int TVacForm::FindDoraConflict(const QVariant &vacId)
+{
+    return forStoredLeave(vacId, [](const QVariant &employee, const QDate &from, const QDate &to) {
+        return FindDoraConflict(employee, from, to);
+    });
+}
+
+bool TVacForm::ChkVacConflict()
+{
+    if (!DataForm)
+        return true;
+    const QVariant vacId = DataForm->VacTB().value(QStringLiteral("VacID"));
+    const int leave = FindVacConflict(vacId);
+    const int course = leave == 0 ? FindDoraConflict(vacId) : 0;
+    if (leave < 0 || course < 0) {
+        tk::msg::error(kCheckFailed);
+        return true;
+    }
+    if (leave > 0)
+        showConflict(QStringLiteral("الإجازة"), leave,
+                     QStringLiteral("select * from vacation,VacType where VKindID=VacTID and VacID=?"),
+                     {QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo")});
+    else if (course > 0)
+        showConflict(QStringLiteral("الدورة"), course, QStringLiteral("select * from Dora where DID=?"),
+                     {QStringLiteral("DName"), QStringLiteral("FromDate"), QStringLiteral("ToDate")});
+    return leave > 0 || course > 0;
+}
+
+void TVacForm::AddApproveActionExecute()
+{
+    // The action is disabled for other users; the handler holds the line
+    // for every other way in.
+    if (!DataForm || !signedInAdmin())
+        return;
+    tk::Dataset &leave = DataForm->VacTB();
+    if (!leave.isOpen() || leave.isEmpty())
+        return;
+    if (leave.isEditing() && !leave.post()) {
+        tk::msg::error(leave.lastError());
+        return;
+    }
+    if (leave.isNull(QStringLiteral("VacID")))
+        return;
+    const bool approving = !leave.asBool(QStringLiteral("IsApproval"));
+    std::unique_ptr<EmployeeLock> lock;
+    if (approving) {
+        lock = std::make_unique<EmployeeLock>(leave.value(QStringLiteral("EmployeeID")));
+        if (!lock->held()) {
+            tk::msg::error(lock->error());
+            return;
+        }
+        if (ChkVacConflict())
+            return;
+    }
+    leave.edit();
+    leave.setValue(QStringLiteral("IsApproval"), approving ? 1 : 0);
+    leave.setValue(QStringLiteral("ApprovDate"), approving ? QVariant(tk::today()) : QVariant());
+    if (!leave.post()) {
+        const QString error = leave.lastError();
+        leave.cancel();
+        tk::msg::error(error);
+        return;
+    }
+    if (lock && !lock->commit()) {
+        leave.refresh();
+        tk::msg::error(lock->error());
+    }
+    // The return command follows the approval at once.
+    DBEdit1Change();
+}
+
+// ---- substitutes ---------------------------------------------------------------
+
+void TVacForm::AddBadelActionExecute()
+{
+    if (!DataForm || !AddBadelForm)
+        return;
+    tk::Dataset &leave = DataForm->VacTB();
+    if (!leave.isOpen() || leave.isEmpty() || leave.isNull(QStringLiteral("VacID")))
+        return;
+    tk::Dataset &substitute = DataForm->BadelTB();
+    // A substitute already being entered is finished first.
+    if (substitute.state() == tk::Dataset::State::Insert && AddBadelForm->isVisible()) {
+        AddBadelForm->showFront();
+        return;
+    }
+    const QDate from = leave.asDate(QStringLiteral("VFrom"));
+    const QDate to = leave.asDate(QStringLiteral("VTo"));
+    tk::Dataset &candidates = DataForm->BodalaSQL();
+    candidates.close();
+    candidates.setSql(kCandidates, periodParams(leave.value(QStringLiteral("EmployeeID")), from, to));
+    candidates.open();
+
+    if (!substitute.open() || !substitute.insert()) {
+        tk::msg::error(substitute.lastError());
+        return;
+    }
+    substitute.setValue(QStringLiteral("FromD"), dateParam(from));
+    substitute.setValue(QStringLiteral("ToD"), dateParam(to));
+    AddBadelForm->showFront();
+}
+
+bool TVacForm::ChkBodala(QString *text)
+{
+    QString errors;
+    bool failed = false;
+    qint64 sum = 0;
+    const tk::Dataset *leave = DataForm ? &DataForm->VacTB() : nullptr;
+    const tk::Dataset *substitutes = DataForm ? &DataForm->BadelSQL() : nullptr;
+    const QDate from = leave ? leave->asDate(QStringLiteral("VFrom")) : QDate();
+    const QDate to = leave ? leave->asDate(QStringLiteral("VTo")) : QDate();
+    const int days = leave ? leave->asInt(QStringLiteral("Days")) : 0;
+    const int rows = substitutes && substitutes->isOpen() ? substitutes->recordCount() : 0;
+    for (int row = 0; row < rows; ++row) {
+        const QDate first = substitutes->value(row, QStringLiteral("FromD")).toDate();
+        const QDate last = substitutes->value(row, QStringLiteral("ToD")).toDate();
+        for (const QDate &day : {first, last}) {
+            if (day.isValid() && from.isValid() && to.isValid() && day >= from && day <= to)
+                continue;
+            if (errors.isEmpty())
+                errors = QStringLiteral("خطأ بأيام البدلاء");
+            failed = true;
+            errors += kLineBreak + DateToShortText(day);
+        }
+        if (first.isValid() && last.isValid())
+            sum += first.daysTo(last) + 1;
+    }
+    if (sum != days) {
+        failed = true;
+        const QString count = QStringLiteral("عدد أيام الإجازة:") + QString::number(days)
+            + QStringLiteral(" وعدد أيام البدلاء:") + QString::number(sum);
+        errors = errors.isEmpty() ? count : count + kLineBreak + errors;
+    }
+    if (text)
+        *text = errors;
+    return failed;
+}
+
+void TVacForm::ChkBodalaBtnClick()
+{
+    QString text;
+    if (ChkBodala(&text))
+        tk::msg::error(text);
+}
+
+void TVacForm::DelBadelExecute()
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &substitutes = DataForm->BadelSQL();
+    if (substitutes.isOpen() && !substitutes.isEmpty()) {
+        const QVariant badelId = substitutes.value(QStringLiteral("BadelID"));
+        const QString question = QStringLiteral("هل أنت متأكد من حذف البديل ") + badelId.toString()
+            + QStringLiteral(": ") + substitutes.asString(QStringLiteral("Ename"));
+        if (tk::msg::confirm(question)
+            && DataForm->DoSql(QStringLiteral("delete from badel where BadelID=?"), {badelId})
+            && DataForm->BadelTB().isOpen())
+            DataForm->BadelTB().refresh();
+    }
+    substitutes.close();
+    substitutes.open();
+}
+
+// ---- return to work ------------------------------------------------------------
+
+void TVacForm::AddBackActionExecute()
+{
+    if (!DataForm || !AddBackVacForm)
+        return;
+    tk::Dataset &leave = DataForm->VacTB();
+    if (!leave.isOpen() || leave.isEmpty() || !leave.asBool(QStringLiteral("IsApproval")))
+        return;
+    if (MainForm)
+        MainForm->setOpenedFrom(kOpenedFromLeaveWindow);
+    show();
+    AddBackVacForm->setFieldsEditable(true, QStringLiteral("إضافة مباشرة"));
+    if (leave.edit() && leave.isNull(QStringLiteral("BackOrderDate")))
+        leave.setValue(QStringLiteral("BackOrderDate"), tk::today());
+    AddBackVacForm->showMaximizedFront();
+}
+
+void TVacForm::ViewBackActionExecute()
+{
+    if (!DataForm || !AddBackVacForm)
+        return;
+    hide();
+    AddBackVacForm->setFieldsEditable(false, QStringLiteral("استعلام المباشرة"));
+    tk::Dataset &leave = DataForm->VacTB();
+    leave.setFiltered(false);
+    leave.open();
+    AddBackVacForm->showMaximizedFront();
+}
+
+// The return window's "حذف المباشرة" does the same.
+void TVacForm::DelBackActionExecute()
+{
+    if (AddBackVacForm)
+        AddBackVacForm->DelBackBtnClick();
+}

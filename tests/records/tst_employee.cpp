@@ -1,0 +1,407 @@
+#include "../data/DataFormFixture.h"
+#include "data/DateTexts.h"
+#include "records/ChodeEmpU.h"
+#include "records/EmployeeU.h"
+#include "shell/MainU.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/DbControls.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday(2024, 3, 10);
+
+// Types text the way a keyboard does (QTest::keyClicks only sends Latin-1).
+void typeText(QWidget *widget, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &release);
+}
+
+const QString kPostError = QStringLiteral("خطأ في إضافة الموظف، قد يكون السبب أن") + QStringLiteral("\n\r")
+    + QStringLiteral(" رقم الموظف موجود سابقاً") + QStringLiteral("\n\r")
+    + QStringLiteral("أو نقص في البيانات المدخلة");
+
+} // namespace
+
+class tst_Employee : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void browseSearch_data();
+    void browseSearch();
+    void searchBoxClicks();
+    void newEmployeeStored();
+    void duplicateNumberStaysInEdit();
+    void ordinaryUserCannotChange();
+    void closingInEditMode();
+    void chooserReturnsChosenOrZero();
+    void countsServingEmployeesOnce();
+    void retiredEmployeeAndStateWord();
+    void pastedPictureStored();
+    void grabWindow();
+
+private:
+    TEmployeeForm &window() { return *m_window; }
+    template <typename T>
+    T *child(const QString &name)
+    {
+        return m_window->findChild<T *>(name);
+    }
+    void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    void browse(const QString &search)
+    {
+        window().EmpBtnClick();
+        window().Edit1()->setText(search);
+    }
+    tk::Dataset &emp() { return DataForm->EmpTB(); }
+    QString storedName(int id)
+    {
+        return m_db->scalar(QStringLiteral("select EName from employee where ID=?"), {id}).toString();
+    }
+
+    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<TEmployeeForm> m_window;
+    std::unique_ptr<TChoseEmpForm> m_chooser;
+};
+
+void tst_Employee::initTestCase()
+{
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    tk::setToday(kToday);
+}
+
+void tst_Employee::init()
+{
+    m_db = std::make_unique<DataFormFixture>();
+    QVERIFY(m_db->open());
+    // Serving 25, 30 and 40; 31 retired. 30 is on leave and on a course
+    // today, 31 on leave, 40 absent.
+    QVERIFY(m_db->exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 1)"),
+                       {QStringLiteral("نقيب")}));
+    QVERIFY(m_db->exec(QStringLiteral("insert into groups (GName) values (?)"), {QStringLiteral("الأولى")}));
+    QVERIFY(m_db->exec(QStringLiteral("insert into vactype (VacName, HasBalance) values (?, 1)"),
+                       {QStringLiteral("سنوية")}));
+    const struct {
+        int id;
+        const char *name;
+        int retire, empCase;
+    } people[] = {{25, "أحمد علي", 0, 1}, {30, "سالم محمد", 0, 1}, {31, "خالد سعيد", 1, 0}, {40, "فهد ناصر", 0, 1}};
+    for (const auto &p : people)
+        QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName, RangeID, GID, Retire, EmpCase) "
+                                          "values (?, ?, 1, 1, ?, ?)"),
+                           {p.id, QString::fromUtf8(p.name), p.retire, p.empCase}));
+    const QString leave = QStringLiteral(
+        "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+        "values (?, 25, 1, ?, ?, ?, 1)");
+    QVERIFY(m_db->exec(leave, {30, kToday.addDays(-5), kToday.addDays(5), 11}));
+    QVERIFY(m_db->exec(leave, {31, kToday.addDays(-1), kToday.addDays(1), 3}));
+    QVERIFY(m_db->exec(QStringLiteral("insert into dora (EmpID, IsApproval, FromDate, ToDate, Days) "
+                                      "values (30, 1, ?, ?, 3)"),
+                       {kToday.addDays(-1), kToday.addDays(1)}));
+    QVERIFY(m_db->exec(QStringLiteral("insert into notin (EmpID, IsApproval, FromDate) values (40, 1, ?)"),
+                       {kToday.addDays(-2)}));
+    for (tk::Dataset *ds : {&emp(), &DataForm->RangeTB(), &DataForm->GroupTB(), &DataForm->VacTypeTB()})
+        QVERIFY(ds->refresh());
+
+    m_main = std::make_unique<TMainForm>();
+    MainForm = m_main.get();
+    m_main->LogIn(true, QStringLiteral("adm"));
+    m_window = std::make_unique<TEmployeeForm>();
+    EmployeeForm = m_window.get();
+    m_chooser = std::make_unique<TChoseEmpForm>();
+    ChoseEmpForm = m_chooser.get();
+    tk::msg::clearLog();
+}
+
+void tst_Employee::cleanup()
+{
+    tk::msg::setDialogResponder({});
+    m_chooser.reset();
+    m_window.reset();
+    m_main.reset();
+    MainForm = nullptr;
+    m_db.reset();
+}
+
+void tst_Employee::browseSearch_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("shownId");
+    QTest::newRow("empty") << QString() << 0 << QString();
+    QTest::newRow("all") << QStringLiteral("*") << 4 << QStringLiteral("25");
+    QTest::newRow("number") << QStringLiteral("25") << 1 << QStringLiteral("25");
+    QTest::newRow("arabic-indic digits") << QStringLiteral("٣٠") << 1 << QStringLiteral("30");
+    QTest::newRow("unknown number") << QStringLiteral("999") << 0 << QString();
+    QTest::newRow("text") << QStringLiteral("abc") << 0 << QString();
+    QTest::newRow("filter text") << QStringLiteral("25 or ID>0") << 0 << QString();
+    QTest::newRow("too large") << QStringLiteral("99999999999999999999") << 0 << QString();
+}
+
+void tst_Employee::browseSearch()
+{
+    QFETCH(QString, search);
+    QFETCH(int, rows);
+    QFETCH(QString, shownId);
+
+    window().EmpBtnClick();
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
+    // Right after showing the box is empty and nobody is shown.
+    QCOMPARE(window().Edit1()->text(), QString());
+    QCOMPARE(emp().recordCount(), 0);
+
+    window().Edit1()->setText(search);
+    QCOMPARE(emp().recordCount(), rows);
+    QCOMPARE(window().IDEdit1()->text(), shownId);
+    QCOMPARE(child<QPushButton>(QStringLiteral("EditBtn"))->isEnabled(), !shownId.isEmpty());
+    if (rows > 1) {
+        auto *navigator = child<tk::DbNavigator>(QStringLiteral("DBNavigator1"));
+        QVERIFY(navigator->click(tk::DbNavigator::Next));
+        QCOMPARE(window().IDEdit1()->text(), QStringLiteral("30"));
+    }
+}
+
+void tst_Employee::searchBoxClicks()
+{
+    browse(QStringLiteral("25"));
+    QLineEdit *box = window().Edit1();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_COMPARE(box->selectedText(), QStringLiteral("25"));
+    QTest::mouseDClick(box, Qt::LeftButton);
+    QCOMPARE(box->text(), QStringLiteral("*"));
+    QCOMPARE(emp().recordCount(), 4);
+}
+
+void tst_Employee::newEmployeeStored()
+{
+    const QString name = QStringLiteral("ناصر عبدالله");
+    window().NewEmpActionExecute();
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(emp().state(), tk::Dataset::State::Insert);
+    QVERIFY(!window().Edit1()->isVisibleTo(&window()));
+
+    auto *d1 = child<tk::DbEdit>(QStringLiteral("d1"));
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    window().IDEdit1()->setFocus();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("77"));
+    // Enter moves on to the name.
+    QTest::keyClick(window().IDEdit1(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), d1);
+    typeText(d1, name);
+    click(QStringLiteral("BitBtn3"));
+
+    QCOMPARE(storedName(77), name);
+    QVERIFY(tk::msg::log().isEmpty());
+    // "تخزين" stays in edit mode on the stored employee.
+    QCOMPARE(emp().state(), tk::Dataset::State::Browse);
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
+    QCOMPARE(window().IDEdit1()->text(), QStringLiteral("77"));
+}
+
+void tst_Employee::duplicateNumberStaysInEdit()
+{
+    window().NewEmpActionExecute();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("25"));
+    typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral("مكرر"));
+
+    for (const QString &button : {QStringLiteral("BitBtn3"), QStringLiteral("BitBtn1")}) {
+        tk::msg::clearLog();
+        click(button);
+        QCOMPARE(tk::msg::log().size(), 1);
+        QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+        QCOMPARE(tk::msg::log().first().text, kPostError);
+        // The row is kept for correcting, the window stays in edit mode.
+        QCOMPARE(emp().state(), tk::Dataset::State::Insert);
+        QVERIFY(window().isVisible());
+        QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    }
+    QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
+}
+
+void tst_Employee::ordinaryUserCannotChange()
+{
+    m_main->LogIn(false, QStringLiteral("user"));
+    browse(QStringLiteral("25"));
+    QVERIFY(child<QLabel>(QStringLiteral("NoChangeLB"))->isVisibleTo(&window()));
+    QVERIFY(!child<QPushButton>(QStringLiteral("EditBtn"))->isEnabled());
+
+    // Neither the window's own edit command nor the new-employee command.
+    window().EditBtnClick();
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
+    QVERIFY(!emp().isEditing());
+    window().NewEmpActionExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكنك التعديل!!!!!"));
+    QVERIFY(!emp().isEditing());
+
+    // Even in edit mode, opened by another path, keys change nothing...
+    m_main->EditEmployee(25);
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    auto *d1 = child<tk::DbEdit>(QStringLiteral("d1"));
+    d1->setFocus();
+    typeText(d1, QStringLiteral("تغيير"));
+    QCOMPARE(emp().asString(QStringLiteral("EName")), QStringLiteral("أحمد علي"));
+
+    // ...and a change that reaches the row is never stored.
+    QVERIFY(emp().setValue(QStringLiteral("EName"), QStringLiteral("تغيير")));
+    window().BitBtn3Click();
+    window().BitBtn1Click();
+    QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
+    QVERIFY(emp().setValue(QStringLiteral("EName"), QStringLiteral("تغيير")));
+    QVERIFY(!emp().post());
+    QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
+}
+
+void tst_Employee::closingInEditMode()
+{
+    tk::ActionList *mainList = m_main->ActionList1();
+
+    // "تعديل" from browsing: closing goes back to browsing, unsaved change dropped.
+    browse(QStringLiteral("25"));
+    QVERIFY(mainList->isSuspended());
+    click(QStringLiteral("EditBtn"));
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(m_main->OpenedFrom(), 1);
+    QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
+    typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral(" تجربة"));
+    QVERIFY(emp().isEditing());
+
+    QVERIFY(!window().close());
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
+    QVERIFY(window().Edit1()->isVisibleTo(&window()));
+    QCOMPARE(window().IDEdit1()->text(), QStringLiteral("25"));
+    QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
+    QVERIFY(mainList->isSuspended());
+
+    window().close();
+    QVERIFY(!window().isVisible());
+    QVERIFY(!mainList->isSuspended());
+
+    // The main window's edit command: closing hides the window.
+    tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Accepted); });
+    window().EditEmpActionExecute();
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(m_main->OpenedFrom(), 0);
+    QCOMPARE(emp().recordCount(), 1);
+    click(QStringLiteral("BitBtn2"));
+    QVERIFY(!window().isVisible());
+    QVERIFY(!emp().filtered());
+    QVERIFY(!mainList->isSuspended());
+}
+
+void tst_Employee::chooserReturnsChosenOrZero()
+{
+    tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
+    QCOMPARE(m_chooser->ChoseEmp(), 0);
+    // The edit command then edits nobody and shows nothing.
+    window().EditEmpActionExecute();
+    QVERIFY(!window().isVisible());
+
+    tk::msg::setDialogResponder([](QDialog *dialog) {
+        auto *chooser = static_cast<TChoseEmpForm *>(dialog);
+        chooser->ByName()->click();
+        if (!chooser->cp2()->isVisibleTo(chooser) || chooser->cp1()->isVisibleTo(chooser))
+            return int(QDialog::Rejected);
+        const int row = chooser->cp2()->findText(QStringLiteral("سالم محمد"));
+        emit chooser->cp2()->activated(row);
+        return int(QDialog::Accepted);
+    });
+    QCOMPARE(m_chooser->ChoseEmp(), 30);
+}
+
+void tst_Employee::countsServingEmployeesOnce()
+{
+    browse(QString());
+    // Serving: 25, 30, 40. Away: 30 (leave and course, once); the retired
+    // 31 is not counted; the absent 40 counts as present.
+    QCOMPARE(window().OutLB()->text(), QStringLiteral("المجـــازون: 1"));
+    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 2"));
+}
+
+void tst_Employee::retiredEmployeeAndStateWord()
+{
+    browse(QStringLiteral("30"));
+    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
+    QVERIFY(!child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
+    QVERIFY(child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
+    QCOMPARE(DataForm->AppVacSQL().recordCount(), 1);
+
+    // 31 is retired and keeps state 0: the word stays the last one.
+    window().Edit1()->setText(QStringLiteral("31"));
+    QVERIFY(child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
+    QVERIFY(!child<QGroupBox>(QStringLiteral("rg1"))->isVisibleTo(&window()));
+    QVERIFY(!child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
+    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
+    QCOMPARE(DataForm->AppVacSQL().recordCount(), 1);
+
+    window().Edit1()->setText(QStringLiteral("40"));
+    QCOMPARE(window().StateWord(), QStringLiteral("متغيب"));
+    QCOMPARE(DataForm->AppVacSQL().recordCount(), 0);
+}
+
+void tst_Employee::pastedPictureStored()
+{
+    QImage picture(20, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QGuiApplication::clipboard()->setImage(picture);
+    if (QGuiApplication::clipboard()->image().isNull())
+        QSKIP("no clipboard on this platform");
+
+    browse(QStringLiteral("25"));
+    click(QStringLiteral("EditBtn"));
+    click(QStringLiteral("PasteBtn"));
+    click(QStringLiteral("BitBtn3"));
+    const QByteArray stored =
+        m_db->scalar(QStringLiteral("select Picture from employee where ID=25")).toByteArray();
+    QCOMPARE(QImage::fromData(stored).size(), picture.size());
+}
+
+// Set STAFFREC_GRAB_DIR to look at the window as the operator sees it.
+void tst_Employee::grabWindow()
+{
+    const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
+    if (dir.isEmpty())
+        QSKIP("STAFFREC_GRAB_DIR not set");
+    browse(QStringLiteral("30"));
+    window().showNormal();
+    window().resize(1366, 768);
+    QTest::qWait(50);
+    QVERIFY(window().grab().save(QDir(dir).filePath(QStringLiteral("employee-browse.png"))));
+    click(QStringLiteral("EditBtn"));
+    QTest::qWait(50);
+    QVERIFY(window().grab().save(QDir(dir).filePath(QStringLiteral("employee-edit.png"))));
+    tk::msg::setDialogResponder([dir](QDialog *dialog) {
+        dialog->grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
+        return int(QDialog::Rejected);
+    });
+    m_chooser->ChoseEmp();
+    QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("chooser.png"))));
+}
+
+QTEST_MAIN(tst_Employee)
+#include "tst_employee.moc"

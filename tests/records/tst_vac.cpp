@@ -1,0 +1,498 @@
+#include "../data/DataFormFixture.h"
+#include "data/DateTexts.h"
+#include "data/OptionsU.h"
+#include "records/AddVacU.h"
+#include "records/VacU.h"
+#include "shell/MainU.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/DbControls.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Ranks, leave types and employees of the fixture.
+enum { Officer = 1, Sergeant = 2 };
+enum { Annual = 1, Sick = 2 };
+enum { OfficerEmp = 1, SergeantEmp = 5, Approver = 7, RetiredEmp = 9 };
+// Thursday.
+const QDate kToday(2024, 1, 4);
+const QString kAnnualWhy = QStringLiteral("لقضاء الإجازة السنوية");
+const QString kSickWhy = QStringLiteral("مرض");
+
+} // namespace
+
+class tst_Vac : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void newLeaveFromMainWindowStoredAndShown();
+    void periodFollowsFirstDayAndDays_data();
+    void periodFollowsFirstDayAndDays();
+    void deductionSentence_data();
+    void deductionSentence();
+    void approversLeaveOutTheEmployee();
+    void cancelledNewLeaveLeavesNothing();
+    void editApprovedRefusedUnapprovedOpens();
+    void ordinaryUserCannotEditOrDelete();
+    void adminDeletesLeaveWithSubstitutes();
+    void searchBox_data();
+    void searchBox();
+    void searchIgnoredWhileEntering();
+    void commandsFollowTheLeave();
+
+private:
+    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values);
+    int addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back = false);
+    void signIn(bool admin);
+    // Shows the leave window and searches for `text`.
+    void openWindow(const QString &text);
+    static QStringList offered(tk::DbLookupCombo *combo);
+    // Types any text, Arabic included, key by key.
+    static void type(QWidget *widget, const QString &text);
+    void chooseIn(tk::DbLookupCombo *combo, const QString &text);
+    TVacFields *fields() { return AddVacForm->Fields(); }
+    tk::Dataset &leave() { return m_db->form().VacTB(); }
+
+    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<TOptionsForm> m_options;
+};
+
+void tst_Vac::init()
+{
+    tk::setToday(kToday);
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    m_db = std::make_unique<DataFormFixture>();
+    QVERIFY(m_db->open());
+    m_options = std::make_unique<TOptionsForm>();
+    OptionsForm = m_options.get();
+    m_main = std::make_unique<TMainForm>();
+    MainForm = m_main.get();
+
+    insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Officer, QStringLiteral("نقيب"), 1});
+    insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Sergeant, QStringLiteral("رقيب"), 0});
+    insertWithKey("vactype", {"VacTID", "VacName", "Why", "MinistOrder"},
+                  {Annual, QStringLiteral("سنوية"), kAnnualWhy, 1});
+    insertWithKey("vactype", {"VacTID", "VacName", "Why", "MinistOrder"},
+                  {Sick, QStringLiteral("مرضية"), kSickWhy, 0});
+    const QString employee = QStringLiteral(
+        "insert into employee (ID, EName, RangeID, NeedBadel, Retire) values (?, ?, ?, ?, ?)");
+    QVERIFY(m_db->exec(employee, {OfficerEmp, QStringLiteral("خالد سالم"), Officer, 0, 0}));
+    QVERIFY(m_db->exec(employee, {SergeantEmp, QStringLiteral("فهد ناصر"), Sergeant, 1, 0}));
+    QVERIFY(m_db->exec(employee, {Approver, QStringLiteral("سعد علي"), Officer, 0, 0}));
+    QVERIFY(m_db->exec(employee, {RetiredEmp, QStringLiteral("علي حمد"), Sergeant, 0, 1}));
+
+    // The lists as the program opens them at start-up, on the rows above.
+    for (tk::Dataset *ds : {&m_db->form().VacTypeTB(), &m_db->form().MPosTB()}) {
+        ds->close();
+        QVERIFY(ds->open());
+    }
+    VacForm = new TVacForm;
+    AddVacForm = new TAddVacForm;
+}
+
+void tst_Vac::cleanup()
+{
+    delete AddVacForm;
+    AddVacForm = nullptr;
+    delete VacForm;
+    VacForm = nullptr;
+    MainForm = nullptr;
+    m_main.reset();
+    OptionsForm = nullptr;
+    m_options.reset();
+    m_db.reset();
+    tk::setToday(QDate());
+}
+
+void tst_Vac::insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    const QString overriding = m_db->form().isPostgres() ? QStringLiteral(" overriding system value") : QString();
+    QVERIFY(m_db->exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
+                           .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
+                       values));
+}
+
+int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
+{
+    m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, IsBack, "
+                              "OrderDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {emp, type, from, from.addDays(days - 1), days, approved ? 1 : 0, back ? 1 : 0, from.addDays(-7)});
+    // Seen by the leave table as if it had been there at start-up.
+    leave().close();
+    leave().open();
+    return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
+}
+
+void tst_Vac::signIn(bool admin)
+{
+    m_main->LogIn(admin, QStringLiteral("tester"));
+}
+
+void tst_Vac::openWindow(const QString &text)
+{
+    VacForm->show();
+    QVERIFY(VacForm->isVisible());
+    VacForm->Edit1()->setText(text);
+}
+
+void tst_Vac::type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(c), Qt::NoModifier);
+}
+
+QStringList tst_Vac::offered(tk::DbLookupCombo *combo)
+{
+    // The drop-down reads the list afresh when it opens.
+    QComboBox *box = combo;
+    box->showPopup();
+    box->hidePopup();
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+void tst_Vac::chooseIn(tk::DbLookupCombo *combo, const QString &text)
+{
+    const int row = int(offered(combo).indexOf(text));
+    QVERIFY2(row >= 0, qPrintable(text));
+    emit combo->activated(row);
+}
+
+// ---- new leave, the dialog ------------------------------------------------------
+
+void tst_Vac::newLeaveFromMainWindowStoredAndShown()
+{
+    signIn(false);
+    addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
+    // The main window's F8 runs the leave window's add command without showing it.
+    VacForm->AddVacActionExecute();
+    QCOMPARE(MainForm->OpenedFrom(), 2);
+    QVERIFY(AddVacForm->isVisible());
+    QVERIFY(!VacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+    QCOMPARE(leave().asDate("OrderDate"), kToday);
+    QVERIFY(!fields()->HijriLB()->text().isEmpty());
+    // Retired employees are not offered.
+    QVERIFY(!offered(fields()->EmpIdCombo()).contains(QString::number(RetiredEmp)));
+
+    chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
+    QCOMPARE(leave().asString("Why"), kSickWhy);
+    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
+    QCOMPARE(fields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
+    QTest::keyClicks(fields()->e1(), QStringLiteral("2"));
+    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    QTest::keyClicks(fields()->VFromEd(), QStringLiteral("07/01/2024"));
+    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
+    type(fields()->AddressEd(), QStringLiteral("الرياض"));
+
+    QTest::keyClick(fields()->AddressEd(), Qt::Key_F10);
+    QVERIFY(!AddVacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    const int stored = m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where VacID=? and EmployeeID=? "
+                                         "and VKindID=? and Days=2 and Address=?"),
+                          {stored, SergeantEmp, Sick, QStringLiteral("الرياض")})
+                 .toInt(),
+             1);
+    // The leave window is shown listing every leave, on the new one.
+    QVERIFY(VacForm->isVisible());
+    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QCOMPARE(leave().recordCount(), 2);
+    QCOMPARE(leave().asInt("VacID"), stored);
+    QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
+    QCOMPARE(VacForm->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
+    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
+    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
+    QVERIFY(VacForm->BadelPanel()->isVisible());
+}
+
+void tst_Vac::periodFollowsFirstDayAndDays_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("weekday");
+    QTest::newRow("wednesday") << "03/01/2024" << "1" << "2024/01/03" << "2024/01/04" << "الخميس";
+    QTest::newRow("over a thursday") << "01/01/2024" << "4" << "2024/01/04" << "2024/01/07" << "الأحد";
+    QTest::newRow("ends friday") << "05/01/2024" << "1" << "2024/01/05" << "2024/01/07" << "الأحد";
+    QTest::newRow("typed with blanks") << "10 01 2024" << "10" << "2024/01/19" << "2024/01/21" << "الأحد";
+}
+
+void tst_Vac::periodFollowsFirstDayAndDays()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, days);
+    QFETCH(QString, to);
+    QFETCH(QString, back);
+    QFETCH(QString, weekday);
+    signIn(true);
+    VacForm->show();
+    VacForm->AddVacActionExecute();
+    QTest::keyClicks(fields()->VFromEd(), from);
+    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
+    QTest::keyClicks(fields()->e1(), days);
+    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    QCOMPARE(fields()->VToEd()->text(), to);
+    QCOMPARE(fields()->BackDateEd()->text(), back);
+    QCOMPARE(fields()->DayNameLB()->text(), weekday);
+}
+
+void tst_Vac::deductionSentence_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("ministry order, 3 days")
+        << int(Annual) << "3"
+        << "لا مانع من إجازة المذكور أعلاه ( 3 ) أيام على أن تحسم من رصيد إجازته السنوية";
+    QTest::newRow("ministry order, 15 days")
+        << int(Annual) << "15"
+        << "لا مانع من إجازة المذكور أعلاه ( 15 ) يوماً على أن تحسم من رصيد إجازته السنوية";
+    QTest::newRow("no ministry order") << int(Sick) << "3" << kSickWhy;
+}
+
+void tst_Vac::deductionSentence()
+{
+    QFETCH(int, type);
+    QFETCH(QString, days);
+    QFETCH(QString, why);
+    signIn(true);
+    VacForm->show();
+    VacForm->AddVacActionExecute();
+    chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
+    QTest::keyClicks(fields()->e1(), days);
+    QCOMPARE(leave().asString("Why"), why);
+    QCOMPARE(fields()->WhyMemo()->toPlainText(), why);
+    // Choosing the type again puts its default reason back.
+    if (type == Annual) {
+        chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
+        chooseIn(fields()->VacTypeCombo(), QStringLiteral("سنوية"));
+        QCOMPARE(leave().asString("Why"), kAnnualWhy);
+    }
+}
+
+void tst_Vac::approversLeaveOutTheEmployee()
+{
+    signIn(true);
+    VacForm->show();
+    VacForm->AddVacActionExecute();
+    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
+    // As soon as the officer is the leave's employee he is no approver of it.
+    chooseIn(fields()->EmpIdCombo(), QString::number(OfficerEmp));
+    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
+    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+    // Sergeants never approve.
+    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
+    chooseIn(fields()->AppNameCombo(), QStringLiteral("سعد علي"));
+    QCOMPARE(leave().asInt("ApprovalEmpID"), int(Approver));
+    QTest::keyClick(fields()->AppNameCombo(), Qt::Key_Delete);
+    QVERIFY(leave().isNull("ApprovalEmpID"));
+    // An approver chosen first stops being one when he becomes the employee.
+    chooseIn(fields()->AppIdCombo(), QString::number(Approver));
+    chooseIn(fields()->EmpNameCombo(), QStringLiteral("سعد علي"));
+    QVERIFY(leave().isNull("ApprovalEmpID"));
+    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+}
+
+void tst_Vac::cancelledNewLeaveLeavesNothing()
+{
+    signIn(true);
+    const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
+    openWindow(QString::number(SergeantEmp));
+    VacForm->AddVacActionExecute();
+    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
+    // F8 again while entering brings the same dialog back rather than a second row.
+    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_F8);
+    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+    QCOMPARE(leave().asInt("EmployeeID"), int(SergeantEmp));
+    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_Escape);
+    QVERIFY(!AddVacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
+    QVERIFY(VacForm->isVisible());
+    QCOMPARE(leave().asInt("VacID"), old);
+}
+
+// ---- edit and delete --------------------------------------------------------------
+
+void tst_Vac::editApprovedRefusedUnapprovedOpens()
+{
+    signIn(true);
+    const int approved = addLeave(SergeantEmp, Annual, QDate(2023, 12, 1), 3, true);
+    const int pending = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
+    openWindow(QString::number(SergeantEmp));
+    QVERIFY(leave().locate("VacID", approved));
+    tk::msg::clearLog();
+    QTest::keyClick(VacForm, Qt::Key_F7);
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
+    QVERIFY(!AddVacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+
+    QVERIFY(leave().locate("VacID", pending));
+    VacForm->EditVacActionExecute();
+    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
+    // The order date is set to today on every showing, editing included.
+    QCOMPARE(leave().asDate("OrderDate"), kToday);
+    // The approvers leave out the leave's own employee.
+    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
+    type(fields()->NoteMemo(), QStringLiteral("عاجل"));
+    AddVacForm->BitBtn3Click();
+    QCOMPARE(m_db->scalar(QStringLiteral("select Note from vacation where VacID=?"), {pending}).toString(),
+             QStringLiteral("عاجل"));
+    QCOMPARE(leave().asInt("VacID"), pending);
+}
+
+void tst_Vac::ordinaryUserCannotEditOrDelete()
+{
+    signIn(false);
+    const int id = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
+    openWindow(QString::number(SergeantEmp));
+    QCOMPARE(leave().asInt("VacID"), id);
+    QVERIFY(!VacForm->EditVacAction()->isEnabled());
+    QVERIFY(!VacForm->DelVac()->isEnabled());
+    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
+    QVERIFY(!VacForm->EditVacBtn()->isEnabled());
+
+    tk::msg::clearLog();
+    VacForm->EditVacActionExecute();
+    QVERIFY(!AddVacForm->isVisible());
+    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    VacForm->DelVacExecute();
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
+}
+
+void tst_Vac::adminDeletesLeaveWithSubstitutes()
+{
+    signIn(true);
+    const int keep = addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
+    const int gone = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, true, true);
+    for (const QDate &d : {QDate(2023, 12, 10), QDate(2023, 12, 11)})
+        QVERIFY(m_db->exec(QStringLiteral("insert into badel (VacID, EmployeeID, FromD, ToD) values (?, ?, ?, ?)"),
+                           {gone, Approver, d, d}));
+    openWindow(QString::number(SergeantEmp));
+    QVERIFY(leave().locate("VacID", gone));
+    QCOMPARE(DataForm->BadelSQL().recordCount(), 2);
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    VacForm->DelVacExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?"));
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    VacForm->DelVacExecute();
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
+    QCOMPARE(m_db->scalar(QStringLiteral("select VacID from vacation")).toInt(), keep);
+}
+
+// ---- search and the record-changed hook ---------------------------------------------
+
+void tst_Vac::searchBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("leaves");
+    QTest::addColumn<int>("listed");     // rows of the list query
+    QTest::newRow("empty") << "" << 0 << 0;
+    QTest::newRow("one employee") << "5" << 2 << 2;
+    QTest::newRow("all") << "*" << 3 << 3;
+    QTest::newRow("no leave") << "7" << 0 << 0;
+    QTest::newRow("not a number") << "abc" << 0 << 0;
+    QTest::newRow("expression") << "5 or 1=1" << 0 << 0;
+}
+
+void tst_Vac::searchBox()
+{
+    QFETCH(QString, text);
+    QFETCH(int, leaves);
+    QFETCH(int, listed);
+    signIn(true);
+    addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
+    const int newest = addLeave(SergeantEmp, Sick, QDate(2023, 12, 1), 3, false);
+    addLeave(OfficerEmp, Sick, QDate(2023, 10, 1), 3, false);
+    VacForm->show();
+    QCOMPARE(leave().recordCount(), 0);
+    VacForm->Edit1()->setText(text);
+    QCOMPARE(leave().recordCount(), leaves);
+    QCOMPARE(DataForm->VacSQL().recordCount(), listed);
+    if (text == QLatin1String("5"))
+        QCOMPARE(leave().asInt("VacID"), newest);
+}
+
+void tst_Vac::searchIgnoredWhileEntering()
+{
+    signIn(true);
+    addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
+    openWindow(QString::number(SergeantEmp));
+    VacForm->AddVacActionExecute();
+    VacForm->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+    QVERIFY(leave().filtered());
+    // A double click lists every leave once nothing is being entered.
+    AddVacForm->BitBtn4Click();
+    VacForm->Edit1()->clear();
+    QTest::mouseDClick(VacForm->Edit1(), Qt::LeftButton);
+    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QVERIFY(!leave().filtered());
+}
+
+void tst_Vac::commandsFollowTheLeave()
+{
+    signIn(false);
+    const int sergeants = addLeave(SergeantEmp, Annual, QDate(2023, 12, 30), 5, true);   // to 3 Jan
+    const int officers = addLeave(OfficerEmp, Annual, QDate(2023, 12, 31), 5, false);    // to 4 Jan
+    const int retired = addLeave(RetiredEmp, Annual, QDate(2023, 12, 1), 5, true, true);
+    openWindow(QStringLiteral("*"));
+
+    QVERIFY(leave().locate("VacID", sergeants));
+    QVERIFY(VacForm->BadelPanel()->isVisible());
+    QVERIFY(VacForm->DelBadel()->isEnabled());             // for any user
+    QVERIFY(VacForm->AddBackAction()->isEnabled());        // approved
+    QVERIFY(VacForm->BackBtn()->isEnabled());
+    QVERIFY(VacForm->NotBackAction()->isEnabled());        // over yesterday, not back
+    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
+    QVERIFY(!VacForm->PrintNamoSafAction()->isEnabled());
+    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
+    QVERIFY(VacForm->NotInBtn()->isVisibleTo(VacForm));
+
+    QVERIFY(leave().locate("VacID", officers));
+    QVERIFY(!VacForm->BadelPanel()->isVisible());
+    QVERIFY(!VacForm->DelBadel()->isEnabled());
+    QVERIFY(!VacForm->AddBackAction()->isEnabled());
+    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // its last day is today
+    QVERIFY(VacForm->PrintNamoAction()->isVisible());
+    QVERIFY(!VacForm->PrintNamoSafAction()->isVisible());
+
+    QVERIFY(leave().locate("VacID", retired));
+    QVERIFY(!VacForm->NotInBtn()->isVisibleTo(VacForm));
+    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // back at work
+
+    // The view toggle swaps the record and the grid.
+    QVERIFY(VacForm->recordViewShown());
+    VacForm->ViewBtnClick();
+    QVERIFY(!VacForm->recordViewShown());
+    QVERIFY(VacForm->VacGrid()->isVisible());
+    VacForm->ViewBtnClick();
+    QVERIFY(VacForm->recordViewShown());
+}
+
+QTEST_MAIN(tst_Vac)
+#include "tst_vac.moc"

@@ -1,0 +1,513 @@
+#include "../data/DataFormFixture.h"
+#include "data/DateTexts.h"
+#include "records/AddBackU1.h"
+#include "records/AddBadelU.h"
+#include "records/VacU.h"
+#include "shell/MainU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+enum { Officer = 1, Sergeant = 2 };
+enum { Annual = 1 };
+// The employee whose leave is tested (needs substitutes), serving officers,
+// a retired officer and a sergeant.
+enum { Emp = 100, Off1 = 201, Off2 = 202, Off3 = 203, OffRetired = 204, OffAwayAll = 205,
+       OffAwayPart = 206, OffAwayBefore = 207, Sgt = 301 };
+const QDate kToday(2010, 3, 2);
+const QString kConflict = QStringLiteral("لا يمكن اعتماد الإجازة بسبب تعارضها مع \n\r");
+
+} // namespace
+
+class tst_VacApproval : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void approvalConflicts_data();
+    void approvalConflicts();
+    void unapprovedNeverBlocksAndWithdrawalClears();
+    void ordinaryUserCannotApprove();
+
+    void substituteCheck_data();
+    void substituteCheck();
+    void candidatesLeaveOutWhoeverIsAway();
+    void deleteSubstitute();
+
+    void recordToggleAndDeleteReturn();
+    void browseReturnsAndSearch();
+
+    void grabWindows();
+
+private:
+    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values);
+    void addEmployee(int id, int rank, bool needBadel = false, bool retired = false);
+    int addLeave(const QVariant &emp, const QDate &from, int days, bool approved);
+    int addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved);
+    // Reloads the leave table as start-up does and makes `vacId` current.
+    void goTo(int vacId);
+    // The leave window shown on the leave of Emp.
+    void openLeaveWindow();
+    void addSubstitute(int emp, const QDate &from, const QDate &to);
+    int empCase(int emp);
+    QVariant column(int vacId, const QString &name);
+    tk::Dataset &leave() { return m_db->form().VacTB(); }
+
+    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<TMainForm> m_main;
+};
+
+void tst_VacApproval::init()
+{
+    tk::setToday(kToday);
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    m_db = std::make_unique<DataFormFixture>();
+    QVERIFY(m_db->open());
+    m_main = std::make_unique<TMainForm>();
+    MainForm = m_main.get();
+    m_main->LogIn(true, QStringLiteral("tester"));
+
+    insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Officer, QStringLiteral("نقيب"), 1});
+    insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Sergeant, QStringLiteral("رقيب"), 0});
+    insertWithKey("vactype", {"VacTID", "VacName"}, {Annual, QStringLiteral("اعتيادية")});
+    insertWithKey("mpos", {"MPID", "ManagerPos"}, {1, QStringLiteral("مدير المرور")});
+    addEmployee(Emp, Officer, true);
+    for (int id : {Off1, Off2, Off3, OffAwayAll, OffAwayPart, OffAwayBefore})
+        addEmployee(id, Officer);
+    addEmployee(OffRetired, Officer, false, true);
+    addEmployee(Sgt, Sergeant);
+    for (tk::Dataset *ds : {&m_db->form().VacTypeTB(), &m_db->form().MPosTB()}) {
+        ds->close();
+        QVERIFY(ds->open());
+    }
+    VacForm = new TVacForm;
+    AddBadelForm = new TAddBadelForm;
+    AddBackVacForm = new TAddBackVacForm;
+}
+
+void tst_VacApproval::cleanup()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{AddBackVacForm, AddBadelForm, VacForm})
+        delete w;
+    AddBackVacForm = nullptr;
+    AddBadelForm = nullptr;
+    VacForm = nullptr;
+    MainForm = nullptr;
+    m_main.reset();
+    m_db.reset();
+    tk::setToday(QDate());
+    setShortDateFormat(QString());
+}
+
+void tst_VacApproval::insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
+    const QString overriding = m_db->form().isPostgres() ? QStringLiteral(" overriding system value") : QString();
+    QVERIFY(m_db->exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
+                           .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
+                       values));
+}
+
+void tst_VacApproval::addEmployee(int id, int rank, bool needBadel, bool retired)
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName, RangeID, NeedBadel, Retire) "
+                                      "values (?, ?, ?, ?, ?)"),
+                       {id, QStringLiteral("موظف %1").arg(id), rank, needBadel ? 1 : 0, retired ? 1 : 0}));
+}
+
+int tst_VacApproval::addLeave(const QVariant &emp, const QDate &from, int days, bool approved)
+{
+    m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, "
+                              "ApprovDate, BackDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+               {emp, Annual, from, from.addDays(days - 1), days, approved ? 1 : 0,
+                approved ? QVariant(from.addDays(-3)) : QVariant(), from.addDays(days)});
+    return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
+}
+
+int tst_VacApproval::addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved)
+{
+    m_db->exec(QStringLiteral("insert into dora (EmpID, DName, FromDate, ToDate, IsApproval) values (?, ?, ?, ?, ?)"),
+               {emp, name, from, to, approved ? 1 : 0});
+    return m_db->scalar(QStringLiteral("select max(DID) from dora")).toInt();
+}
+
+void tst_VacApproval::goTo(int vacId)
+{
+    leave().close();
+    QVERIFY(leave().open());
+    QVERIFY(leave().locate(QStringLiteral("VacID"), vacId));
+}
+
+void tst_VacApproval::openLeaveWindow()
+{
+    leave().close();
+    QVERIFY(leave().open());
+    VacForm->show();
+    VacForm->Edit1()->setText(QString::number(Emp));
+    QVERIFY(VacForm->BadelPanel()->isVisible());
+}
+
+void tst_VacApproval::addSubstitute(int emp, const QDate &from, const QDate &to)
+{
+    VacForm->AddBadelActionExecute();
+    QVERIFY(AddBadelForm->isVisible());
+    tk::Dataset &row = m_db->form().BadelTB();
+    QCOMPARE(row.state(), tk::Dataset::State::Insert);
+    QVERIFY(row.setValue(QStringLiteral("EmployeeID"), emp));
+    QVERIFY(row.setValue(QStringLiteral("FromD"), from));
+    QVERIFY(row.setValue(QStringLiteral("ToD"), to));
+    AddBadelForm->SaveBtnClick();
+    QVERIFY(!AddBadelForm->isVisible());
+}
+
+int tst_VacApproval::empCase(int emp)
+{
+    return m_db->scalar(QStringLiteral("select EmpCase from employee where ID=?"), {emp}).toInt();
+}
+
+QVariant tst_VacApproval::column(int vacId, const QString &name)
+{
+    return m_db->scalar(QStringLiteral("select %1 from vacation where VacID=?").arg(name), {vacId});
+}
+
+// ---- approval -------------------------------------------------------------------
+
+void tst_VacApproval::approvalConflicts_data()
+{
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("names");     // "leave", "course" or "" for none
+
+    // An approved leave 10..12 March and an approved course 20..25 March.
+    QTest::newRow("inside") << QDate(2010, 3, 11) << 1 << "leave";
+    QTest::newRow("covering") << QDate(2010, 3, 8) << 7 << "leave";
+    QTest::newRow("touching its first day") << QDate(2010, 3, 1) << 10 << "leave";
+    QTest::newRow("touching its last day") << QDate(2010, 3, 12) << 4 << "leave";
+    QTest::newRow("just after") << QDate(2010, 3, 13) << 2 << "";
+    QTest::newRow("just before") << QDate(2010, 3, 5) << 5 << "";
+    QTest::newRow("inside the course") << QDate(2010, 3, 21) << 2 << "course";
+    QTest::newRow("leave and course: leave first") << QDate(2010, 3, 9) << 20 << "leave";
+}
+
+void tst_VacApproval::approvalConflicts()
+{
+    QFETCH(QDate, from);
+    QFETCH(int, days);
+    QFETCH(QString, names);
+    const int approved = addLeave(Emp, QDate(2010, 3, 10), 3, true);
+    const int course = addCourse(Emp, QStringLiteral("دورة قيادة"), QDate(2010, 3, 20), QDate(2010, 3, 25), true);
+    // Another employee's approved leave on the same days never counts.
+    addLeave(Off1, from, days, true);
+    const int tested = addLeave(Emp, from, days, false);
+    goTo(tested);
+
+    tk::msg::clearLog();
+    VacForm->AddApproveActionExecute();
+
+    const QString expected = names == QLatin1String("leave")
+        ? kConflict + QStringLiteral("الإجازة %1: اعتيادية من: 2010/03/10 إلى: 2010/03/12").arg(approved)
+        : names == QLatin1String("course")
+        ? kConflict + QStringLiteral("الدورة %1: دورة قيادة من: 2010/03/20 إلى: 2010/03/25").arg(course)
+        : QString();
+    if (expected.isEmpty()) {
+        QVERIFY(tk::msg::log().isEmpty());
+        QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
+        QCOMPARE(leave().asDate(QStringLiteral("ApprovDate")), kToday);
+    } else {
+        QCOMPARE(tk::msg::log().size(), 1);
+        QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Info);
+        QCOMPARE(tk::msg::lastText(), expected);
+        QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
+        QVERIFY(!leave().asBool(QStringLiteral("IsApproval")));
+    }
+    // The unit of work is over either way: another workstation writes at once
+    // and sees the outcome.
+    QSqlDatabase other = m_db->otherConnection();
+    QSqlQuery q(other);
+    QVERIFY(q.exec(QStringLiteral("update employee set Tel='1' where ID=%1").arg(Emp)));
+    QVERIFY(q.exec(QStringLiteral("select IsApproval from vacation where VacID=%1").arg(tested)) && q.next());
+    QCOMPARE(q.value(0).toInt(), expected.isEmpty() ? 1 : 0);
+}
+
+void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
+{
+    addLeave(Emp, QDate(2010, 3, 1), 10, false);
+    addCourse(Emp, QStringLiteral("دورة"), QDate(2010, 3, 1), QDate(2010, 3, 30), false);
+    const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
+    openLeaveWindow();
+    QCOMPARE(leave().asInt(QStringLiteral("VacID")), tested);
+    QVERIFY(!VacForm->AddBackAction()->isEnabled());
+    VacForm->AddApproveActionExecute();
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
+    QVERIFY(VacForm->AddBackAction()->isEnabled());     // the return opens at once
+
+    // Withdrawing runs no check, even against an approved overlap that
+    // turned up meanwhile, and empties the approval date.
+    addLeave(Emp, QDate(2010, 3, 6), 1, true);
+    VacForm->AddApproveActionExecute();
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
+    QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
+    QVERIFY(leave().isNull(QStringLiteral("ApprovDate")));
+}
+
+void tst_VacApproval::ordinaryUserCannotApprove()
+{
+    m_main->LogIn(false, QStringLiteral("clerk"));
+    const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
+    openLeaveWindow();
+    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
+    goTo(tested);
+    VacForm->AddApproveActionExecute();
+    QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
+    QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
+}
+
+// ---- substitutes ----------------------------------------------------------------
+
+void tst_VacApproval::substituteCheck_data()
+{
+    QTest::addColumn<QList<QDate>>("periods");  // first and last day of each substitute
+    QTest::addColumn<QString>("message");       // after the last store; "" for none
+
+    const QDate d1(2010, 3, 1);
+    QTest::newRow("two covering the leave") << QList<QDate>{d1, d1.addDays(4), d1.addDays(5), d1.addDays(9)}
+                                            << QString();
+    QTest::newRow("one a day short") << QList<QDate>{d1, d1.addDays(8)}
+                                     << QStringLiteral("عدد أيام الإجازة:10 وعدد أيام البدلاء:9");
+    QTest::newRow("starting a day early") << QList<QDate>{d1.addDays(-1), d1.addDays(8)}
+                                          << QStringLiteral("خطأ بأيام البدلاء\n\r28/02/2010");
+    QTest::newRow("early and short") << QList<QDate>{d1.addDays(-1), d1.addDays(7)}
+                                     << QStringLiteral("عدد أيام الإجازة:10 وعدد أيام البدلاء:9\n\r"
+                                                       "خطأ بأيام البدلاء\n\r28/02/2010");
+}
+
+void tst_VacApproval::substituteCheck()
+{
+    QFETCH(QList<QDate>, periods);
+    QFETCH(QString, message);
+    addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    openLeaveWindow();
+    const int officers[] = {Off1, Off2};
+    for (int i = 0; i < periods.size(); i += 2) {
+        tk::msg::clearLog();
+        addSubstitute(officers[i / 2], periods.at(i), periods.at(i + 1));
+    }
+    // Stored all the same; the check speaks right after the store.
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), int(periods.size() / 2));
+    QCOMPARE(m_db->form().BadelSQL().recordCount(), int(periods.size() / 2));
+    if (message.isEmpty()) {
+        QVERIFY(tk::msg::log().isEmpty());
+    } else {
+        QCOMPARE(tk::msg::log().size(), 1);
+        QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+        QCOMPARE(tk::msg::lastText(), message);
+    }
+}
+
+void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
+{
+    addLeave(OffAwayAll, QDate(2010, 2, 25), 20, false);      // the whole period, not approved
+    addLeave(OffAwayPart, QDate(2010, 3, 5), 16, true);       // from inside the period
+    addLeave(OffAwayBefore, QDate(2010, 2, 1), 10, true);     // over before it starts
+    addLeave(QVariant(), QDate(2010, 3, 1), 5, false);        // a row with no employee
+    addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    openLeaveWindow();
+    VacForm->AddBadelActionExecute();
+
+    tk::Dataset &candidates = m_db->form().BodalaSQL();
+    QList<int> ids;
+    for (int row = 0; row < candidates.recordCount(); ++row)
+        ids << candidates.value(row, QStringLiteral("ID")).toInt();
+    QCOMPARE(ids, (QList<int>{Off1, Off2, Off3, OffAwayBefore}));
+    // The dialog offers them and starts on the leave's period.
+    QCOMPARE(AddBadelForm->IdCombo()->count(), 4);
+    QCOMPARE(m_db->form().BadelTB().asDate(QStringLiteral("FromD")), QDate(2010, 3, 1));
+    QCOMPARE(m_db->form().BadelTB().asDate(QStringLiteral("ToD")), QDate(2010, 3, 10));
+
+    // "تجاهل" leaves nothing behind.
+    AddBadelForm->CancelBtnClick();
+    QCOMPARE(m_db->form().BadelTB().state(), tk::Dataset::State::Browse);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
+}
+
+void tst_VacApproval::deleteSubstitute()
+{
+    m_main->LogIn(false, QStringLiteral("clerk"));    // substitutes are every user's
+    addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    openLeaveWindow();
+    addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
+    addSubstitute(Off2, QDate(2010, 3, 6), QDate(2010, 3, 10));
+    tk::Dataset &grid = m_db->form().BadelSQL();
+    QVERIFY(grid.locate(QStringLiteral("ID"), Off2));
+    const QString question = QStringLiteral("هل أنت متأكد من حذف البديل %1: موظف %2")
+                                 .arg(grid.asInt(QStringLiteral("BadelID")))
+                                 .arg(Off2);
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    VacForm->DelBadelExecute();
+    QCOMPARE(tk::msg::lastText(), question);
+    QCOMPARE(grid.recordCount(), 2);
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    QVERIFY(grid.locate(QStringLiteral("ID"), Off2));
+    VacForm->DelBadelExecute();
+    QCOMPARE(grid.recordCount(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select EmployeeID from badel")).toInt(), int(Off1));
+}
+
+// ---- return to work -------------------------------------------------------------
+
+void tst_VacApproval::recordToggleAndDeleteReturn()
+{
+    m_main->LogIn(false, QStringLiteral("clerk"));    // returns are every user's
+    const int vac = addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    QVERIFY(m_db->exec(QStringLiteral("update vacation set MPosIDBack=1, BackApprovalEmpID=? where VacID=?"),
+                       {Off1, vac}));
+    QVERIFY(m_db->form().UpdatePresence());
+    QCOMPARE(empCase(Emp), 2);                        // on leave
+    tk::setToday(QDate(2010, 3, 11));
+    QVERIFY(m_db->form().UpdatePresence());
+    QCOMPARE(empCase(Emp), 3);                        // over, not back
+
+    openLeaveWindow();
+    QVERIFY(VacForm->AddBackAction()->isEnabled());
+    VacForm->AddBackActionExecute();
+    QVERIFY(AddBackVacForm->isVisible());
+    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
+    QVERIFY(AddBackVacForm->FieldsPanel()->isEnabled());
+    QCOMPARE(MainForm->OpenedFrom(), 2);
+    QVERIFY(leave().isEditing());
+    QCOMPARE(leave().asDate(QStringLiteral("BackOrderDate")), QDate(2010, 3, 11));
+    QVERIFY(!AddBackVacForm->HDateLB()->text().isEmpty());
+    QCOMPARE(AddBackVacForm->DayLB()->text(), ArabicDayName(QDate(2010, 3, 11)));
+
+    // The flag follows the return approval date while the leave is edited.
+    leave().setValue(QStringLiteral("BackApprovDate"), QDate(2010, 3, 11));
+    QVERIFY(leave().asBool(QStringLiteral("IsBack")));
+    leave().clearValue(QStringLiteral("BackApprovDate"));
+    QVERIFY(!leave().asBool(QStringLiteral("IsBack")));
+
+    leave().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
+    AddBackVacForm->AppActionExecute();               // F5: returned, stored
+    QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 1);
+    QCOMPARE(column(vac, QStringLiteral("BackApprovDate")).toDate(), QDate(2010, 3, 11));
+    QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
+    QVERIFY(m_db->form().UpdatePresence());
+    QCOMPARE(empCase(Emp), 1);
+
+    AddBackVacForm->AppActionExecute();               // F5 again: withdrawn
+    QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 0);
+    QVERIFY(column(vac, QStringLiteral("BackApprovDate")).isNull());
+    QVERIFY(m_db->form().UpdatePresence());
+    QCOMPARE(empCase(Emp), 3);
+
+    AddBackVacForm->AppActionExecute();
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    AddBackVacForm->DelBackBtn()->click();            // No: nothing happens
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد أنك تريد الحذف"));
+    QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 1);
+    QVERIFY(AddBackVacForm->isVisible());
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    AddBackVacForm->DelBackBtn()->click();
+    QVERIFY(!AddBackVacForm->isVisible());
+    QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 0);
+    QVERIFY(column(vac, QStringLiteral("BackApprovDate")).isNull());
+    QVERIFY(column(vac, QStringLiteral("BackNote")).toString().isEmpty());
+    QCOMPARE(column(vac, QStringLiteral("BackApprovalEmpID")).toInt(), 0);
+    QCOMPARE(column(vac, QStringLiteral("BackOrderDate")).toDate(), QDate(2010, 3, 11));
+    QCOMPARE(column(vac, QStringLiteral("BackDate")).toDate(), QDate(2010, 3, 11));
+    QCOMPARE(column(vac, QStringLiteral("MPosIDBack")).toInt(), 1);
+    QVERIFY(m_db->form().UpdatePresence());
+    QCOMPARE(empCase(Emp), 3);
+}
+
+void tst_VacApproval::browseReturnsAndSearch()
+{
+    const int approved = addLeave(Emp, QDate(2010, 2, 1), 3, true);
+    const int pending = addLeave(Off1, QDate(2010, 2, 10), 3, false);
+    openLeaveWindow();
+    VacForm->ViewBackActionExecute();
+    QVERIFY(!VacForm->isVisible());
+    QVERIFY(AddBackVacForm->isVisible());
+    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
+    QVERIFY(!AddBackVacForm->FieldsPanel()->isEnabled());
+    QVERIFY(AddBackVacForm->CommandPanel()->isEnabled());
+    QCOMPARE(leave().recordCount(), 2);               // approved or not
+
+    // F5 still toggles the current leave's return.
+    QVERIFY(leave().locate(QStringLiteral("VacID"), pending));
+    AddBackVacForm->AppActionExecute();
+    QCOMPARE(column(pending, QStringLiteral("IsBack")).toInt(), 1);
+
+    struct Search {
+        const char *text;
+        QList<int> shown;
+    };
+    const Search searches[] = {{"100", {approved}}, {"*", {approved, pending}}, {"", {}}, {"100 or 1=1", {}},
+                               {"abc", {}}};
+    for (const Search &s : searches) {
+        AddBackVacForm->Edit1()->setText(QString::fromLatin1(s.text));
+        QList<int> shown;
+        for (int row = 0; row < leave().recordCount(); ++row)
+            shown << leave().value(row, QStringLiteral("VacID")).toInt();
+        QCOMPARE(shown, s.shown);
+    }
+    // With no leave on show, neither showing, F5 nor "حفظ" makes a leave.
+    AddBackVacForm->hide();
+    AddBackVacForm->show();
+    QVERIFY(!leave().isEditing());
+    AddBackVacForm->AppActionExecute();
+    AddBackVacForm->SaveBtnClick();
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
+
+    // The main window's F3 keeps the mode the last opening chose.
+    AddBackVacForm->BackBtnClick();
+    QVERIFY(!AddBackVacForm->isVisible());
+    MainForm->setOpenedFrom(4);
+    AddBackVacForm->ShowFromMain();
+    QCOMPARE(MainForm->OpenedFrom(), 0);
+    QVERIFY(AddBackVacForm->isVisible());
+    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
+}
+
+// Pictures of the two windows for looking at them (STAFFREC_GRAB_DIR).
+void tst_VacApproval::grabWindows()
+{
+    const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
+    if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
+        QSKIP("set STAFFREC_GRAB_DIR to grab the windows");
+    const int vac = addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    QVERIFY(m_db->exec(QStringLiteral("update vacation set BackApprovalEmpID=?, MPosIDBack=1 where VacID=?"),
+                       {Off1, vac}));
+    tk::setToday(QDate(2010, 3, 11));
+    openLeaveWindow();
+    VacForm->AddBadelActionExecute();
+    m_db->form().BadelTB().setValue(QStringLiteral("EmployeeID"), Off2);
+    QTest::qWait(50);
+    QVERIFY(AddBadelForm->grab().save(QDir(dir).filePath(QStringLiteral("addbadel.png"))));
+    AddBadelForm->CancelBtnClick();
+    VacForm->AddBackActionExecute();
+    AddBackVacForm->resize(1100, 620);
+    QTest::qWait(50);
+    QVERIFY(AddBackVacForm->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac.png"))));
+    VacForm->ViewBackActionExecute();
+    QTest::qWait(50);
+    QVERIFY(AddBackVacForm->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac-browse.png"))));
+}
+
+QTEST_MAIN(tst_VacApproval)
+#include "tst_vacapproval.moc"
