@@ -62,9 +62,8 @@ const QString kSundayRow = QStringLiteral(
 
 bool addSundays(TDataForm &data, int sundays)
 {
-    if (!data.DoSql(kAddSundays, {sundays}))
-        return false;
-    return sundays == 0 || data.DoSql(kSundayRow, {sundays});
+    return sundays == 0
+        || (data.DoSql(kAddSundays, {sundays}) && data.DoSql(kSundayRow, {sundays}));
 }
 
 // Approved leave days per leave name, as the employee window's refresh left

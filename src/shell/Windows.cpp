@@ -23,6 +23,8 @@ static void connectCommands()
     adminShows("MPosM", MPosForm);
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
+    MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
+
     // Leave.
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
     MainForm->setCommand(QStringLiteral("VacAction"), [] { MainForm->VacBtnClick(); });
@@ -46,6 +48,7 @@ void createWindows()
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
+    AddBalanceForm = new TAddBalanceForm;     // 7
     BranchForm = new TBranchForm;             // 8
     OptionsForm = new TOptionsForm;           // 10
     VacTypeForm = new TVacTypeForm;           // 11
@@ -57,6 +60,7 @@ void createWindows()
     UsersForm = new TUsersForm;               // 25
     ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
+    BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
@@ -80,6 +84,7 @@ void destroyWindows()
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
+    destroy(BalanceForm);
     destroy(MPosForm);
     destroy(ChoseEmpForm);
     destroy(UsersForm);
@@ -91,6 +96,7 @@ void destroyWindows()
     destroy(VacTypeForm);
     destroy(OptionsForm);
     destroy(BranchForm);
+    destroy(AddBalanceForm);
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);

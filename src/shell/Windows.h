@@ -11,6 +11,8 @@
 #include "shell/UsersU.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
+#include "records/AddBalanceU.h"
+#include "records/BalanceU.h"
 #include "records/AddVacU.h"
 #include "records/BranchU.h"
 #include "records/ChodeEmpU.h"

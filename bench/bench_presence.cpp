@@ -1,0 +1,366 @@
+// The presence recomputation and the employee window's per-record balance
+// refresh on a generated catalog of 10,000 employees and 200,000 leave rows,
+// each through the data module and as the same statements on a plain
+// QSqlQuery.
+//
+//   bench_presence                         the embedded SQLite catalog
+//   BENCH_PG_SERVER=127.0.0.1:PORT bench_presence
+//                                          also PostgreSQL (BENCH_PG_USER,
+//                                          BENCH_PG_PASSWORD; the database
+//                                          staffrec_bench is created afresh)
+
+#include "data/DataU.h"
+#include "records/BalanceU.h"
+#include "toolkit/Dataset.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int kEmployees = 10000;
+constexpr int kLeaves = 200000;
+constexpr int kAbsences = 5000;
+constexpr int kCourses = 10000;
+const QDate kToday(2024, 1, 10);
+const QString kBenchCatalog = QStringLiteral("staffrec_bench");
+
+// ---- the generated catalog ----------------------------------------------------
+
+class Rows {
+public:
+    Rows(QSqlDatabase db, QString head, int columns) : m_db(db), m_head(std::move(head)), m_columns(columns) {}
+    ~Rows() { flush(); }
+
+    void add(const QVariantList &row)
+    {
+        m_values += row;
+        if (m_values.size() >= 500 * m_columns)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_values.isEmpty())
+            return;
+        const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(','))
+                            + QLatin1Char(')');
+        QSqlQuery q(m_db);
+        q.prepare(m_head + QStringLiteral(" values ")
+                  + QStringList(m_values.size() / m_columns, one).join(QLatin1Char(',')));
+        for (const QVariant &v : std::as_const(m_values))
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("generating rows: %s", qPrintable(q.lastError().text()));
+        m_values.clear();
+    }
+
+private:
+    QSqlDatabase m_db;
+    QString m_head;
+    int m_columns;
+    QVariantList m_values;
+};
+
+void fill(QSqlDatabase db)
+{
+    std::mt19937 rng(42);
+    auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    auto chance = [&](int percent) { return pick(1, 100) <= percent ? 1 : 0; };
+    const QDate base(2005, 1, 1);
+
+    db.transaction();
+    {
+        Rows types(db, QStringLiteral("insert into vactype (VacName, HasBalance, EverySun1)"), 3);
+        const char *names[] = {"اعتيادية", "اضطرارية", "يوم الأحد", "مرضية", "استثنائية", "دراسية"};
+        for (int i = 0; i < 6; ++i)
+            types.add({QString::fromUtf8(names[i]), i < 4 ? 1 : 0, i == 2 ? 1 : 0});
+    }
+    {
+        Rows employees(db, QStringLiteral("insert into employee (ID, EName, GID, Retire, AppointDate)"), 5);
+        Rows added(db, QStringLiteral("insert into balance (EmpID, VacKindID, Days, ADate, Why)"), 5);
+        Rows opening(db, QStringLiteral("insert into FirstBalance (EmpID, VacTID, Days)"), 3);
+        for (int id = 1; id <= kEmployees; ++id) {
+            employees.add({id, QStringLiteral("موظف %1").arg(id), pick(1, 9), chance(2),
+                           QDate(1990, 1, 1).addDays(pick(0, 9000))});
+            for (int type = 1; type <= 2; ++type)
+                added.add({id, type, pick(5, 30), base.addDays(pick(0, 6000)), QStringLiteral("بأمر")});
+            for (int type = 1; type <= 4; ++type)
+                opening.add({id, type, pick(0, 40)});
+        }
+    }
+    {
+        Rows leave(db, QStringLiteral("insert into vacation (EmployeeID, ApprovalEmpID, VKindID, VFrom,"
+                                      " VTo, Days, IsApproval, IsBack, BackApprovDate)"),
+                   9);
+        for (int i = 0; i < kLeaves; ++i) {
+            const QDate from = base.addDays(pick(0, 6950));
+            const int days = pick(1, 30);
+            const QDate to = from.addDays(days - 1);
+            const bool back = to < kToday && chance(95);
+            leave.add({pick(1, kEmployees), pick(1, kEmployees), pick(1, 6), from, to, days,
+                       chance(85), back ? 1 : 0, back ? QVariant(to.addDays(1)) : QVariant()});
+        }
+    }
+    {
+        Rows absence(db, QStringLiteral("insert into notin (EmpID, FromDate, ToDate, IsApproval)"), 4);
+        for (int i = 0; i < kAbsences; ++i) {
+            const QDate from = base.addDays(pick(0, 6950));
+            absence.add({pick(1, kEmployees), from, chance(3) ? QVariant() : QVariant(from.addDays(pick(0, 5))),
+                         chance(80)});
+        }
+        Rows course(db, QStringLiteral("insert into dora (EmpID, DName, FromDate, ToDate, IsApproval)"), 5);
+        for (int i = 0; i < kCourses; ++i) {
+            const QDate from = base.addDays(pick(0, 6950));
+            course.add({pick(1, kEmployees), QStringLiteral("دورة"), from, from.addDays(pick(0, 60)),
+                        chance(80)});
+        }
+    }
+    db.commit();
+}
+
+struct Engine {
+    QString name;
+    std::unique_ptr<TDataForm> form;
+};
+
+std::vector<Engine> &engines()
+{
+    static std::vector<Engine> list;
+    return list;
+}
+
+void addEngine(const QString &name, const QString &server, const QString &user, const QString &password,
+               const QString &catalog)
+{
+    Engine e{name, std::make_unique<TDataForm>()};
+    QString error;
+    if (!e.form->OpenDB(server, user, password, catalog, &error))
+        qFatal("%s: %s", qPrintable(name), qPrintable(error));
+    fill(e.form->database());
+    engines().push_back(std::move(e));
+}
+
+bool createPostgresCatalog(const QString &server, const QString &user, const QString &password)
+{
+    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_admin"));
+        admin.setHostName(colon > 0 ? server.left(colon) : server);
+        if (colon > 0)
+            admin.setPort(server.mid(colon + 1).toInt());
+        admin.setUserName(user);
+        admin.setPassword(password);
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            q.exec(QStringLiteral("drop database if exists ") + kBenchCatalog);
+            ok = q.exec(QStringLiteral("create database ") + kBenchCatalog
+                        + QStringLiteral(" encoding 'UTF8' template template0"));
+        }
+        if (!ok)
+            qWarning("PostgreSQL skipped: %s", qPrintable(admin.lastError().text()));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
+    return ok;
+}
+
+// ---- the statements as a plain QSqlQuery runs them -----------------------------
+
+bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, int *rows = nullptr)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant &p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        return false;
+    int n = 0;
+    while (q.next())
+        ++n;
+    if (rows)
+        *rows = n;
+    return true;
+}
+
+// The recomputation's statements, in its order, with the number of times
+// each takes today's date.
+const std::pair<const char *, int> kPresence[] = {
+    {"delete from IDIn", 0},
+    {"delete from IDV", 0},
+    {"delete from IDNotIn", 0},
+    {"delete from IDDora", 0},
+    {"insert into IdV select EmployeeID from Vacation where IsApproval=1 and ? between VFrom and VTo"
+     " on conflict do nothing", 1},
+    {"delete from IdV where EmpID in (select ID from Employee where Retire=1)", 0},
+    {"insert into IdDora select EmpID from Dora where IsApproval=1 and ? between FromDate and ToDate"
+     " on conflict do nothing", 1},
+    {"delete from IdDora where EmpID in (select ID from Employee where Retire=1)", 0},
+    {"insert into IdNotIn select EmployeeID from Vacation where IsApproval=1 and ? > VTo and "
+     " not (IsBack=1 and not(BackApprovDate Is Null))"
+     " union select EmpID from NotIn where  (IsApproval=1) and ((ToDate Is Null)or(? <= ToDate))", 2},
+    {"delete from IdNotIn where EmpID in (select ID from Employee where Retire=1)", 0},
+    {"insert into IdIn select ID from Employee", 0},
+    {"delete from IdIn where EmpID in (select ID from Employee where Retire=1)", 0},
+    {"delete from IdIn where EmpID in (select EmpID from IdNotIn)", 0},
+    {"delete from IdIn where EmpID in (select EmpID from IdV)", 0},
+    {"delete from IdIn where EmpID in (select EmpID from IdDora)", 0},
+    {"UPDATE Employee SET EmpCAse=1 where ID in(select EmpID from IdIn) and (EmpCase is null or EmpCase<>1)", 0},
+    {"UPDATE Employee SET EmpCAse=2 where ID in(select EmpID from IdV) and (EmpCase is null or EmpCase<>2)", 0},
+    {"UPDATE Employee SET EmpCAse=3 where ID in(select EmpID from IdNotIn) and (EmpCase is null or EmpCase<>3)", 0},
+    {"UPDATE Employee SET EmpCAse=4 where ID in(select EmpID from IdDora) and (EmpCase is null or EmpCase<>4)", 0},
+};
+
+void plainPresence(QSqlDatabase db)
+{
+    db.transaction();
+    for (const auto &[sql, dates] : kPresence)
+        run(db, QString::fromLatin1(sql), QVariantList(dates, kToday));
+    db.commit();
+}
+
+const QString kEmpVacSql = QStringLiteral(
+    "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 "
+    "and V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
+
+void plainBalanceRefresh(QSqlDatabase db, int id, int sundays)
+{
+    QSqlQuery taken(db);
+    taken.prepare(kEmpVacSql);
+    taken.addBindValue(id);
+    taken.exec();
+    QList<std::pair<QString, int>> perName;
+    while (taken.next())
+        perName.append({taken.value(0).toString(), taken.value(1).toInt()});
+
+    run(db, QStringLiteral("delete from sumVac"));
+    run(db, QStringLiteral(
+            "insert into sumVac (VacTID, VacName, days) SELECT vid,vname, SUM(ex1) AS Expr1 FROM "
+            "(SELECT vt.VacTID as vid,VT.VacName AS vname, SUM(B.Days) AS ex1 FROM vactype VT, balance B "
+            "WHERE (HasBalance=1) and (B.EmpID = ?) AND (VT.VacTID = B.VacKindID) GROUP BY vt.VacTID,VT.VacName"
+            " UNION ALL SELECT vt.VacTID as vid,VT.VacName AS vname, SUM(FB.Days) AS ex1"
+            " FROM vactype VT, FirstBalance FB WHERE (HasBalance=1)and(FB.EmpID = ?) AND (VT.VacTID = FB.VacTID)"
+            " GROUP BY vt.VacTID,VT.VacName) DERIVEDTBL GROUP BY vid,vname"),
+        {id, id});
+    run(db, QStringLiteral("update sumVac set days=days+? where VacTID="
+                           "(select min(VacTID) from VacType where EverySun1=1)"),
+        {sundays});
+    run(db, QStringLiteral("insert into sumVac (VacTID, VacName, days) select VacTID, VacName, ? from VacType"
+                           " where VacTID=(select min(VacTID) from VacType where EverySun1=1) and HasBalance=1"
+                           " and not exists (select VacTID from sumVac where VacTID=VacType.VacTID)"),
+        {sundays});
+    for (const auto &[name, days] : perName)
+        run(db, QStringLiteral("update sumVac set days=days-? where VacName=?"), {days, name});
+    run(db, QStringLiteral("select * from sumvac"));
+}
+
+// ---- the benchmarks -------------------------------------------------------------
+
+int employeeOf(int64_t iteration) { return int(iteration * 97 % kEmployees) + 1; }
+
+void UpdatePresence(benchmark::State &state, TDataForm *form)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form->UpdatePresence());
+}
+
+void UpdatePresencePlain(benchmark::State &state, TDataForm *form)
+{
+    for (auto _ : state)
+        plainPresence(form->database());
+}
+
+// What the employee window runs for the balances of one employee: his
+// approved leave per type, then RefillSumVac.
+void BalanceRefresh(benchmark::State &state, TDataForm *form)
+{
+    DataForm = form;
+    tk::Dataset &emp = form->EmpTB();
+    emp.close();
+    emp.open();
+    int64_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int id = employeeOf(i++);
+        emp.locate(QStringLiteral("ID"), id);
+        state.ResumeTiming();
+        tk::Dataset &taken = form->EmpVacSqlTB();
+        taken.close();
+        taken.setSql(kEmpVacSql, {id});
+        taken.open();
+        RefillSumVac(id);
+    }
+}
+
+void BalanceRefreshPlain(benchmark::State &state, TDataForm *form)
+{
+    int64_t i = 0;
+    for (auto _ : state)
+        plainBalanceRefresh(form->database(), employeeOf(i++), 100);
+}
+
+// The rest of the per-record refresh, for scale: the approved-leave grid
+// reloads every approved leave and keeps one employee's.
+void ApprovedLeaveGrid(benchmark::State &state, TDataForm *form)
+{
+    tk::Dataset &approved = form->AppVacSQL();
+    int64_t i = 0;
+    for (auto _ : state) {
+        approved.close();
+        approved.setFilter(QStringLiteral("ID=?"), {employeeOf(i++)});
+        approved.setFiltered(true);
+        approved.open();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    tk::setToday(kToday);
+
+    QTemporaryDir dir;
+    TDataForm::setEmbeddedPath(dir.path());
+    addEngine(QStringLiteral("sqlite"), {}, {}, {}, kBenchCatalog);
+    const QString server = qEnvironmentVariable("BENCH_PG_SERVER");
+    if (!server.isEmpty()) {
+        const QString user = qEnvironmentVariable("BENCH_PG_USER", QStringLiteral("postgres"));
+        const QString password = qEnvironmentVariable("BENCH_PG_PASSWORD");
+        if (createPostgresCatalog(server, user, password))
+            addEngine(QStringLiteral("postgres"), server, user, password, kBenchCatalog);
+    }
+
+    for (Engine &e : engines()) {
+        const std::string n = e.name.toStdString();
+        TDataForm *f = e.form.get();
+        benchmark::RegisterBenchmark((n + "/UpdatePresence/data-module").c_str(), UpdatePresence, f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/UpdatePresence/plain-query").c_str(), UpdatePresencePlain, f)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((n + "/BalanceRefresh/data-module").c_str(), BalanceRefresh, f)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((n + "/BalanceRefresh/plain-query").c_str(), BalanceRefreshPlain, f)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((n + "/ApprovedLeaveGrid/data-module").c_str(), ApprovedLeaveGrid, f)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (Engine &e : engines())
+        e.form->CloseDB();
+    DataForm = nullptr;
+    return 0;
+}
