@@ -2,55 +2,20 @@
 
 #include "data/DataU.h"
 #include "toolkit/Dataset.h"
-#include "toolkit/DatasetModel.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QStyleOptionHeader>
 #include <QVBoxLayout>
 
 namespace {
-
-// Grid headings of this window only: the data module's field headings are
-// shared by every grid on the dataset.
-class TitledHeader : public QHeaderView {
-public:
-    TitledHeader(tk::DbGrid *grid, const QVector<RefTableColumn> &columns)
-        : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
-    {
-        for (const RefTableColumn &c : columns)
-            m_titles.insert(c.field.toLower(), c.title);
-        // Qt's default follows the font's widest glyph, which Arabic
-        // ligatures make wider than a number column.
-        setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("00")));
-    }
-
-    QString title(int logicalIndex) const
-    {
-        const QString field = m_grid->datasetModel()->fieldAt(logicalIndex);
-        return m_titles.value(field.toLower(), field);
-    }
-
-protected:
-    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override
-    {
-        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-        option->text = title(logicalIndex);
-    }
-
-private:
-    tk::DbGrid *m_grid;
-    QHash<QString, QString> m_titles;
-};
 
 QFont largeBoldType()
 {
@@ -182,25 +147,13 @@ void TRefTableForm::buildGrid()
 {
     m_grid = new tk::DbGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setHorizontalHeader(new TitledHeader(m_grid, m_description.columns));
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setReadOnly(true);
     // Greyed: the grid only shows; editing happens in the edit area.
     QPalette palette = m_grid->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_grid->setPalette(palette);
-
-    QStringList fields;
-    for (const RefTableColumn &c : m_description.columns)
-        fields.append(c.field);
-    m_grid->setColumns(fields);
-    // The replaced header resets its sections after the grid has applied its
-    // widths, so they are applied again once the header is done.
-    connect(m_grid->datasetModel(), &QAbstractItemModel::modelReset, m_grid, [this] {
-        for (const RefTableColumn &c : std::as_const(m_description.columns))
-            if (c.width > 0)
-                m_grid->setFieldWidth(c.field, c.width);
-    });
+    m_grid->setColumns(m_description.columns);
     m_binders.append([this](tk::Dataset &ds) { m_grid->setDataset(&ds); });
 }
 
@@ -217,10 +170,7 @@ void TRefTableForm::bindData()
 
 tk::Dataset *TRefTableForm::dataset() const { return m_navigator->dataset(); }
 
-QString TRefTableForm::columnTitle(int column) const
-{
-    return static_cast<TitledHeader *>(m_grid->horizontalHeader())->title(column);
-}
+QString TRefTableForm::columnTitle(int column) const { return m_grid->columnTitle(column); }
 
 void TRefTableForm::BitBtn1Click()
 {

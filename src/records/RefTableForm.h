@@ -7,6 +7,7 @@
 // The windows are created before the data module, so the controls are bound
 // to its dataset on the first showing (or at once when it already exists).
 
+#include "toolkit/DatasetModel.h"
 #include "toolkit/Form.h"
 
 #include <QFlags>
@@ -42,12 +43,8 @@ struct RefTableField {
 };
 
 // One grid column with the grid's own title (the data module's headings
-// differ in places, e.g. "م الإدارة").
-struct RefTableColumn {
-    QString field;
-    QString title;
-    int width = 0;                  // 0: the grid's default width
-};
+// differ in places, e.g. "م الإدارة") and width.
+using RefTableColumn = tk::GridColumn;
 
 struct RefTableDescription {
     enum Option {

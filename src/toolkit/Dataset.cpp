@@ -134,6 +134,7 @@ struct Dataset::Private {
     bool bof = true;
     State state = State::Inactive;
     bool isOpen = false;
+    bool readOnly = false;
 
     Row original;                     // the row before edit
     QVector<bool> assigned;           // columns set since edit/insert began
@@ -169,6 +170,14 @@ struct Dataset::Private {
     bool controlsEnabled() const { return disabled == 0; }
 
     void setError(const QString &e) { lastError = e; }
+
+    bool refuseReadOnly()
+    {
+        if (!readOnly)
+            return false;
+        setError(QStringLiteral("the dataset is read-only"));
+        return true;
+    }
 
     void setStatement(const QString &text, const QVariantList &byPosition, const QVariantMap &byName, bool named)
     {
@@ -604,6 +613,10 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
             }
         }
     }
+    // Drivers report byte sizes for other types (4 for a PostgreSQL int or date).
+    for (FieldInfo &f : fields)
+        if (f.type != QMetaType::QString || f.isDate)
+            f.size = 0;
     return true;
 }
 
@@ -1045,6 +1058,8 @@ bool Dataset::setValue(const QString &field, const QVariant &value)
         d->setError(QStringLiteral("the dataset is not open"));
         return false;
     }
+    if (d->refuseReadOnly())
+        return false;
     const int i = fieldIndex(field);
     if (i < 0) {
         d->setError(QStringLiteral("no field \"%1\"").arg(field));
@@ -1085,6 +1100,9 @@ bool Dataset::setValue(const QString &field, const QVariant &value)
 
 bool Dataset::setText(const QString &field, const QString &text)
 {
+    // Before the set-text hooks, which may answer the typed text.
+    if (d->refuseReadOnly())
+        return false;
     const int i = fieldIndex(field);
     if (i < 0) {
         d->setError(QStringLiteral("no field \"%1\"").arg(field));
@@ -1130,7 +1148,7 @@ bool Dataset::Private::startInsert(bool atEnd)
         d.setError(QStringLiteral("the dataset is not open"));
         return false;
     }
-    if (!d.checkBrowseMode())
+    if (d.refuseReadOnly() || !d.checkBrowseMode())
         return false;
     Row row(d.fields.size());
     for (int i = 0; i < d.fields.size(); ++i)
@@ -1176,6 +1194,8 @@ bool Dataset::edit()
     }
     if (isEditing())
         return true;
+    if (d->refuseReadOnly())
+        return false;
     if (!d->hasRow())
         return insert();
     if (!isTable()) {
@@ -1190,6 +1210,20 @@ bool Dataset::edit()
 }
 
 bool Dataset::isModified() const { return isEditing() && d->modified; }
+
+void Dataset::setReadOnly(bool readOnly)
+{
+    if (d->readOnly == readOnly)
+        return;
+    // Nothing may be written from now on, so a pending row has no way out.
+    if (readOnly)
+        cancel();
+    d->readOnly = readOnly;
+    emit readOnlyChanged(readOnly);
+}
+
+bool Dataset::isReadOnly() const { return d->readOnly; }
+bool Dataset::canModify() const { return d->isOpen && isTable() && !d->readOnly; }
 
 bool Dataset::Private::failPost(const QString &error)
 {
@@ -1396,6 +1430,8 @@ bool Dataset::remove()
         d->setError(QStringLiteral("the dataset is not open"));
         return false;
     }
+    if (d->refuseReadOnly())
+        return false;
     if (d->state == State::Insert) {
         cancel();
         return true;

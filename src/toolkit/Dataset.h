@@ -36,7 +36,7 @@ struct FieldInfo {
     QString displayFormat;               // "yyyy/mm/dd" for dates, "yes;no" pairs for flags
     bool visible = true;                 // shown by grids
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
-    int size = 0;                        // character width where known (bounds edits)
+    int size = 0;                        // width of a text column where known (bounds edits); 0 otherwise
 };
 
 class Dataset : public QObject {
@@ -160,6 +160,15 @@ public:
     bool remove();                       // delete the current row
     bool isModified() const;
 
+    // A switch on the whole dataset: while on, edit, insert, append, remove
+    // and setValue are refused (lastError says why) and bound controls show
+    // read-only. Switching it on drops a pending edit or insert. It is kept
+    // through close/open.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
+    // Rows may be changed: an open table dataset that is not read-only.
+    bool canModify() const;
+
     // ---- hooks --------------------------------------------------------
     void onFieldChange(const QString &field, FieldHook hook);
     void onSetText(const QString &field, SetTextHook hook);
@@ -208,6 +217,7 @@ signals:
     void rowChanged(int visibleRow);     // values of one visible row changed
     void fieldChanged(const QString &field);
     void aboutToPost();                  // bound controls write their pending text
+    void readOnlyChanged(bool readOnly);
 
 private:
     struct Private;

@@ -40,6 +40,36 @@ void DatasetModel::setColumns(const QStringList &fields)
     reset();
 }
 
+void DatasetModel::setGridColumns(const QList<GridColumn> &columns)
+{
+    QStringList fields;
+    m_titles.clear();
+    for (const GridColumn &c : columns) {
+        fields << c.field;
+        if (!c.title.isEmpty())
+            m_titles.insert(c.field.toLower(), c.title);
+    }
+    setColumns(fields);
+}
+
+void DatasetModel::setTitle(const QString &field, const QString &title)
+{
+    if (title.isEmpty())
+        m_titles.remove(field.toLower());
+    else
+        m_titles.insert(field.toLower(), title);
+    const int column = columnOf(field);
+    if (column >= 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+QString DatasetModel::title(int column) const
+{
+    if (column < 0 || column >= m_fieldIndex.size())
+        return {};
+    return headerData(column, Qt::Horizontal).toString();
+}
+
 QStringList DatasetModel::columns() const { return m_columns; }
 QString DatasetModel::fieldAt(int column) const { return m_columns.value(column); }
 
@@ -133,11 +163,18 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    // Grids keep a narrow row-indicator column: no row numbers.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {};
     if (orientation != Qt::Horizontal || !m_dataset || section < 0 || section >= m_fieldIndex.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     const FieldInfo &f = m_dataset->fieldInfo(m_fieldIndex.at(section));
-    if (role == Qt::DisplayRole)
+    if (role == Qt::DisplayRole) {
+        const QString own = m_titles.value(f.name.toLower());
+        if (!own.isEmpty())
+            return own;
         return f.heading.isEmpty() ? f.name : f.heading;
+    }
     if (role == Qt::TextAlignmentRole)
         return int(f.alignment | Qt::AlignAbsolute);
     return {};
@@ -148,7 +185,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    if (m_editable && m_dataset && m_dataset->isTable() && index.column() < m_fieldIndex.size()
+    if (m_editable && m_dataset && m_dataset->canModify() && index.column() < m_fieldIndex.size()
         && !m_dataset->fieldInfo(m_fieldIndex.at(index.column())).readOnly)
         f |= Qt::ItemIsEditable;
     return f;

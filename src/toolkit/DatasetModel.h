@@ -3,6 +3,8 @@
 // per visible row of the dataset, headings and display text from the fields.
 
 #include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
@@ -10,6 +12,14 @@
 namespace tk {
 
 class Dataset;
+
+// One column of one grid. Titles and widths belong to the grid, not to the
+// dataset, so several grids may show one dataset under different titles.
+struct GridColumn {
+    QString field;
+    QString title = {};                  // empty: the field's heading
+    int width = 0;                       // pixels; 0: the grid's default
+};
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -22,7 +32,13 @@ public:
 
     // The fields shown, in order; empty: every visible field of the dataset.
     void setColumns(const QStringList &fields);
+    // The same with this model's own titles (widths are the view's business);
+    // replaces the titles set before.
+    void setGridColumns(const QList<GridColumn> &columns);
     QStringList columns() const;          // the fields actually shown
+    // A title of this model only, over the field's heading; empty: the heading.
+    void setTitle(const QString &field, const QString &title);
+    QString title(int column) const;      // what the header shows; empty out of range
     QString fieldAt(int column) const;    // empty when out of range
     int columnOf(const QString &field) const;   // -1 when not shown
 
@@ -54,6 +70,7 @@ private:
 
     QPointer<Dataset> m_dataset;
     QStringList m_explicit;
+    QHash<QString, QString> m_titles;     // by lower-case field name
     QStringList m_columns;
     QVector<int> m_fieldIndex;            // dataset field index per column
     bool m_editable = false;

@@ -94,6 +94,7 @@ void DataLink::connectDataset()
         emit editingChanged(state == Dataset::State::Edit || state == Dataset::State::Insert);
     });
     m_conns[6] = connect(ds, &Dataset::aboutToPost, this, &DataLink::updateData);
+    m_conns[7] = connect(ds, &Dataset::readOnlyChanged, this, &DataLink::dataChanged);
 }
 
 Dataset *DataLink::dataset() const { return m_dataset; }
@@ -124,7 +125,7 @@ QString DataLink::displayText() const
 
 bool DataLink::canModify() const
 {
-    return !m_readOnly && active() && !m_dataset->fieldInfo(m_field).readOnly;
+    return !m_readOnly && active() && !m_dataset->isReadOnly() && !m_dataset->fieldInfo(m_field).readOnly;
 }
 
 bool DataLink::showsReadOnly() const
@@ -538,7 +539,7 @@ void DbLookupCombo::choose(int row)
 
 void DbLookupCombo::keyPressEvent(QKeyEvent *event)
 {
-    if (m_link->isReadOnly() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (m_link->showsReadOnly() || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->ignore();
         return;
     }
@@ -555,7 +556,7 @@ void DbLookupCombo::keyPressEvent(QKeyEvent *event)
 
 void DbLookupCombo::showPopup()
 {
-    if (m_link->isReadOnly())
+    if (m_link->showsReadOnly())
         return;
     load();                              // rows as the list holds them now
     QComboBox::showPopup();
@@ -565,7 +566,7 @@ void DbLookupCombo::showPopup()
 
 void DbLookupCombo::wheelEvent(QWheelEvent *event)
 {
-    if (!hasFocus() || m_link->isReadOnly()) {
+    if (!hasFocus() || m_link->showsReadOnly()) {
         event->ignore();
         return;
     }
@@ -624,7 +625,7 @@ void DbLookupList::choose(const QModelIndex &index)
         return;
     const QVariant key = m_source->keyAt(index.row());
     bool ok;
-    if (m_link->isReadOnly())
+    if (m_link->showsReadOnly())
         ok = false;
     else if (m_link->dataset())
         ok = m_link->setValue(key);
@@ -840,6 +841,10 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(n
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(14);
+    setMinimumColumnWidth();
+    // The header resets its sections on a model reset before these run (it
+    // was connected first, by setModel).
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
         syncFromDataset();
@@ -856,7 +861,18 @@ void DbGrid::setDataset(Dataset *dataset)
 Dataset *DbGrid::dataset() const { return m_dataset; }
 DatasetModel *DbGrid::datasetModel() const { return m_model; }
 void DbGrid::setColumns(const QStringList &fields) { m_model->setColumns(fields); }
+
+void DbGrid::setGridColumns(const QList<GridColumn> &columns)
+{
+    m_model->setGridColumns(columns);
+    // Given widths win over those the old columns had.
+    for (const GridColumn &c : columns)
+        if (c.width > 0)
+            setFieldWidth(c.field, c.width);
+}
+
 QStringList DbGrid::columns() const { return m_model->columns(); }
+QString DbGrid::columnTitle(int column) const { return m_model->title(column); }
 int DbGrid::columnOfField(const QString &field) const { return m_model->columnOf(field); }
 
 void DbGrid::setFieldWidth(const QString &field, int width)
@@ -865,6 +881,20 @@ void DbGrid::setFieldWidth(const QString &field, int width)
     const int c = m_model->columnOf(field);
     if (c >= 0)
         setColumnWidth(c, width);
+}
+
+void DbGrid::keepWidths()
+{
+    const QHeaderView *header = horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        // A stretched or fitted column's width is the window's or the
+        // contents', not the field's.
+        const QHeaderView::ResizeMode mode = header->sectionResizeMode(c);
+        if ((mode != QHeaderView::Interactive && mode != QHeaderView::Fixed)
+            || (header->stretchLastSection() && c == m_model->columnCount() - 1))
+            continue;
+        m_widths.insert(m_model->fieldAt(c).toLower(), columnWidth(c));
+    }
 }
 
 void DbGrid::applyColumns()
@@ -886,6 +916,22 @@ void DbGrid::setReadOnly(bool readOnly)
 }
 
 bool DbGrid::isReadOnly() const { return m_readOnly; }
+
+// Qt's default minimum follows the font's widest glyph, which Arabic
+// ligatures make wider than a number column (154 px in bold 19 px type).
+void DbGrid::setMinimumColumnWidth()
+{
+    QHeaderView *header = horizontalHeader();
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    header->setMinimumSectionSize(header->fontMetrics().horizontalAdvance(QStringLiteral("00")) + margin);
+}
+
+void DbGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        setMinimumColumnWidth();
+}
 void DbGrid::setDeleteEnabled(bool on) { m_deleteEnabled = on; }
 
 void DbGrid::syncFromDataset()
@@ -919,7 +965,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 {
     if (m_deleteEnabled && m_dataset && event->key() == Qt::Key_Delete
         && (event->modifiers() & Qt::ControlModifier)) {
-        if (m_dataset->isOpen() && !m_dataset->isEmpty() && msg::confirm(QStringLiteral("هل تريد حذف السجل؟"))
+        if (m_dataset->canModify() && !m_dataset->isEmpty() && msg::confirm(QStringLiteral("هل تريد حذف السجل؟"))
             && !m_dataset->remove())
             reportFailure(m_dataset);
         event->accept();
@@ -1008,6 +1054,7 @@ void DbNavigator::setDataset(Dataset *dataset)
         m_conns[1] = connect(dataset, &Dataset::currentChanged, this, &DbNavigator::updateButtons);
         m_conns[2] = connect(dataset, &Dataset::rowsReset, this, &DbNavigator::updateButtons);
         m_conns[3] = connect(dataset, &Dataset::closed, this, &DbNavigator::updateButtons);
+        m_conns[4] = connect(dataset, &Dataset::readOnlyChanged, this, &DbNavigator::updateButtons);
     }
     updateButtons();
 }
@@ -1044,7 +1091,7 @@ void DbNavigator::updateButtons()
     Dataset *ds = m_dataset;
     const bool open = ds && ds->isOpen();
     const bool editing = open && ds->isEditing();
-    const bool canModify = open && ds->isTable();
+    const bool canModify = open && ds->canModify();
     const int row = open ? ds->recNo() : -1;
     const int count = open ? ds->recordCount() : 0;
     const bool atFirst = row <= 0;
@@ -1088,7 +1135,7 @@ bool DbNavigator::click(Button button)
         ok = postPending(ds) && ds->insert();
         break;
     case Delete:
-        if (ds->isEmpty() || (!m_deleteQuestion.isEmpty() && !msg::confirm(m_deleteQuestion)))
+        if (!ds->canModify() || ds->isEmpty() || (!m_deleteQuestion.isEmpty() && !msg::confirm(m_deleteQuestion)))
             return false;
         ok = ds->remove();
         if (!ok)

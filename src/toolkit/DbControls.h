@@ -5,9 +5,11 @@
 //
 // Binding is (Dataset*, field name); names match without regard to case.
 // Typing or choosing puts the dataset into edit (insert when empty); a
-// control that cannot edit (read-only control or field, closed dataset,
-// rows of a query) refuses the change. Edits keep their text until they
-// lose focus or the dataset posts.
+// control that cannot edit (read-only control, field or dataset, closed
+// dataset, rows of a query) refuses the change. Edits keep their text until
+// they lose focus or the dataset posts.
+
+#include "toolkit/DatasetModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +26,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
+#include <type_traits>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -35,7 +39,6 @@ class QToolButton;
 namespace tk {
 
 class Dataset;
-class DatasetModel;
 
 // The binding of one control to one field. Controls own one and react to
 // its signals; it never touches the control itself.
@@ -54,8 +57,8 @@ public:
     bool active() const;
     QVariant value() const;
     QString displayText() const;
-    // Whether a change may be written: active, the link and the field not
-    // read-only.
+    // Whether a change may be written: active, and the link, the field and
+    // the dataset not read-only.
     bool canModify() const;
     // Bound, active and yet not changeable: the control shows read-only.
     bool showsReadOnly() const;
@@ -110,7 +113,7 @@ private:
     bool m_readOnly = false;
     bool m_modified = false;
     int m_loading = 0;
-    QMetaObject::Connection m_conns[7];
+    QMetaObject::Connection m_conns[8];
 };
 
 // What every single-field control has: its link, reached by the names the
@@ -333,6 +336,8 @@ private:
 };
 
 // A grid over a dataset; its current row and the dataset's move together.
+// Column widths are kept by field through every reset of the rows (insert,
+// filter, reopen), whether set here or dragged by the user.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:
@@ -343,7 +348,17 @@ public:
     DatasetModel *datasetModel() const;
     // The fields shown, in order; empty: every visible field.
     void setColumns(const QStringList &fields);
+    // The fields shown with this grid's own titles and widths, replacing
+    // the titles set before:
+    //   grid->setColumns({{"DepartmentID", "م", 40}, {"DepName", "اسم الإدارة", 200}});
+    void setGridColumns(const QList<GridColumn> &columns);
+    void setColumns(std::initializer_list<GridColumn> columns) { setGridColumns(columns); }
+    // A template only so that setColumns({"a", "b"}) still means field names:
+    // QList's iterator-pair constructor would take two string literals.
+    template <typename List, typename = std::enable_if_t<std::is_same_v<List, QList<GridColumn>>>>
+    void setColumns(const List &columns) { setGridColumns(columns); }
     QStringList columns() const;
+    QString columnTitle(int column) const;           // what the header shows
     void setFieldWidth(const QString &field, int width);
     int columnOfField(const QString &field) const;   // -1 when not shown
     void setReadOnly(bool readOnly);     // read-only by default
@@ -354,13 +369,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void syncFromDataset();
+    void keepWidths();
     void applyColumns();
+    void setMinimumColumnWidth();
     QPointer<Dataset> m_dataset;
     DatasetModel *m_model = nullptr;
-    QHash<QString, int> m_widths;        // by lower-case field name
+    QHash<QString, int> m_widths;        // by lower-case field name: set, or as last shown
     bool m_readOnly = true;
     bool m_deleteEnabled = false;
     bool m_syncing = false;
@@ -400,7 +418,7 @@ private:
     QHash<int, QToolButton *> m_buttons;
     Buttons m_shown = All;
     QString m_deleteQuestion;
-    QMetaObject::Connection m_conns[4];
+    QMetaObject::Connection m_conns[5];
 };
 
 } // namespace tk

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTextEdit>
 
 namespace tk {
@@ -102,6 +103,12 @@ void showFront(QWidget *window)
 
 void showMaximizedFront(QWidget *window)
 {
+    // Without a window manager (Xvfb) maximising leaves the window at its
+    // size; a window manager maximises it over this anyway.
+    if (!window->isMaximized()) {
+        if (QScreen *screen = window->screen())
+            window->setGeometry(screen->availableGeometry());
+    }
     window->showMaximized();
     window->raise();
     window->activateWindow();

@@ -32,7 +32,8 @@ private:
 
 // Shows a window (if hidden), brings it to the front and activates it.
 void showFront(QWidget *window);
-// The same, maximised.
+// The same, maximised: over the screen's available area even where no
+// window manager maximises it.
 void showMaximizedFront(QWidget *window);
 
 // What Form and Dialog share: right-to-left, kept on close, and these.

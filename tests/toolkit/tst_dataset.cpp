@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 
 using tk::Dataset;
 
@@ -23,6 +24,7 @@ private slots:
     void updateAndDeleteByKey();
     void rowsWithoutKeyMatchOnOriginalValues();
     void statesAndCancel();
+    void readOnlySwitchRefusesChanges();
     void fieldHooksNestWithoutLooping();
     void setText_data();
     void setText();
@@ -129,6 +131,14 @@ void tst_Dataset::readsRowsWithNamesInAnyCase()
     QVERIFY(ds.fieldInfo("PID").readOnly);
     QVERIFY(!ds.fieldInfo("PName").readOnly);
     QVERIFY(ds.fieldInfo("birth").isDate);
+    // Only text columns have a width; drivers report byte sizes for the rest.
+    const struct {
+        const char *field;
+        int size;
+    } sizes[] = {{"pname", 30}, {"pid", 0}, {"birth", 0}, {"active", 0}, {"grp", 0}};
+    for (const auto &s : sizes)
+        QVERIFY2(ds.fieldInfo(s.field).size == s.size,
+                 qPrintable(QString("%1: %2").arg(s.field).arg(ds.fieldInfo(s.field).size)));
 
     QStringList names;
     for (ds.first(); !ds.eof(); ds.next())
@@ -293,6 +303,56 @@ void tst_Dataset::statesAndCancel()
     QCOMPARE(ds.state(), Dataset::State::Inactive);
     QVERIFY(ds.open());
     QVERIFY(!ds.locate("pname", "lost"));
+}
+
+void tst_Dataset::readOnlySwitchRefusesChanges()
+{
+    Dataset ds;
+    QVERIFY(openPeople(ds));
+    QSignalSpy switched(&ds, &Dataset::readOnlyChanged);
+
+    // A pending change cannot be written once the switch is on: it is dropped.
+    QVERIFY(ds.setValue("pname", "pending"));
+    ds.setReadOnly(true);
+    ds.setReadOnly(true);
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.asString("pname"), QString("Ali"));
+    QVERIFY(!ds.canModify());
+
+    const std::pair<const char *, std::function<bool()>> refused[] = {
+        {"edit", [&] { return ds.edit(); }},
+        {"insert", [&] { return ds.insert(); }},
+        {"append", [&] { return ds.append(); }},
+        {"remove", [&] { return ds.remove(); }},
+        {"setValue", [&] { return ds.setValue("grp", 9); }},
+        {"setText", [&] { return ds.setText("pname", "typed"); }},
+    };
+    for (const auto &[name, operation] : refused) {
+        ds.setReadOnly(false);
+        QVERIFY(!ds.setValue("nosuch", 0));   // another error, so each refusal shows its own
+        ds.setReadOnly(true);
+        QVERIFY2(!operation(), name);
+        QCOMPARE(ds.lastError(), QString("the dataset is read-only"));
+        QCOMPARE(ds.state(), Dataset::State::Browse);
+        QCOMPARE(ds.recordCount(), 3);
+    }
+    QCOMPARE(ds.asInt("grp"), 1);
+
+    // Browsing still works, and the switch outlives a reopen.
+    QVERIFY(ds.post());
+    ds.last();
+    QCOMPARE(ds.asString("pname"), QString("Omar"));
+    QVERIFY(ds.refresh());
+    ds.close();
+    QVERIFY(ds.open());
+    QVERIFY(ds.isReadOnly());
+    QVERIFY(!ds.edit());
+
+    ds.setReadOnly(false);
+    QVERIFY(ds.canModify());
+    QVERIFY(ds.setValue("grp", 9));
+    QVERIFY2(ds.post(), qPrintable(ds.lastError()));
 }
 
 void tst_Dataset::fieldHooksNestWithoutLooping()

@@ -66,6 +66,7 @@ void tst_DatasetModel::columnsHeadingsAndText()
     QCOMPARE(model.columnCount(), 3);       // the hidden key is left out
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("الاسم"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString().toLower(), QString("vfrom"));
+    QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QString());   // no row numbers
     QCOMPARE(model.data(model.index(0, 1)).toString(), QString("2024/01/05"));
     QCOMPARE(model.data(model.index(1, 2)).toString(), QString("لا"));
     // Alignments are absolute, so a right-to-left grid does not mirror them.

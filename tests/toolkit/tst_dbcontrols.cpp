@@ -3,6 +3,7 @@
 #include "toolkit/Messages.h"
 #include "TestDb.h"
 
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,6 +44,8 @@ private slots:
     void navigatorReportsFailedPost();
     void navigatorButtonsFollowState();
     void gridAndDatasetMoveTogether();
+    void gridColumnsHaveOwnTitlesAndWidths();
+    void readOnlyDatasetControlsRefuseChanges();
     void imageStoresPictureBytes();
 
 private:
@@ -474,6 +477,97 @@ void tst_DbControls::gridAndDatasetMoveTogether()
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(emp->recordCount(), 3);
+}
+
+void tst_DbControls::gridColumnsHaveOwnTitlesAndWidths()
+{
+    // Bold Arabic type, where Qt's own minimum column width is the widest glyph.
+    QFont bold;
+    bold.setFamilies({"Noto Sans Arabic"});
+    bold.setPixelSize(19);
+    bold.setBold(true);
+    window->setFont(bold);
+    emp->setHeading("ename", "الاسم");
+    auto *titled = new tk::DbGrid(window);
+    titled->setDataset(emp);
+    titled->setColumns({{"id", "م", 40}, {"ename", "اسم الموظف", 150}});
+    auto *plain = new tk::DbGrid(window);
+    plain->setDataset(emp);
+    plain->setColumns({"ename", "id"});
+    plain->move(0, 200);
+    window->resize(500, 400);
+    window->show();
+
+    // One dataset, two sets of titles.
+    QCOMPARE(titled->columnTitle(0), QString("م"));
+    QCOMPARE(titled->columnTitle(1), QString("اسم الموظف"));
+    QCOMPARE(plain->columnTitle(0), QString("الاسم"));
+    QCOMPARE(plain->columnTitle(1).toLower(), QString("id"));
+    QCOMPARE(titled->columnWidth(0), 40);
+    QCOMPARE(titled->columnWidth(1), 150);
+
+    // Widths, given or dragged, outlive every reset of the rows.
+    titled->horizontalHeader()->resizeSection(1, 210);
+    QVERIFY(emp->insert());
+    emp->cancel();
+    QVERIFY(emp->setFilter("id>10"));
+    emp->setFiltered(true);
+    emp->close();
+    QVERIFY(emp->open());
+    QCOMPARE(titled->model()->rowCount(), 2);
+    QCOMPARE(titled->columnWidth(0), 40);
+    QCOMPARE(titled->columnWidth(1), 210);
+    QCOMPARE(titled->columnTitle(0), QString("م"));
+
+    // New columns bring their own titles and widths.
+    titled->setColumns(QList<tk::GridColumn>{{"ename", "", 120}, {"married", "متزوج"}});
+    QCOMPARE(titled->columnTitle(0), QString("الاسم"));
+    QCOMPARE(titled->columnTitle(1), QString("متزوج"));
+    QCOMPARE(titled->columnWidth(0), 120);
+    QCOMPARE(titled->columnTitle(2), QString());
+}
+
+void tst_DbControls::readOnlyDatasetControlsRefuseChanges()
+{
+    auto *name = new tk::DbEdit(emp, "ename", window);
+    auto *married = new tk::DbCheckBox(emp, "married", "متزوج", window);
+    auto *lookup = new tk::DbLookupCombo(window);
+    lookup->bind(vac, "EmployeeID");
+    lookup->setList(emp, "ID", {"EName"});
+    auto *grid = new tk::DbGrid(window);
+    grid->setDataset(emp);
+    grid->setReadOnly(false);
+    grid->setDeleteEnabled(true);
+    DbNavigator nav(emp, DbNavigator::All);
+    window->show();
+    QVERIFY(!name->isReadOnly());
+
+    emp->setReadOnly(true);
+    vac->setReadOnly(true);
+    QVERIFY(name->isReadOnly());
+    name->setFocus();
+    type(name, "x");
+    QCOMPARE(name->text(), QString("أحمد"));
+    married->click();
+    QVERIFY(married->isChecked());
+    static_cast<QComboBox *>(lookup)->showPopup();
+    QVERIFY(!lookup->view()->isVisible());
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    for (DbNavigator::Button b : {DbNavigator::Insert, DbNavigator::Delete, DbNavigator::Edit})
+        QVERIFY(!nav.button(b)->isEnabled());
+    QVERIFY(nav.button(DbNavigator::Next)->isEnabled());
+    QVERIFY(!nav.click(DbNavigator::Delete));
+    QVERIFY(tk::msg::log().isEmpty());    // nothing asked, nothing reported
+    QCOMPARE(emp->state(), tk::Dataset::State::Browse);
+    QCOMPARE(vac->state(), tk::Dataset::State::Browse);
+    QCOMPARE(emp->recordCount(), 3);
+
+    emp->setReadOnly(false);
+    QVERIFY(!name->isReadOnly());
+    QVERIFY(nav.button(DbNavigator::Insert)->isEnabled());
+    type(name, "x");
+    QCOMPARE(emp->state(), tk::Dataset::State::Edit);
 }
 
 void tst_DbControls::imageStoresPictureBytes()
