@@ -448,6 +448,47 @@ bool TDataForm::OpenDB(const QString &server, const QString &userName, const QSt
 
 void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
 
+// ---- units of work -----------------------------------------------------
+
+TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee) : m_db(data.database())
+{
+    if (data.isPostgres()) {
+        if (!m_db.transaction()) {
+            m_error = m_db.lastError().text();
+            return;
+        }
+        m_open = true;
+        QSqlQuery lock(m_db);
+        // A workstation that holds the employee too long ends in a message, not a hang.
+        lock.exec(QStringLiteral("set local lock_timeout = '10s'"));
+        lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
+        lock.addBindValue(employee);
+        if (!lock.exec())
+            m_error = lock.lastError().text();
+    } else {
+        QSqlQuery begin(m_db);
+        m_open = begin.exec(QStringLiteral("begin immediate"));
+        if (!m_open)
+            m_error = begin.lastError().text();
+    }
+}
+
+TDataForm::EmployeeLock::~EmployeeLock()
+{
+    if (m_open)
+        m_db.rollback();
+}
+
+bool TDataForm::EmployeeLock::commit()
+{
+    m_open = false;
+    if (m_db.commit())
+        return true;
+    m_error = m_db.lastError().text();
+    m_db.rollback();
+    return false;
+}
+
 // ---- SQL services ------------------------------------------------------
 
 static bool runOn(tk::Dataset &ds, const QString &sql, const QVariantList &params)

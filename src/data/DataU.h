@@ -46,6 +46,41 @@ public:
     bool DelRelation(tk::Dataset &table, const QString &constraint);
     static void OpenTable(tk::Dataset &table);
 
+    // ---- units of work ------------------------------------------------
+    // A transaction that holds one employee until commit() (rolled back when
+    // it ends otherwise), so that a check and the write it guards are one
+    // step for every workstation: two approvals of overlapping records of
+    // one employee cannot both pass. PostgreSQL locks the employee's row
+    // (waiting at most ten seconds), SQLite takes the write lock at once.
+    class EmployeeLock {
+    public:
+        EmployeeLock(TDataForm &data, const QVariant &employee);
+        ~EmployeeLock();
+        EmployeeLock(const EmployeeLock &) = delete;
+        EmployeeLock &operator=(const EmployeeLock &) = delete;
+
+        bool held() const { return m_open && m_error.isEmpty(); }
+        QString error() const { return m_error; }
+        bool commit();
+
+    private:
+        QSqlDatabase m_db;
+        bool m_open = false;
+        QString m_error;
+    };
+
+    // ---- backup and restore (Backup.cpp) ------------------------------
+    // Copies the catalog to the file; "خطأ في النسخ" when that fails.
+    bool BackUp(const QString &fileName);
+    enum class RestoreResult { Refused, Failed, Restored };
+    // Puts the catalog back from the file. The gate, when given, is asked
+    // first; refused: "خطأ لم يتم استرجاع شيء" and nothing else happens. The
+    // file is checked before anything changes, then the connection is closed
+    // and the catalog replaced in one step; a bad file or a failed
+    // replacement: "خطأ في النسخ" and the catalog as it was. Unless refused,
+    // the caller starts the program again.
+    RestoreResult Restore(const QString &fileName, const std::function<bool()> &passwordGate = {});
+
     // ---- hooks for windows built on top -------------------------------
     std::function<void(bool show)> showFirstTimePanel;   // OpenDB's first-time panel
 

@@ -1,5 +1,8 @@
 #include "data/Schema.h"
 
+#include "data/DateTexts.h"
+
+#include <QDateTime>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -183,6 +186,29 @@ bool run(QSqlQuery &q, const QString &sql, QString *error)
         return true;
     if (error)
         *error = q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']');
+    return false;
+}
+
+// Ends a transaction begun with `began`: committed when all went well,
+// rolled back otherwise. Whether everything went well.
+bool endTransaction(QSqlDatabase &db, bool began, bool ok)
+{
+    if (!began)
+        return ok;
+    if (ok)
+        return db.commit();
+    db.rollback();
+    return false;
+}
+
+bool insertVersion(QSqlQuery &q, QString *error)
+{
+    q.prepare(QStringLiteral("insert into schema_version (version) values (?)"));
+    q.addBindValue(kVersion);
+    if (q.exec())
+        return true;
+    if (error)
+        *error = q.lastError().text();
     return false;
 }
 
@@ -373,26 +399,164 @@ bool ensureCatalog(const QSqlDatabase &constDb, QString *error)
         if (!ok)
             break;
     }
-    if (ok) {
-        q.prepare(QStringLiteral("insert into schema_version (version) values (?)"));
-        q.addBindValue(kVersion);
-        ok = q.exec();
-        if (!ok && error)
-            *error = q.lastError().text();
-    }
-    if (inTransaction) {
-        if (ok)
-            ok = db.commit();
-        else
-            db.rollback();
-    }
-    return ok;
+    ok = ok && insertVersion(q, error);
+    return endTransaction(db, inTransaction, ok);
 }
 
 bool createSessionTables(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery q(db);
     return run(q, createTableSql(*table(QStringLiteral("sumvac")), engineOf(db), true), error);
+}
+
+// ---- bringing older catalogs forward ---------------------------------------
+
+QStringList essentialTables()
+{
+    QStringList names;
+    for (const Table &t : tables())
+        if (t.name != QLatin1String("iddora") && t.name != QLatin1String("schema_version"))
+            names << t.name;
+    return names;
+}
+
+namespace {
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    q.exec();
+    return q;
+}
+
+// Values of an older column: dates and date-times of the engine, ISO texts
+// with or without a time, else the user's own short date format.
+QDate readDate(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    if (type == QMetaType::QDate)
+        return value.toDate();
+    if (type == QMetaType::QDateTime)
+        return value.toDateTime().date();
+    const QString text = value.toString().trimmed();
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?:[ T][0-9:.]*)?$"));
+    const QRegularExpressionMatch m = iso.match(text);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return TextToDate(text);
+}
+
+} // namespace
+
+QString declaredType(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    const bool pg = engineOf(db) == Engine::Postgres;
+    QSqlQuery q = pg
+        ? prepared(db,
+                   QStringLiteral("select data_type from information_schema.columns where "
+                                  "table_schema = current_schema() and table_name = ? and column_name = ?"),
+                   {table.toLower(), column.toLower()})
+        : prepared(db,
+                   QStringLiteral("select type from pragma_table_info(?) where lower(name) = ?"),
+                   {table.toLower(), column.toLower()});
+    return q.next() ? q.value(0).toString().trimmed().toLower() : QString();
+}
+
+bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // SQLite reports an untyped column with an empty type: ask for the name.
+    if (engineOf(db) == Engine::SQLite)
+        return prepared(db, QStringLiteral("select 1 from pragma_table_info(?) where lower(name) = ?"),
+                        {table.toLower(), column.toLower()})
+            .next();
+    return !declaredType(db, table, column).isEmpty();
+}
+
+bool hasForeignKey(const QSqlDatabase &db, const QString &table, const QString &column,
+                   const QString &refTable)
+{
+    const QVariantList values{table.toLower(), column.toLower(), refTable.toLower()};
+    if (engineOf(db) == Engine::SQLite)
+        return prepared(db,
+                        QStringLiteral("select 1 from pragma_foreign_key_list(?) "
+                                       "where lower(\"from\") = ? and lower(\"table\") = ?"),
+                        values)
+            .next();
+    return prepared(db,
+                    QStringLiteral(
+                        "select 1 from information_schema.table_constraints tc "
+                        "join information_schema.key_column_usage kcu "
+                        "on kcu.constraint_name = tc.constraint_name and kcu.table_schema = tc.table_schema "
+                        "join information_schema.constraint_column_usage ccu "
+                        "on ccu.constraint_name = tc.constraint_name and ccu.table_schema = tc.table_schema "
+                        "where tc.constraint_type = 'FOREIGN KEY' and tc.table_schema = current_schema() "
+                        "and tc.table_name = ? and kcu.column_name = ? and ccu.table_name = ?"),
+                    values)
+        .next();
+}
+
+bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
+                         const QString &column, QString *error)
+{
+    QSqlDatabase db = constDb;
+    const QString type = declaredType(db, tableName, column);
+    if (type == QLatin1String("date"))
+        return true;
+    const Table *t = table(tableName);
+    if (!t || t->keyColumns().size() != 1 || !hasColumn(db, tableName, column)) {
+        if (error)
+            *error = QStringLiteral("no column %1.%2 to convert").arg(tableName, column);
+        return false;
+    }
+    // Identifiers come from code; they cannot be bound.
+    const QString name = t->name;
+    const QString key = t->keyColumns().constFirst().toLower();
+    const QString newColumn = column.toLower();
+    const QString oldColumn = newColumn + QStringLiteral("old");
+
+    const bool inTransaction = db.transaction();
+    QSqlQuery q(db);
+    bool ok = run(q, QStringLiteral("alter table %1 rename column %2 to %3").arg(name, newColumn, oldColumn), error)
+              && run(q, QStringLiteral("alter table %1 add %2 date").arg(name, newColumn), error)
+              && run(q, QStringLiteral("select %1, %2 from %3 where %2 is not null").arg(key, oldColumn, name), error);
+    QVector<QPair<QVariant, QVariant>> rows;
+    while (ok && q.next())
+        rows.append({q.value(0), q.value(1)});
+    q.finish();
+
+    int kept = 0;
+    QSqlQuery update(db);
+    ok = ok && update.prepare(QStringLiteral("update %1 set %2 = ? where %3 = ?").arg(name, newColumn, key));
+    for (int i = 0; ok && i < rows.size(); ++i) {
+        const QDate date = readDate(rows[i].second);
+        if (!date.isValid()) {
+            ++kept;
+            continue;
+        }
+        update.addBindValue(date);
+        update.addBindValue(rows[i].first);
+        ok = update.exec();
+        if (!ok && error)
+            *error = update.lastError().text();
+    }
+    update.finish();
+    if (ok && kept == 0)
+        ok = run(q, QStringLiteral("alter table %1 drop column %2").arg(name, oldColumn), error);
+    return endTransaction(db, inTransaction, ok);
+}
+
+bool recordVersion(const QSqlDatabase &constDb, QString *error)
+{
+    QSqlDatabase db = constDb;
+    QSqlQuery q(db);
+    if (!existingTables(db).contains(QLatin1String("schema_version"))
+        && !run(q, createTableSql(*table(QStringLiteral("schema_version")), engineOf(db)), error))
+        return false;
+    return catalogVersion(db) >= kVersion || insertVersion(q, error);
 }
 
 } // namespace schema

@@ -90,4 +90,25 @@ int catalogVersion(const QSqlDatabase &db);
 // catalog's, so each workstation sees only its own rows.
 bool createSessionTables(const QSqlDatabase &db, QString *error = nullptr);
 
+// ---- bringing older catalogs forward --------------------------------------
+// Tables every backup of a catalog holds; those that an upgrade adds (iddora,
+// schema_version) may be missing from older ones.
+QStringList essentialTables();
+// The declared type of a column in lower case ("date", "varchar(10)",
+// "timestamp without time zone"); empty when the table has no such column.
+QString declaredType(const QSqlDatabase &db, const QString &table, const QString &column);
+bool hasColumn(const QSqlDatabase &db, const QString &table, const QString &column);
+// Whether the table has a foreign key from `column` to `refTable`.
+bool hasForeignKey(const QSqlDatabase &db, const QString &table, const QString &column,
+                   const QString &refTable);
+// Turns a column of another type into a date column, in one transaction:
+// every value that reads as a date is carried over; when some do not, the
+// old column stays beside the new one as `<column>Old` so that nothing is
+// lost. A date column is left as it is. False when a statement failed (the
+// catalog is then as it was).
+bool convertToDateColumn(const QSqlDatabase &db, const QString &table, const QString &column,
+                         QString *error = nullptr);
+// Records this build's version (the upgrade has brought the catalog to it).
+bool recordVersion(const QSqlDatabase &db, QString *error = nullptr);
+
 } // namespace schema

@@ -1,4 +1,5 @@
 #include "records/VacU.h"
+#include "records/AddNotInU.h"
 
 #include "data/DataU.h"
 #include "records/AddVacU.h"
@@ -522,8 +523,10 @@ void TVacForm::DelVacExecute()
 
 void TVacForm::NotInActionExecute()
 {
-    // The absence dialog of this leave's employee opens from here once the
-    // absence unit is in the program.
+    if (!DataForm || !MainForm || !AddNotInForm)
+        return;
+    MainForm->setOpenedFrom(2);
+    AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")));
 }
 
 void TVacForm::PrintVacReq1Execute() {}

@@ -73,6 +73,12 @@ public:
     // The leave command (F2): the leave window on the leave list.
     void VacBtnClick();
 
+    // ---- database administration (AdminU.cpp) -------------------------
+    void N28Click();                     // "نسخ احتياطي": backup to a file
+    void RestoreMClick();                // "استرجاع النسخة الاحتياطية"
+    void N16Click();                     // "افراغ قاعدة البيانات"
+    void N21Click();                     // "صيانة قاعدة البيانات": schema upgrade
+
     // ---- windows built on top of this one -----------------------------
     // Attaches the handler of a command by the name of its action or menu
     // item (e.g. "VacAction", "N28", "DepM"). A command without a handler

@@ -24,6 +24,17 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
+    connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
+
+    // Absence.
+    MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { NotInForm->showMaximizedFront(); });
+    MainForm->setCommand(QStringLiteral("BackNotIn"), [] { AddBackNotInForm->ShowFromMain(); });
+    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id); });
+
+    // Courses.
+    MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
+    DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id); });
+    AddNotInForm->setCourseWindow(DoraForm);
 
     // Leave.
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
@@ -45,6 +56,7 @@ void createWindows()
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
     EmployeeForm = new TEmployeeForm;         // 2
+    DoraForm = new TDoraForm;                 // 3
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
@@ -57,14 +69,21 @@ void createWindows()
     AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
+    NotInForm = new TNotInForm;               // 22
     UsersForm = new TUsersForm;               // 25
+    AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
+    AddBackNotInForm = new TAddBackNotInForm; // 31
+    AddDoraForm = new TAddDoraForm;           // 32
+    AddNotInForm = new TAddNotInForm;         // 33
     BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
+    AddBackDoraForm = new TAddBackDoraForm;   // 38
     AddBackVacForm = new TAddBackVacForm;     // 43
+    HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
@@ -80,14 +99,21 @@ static void destroy(T *&window)
 
 void destroyWindows()
 {
+    destroy(HelpForm);
     destroy(AddBackVacForm);
+    destroy(AddBackDoraForm);
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(BalanceForm);
+    destroy(AddNotInForm);
+    destroy(AddDoraForm);
+    destroy(AddBackNotInForm);
     destroy(MPosForm);
     destroy(ChoseEmpForm);
+    destroy(AboutBox);
     destroy(UsersForm);
+    destroy(NotInForm);
     destroy(DataForm);
     destroy(OfficeForm);
     destroy(AddBadelForm);
@@ -100,6 +126,7 @@ void destroyWindows()
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
+    destroy(DoraForm);
     destroy(EmployeeForm);
     destroy(MainForm);
 }

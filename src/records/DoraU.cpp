@@ -1,0 +1,423 @@
+#include "records/DoraU.h"
+
+#include "data/DataU.h"
+#include "records/AddBackU3.h"
+#include "records/AddDoraU.h"
+#include "records/ApprovalCheck.h"
+#include "records/RecordParts.h"
+#include "records/VacU.h"
+#include "shell/MainU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+
+TDoraForm *DoraForm = nullptr;
+
+namespace {
+
+constexpr int kOpenedFromCourseWindow = 4;
+
+const QString kSameCourses = QStringLiteral("select * from dora where EmpID=?");
+const QString kStoredCourse = QStringLiteral("select * from dora  where DID=?");
+const QString kTraineeRetired = QStringLiteral("select Retire from employee where ID=?");
+const QString kYesNo = QStringLiteral("نعم;لا");
+
+const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الدورة المشار إليها?");
+const QString kApprovedNoEdit = QStringLiteral("لا يمكن تعديل الدورة المعتمدة");
+const QString kConflict = QStringLiteral("لا يمكن اعتماد الدورة بسبب تعارضها مع ");
+const QString kCheckFailed = QStringLiteral("تعذر فحص تعارض الدورة مع الدورات والإجازات المعتمدة");
+const QString kNoPeriod = QStringLiteral("لا يمكن اعتماد الدورة قبل إدخال تاريخ بدايتها ومدتها");
+
+const QString kApproveCaption = QStringLiteral("اعتماد F5");
+const QString kWithdrawCaption = QStringLiteral("إلغاء الاعتماد F5");
+
+void reopen(tk::Dataset &dataset)
+{
+    dataset.close();
+    dataset.open();
+}
+
+// What `find` gives for the employee and period of stored course `did`.
+int forStoredCourse(const QVariant &did, int (*find)(const QVariant &, const QDate &, const QDate &))
+{
+    approval::StoredPeriod course;
+    if (!approval::readStoredPeriod(kStoredCourse, did, QStringLiteral("EmpID"), QStringLiteral("FromDate"),
+                                    QStringLiteral("ToDate"), &course))
+        return -1;
+    if (!course.found)
+        return 0;
+    if (!course.from.isValid() || !course.to.isValid())
+        return -1;
+    return find(course.employee, course.from, course.to);
+}
+
+} // namespace
+
+namespace {
+
+TRecordFormBase::Kind courseWindow()
+{
+    TRecordFormBase::Kind kind;
+    kind.objectName = QStringLiteral("DoraForm");
+    kind.caption = QStringLiteral("الدورات");
+    kind.title = QStringLiteral("الدورات");
+    kind.gridName = QStringLiteral("DoraGrid");
+    kind.searchText = QStringLiteral("0");
+    return kind;
+}
+
+} // namespace
+
+TDoraForm::TDoraForm(QWidget *parent) : TRecordFormBase(courseWindow(), parent)
+{
+    buildCommands();
+    m_RecordPanel = new TDoraFields(TDoraFields::Record, this);
+    m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
+    setRecordView(m_RecordPanel);
+    DoraGrid()->setColumns(QStringList{
+        QStringLiteral("DID"), QStringLiteral("EmpID"), QStringLiteral("OrderDate"), QStringLiteral("DName"),
+        QStringLiteral("FromDate"), QStringLiteral("ToDate"), QStringLiteral("Place"), QStringLiteral("DSameID1"),
+        QStringLiteral("DSameID2"), QStringLiteral("DSameID3"), QStringLiteral("AppEmpID"),
+        QStringLiteral("AppDate"), QStringLiteral("IsApproval"), QStringLiteral("IsBack"),
+        QStringLiteral("BackDate"), QStringLiteral("Note"), QStringLiteral("Why"), QStringLiteral("Days"),
+        QStringLiteral("result")});
+    connect(Edit1(), &QLineEdit::textChanged, this, &TDoraForm::Edit1Change);
+}
+
+TDoraForm::~TDoraForm() = default;
+
+void TDoraForm::buildCommands()
+{
+    m_AddDoraAction = addAction("AddDoraAction", QStringLiteral("إضافة دورة"), Qt::Key_F8,
+                                [this] { AddDoraActionExecute(); });
+    m_EditDoraAction = addAction("EditDoraAction", QStringLiteral("تعديل الدورة"), Qt::Key_F7,
+                                 [this] { EditDoraActionExecute(); });
+    m_AddApproveAction = addAction("AddApproveAction", QStringLiteral("اعتماد/فك F5"), Qt::Key_F5,
+                                   [this] { AddApproveActionExecute(); });
+    m_AddBackAction = addAction("AddBackAction", QStringLiteral("المباشرة"), Qt::Key_F3,
+                                [this] { AddBackActionExecute(); });
+    m_DelDora = addAction("DelDora", QStringLiteral("حذف دورة"), {}, [this] { DelDoraExecute(); });
+    m_PrintDoraReq = addAction("PrintDoraReq", QStringLiteral("طباعة الحاق بدورة"), Qt::Key_F6,
+                               [this] { PrintDoraReqExecute(); });
+    m_PrintDoraFormAction = addAction("PrintDoraFormAction", QStringLiteral("طباعة استمارة"), {},
+                                      [this] { PrintDoraFormActionExecute(); });
+    m_PrintBackAction = addAction("PrintBackAction", QStringLiteral("طباعة مباشرة"), Qt::Key_F4,
+                                  [this] { PrintBackActionExecute(); });
+    m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { NotInActionExecute(); });
+    m_NotBackAction = addAction("NotBackAction", QStringLiteral("تغيب بعد دورة"), {},
+                                [this] { NotBackActionExecute(); });
+    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { BitBtn1Click(); });
+
+    addSideButton("AddDoraBtn", m_AddDoraAction, QStringLiteral("إضافة دورة F8"));
+    addSideButton("EditDoraBtn", m_EditDoraAction);
+    addSideButton("ApproveBtn", m_AddApproveAction);
+    addSideButton("PrintDoraReqBtn", m_PrintDoraReq);
+    addSideButton("PrintDoraFormBtn", m_PrintDoraFormAction);
+    addSideButton("PrintBackBtn", m_PrintBackAction, QStringLiteral("طباعة مباشرة F4"));
+    addSideButton("BackBtn", m_AddBackAction);
+    m_NotInBtn = addSideButton("NotInBtn", m_NotInAction);
+
+    fillMenus({m_AddDoraAction, m_EditDoraAction, m_AddBackAction, m_AddApproveAction}, {m_DelDora},
+              {m_PrintDoraReq, m_PrintBackAction, m_NotBackAction});
+    // The nomination form under its longer name.
+    QAction *nomination = PrintMenu()->addAction(QStringLiteral("طباعة استمارة ترشيح"));
+    nomination->setObjectName(QStringLiteral("NominationMenuItem"));
+    connect(nomination, &QAction::triggered, m_PrintDoraFormAction, &QAction::trigger);
+}
+
+void TDoraForm::bindData()
+{
+    if (m_bound || !DataForm)
+        return;
+    m_bound = true;
+    tk::Dataset &course = DataForm->DoraTB();
+    DBNavigator1()->setDataset(&course);
+    m_RecordPanel->bindData();
+    // The grid's headings where the table has none, and its flags in words.
+    const QPair<const char *, QString> headings[] = {
+        {"IsApproval", QStringLiteral("معتمدة")}, {"IsBack", QStringLiteral("باشر")},
+        {"BackDate", QStringLiteral("تاريخ المباشرة")}, {"Note", QStringLiteral("ملاحظات")},
+        {"Why", QStringLiteral("التعليق")}, {"Days", QStringLiteral("المدة")}};
+    for (const auto &[field, heading] : headings)
+        course.setHeading(QString::fromLatin1(field), heading);
+    course.setDisplayFormat(QStringLiteral("IsApproval"), kYesNo);
+    course.setDisplayFormat(QStringLiteral("IsBack"), kYesNo);
+    DoraGrid()->setDataset(&course);
+
+    m_Trainee = new tk::Dataset(QStringLiteral("DoraTrainee"), this);
+    m_Trainee->setConnectionName(DataForm->connectionName());
+
+    connect(&course, &tk::Dataset::currentChanged, this, [this] {
+        OrderDateEDChange();
+        DBEdit1Change();
+    });
+    connect(&course, &tk::Dataset::stateChanged, this, &TDoraForm::DBEdit1Change);
+    connect(&course, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field.compare(QStringLiteral("EmpID"), Qt::CaseInsensitive) == 0)
+            filterApprovers();
+    });
+    OrderDateEDChange();
+}
+
+bool TDoraForm::hasCourse() const
+{
+    if (!DataForm)
+        return false;
+    const tk::Dataset &course = DataForm->DoraTB();
+    return course.isOpen() && !course.isEmpty() && !course.isNull(QStringLiteral("DID"));
+}
+
+// ---- showing, search, course-change hooks ------------------------------------------
+
+void TDoraForm::showEvent(QShowEvent *event)
+{
+    tk::Form::showEvent(event);
+    // Shown by the program, not restored by the window system.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TDoraForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    tk::Form::closeEvent(event);
+}
+
+void TDoraForm::FormShow()
+{
+    bindData();
+    const bool admin = signedInAdmin();
+    m_AddApproveAction->setEnabled(admin);
+    m_DelDora->setEnabled(admin);
+    if (!DataForm)
+        return;
+    reopen(DataForm->DoraSQL());
+    reopen(DataForm->OfficersTB());
+    recordparts::reopenEmployees(false);
+    DBEdit1Change();
+}
+
+void TDoraForm::FormClose()
+{
+    if (!DataForm)
+        return;
+    DataForm->OfficersTB().close();
+    DataForm->EmpFullTB().close();
+}
+
+void TDoraForm::Edit1Change()
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &course = DataForm->DoraTB();
+    if (course.isEditing())
+        return;
+    tk::filterByNumber(Edit1()->text(), course, QStringLiteral("EmpID"), &DataForm->DoraSQL(),
+                       QStringLiteral("ID"));
+    course.last();
+}
+
+void TDoraForm::SearchFor(const QString &text)
+{
+    if (Edit1()->text() == text)
+        Edit1Change();
+    else
+        Edit1()->setText(text);
+}
+
+void TDoraForm::DBEdit1Change()
+{
+    if (!DataForm || !isVisible())
+        return;
+    const tk::Dataset &course = DataForm->DoraTB();
+    const bool shown = course.isOpen() && !course.isEmpty();
+    const bool approved = shown && course.asBool(QStringLiteral("IsApproval"));
+    const bool back = shown && course.asBool(QStringLiteral("IsBack"));
+    m_AddApproveAction->setText(approved ? kWithdrawCaption : kApproveCaption);
+    m_PrintBackAction->setEnabled(back);
+    m_AddBackAction->setEnabled(approved);
+    m_AddApproveAction->setEnabled(signedInAdmin());
+    m_EditDoraAction->setEnabled(signedInAdmin());
+    const QDate lastDay = shown ? course.asDate(QStringLiteral("ToDate")) : QDate();
+    m_NotBackAction->setEnabled(shown && !back && lastDay.isValid() && tk::today() > lastDay);
+
+    // The absence button is for employees in service; shown when unknown.
+    bool retired = false;
+    const QVariant employee = shown ? course.value(QStringLiteral("EmpID")) : QVariant();
+    if (!employee.isNull()) {
+        m_Trainee->setSql(kTraineeRetired, {employee});
+        if (m_Trainee->open() && !m_Trainee->isEmpty())
+            retired = m_Trainee->asBool(QStringLiteral("Retire"));
+        m_Trainee->close();
+    }
+    m_NotInAction->setVisible(!retired);
+}
+
+void TDoraForm::OrderDateEDChange()
+{
+    if (!DataForm)
+        return;
+    const tk::Dataset &course = DataForm->DoraTB();
+    if (!course.isOpen())
+        return;
+    m_RecordPanel->showHijri();
+    const QVariant employee = course.value(QStringLiteral("EmpID"));
+    tk::Dataset &same = DataForm->SameDoraSQL();
+    same.close();
+    same.setSql(kSameCourses, {employee.isNull() ? QVariant(0) : employee});
+    same.open();
+    filterApprovers();
+}
+
+void TDoraForm::filterApprovers()
+{
+    tk::Dataset &course = DataForm->DoraTB();
+    const QVariant employee = course.isOpen() ? course.value(QStringLiteral("EmpID")) : QVariant();
+    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"), {employee.isNull() ? QVariant(0) : employee});
+    if (course.isEditing() && !employee.isNull() && course.value(QStringLiteral("AppEmpID")) == employee)
+        course.clearValue(QStringLiteral("AppEmpID"));
+}
+
+// ---- commands ---------------------------------------------------------------------
+
+void TDoraForm::openCourseDialog(bool newCourse)
+{
+    tk::Dataset &course = DataForm->DoraTB();
+    openEntry(course, AddDoraForm, newCourse, kOpenedFromCourseWindow, [&course, newCourse] {
+        if (newCourse)
+            course.setValue(QStringLiteral("OrderDate"), tk::today());
+    });
+}
+
+void TDoraForm::AddDoraActionExecute()
+{
+    if (DataForm && AddDoraForm)
+        openCourseDialog(true);
+}
+
+void TDoraForm::EditDoraActionExecute()
+{
+    // The action is disabled for other users; the handler holds the line
+    // for every other way in.
+    if (!AddDoraForm || !signedInAdmin() || !hasCourse())
+        return;
+    if (DataForm->DoraTB().asBool(QStringLiteral("IsApproval"))) {
+        tk::msg::info(kApprovedNoEdit);
+        return;
+    }
+    openCourseDialog(false);
+}
+
+void TDoraForm::DelDoraExecute()
+{
+    if (!signedInAdmin() || !hasCourse())
+        return;
+    tk::Dataset &course = DataForm->DoraTB();
+    if (!tk::msg::confirm(kDeleteQuestion))
+        return;
+    if (!course.remove())
+        tk::msg::error(course.lastError());
+    reopen(DataForm->DoraSQL());
+}
+
+void TDoraForm::AddApproveActionExecute()
+{
+    if (!signedInAdmin() || !hasCourse())
+        return;
+    tk::Dataset &course = DataForm->DoraTB();
+    // The check reads the stored course: what is approved must be what it
+    // saw, so a pending change is stored first.
+    if (course.isEditing() && !course.post()) {
+        tk::msg::error(course.lastError());
+        return;
+    }
+    if (!course.asBool(QStringLiteral("IsApproval"))
+        && (course.isNull(QStringLiteral("FromDate")) || course.isNull(QStringLiteral("ToDate")))) {
+        tk::msg::error(kNoPeriod);
+        return;
+    }
+    approval::toggleApproval(course, QStringLiteral("AppDate"), course.value(QStringLiteral("EmpID")),
+                             [this] { return ChkDoraConflict(); });
+    DBEdit1Change();
+}
+
+bool TDoraForm::ChkDoraConflict()
+{
+    if (!DataForm)
+        return true;
+    const QVariant did = DataForm->DoraTB().value(QStringLiteral("DID"));
+    const int course = FindDoraOverlap(did);
+    const int leave = course == 0 ? FindVacOverlap(did) : 0;
+    if (course < 0 || leave < 0) {
+        tk::msg::error(kCheckFailed);
+        return true;
+    }
+    if (course > 0)
+        tk::msg::info(approval::conflictText(kConflict, approval::course(), course));
+    else if (leave > 0)
+        tk::msg::info(approval::conflictText(kConflict, approval::leave(), leave));
+    return course > 0 || leave > 0;
+}
+
+int TDoraForm::FindDoraOverlap(const QVariant &did)
+{
+    return forStoredCourse(did, &TVacForm::FindDoraConflict);
+}
+
+int TDoraForm::FindVacOverlap(const QVariant &did)
+{
+    return forStoredCourse(did, &TVacForm::FindVacConflict);
+}
+
+void TDoraForm::AddBackActionExecute()
+{
+    if (!AddBackDoraForm || !hasCourse())
+        return;
+    tk::Dataset &course = DataForm->DoraTB();
+    if (!course.asBool(QStringLiteral("IsApproval")))
+        return;
+    if (MainForm)
+        MainForm->setOpenedFrom(kOpenedFromCourseWindow);
+    showFront();
+    AddBackDoraForm->setFieldsEditable(true, QStringLiteral("إضافة مباشرة بعد دورة"));
+    if (course.edit() && course.isNull(QStringLiteral("BackOrderDate")))
+        course.setValue(QStringLiteral("BackOrderDate"), tk::today());
+    AddBackDoraForm->showMaximizedFront();
+}
+
+void TDoraForm::PrintDoraReqExecute() {}
+
+void TDoraForm::PrintDoraFormActionExecute() {}
+
+void TDoraForm::PrintBackActionExecute()
+{
+    // The notice is read from the stored course.
+    if (DataForm && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
+        DataForm->DoraTB().post();
+}
+
+void TDoraForm::setNewNotIn(std::function<void(int)> newNotIn) { m_newNotIn = std::move(newNotIn); }
+
+void TDoraForm::startAbsence()
+{
+    if (!hasCourse())
+        return;
+    const QVariant employee = DataForm->DoraTB().value(QStringLiteral("EmpID"));
+    if (employee.isNull())
+        return;
+    if (MainForm)
+        MainForm->setOpenedFrom(kOpenedFromCourseWindow);
+    if (m_newNotIn)
+        m_newNotIn(employee.toInt());
+}
+
+void TDoraForm::NotInActionExecute() { startAbsence(); }
+
+void TDoraForm::NotBackActionExecute() { startAbsence(); }

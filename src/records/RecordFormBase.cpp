@@ -1,0 +1,170 @@
+#include "records/RecordFormBase.h"
+
+#include "shell/MainU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TRecordFormBase::TRecordFormBase(const Kind &kind, QWidget *parent) : tk::Form(parent)
+{
+    setObjectName(kind.objectName);
+    setWindowTitle(kind.caption);
+    resize(1000, 700);
+    setWindowState(Qt::WindowMaximized);
+    m_actions = new tk::ActionList(this, kind.objectName + QStringLiteral("Actions"));
+
+    m_MainMenu1 = new QMenuBar(this);
+    m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const QPair<QMenu **, const char *> menus[] = {
+        {&m_ToolsMenu, "ToolsMenu"}, {&m_DeleteMenu, "DeleteMenu"}, {&m_PrintMenu, "PrintMenu"}};
+    const QString captions[] = {QStringLiteral("أدوات"), QStringLiteral("حذف"), QStringLiteral("طباعة")};
+    for (int i = 0; i < 3; ++i) {
+        *menus[i].first = m_MainMenu1->addMenu(captions[i]);
+        (*menus[i].first)->setObjectName(QString::fromLatin1(menus[i].second));
+    }
+
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    m_root->setMenuBar(m_MainMenu1);
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(4, 4, 4, 4);
+    middle->addWidget(buildCommandPanel(kind));
+    m_views = new QStackedWidget(this);
+    m_grid = new tk::DbGrid(this);
+    m_grid->setObjectName(kind.gridName);
+    m_grid->setReadOnly(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_views->addWidget(m_grid);
+    middle->addWidget(m_views, 1);
+    m_root->addLayout(middle, 1);
+}
+
+TRecordFormBase::~TRecordFormBase() = default;
+
+QWidget *TRecordFormBase::buildCommandPanel(const Kind &kind)
+{
+    m_CommandPanel = new QWidget(this);
+    m_CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
+    auto *column = new QVBoxLayout(m_CommandPanel);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->addWidget(tk::panelTitle(kind.title, m_CommandPanel));
+
+    auto *moves = new QHBoxLayout;
+    m_DBNavigator1 = tk::moveNavigator(QStringLiteral("DBNavigator1"), m_CommandPanel);
+    m_ViewBtn = new QToolButton(m_CommandPanel);
+    m_ViewBtn->setObjectName(QStringLiteral("ViewBtn"));
+    m_ViewBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    m_ViewBtn->setToolTip(QStringLiteral("تغيير شكل العرض"));
+    m_ViewBtn->setAutoRaise(true);
+    connect(m_ViewBtn, &QToolButton::clicked, this, &TRecordFormBase::ViewBtnClick);
+    moves->addWidget(m_DBNavigator1);
+    moves->addWidget(m_ViewBtn);
+    moves->addStretch();
+    column->addLayout(moves);
+
+    m_Edit1 = new tk::SearchEdit(m_CommandPanel);
+    m_Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_Edit1->setToolTip(QStringLiteral("بحث بالرقم العسكري  * للكل"));
+    m_Edit1->setPlaceholderText(m_Edit1->toolTip());
+    m_Edit1->setText(kind.searchText);
+    column->addWidget(m_Edit1);
+    column->addSpacing(8);
+
+    m_buttons = new QVBoxLayout;
+    column->addLayout(m_buttons);
+    m_BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("إغلاق"),
+                                m_CommandPanel);
+    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    m_BitBtn1->setMinimumHeight(m_BitBtn1->sizeHint().height() + 10);
+    connect(m_BitBtn1, &QPushButton::clicked, this, &TRecordFormBase::BitBtn1Click);
+    column->addWidget(m_BitBtn1);
+    column->addStretch();
+    m_CommandPanel->setFixedWidth(qMax(200, m_CommandPanel->sizeHint().width()));
+    return m_CommandPanel;
+}
+
+QAction *TRecordFormBase::addAction(const char *name, const QString &caption, const QKeySequence &key,
+                                    tk::ActionList::Handler handler)
+{
+    return m_actions->add(QString::fromLatin1(name), caption, key, std::move(handler));
+}
+
+QPushButton *TRecordFormBase::addSideButton(const char *name, QAction *action, const QString &caption)
+{
+    auto *button = new QPushButton(caption, m_CommandPanel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setMinimumHeight(button->sizeHint().height() + 10);
+    tk::bindButton(button, action, caption.isEmpty());
+    m_buttons->addWidget(button);
+    m_CommandPanel->setFixedWidth(qMax(m_CommandPanel->width(), m_CommandPanel->sizeHint().width()));
+    return button;
+}
+
+void TRecordFormBase::fillMenus(std::initializer_list<QAction *> tools, std::initializer_list<QAction *> deletes,
+                                std::initializer_list<QAction *> prints)
+{
+    tk::addToMenu(m_ToolsMenu, tools);
+    m_ToolsMenu->addSeparator();
+    QAction *close = m_ToolsMenu->addAction(QStringLiteral("إغلاق"));
+    close->setObjectName(QStringLiteral("CloseMenuItem"));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    tk::addToMenu(m_DeleteMenu, deletes);
+    tk::addToMenu(m_PrintMenu, prints);
+}
+
+void TRecordFormBase::setRecordView(QWidget *recordView)
+{
+    m_recordView = recordView;
+    tk::keepColoursWhenDisabled(recordView);
+    recordView->setEnabled(false);
+    m_views->insertWidget(0, recordView);
+    m_views->setCurrentWidget(recordView);
+}
+
+void TRecordFormBase::ViewBtnClick()
+{
+    m_views->setCurrentWidget(recordViewShown() ? static_cast<QWidget *>(m_grid) : m_recordView);
+}
+
+bool TRecordFormBase::recordViewShown() const
+{
+    return m_recordView && m_views->currentWidget() == m_recordView;
+}
+
+void TRecordFormBase::BitBtn1Click() { close(); }
+
+bool TRecordFormBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
+
+bool TRecordFormBase::openEntry(tk::Dataset &records, tk::Form *dialog, bool insert, int openedFrom,
+                                const std::function<void()> &prepare)
+{
+    if (records.isEditing() && dialog->isVisible()) {
+        dialog->showMaximizedFront();
+        return false;
+    }
+    if (MainForm)
+        MainForm->setOpenedFrom(openedFrom);
+    if (!records.isOpen())
+        records.open();
+    if (!(insert ? records.insert() : records.edit())) {
+        tk::msg::error(records.lastError());
+        return false;
+    }
+    if (prepare)
+        prepare();
+    dialog->showMaximizedFront();
+    return true;
+}

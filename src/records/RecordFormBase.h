@@ -1,0 +1,108 @@
+#pragma once
+// What the record list windows share (leave, absence, course): a command
+// panel with the title, a navigator with the view toggle, the search box by
+// military number and a column of command buttons ending in "إغلاق"; the
+// menus "أدوات", "حذف" and "طباعة"; and, filling the rest, the record view
+// or the grid, one at a time (the record view first). A window describes
+// itself in a Kind and adds its commands, buttons, menus and record view.
+
+#include "toolkit/ActionList.h"
+#include "toolkit/Form.h"
+
+#include <functional>
+#include <initializer_list>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace tk {
+class Dataset;
+class DbGrid;
+class DbNavigator;
+class SearchEdit;
+}
+
+class TRecordFormBase : public tk::Form {
+    Q_OBJECT
+public:
+    struct Kind {
+        QString objectName;
+        QString caption;
+        QString title;              // the command panel's title
+        QString gridName;           // object name of the grid view
+        QString searchText;         // what the search box starts with
+    };
+
+    ~TRecordFormBase() override;
+
+    // Swaps the record view and the grid view.
+    void ViewBtnClick();
+    bool recordViewShown() const;
+    // "إغلاق" (the button): closes the window.
+    virtual void BitBtn1Click();
+
+    tk::ActionList *Actions() const { return m_actions; }
+    QMenuBar *MainMenu1() const { return m_MainMenu1; }
+    QMenu *ToolsMenu() const { return m_ToolsMenu; }     // "أدوات"
+    QMenu *DeleteMenu() const { return m_DeleteMenu; }   // "حذف"
+    QMenu *PrintMenu() const { return m_PrintMenu; }     // "طباعة"
+    QWidget *CommandPanel() const { return m_CommandPanel; }
+    tk::SearchEdit *Edit1() const { return m_Edit1; }
+    tk::DbNavigator *DBNavigator1() const { return m_DBNavigator1; }
+    QToolButton *ViewBtn() const { return m_ViewBtn; }
+    QPushButton *BitBtn1() const { return m_BitBtn1; }   // "إغلاق"
+    QWidget *RecordView() const { return m_recordView; }
+    tk::DbGrid *GridView() const { return m_grid; }
+
+protected:
+    TRecordFormBase(const Kind &kind, QWidget *parent);
+
+    // A command of the window's action list.
+    QAction *addAction(const char *name, const QString &caption, const QKeySequence &key,
+                       tk::ActionList::Handler handler);
+    // A side button above "إغلاق" running `action`; with an empty caption it
+    // shows the action's caption and follows it.
+    QPushButton *addSideButton(const char *name, QAction *action, const QString &caption = QString());
+    // The menus' commands in order (nullptr: a separator); "أدوات" ends in a
+    // separator and "إغلاق", which only closes the window.
+    void fillMenus(std::initializer_list<QAction *> tools, std::initializer_list<QAction *> deletes,
+                   std::initializer_list<QAction *> prints);
+    // The record view, shown first; a disabled panel that only displays.
+    void setRecordView(QWidget *recordView);
+    // Where panels below the views go.
+    QVBoxLayout *rootLayout() const { return m_root; }
+
+    bool signedInAdmin() const;
+    // Puts `records` into insert or edit and shows `dialog` maximised, the
+    // opener recorded as `openedFrom`. A record already being entered in the
+    // dialog is brought back instead of being replaced. `prepare` runs on
+    // the new or edited row before the dialog shows. False when the dataset
+    // refused (the message has been shown) or the dialog was only brought
+    // back.
+    bool openEntry(tk::Dataset &records, tk::Form *dialog, bool insert, int openedFrom,
+                   const std::function<void()> &prepare = {});
+
+private:
+    QWidget *buildCommandPanel(const Kind &kind);
+
+    tk::ActionList *m_actions = nullptr;
+    QMenuBar *m_MainMenu1 = nullptr;
+    QMenu *m_ToolsMenu = nullptr;
+    QMenu *m_DeleteMenu = nullptr;
+    QMenu *m_PrintMenu = nullptr;
+    QVBoxLayout *m_root = nullptr;
+    QWidget *m_CommandPanel = nullptr;
+    QVBoxLayout *m_buttons = nullptr;
+    tk::SearchEdit *m_Edit1 = nullptr;
+    tk::DbNavigator *m_DBNavigator1 = nullptr;
+    QToolButton *m_ViewBtn = nullptr;
+    QPushButton *m_BitBtn1 = nullptr;
+    QStackedWidget *m_views = nullptr;
+    QWidget *m_recordView = nullptr;
+    tk::DbGrid *m_grid = nullptr;
+};

@@ -1,0 +1,380 @@
+#include "report/ReportLayout.h"
+
+#include "toolkit/Dataset.h"
+
+#include <QDate>
+#include <QFontMetricsF>
+
+namespace rep {
+
+namespace {
+
+// Texts are measured on a 96 dpi device, so that one layout unit is one
+// device pixel; the painter scales rectangles to the printer and draws the
+// same point sizes there.
+const QPaintDevice *measureDevice()
+{
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_ARGB32);
+        const int dotsPerMeter = qRound(kUnitsPerInch / 0.0254);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return &device;
+}
+
+} // namespace
+
+double unitsFromTenthsMm(double tenthsMm) { return tenthsMm / 254.0 * kUnitsPerInch; }
+
+QFont printFont(double pointSize, bool bold)
+{
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setFamilies({QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+QSizeF measureText(const QFont &font, const QString &text)
+{
+    const QFontMetricsF fm(font, measureDevice());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString &line : lines)
+        width = qMax(width, fm.horizontalAdvance(line));
+    return QSizeF(width, fm.height() * lines.size());
+}
+
+double lineHeight(const QFont &font) { return QFontMetricsF(font, measureDevice()).height(); }
+
+// ---- row sources ------------------------------------------------------------
+
+DatasetRows::DatasetRows(tk::Dataset *dataset) : m_dataset(dataset) {}
+
+int DatasetRows::rowCount() const
+{
+    return m_dataset && m_dataset->isOpen() ? m_dataset->recordCount() : 0;
+}
+
+QString DatasetRows::text(int row, const QString &field) const
+{
+    if (!m_dataset || !m_dataset->isOpen())
+        return QString();
+    return m_dataset->displayText(row, m_dataset->fieldIndex(field));
+}
+
+const tk::Dataset *DatasetRows::dataset() const { return m_dataset; }
+
+TableRows::TableRows(const QStringList &fields, const QVector<QVariantList> &rows)
+    : m_fields(fields), m_rows(rows)
+{
+}
+
+int TableRows::rowCount() const { return int(m_rows.size()); }
+
+QString TableRows::text(int row, const QString &field) const
+{
+    int column = -1;
+    for (int i = 0; i < m_fields.size() && column < 0; ++i)
+        if (m_fields.at(i).compare(field, Qt::CaseInsensitive) == 0)
+            column = i;
+    if (row < 0 || row >= m_rows.size() || column < 0)
+        return QString();
+    const QVariant v = m_rows.at(row).value(column);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    return v.toString();
+}
+
+// ---- elements ----------------------------------------------------------------
+
+Element::Element(Kind kind, const QString &name) : m_kind(kind), m_name(name) {}
+
+void Element::setGeometry(double left, double top, double width, double height)
+{
+    setWidth(width);
+    setLeft(left);
+    m_top = top;
+    m_height = height;
+}
+
+void Element::setFrame(int sides, double width)
+{
+    m_frameSides = sides;
+    m_frameWidth = width;
+}
+
+TextElement::TextElement(const QString &name) : Element(Kind::Text, name), m_font(printFont()) {}
+
+void TextElement::setCaption(const QString &caption)
+{
+    // An auto-sized label keeps its anchored edge; its width follows.
+    m_caption = caption;
+    m_source = Source::Caption;
+}
+
+void TextElement::setLines(const QStringList &lines)
+{
+    setCaption(lines.join(QLatin1Char('\n')));
+    m_wordWrap = true;
+}
+
+tk::Dataset *TextElement::dataset() const { return m_dataset; }
+
+void TextElement::setDataField(tk::Dataset *dataset, const QString &field)
+{
+    m_source = Source::DataField;
+    m_dataset = dataset;
+    m_field = field;
+}
+
+void TextElement::setRowField(const QString &field)
+{
+    m_source = Source::RowField;
+    m_dataset = nullptr;
+    m_field = field;
+}
+
+void TextElement::setRowNumber()
+{
+    m_source = Source::RowNumber;
+    m_dataset = nullptr;
+    m_field.clear();
+}
+
+void TextElement::setAutoSize(bool on, Anchor anchor)
+{
+    const double l = left();
+    const double r = right();
+    m_autoSize = on;
+    m_anchor = anchor;
+    if (on)
+        m_anchorX = anchor == Anchor::Left ? l : r;
+    else {
+        Element::setLeft(l);
+        Element::setWidth(r - l);
+    }
+}
+
+double TextElement::width() const
+{
+    if (!m_autoSize)
+        return Element::width();
+    return measureText(m_font, m_caption).width();
+}
+
+double TextElement::left() const
+{
+    if (!m_autoSize)
+        return Element::left();
+    return m_anchor == Anchor::Left ? m_anchorX : m_anchorX - width();
+}
+
+double TextElement::height() const
+{
+    const double h = Element::height();
+    return h > 0 ? h : measureText(m_font, m_caption.isEmpty() ? QStringLiteral(" ") : m_caption).height();
+}
+
+void TextElement::setLeft(double left)
+{
+    if (!m_autoSize) {
+        Element::setLeft(left);
+        return;
+    }
+    m_anchorX = m_anchor == Anchor::Left ? left : left + width();
+}
+
+void TextElement::setWidth(double width)
+{
+    // An auto-sized label takes the width of its text.
+    if (!m_autoSize)
+        Element::setWidth(width);
+}
+
+QRectF TextElement::rectFor(const QString &text) const
+{
+    if (!m_autoSize)
+        return QRectF(left(), top(), width(), height());
+    const QSizeF size = measureText(m_font, text);
+    const double h = Element::height() > 0 ? Element::height() : size.height();
+    const double l = m_anchor == Anchor::Left ? m_anchorX : m_anchorX - size.width();
+    return QRectF(l, top(), size.width(), h);
+}
+
+QString TextElement::textFor(const RowSource *rows, int row) const
+{
+    switch (m_source) {
+    case Source::Caption:
+        return m_caption;
+    case Source::RowNumber:
+        return row >= 0 ? QString::number(row + 1) : QString();
+    case Source::RowField:
+        return rows && row >= 0 ? rows->text(row, m_field) : QString();
+    case Source::DataField:
+        if (!m_dataset)
+            return QString();
+        if (rows && row >= 0 && rows->dataset() == m_dataset)
+            return rows->text(row, m_field);
+        if (!m_dataset->isOpen() || m_dataset->recNo() < 0)
+            return QString();
+        return m_dataset->displayText(m_field);
+    }
+    return QString();
+}
+
+ShapeElement::ShapeElement(const QString &name, Shape shape) : Element(Kind::Shape, name), m_shape(shape) {}
+
+ImageElement::ImageElement(const QString &name) : Element(Kind::Image, name) {}
+
+TickElement::TickElement(const QString &name) : Element(Kind::Tick, name) {}
+
+// ---- bands ---------------------------------------------------------------------
+
+Band::Band(BandType type, const QString &name, double height) : m_type(type), m_name(name), m_height(height) {}
+
+void Band::setFrame(int sides, double width)
+{
+    m_frameSides = sides;
+    m_frameWidth = width;
+}
+
+void Band::setRows(std::shared_ptr<RowSource> rows) { m_rows = std::move(rows); }
+
+void Band::setDataset(tk::Dataset *dataset)
+{
+    setRows(dataset ? std::make_shared<DatasetRows>(dataset) : nullptr);
+}
+
+template<class T, class... Args>
+T *Band::create(double left, double top, double width, double height, Args &&...args)
+{
+    auto element = std::make_unique<T>(std::forward<Args>(args)...);
+    element->setGeometry(left, top, width, height);
+    T *raw = element.get();
+    m_elements.push_back(std::move(element));
+    return raw;
+}
+
+TextElement *Band::addLabel(const QString &name, const QString &caption, double left, double top,
+                            double width, double height)
+{
+    TextElement *e = create<TextElement>(left, top, width, height, name);
+    e->setCaption(caption);
+    return e;
+}
+
+TextElement *Band::addAutoLabel(const QString &name, const QString &caption, Anchor anchor, double x,
+                                double top)
+{
+    TextElement *e = addLabel(name, caption, x, top, 0);
+    e->setAutoSize(true, anchor);
+    return e;
+}
+
+ShapeElement *Band::addShape(const QString &name, ShapeElement::Shape shape, double left, double top,
+                             double width, double height, double penWidth)
+{
+    ShapeElement *e = create<ShapeElement>(left, top, width, height, name, shape);
+    e->setPenWidth(penWidth);
+    return e;
+}
+
+ImageElement *Band::addImage(const QString &name, const QImage &image, double left, double top,
+                             double width, double height)
+{
+    ImageElement *e = create<ImageElement>(left, top, width, height, name);
+    e->setImage(image);
+    return e;
+}
+
+TickElement *Band::addTick(const QString &name, double left, double top, double size)
+{
+    return create<TickElement>(left, top, size, size, name);
+}
+
+QList<TextElement *> Band::addCellsRightToLeft(const QList<QPair<QString, double>> &cells, double right,
+                                               double top, double height)
+{
+    QList<TextElement *> out;
+    double x = right;
+    for (const auto &cell : cells) {
+        x -= cell.second;
+        TextElement *e = addLabel(cell.first, QString(), x, top, cell.second, height);
+        e->setAlignment(HAlign::Center);
+        e->setFrame(AllSides);
+        out.append(e);
+    }
+    return out;
+}
+
+Element *Band::element(const QString &name) const
+{
+    for (const auto &e : m_elements)
+        if (e->name() == name)
+            return e.get();
+    return nullptr;
+}
+
+// ---- report ------------------------------------------------------------------
+
+Report::Report(const QString &title) : m_title(title) {}
+
+double Report::pageWidth() const { return unitsFromTenthsMm(kA4WidthTenthsMm); }
+
+double Report::pageHeight() const { return unitsFromTenthsMm(kA4HeightTenthsMm); }
+
+void Report::setMargins(int top, int left, int right, int bottom)
+{
+    m_top = top;
+    m_left = left;
+    m_right = right;
+    m_bottom = bottom;
+}
+
+double Report::bandWidth() const { return unitsFromTenthsMm(kA4WidthTenthsMm - m_left - m_right); }
+
+double Report::printableHeight() const { return unitsFromTenthsMm(kA4HeightTenthsMm - m_top - m_bottom); }
+
+Band *Report::addBand(BandType type, const QString &name, double height)
+{
+    m_bands.push_back(std::make_unique<Band>(type, name, height));
+    return m_bands.back().get();
+}
+
+Band *Report::band(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (b->name() == name)
+            return b.get();
+    return nullptr;
+}
+
+Band *Report::firstBand(BandType type) const
+{
+    for (const auto &b : m_bands)
+        if (b->type() == type)
+            return b.get();
+    return nullptr;
+}
+
+Element *Report::element(const QString &name) const
+{
+    for (const auto &b : m_bands)
+        if (Element *e = b->element(name))
+            return e;
+    return nullptr;
+}
+
+TextElement *Report::text(const QString &name) const
+{
+    Element *e = element(name);
+    return e && e->kind() == Element::Kind::Text ? static_cast<TextElement *>(e) : nullptr;
+}
+
+} // namespace rep

@@ -1,0 +1,62 @@
+#pragma once
+// Turns a report description and its rows into pages of placed elements:
+// each with its text, its rectangle on the page (layout units from the
+// paper's top left corner), its font and its alignment. Needs no printer, so
+// tests read what a form prints from here.
+
+#include "report/ReportLayout.h"
+
+#include <QList>
+#include <QRectF>
+
+namespace rep {
+
+struct Placed {
+    enum class Kind { Text, Shape, Frame, Image, Tick };
+    Kind kind = Kind::Text;
+    QString name;                         // element or band name
+    QRectF rect;                          // layout units on the page
+    // Text
+    QString text;
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop;
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    bool wordWrap = false;
+    QColor color = Qt::black;
+    // Lines on the rectangle's sides (texts and band frames)
+    int frameSides = NoSides;
+    double frameWidth = 1;
+    // Shape
+    ShapeElement::Shape shape = ShapeElement::Shape::Rectangle;
+    double penWidth = 1;
+    QColor fill;
+    // Image
+    QImage image;
+    bool stretch = false;
+    // Tick
+    bool checked = false;
+};
+
+struct Page {
+    QList<Placed> items;
+    // The first item of that name, or nullptr.
+    const Placed *find(const QString &name) const;
+    // Texts of the page's text items in placing order.
+    QStringList texts() const;
+};
+
+struct Document {
+    QString title;
+    QSizeF pageSize;                      // layout units
+    QList<Page> pages;
+    const Placed *find(const QString &name, int page = 0) const;
+};
+
+// Bands go down each page in the order page header, title (first page only),
+// column header, details, summary (last page); the page footer sits on each
+// page's bottom margin. A detail or summary band that does not fit below the
+// last one starts a new page; a band taller than a whole page prints once,
+// cut at the paper's edge.
+Document layoutReport(const Report &report);
+
+} // namespace rep

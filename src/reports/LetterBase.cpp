@@ -1,0 +1,341 @@
+#include "reports/LetterBase.h"
+
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "data/OptionsU.h"
+#include "report/ReportPainter.h"
+#include "shell/MainU.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QStandardPaths>
+
+// ---- texts ---------------------------------------------------------------------
+
+QString SectionTitle(int n)
+{
+    static const QString kSection = QStringLiteral("قسم المرور والحوادث");
+    static const QString kVoucherSection = QStringLiteral("قسـم المـرور و الحـوادث");
+    QSettings settings(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+                           + QStringLiteral("/letters.ini"),
+                       QSettings::IniFormat);
+    settings.beginGroup(QStringLiteral("SectionTitle"));
+    const QString key = QString::number(n);
+    if (settings.contains(key))
+        return settings.value(key).toString();
+    if (n == 15)
+        return kVoucherSection;
+    return n == 0 ? kSection : SectionTitle(0);
+}
+
+namespace {
+
+// sql1's current row when `column` can be read from it.
+const tk::Dataset *sqlRow(const QString &column)
+{
+    if (!DataForm)
+        return nullptr;
+    const tk::Dataset &row = DataForm->sql1();
+    if (!row.isOpen() || row.recNo() < 0 || !row.hasField(column) || row.isNull(column))
+        return nullptr;
+    return &row;
+}
+
+} // namespace
+
+QString SqlFieldText(const QString &column)
+{
+    const tk::Dataset *row = sqlRow(column);
+    return row ? row->asString(column) : QString();
+}
+
+QString SqlFieldNumber(const QString &column)
+{
+    const QString text = SqlFieldText(column).trimmed();
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+QDate SqlFieldDate(const QString &column)
+{
+    const tk::Dataset *row = sqlRow(column);
+    return row ? row->asDate(column) : QDate();
+}
+
+QString HijriDateLine(const QDate &date)
+{
+    const QString text = date.isValid() ? HijriDateText(date) : QString();
+    return QStringLiteral("التاريخ: ") + text + QStringLiteral(" هـ");
+}
+
+QString GregorianDateLine(const QDate &date)
+{
+    const QString text = date.isValid() ? GregorianDateText(date) : QString();
+    return QStringLiteral("الموافق: ") + text + QStringLiteral(" م");
+}
+
+QString MainDateText() { return MainForm ? MainForm->DateLB()->text() : QString(); }
+
+QString MainDate1Text() { return MainForm ? MainForm->DateLB1()->text() : QString(); }
+
+QString MainUserText() { return MainForm ? MainForm->UNameLb()->text() : QString(); }
+
+// ---- a form -----------------------------------------------------------------------
+
+TReportForm::TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+                         QObject *parent)
+    : QObject(parent), m_caption(caption), m_report(reportTitle)
+{
+    setObjectName(objectName);
+}
+
+rep::TextElement *TReportForm::label(const QString &name) const { return m_report.text(name); }
+
+void TReportForm::setText(const QString &name, const QString &caption)
+{
+    rep::TextElement *element = label(name);
+    Q_ASSERT_X(element, "TReportForm::setText", qPrintable(name));
+    if (element)
+        element->setCaption(caption);
+}
+
+QString TReportForm::text(const QString &name) const
+{
+    const rep::TextElement *element = label(name);
+    return element ? element->caption() : QString();
+}
+
+void TReportForm::output()
+{
+    if (OptionsForm && !OptionsForm->preview())
+        printReport();
+    else
+        previewReport();
+}
+
+void TReportForm::previewReport() { rep::preview(m_report, QApplication::activeWindow()); }
+
+bool TReportForm::printReport() { return rep::print(m_report); }
+
+rep::Band *TReportForm::addPageBand(const QString &name)
+{
+    return m_report.addBand(rep::BandType::Title, name, m_report.printableHeight());
+}
+
+LetterColumn LetterColumn::label(const QString &heading, const QString &name, double width)
+{
+    LetterColumn c;
+    c.heading = heading;
+    c.name = name;
+    c.width = width;
+    return c;
+}
+
+LetterColumn LetterColumn::data(const QString &heading, const QString &name, double width,
+                                tk::Dataset *dataset, const QString &field)
+{
+    LetterColumn c = label(heading, name, width);
+    c.dataset = dataset;
+    c.field = field;
+    return c;
+}
+
+// ---- a letter ---------------------------------------------------------------------
+
+namespace {
+
+// Letter layout in design units (a band 718 wide between 10 mm margins).
+// Right-hand texts keep their right edge, so they stay flush whatever
+// their length.
+constexpr double kBandWidth = 718;
+constexpr double kRightEdge = 700;
+constexpr double kLeftEdge = 16;
+
+// The design margins of every letter: top 0 and left 10 mm, replaced by the
+// options on each print.
+constexpr int kTopMargin = 0, kLeftMargin = 100, kRightMargin = 100, kBottomMargin = 100;
+
+rep::TextElement *rightLine(rep::Band *band, const QString &name, const QString &caption, double top,
+                            const QFont &font, double right = kRightEdge)
+{
+    rep::TextElement *e = band->addAutoLabel(name, caption, rep::Anchor::Right, right, top);
+    e->setFont(font);
+    return e;
+}
+
+rep::TextElement *leftLine(rep::Band *band, const QString &name, const QString &caption, double top,
+                           const QFont &font)
+{
+    rep::TextElement *e = band->addAutoLabel(name, caption, rep::Anchor::Left, kLeftEdge, top);
+    e->setFont(font);
+    e->setAlignment(rep::HAlign::Left);
+    return e;
+}
+
+rep::TextElement *centredLine(rep::Band *band, const QString &name, const QString &caption, double top,
+                              const QFont &font)
+{
+    rep::TextElement *e = band->addLabel(name, caption, 0, top, kBandWidth);
+    e->setFont(font);
+    e->setAlignment(rep::HAlign::Center);
+    return e;
+}
+
+} // namespace
+
+TLetterForm::TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+                         QObject *parent)
+    : TReportForm(objectName, caption, reportTitle, parent)
+{
+    qr1().setMargins(kTopMargin, kLeftMargin, kRightMargin, kBottomMargin);
+}
+
+void TLetterForm::buildLetter(const LetterDesign &design)
+{
+    m_design = design;
+    rep::Band *page = addPageBand();
+    const QFont body = rep::printFont(13);
+    const QFont bold = rep::printFont(13, true);
+
+    // Letterhead, section, date pair.
+    rightLine(page, QStringLiteral("QRLabel1"), QStringLiteral("ruzor ovovodudivi r orodoza"), 30,
+              rep::printFont(14, true));
+    rightLine(page, QStringLiteral("SectionLB"), QStringLiteral("قـســـــــــــم الـــمـــــــــــ"), 62,
+              rep::printFont(13, true));
+    rightLine(page, QStringLiteral("DateLB"), QStringLiteral("التاريخ:"), 112, rep::printFont(12));
+    rightLine(page, QStringLiteral("DateLB1"), QStringLiteral("الموافق:ـ"), 142, rep::printFont(12));
+
+    // Addressee and greeting.
+    rightLine(page, QStringLiteral("ToLB"), QStringLiteral("السيد/ مدير إدارة"), 232, rep::printFont(14, true));
+    QFont italic = body;
+    italic.setItalic(true);
+    centredLine(page, QStringLiteral("QRLabel6"), QStringLiteral("...السلام عليكم ورحمة الله وبركاته"), 270,
+                italic)
+        ->setDirection(Qt::LeftToRight);
+
+    // Subject line at the left: the subject, then "/الموضوع" to its right.
+    QFont subject = rep::printFont(14, true);
+    subject.setUnderline(true);
+    leftLine(page, design.subject, design.subjectCaption, 314, subject);
+    leftLine(page, design.subjectTitle, QStringLiteral("/الموضوع"), 314, rep::printFont(14, true))
+        ->setDirection(Qt::LeftToRight);
+
+    // Paragraph 1.
+    rightLine(page, QStringLiteral("QRLabel17"), QStringLiteral("-1"), 380, bold)->setDirection(Qt::LeftToRight);
+    rep::TextElement *why = page->addLabel(design.body, QString(), 40, 380, 640, 2 * rep::lineHeight(body));
+    why->setFont(body);
+    why->setWordWrap(true);
+
+    // The one-row table, centred, columns from the right.
+    double tableWidth = 0;
+    QList<QPair<QString, double>> heads, cells;
+    for (const LetterColumn &c : design.table) {
+        tableWidth += c.width;
+        heads.append({c.name + QStringLiteral("Head"), c.width});
+        cells.append({c.name, c.width});
+    }
+    const double tableRight = (kBandWidth + tableWidth) / 2;
+    const QList<rep::TextElement *> headLabels = page->addCellsRightToLeft(heads, tableRight, 470, 30);
+    const QList<rep::TextElement *> cellLabels = page->addCellsRightToLeft(cells, tableRight, 500, 34);
+    for (int i = 0; i < design.table.size(); ++i) {
+        const LetterColumn &c = design.table.at(i);
+        headLabels.at(i)->setCaption(c.heading);
+        headLabels.at(i)->setFont(rep::printFont(12, true));
+        cellLabels.at(i)->setFont(rep::printFont(12));
+        if (c.dataset || !c.field.isEmpty())
+            cellLabels.at(i)->setDataField(c.dataset, c.field);
+    }
+
+    // Paragraph 2 and the closing.
+    rightLine(page, QStringLiteral("QRLabel18"), QStringLiteral("-2"), 569, bold)->setDirection(Qt::LeftToRight);
+    rightLine(page, QStringLiteral("QRLabel14"), QStringLiteral("،،،،يرجى تفضلكم بالإطلاع وإجراءاتكم لطفاً"), 569,
+              body, kRightEdge - 25)
+        ->setDirection(Qt::LeftToRight);
+    centredLine(page, QStringLiteral("QRLabel19"), QStringLiteral("،،،،واقبلوا وافر الاحترام"), 630, body)
+        ->setDirection(Qt::LeftToRight);
+
+    // Signature block at the lower left: rank line, name, title.
+    leftLine(page, QStringLiteral("SignLb1"), QStringLiteral("الملازم"), 720, bold)->setDirection(Qt::LeftToRight);
+    leftLine(page, QStringLiteral("SignLb2"), QString(), 758, bold);
+    rep::TextElement *title = page->addLabel(QStringLiteral("SignLb3"), QString(), kLeftEdge, 796, 89);
+    title->setFont(body);
+    title->setAlignment(rep::HAlign::Center);
+}
+
+void TLetterForm::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
+
+void TLetterForm::fillEmployee(NumberStyle style, const QString &rankLabel)
+{
+    const QString id = SqlFieldNumber(QStringLiteral("ID"));
+    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
+    setText(QStringLiteral("MNoLb"), style == NumberStyle::Bracketed ? QStringLiteral("( ") + id + QStringLiteral(" )") : id);
+    setText(rankLabel, RankOrProfession());
+}
+
+void TLetterForm::fillDates(const QDate &date) { fillDates(date, date); }
+
+void TLetterForm::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
+{
+    setText(QStringLiteral("DateLB"), HijriDateLine(hijriDate));
+    setText(QStringLiteral("DateLB1"), GregorianDateLine(gregorianDate));
+}
+
+void TLetterForm::copyMainWindowDates()
+{
+    setText(QStringLiteral("DateLB"), MainDateText());
+    setText(QStringLiteral("DateLB1"), MainDate1Text());
+}
+
+void TLetterForm::fillAddressee()
+{
+    setText(QStringLiteral("ToLB"), OptionsForm ? OptionsForm->addressee() : QString());
+}
+
+void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
+                                const QString &title)
+{
+    if (DataForm)
+        DataForm->DoSql(sql, params);
+    setText(QStringLiteral("SignLb1"), rankPrefix + RankOrProfession());
+    setText(QStringLiteral("SignLb2"), SqlFieldText(QStringLiteral("EName")));
+    setText(QStringLiteral("SignLb3"), title);
+}
+
+void TLetterForm::placeSubject(int gap)
+{
+    rep::TextElement *subject = label(m_design.subject);
+    rep::TextElement *subjectTitle = label(m_design.subjectTitle);
+    if (subject && subjectTitle)
+        subjectTitle->setLeft(subject->left() + subject->width() + gap);
+}
+
+void TLetterForm::placeSignature()
+{
+    rep::TextElement *rank = label(QStringLiteral("SignLb1"));
+    rep::TextElement *name = label(QStringLiteral("SignLb2"));
+    rep::TextElement *title = label(QStringLiteral("SignLb3"));
+    if (!rank || !name || !title)
+        return;
+    rank->setLeft(name->left() + name->width());
+    // Centred under the name and as wide; a title wider than the name (or
+    // printed under no name at all) keeps its own width around the same
+    // centre, never reaching left of the band, so it stays on the paper.
+    const double textWidth = rep::measureText(title->font(), title->caption()).width();
+    const double width = qMax(name->width(), textWidth);
+    title->setWidth(width);
+    title->setLeft(qMax(0.0, name->left() + (name->width() - width) / 2));
+}
+
+void TLetterForm::applyMargins()
+{
+    qr1().setTopMargin(OptionsForm ? OptionsForm->topMargin() : 0);
+    qr1().setLeftMargin(OptionsForm ? OptionsForm->leftMargin() : 0);
+}
+
+void TLetterForm::finish(int subjectGap)
+{
+    placeSubject(subjectGap);
+    placeSignature();
+    applyMargins();
+    output();
+}

@@ -1,0 +1,150 @@
+#pragma once
+// What the printed forms share. Each form is a window class holding one
+// report layout `qr1`, created once and refilled by its filler before every
+// print: a variable label keeps the caption of the last print until written
+// again. Letters add the conventions they all follow: letterhead and
+// section-title line, the Hijri/Gregorian date pair, the addressee line, the
+// signature block with its placement, the top and left margins from the
+// options and the preview switch.
+//
+// A filler reads its record with DataForm->DoSql (values bound) and the
+// guarded reads below, writes the captions, then calls finish(). Everything
+// needed from one select is read before the next runs: DoSql replaces sql1.
+
+#include "report/ReportLayout.h"
+
+#include <QDate>
+#include <QObject>
+
+namespace tk {
+class Dataset;
+}
+
+// The section-title line under the letterhead for variant n: 15 is the
+// leave voucher's, every other form prints 0. A fixed text of the
+// deployment, kept in one place: the settings file letters.ini of the
+// program's configuration folder, group [SectionTitle], keys "0" and "15"
+// (any other n reads its own key, else the text of 0). The defaults below
+// are this department's section.
+QString SectionTitle(int n);
+
+// Guarded reads of the current row of the work dataset sql1: on any failure
+// (closed after a failed statement, no row, no such column, a null value)
+// an empty text, "0", or an invalid date.
+QString SqlFieldText(const QString &column);
+QString SqlFieldNumber(const QString &column);
+QDate SqlFieldDate(const QString &column);
+
+// "التاريخ: " + Hijri date + " هـ" and "الموافق: " + Gregorian date + " م";
+// a date that cannot be read leaves the date empty between the two.
+QString HijriDateLine(const QDate &date);
+QString GregorianDateLine(const QDate &date);
+
+// The main window's date header and user label as they show now (empty
+// before the main window exists).
+QString MainDateText();
+QString MainDate1Text();
+QString MainUserText();
+
+class TReportForm : public QObject {
+    Q_OBJECT
+public:
+    // `caption`: the window caption of the layout; `reportTitle`: the name
+    // the print job and the preview are listed under.
+    TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+                QObject *parent = nullptr);
+
+    QString caption() const { return m_caption; }
+    rep::Report &qr1() { return m_report; }
+    const rep::Report &qr1() const { return m_report; }
+
+    // A text element of the layout by name; nullptr when there is none.
+    rep::TextElement *label(const QString &name) const;
+    // Writes a variable label's caption.
+    void setText(const QString &name, const QString &caption);
+    QString text(const QString &name) const;
+
+    // Preview when the options' preview switch is on, else print at once.
+    void output();
+    // The modal preview whatever the switch says (the attendance lists).
+    void previewReport();
+    bool printReport();
+
+protected:
+    // A title band that fills an A4 page between the report's design
+    // margins: the whole of a one-page form.
+    rep::Band *addPageBand(const QString &name = QStringLiteral("TitleBand"));
+
+private:
+    QString m_caption;
+    rep::Report m_report;
+};
+
+// A column of a letter's one-row table: a heading over a cell that is
+// either a variable label or a data-bound text.
+struct LetterColumn {
+    QString heading;
+    QString name;                        // the cell's element
+    double width = 100;
+    tk::Dataset *dataset = nullptr;      // data-bound: the dataset and field
+    QString field;
+
+    static LetterColumn label(const QString &heading, const QString &name, double width);
+    static LetterColumn data(const QString &heading, const QString &name, double width,
+                             tk::Dataset *dataset, const QString &field);
+};
+
+// What differs between the letters' layouts.
+struct LetterDesign {
+    QString subject = QStringLiteral("VacTypeLB");        // the subject text (bold, underlined)
+    QString subjectTitle = QStringLiteral("VacTypeLB1");  // "/الموضوع" beside it
+    QString subjectCaption;
+    QString body = QStringLiteral("WhyLB");               // paragraph 1
+    QList<LetterColumn> table;
+};
+
+class TLetterForm : public TReportForm {
+    Q_OBJECT
+public:
+    enum class NumberStyle { Bracketed, Bare };
+
+    // ---- filling ---------------------------------------------------------
+    // SectionLB := SectionTitle(n).
+    void fillSection(int n = 0);
+    // From sql1's row: NameLB := EName, MNoLb := "( " + ID + " )" (bare: the
+    // number alone; "0" when it cannot be read), the rank label :=
+    // RankOrProfession.
+    void fillEmployee(NumberStyle style, const QString &rankLabel = QStringLiteral("RangeLB"));
+    // DateLB and DateLB1 for one date (or a date read from two places).
+    void fillDates(const QDate &date);
+    void fillDates(const QDate &hijriDate, const QDate &gregorianDate);
+    // DateLB and DateLB1 := the main window's header texts.
+    void copyMainWindowDates();
+    // ToLB := the options' addressee line, unchanged.
+    void fillAddressee();
+    // Runs the approver select (values bound) and writes SignLb1 := prefix +
+    // the approver's rank, SignLb2 := his name (empty when none), SignLb3 :=
+    // `title`, the approver title read before from the record's select.
+    void fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
+                       const QString &title);
+
+    // ---- after the captions ----------------------------------------------
+    // The subject's title stands `gap` units right of the subject text.
+    void placeSubject(int gap);
+    // The rank line begins where the name ends; the title is as wide as the
+    // name (at least as wide as its own text) and centred under it.
+    void placeSignature();
+    // Top and left margins from the options, every print.
+    void applyMargins();
+    // placeSubject, placeSignature, applyMargins, then preview or print.
+    void finish(int subjectGap);
+
+protected:
+    TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+                QObject *parent = nullptr);
+    // The letter from the letterhead down to the signature block.
+    void buildLetter(const LetterDesign &design);
+
+private:
+    LetterDesign m_design;
+};

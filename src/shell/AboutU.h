@@ -1,0 +1,40 @@
+#pragma once
+// The about window: the program's name and version and two links to its
+// maker, a web page and a mail address. Created once, shown modelessly.
+
+#include "toolkit/Form.h"
+
+class QLabel;
+class QPushButton;
+class TProUrlLabel;
+
+class TAboutBox : public tk::Dialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget *parent = nullptr);
+
+    void OKButtonClick();
+
+    QLabel *ProgramIcon() const { return m_ProgramIcon; }
+    QLabel *ProductName() const { return m_ProductName; }
+    QLabel *Version() const { return m_Version; }
+    TProUrlLabel *ProUrlLabel1() const { return m_ProUrlLabel1; }
+    TProUrlLabel *ProUrlLabel2() const { return m_ProUrlLabel2; }
+    QPushButton *OKButton() const { return m_OKButton; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildWidgets();
+
+    QLabel *m_ProgramIcon = nullptr;
+    QLabel *m_ProductName = nullptr;
+    QLabel *m_Version = nullptr;
+    TProUrlLabel *m_ProUrlLabel1 = nullptr;
+    TProUrlLabel *m_ProUrlLabel2 = nullptr;
+    QPushButton *m_OKButton = nullptr;
+    bool m_centred = false;
+};
+
+extern TAboutBox *AboutBox;

@@ -1,0 +1,134 @@
+#include "toolkit/WindowParts.h"
+
+#include "toolkit/Color.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVector>
+
+namespace tk {
+
+qint64 searchNumber(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    const QString t = text.trimmed();
+    return digits.match(t).hasMatch() ? t.toLongLong() : 0;
+}
+
+void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list,
+                    const QString &listField)
+{
+    const bool all = text == QLatin1String("*");
+    if (!all) {
+        const qint64 number = searchNumber(text);
+        records.setFilter(field + QStringLiteral("=?"), {number});
+        if (list)
+            list->setFilter(listField + QStringLiteral("=?"), {number});
+    }
+    records.setFiltered(!all);
+    if (list)
+        list->setFiltered(!all);
+}
+
+SearchEdit::SearchEdit(QWidget *parent) : QLineEdit(parent) {}
+
+void SearchEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (m_selectOnClick && event->button() == Qt::LeftButton)
+        selectAll();
+}
+
+void SearchEdit::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+    setText(QStringLiteral("*"));
+}
+
+QLabel *panelTitle(const QString &text, QWidget *parent)
+{
+    auto *title = new QLabel(text, parent);
+    title->setAlignment(Qt::AlignCenter);
+    title->setAutoFillBackground(true);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::Window, toQColor(clr::clAqua));
+    palette.setColor(QPalette::WindowText, Qt::black);
+    title->setPalette(palette);
+    QFont font = title->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    title->setFont(font);
+    title->setMinimumHeight(title->sizeHint().height() + 12);
+    return title;
+}
+
+DbNavigator *moveNavigator(const QString &name, QWidget *parent)
+{
+    auto *navigator = new DbNavigator(parent);
+    navigator->setObjectName(name);
+    navigator->setButtons(DbNavigator::Moves);
+    navigator->setHint(DbNavigator::First, QStringLiteral("أول سجل"));
+    navigator->setHint(DbNavigator::Prior, QStringLiteral("السابق"));
+    navigator->setHint(DbNavigator::Next, QStringLiteral("التالي"));
+    navigator->setHint(DbNavigator::Last, QStringLiteral("آخر سجل"));
+    return navigator;
+}
+
+QToolButton *dateButton(const QString &name, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(QStringLiteral("..."));
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void keepColoursWhenDisabled(QWidget *widget)
+{
+    QPalette palette = widget->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Base,
+                            QPalette::Button, QPalette::Window})
+        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
+    widget->setPalette(palette);
+}
+
+void bindLookups(Dataset *record, const QString &keyField, Dataset *list, const QString &listKey,
+                 std::initializer_list<QPair<DbLookupCombo *, QString>> lookups)
+{
+    for (const auto &[combo, shown] : lookups) {
+        if (!combo)
+            continue;
+        combo->bind(record, keyField);
+        combo->setList(list, listKey, {shown});
+    }
+}
+
+void insertGridRow(QGridLayout *grid, int row)
+{
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    QVector<Placed> moved;
+    for (int i = grid->count() - 1; i >= 0; --i) {
+        int r = 0, c = 0, rs = 0, cs = 0;
+        grid->getItemPosition(i, &r, &c, &rs, &cs);
+        if (r >= row)
+            moved.append({grid->takeAt(i), r + 1, c, rs, cs});
+    }
+    for (int r = grid->rowCount(); r > row; --r) {
+        grid->setRowStretch(r, grid->rowStretch(r - 1));
+        grid->setRowMinimumHeight(r, grid->rowMinimumHeight(r - 1));
+    }
+    grid->setRowStretch(row, 0);
+    grid->setRowMinimumHeight(row, 0);
+    for (auto it = moved.crbegin(); it != moved.crend(); ++it)
+        grid->addItem(it->item, it->row, it->column, it->rowSpan, it->columnSpan);
+}
+
+} // namespace tk

@@ -1,0 +1,68 @@
+#pragma once
+// Small parts that the record windows share: the search box by military
+// number, the panel title, the navigator over one record at a time, the
+// date button, lookups that show one person's fields, and layout helpers.
+
+#include <QLineEdit>
+#include <QPair>
+#include <QString>
+#include <initializer_list>
+
+class QGridLayout;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace tk {
+
+class Dataset;
+class DbLookupCombo;
+class DbNavigator;
+
+// The military number a search text names: digits only. Any other text,
+// and an empty one, gives 0, which matches no employee.
+qint64 searchNumber(const QString &text);
+
+// The search of the record windows by military number: "*" shows every row
+// of `records` (and of `list`), digits the rows whose `field` (`listField`)
+// holds that number, any other text none. Filters are set before they are
+// switched on, so no step shows rows of another employee.
+void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list = nullptr,
+                    const QString &listField = QString());
+
+// The search box of the record windows: a click selects its text, a double
+// click sets it to "*" (every record).
+class SearchEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit SearchEdit(QWidget *parent = nullptr);
+    // Whether a click selects the whole text (on by default).
+    void setSelectOnClick(bool on) { m_selectOnClick = on; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    bool m_selectOnClick = true;
+};
+
+// A side panel's title: bold, centred, on a cyan ground.
+QLabel *panelTitle(const QString &text, QWidget *parent);
+// A navigator with first, prior, next and last only, and their hints.
+DbNavigator *moveNavigator(const QString &name, QWidget *parent);
+// The "..." button beside a date edit (it opens the date window).
+QToolButton *dateButton(const QString &name, QWidget *parent);
+// A panel disabled only to show records keeps its ordinary colours.
+void keepColoursWhenDisabled(QWidget *widget);
+
+// Lookups sharing one key field of `record`, each showing one field of the
+// rows of `list`, whose key is `listKey`. A null combo is skipped.
+void bindLookups(Dataset *record, const QString &keyField, Dataset *list, const QString &listKey,
+                 std::initializer_list<QPair<DbLookupCombo *, QString>> lookups);
+
+// Moves every item of the grid from `row` down by one row (row stretches
+// with them), so that `row` is free for new items.
+void insertGridRow(QGridLayout *grid, int row);
+
+} // namespace tk

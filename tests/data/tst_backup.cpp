@@ -1,0 +1,217 @@
+#include "DataFormFixture.h"
+#include "data/Backup.h"
+
+#include <QFile>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString kCopyError = QStringLiteral("خطأ في النسخ");
+const QString kNothingRestored = QStringLiteral("خطأ لم يتم استرجاع شيء");
+} // namespace
+
+class tst_Backup : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+
+    void restoreBringsBackWhatWasBackedUp();
+    void failedBackupKeepsTheOlderFile();
+    void badFileLeavesTheCatalogAlone_data();
+    void badFileLeavesTheCatalogAlone();
+    void refusedGateChangesNothing();
+    void failedReplacementLeavesTheCatalogAlone();
+
+private:
+    // Reconnects with the values of the first connection.
+    bool open();
+    bool exec(const QString &sql, const QVariantList &values = {}) { return m_fx->exec(sql, values); }
+    int count(const QString &sql) { return m_fx->scalar(sql).toInt(); }
+    QStringList messages();
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    bool sqlite() const { return m_engine == QLatin1String("sqlite"); }
+
+    std::unique_ptr<DataFormFixture> m_fx;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    TDataForm *m_form = nullptr;
+    QString m_engine, m_server, m_user, m_password, m_catalog;
+};
+
+void tst_Backup::init()
+{
+    m_engine = testdb::engine();
+    if (!sqlite()
+        && (backup::postgresTool(QStringLiteral("pg_dump")).isEmpty()
+            || backup::postgresTool(QStringLiteral("psql")).isEmpty()))
+        QSKIP("PostgreSQL client programs are not installed");
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_fx = std::make_unique<DataFormFixture>();
+    QVERIFY(m_fx->open());
+    m_form = &m_fx->form();
+    const QSqlDatabase db = m_form->database();
+    m_server = sqlite() ? QString() : db.hostName() + QLatin1Char(':') + QString::number(db.port());
+    m_user = db.userName();
+    m_password = db.password();
+    m_catalog = sqlite() ? QStringLiteral("staffrec") : db.databaseName();
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName, CerDate) values (?, ?, ?)"),
+                 {1, QStringLiteral("علي"), QDate(2001, 5, 3)}));
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (?, ?)"), {2, QStringLiteral("سالم")}));
+    QVERIFY(exec(QStringLiteral("insert into vactype (VacName) values (?)"), {QStringLiteral("سنوية")}));
+}
+
+void tst_Backup::cleanup()
+{
+    m_fx.reset();
+    m_dir.reset();
+    m_form = nullptr;
+}
+
+bool tst_Backup::open() { return m_form->OpenDB(m_server, m_user, m_password, m_catalog); }
+
+QStringList tst_Backup::messages()
+{
+    QStringList texts;
+    for (const tk::msg::Record &r : tk::msg::log())
+        texts << r.text;
+    tk::msg::clearLog();
+    return texts;
+}
+
+void tst_Backup::restoreBringsBackWhatWasBackedUp()
+{
+    // A quote, a blank and a leading dash in the name: nothing is built from it.
+    const QString file = path(QStringLiteral("-o'brien; drop table employee.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QVERIFY(QFile::exists(file));
+    QVERIFY(m_form->connected());
+
+    QVERIFY(exec(QStringLiteral("delete from employee where ID=1")));
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (3, 'later')")));
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QVERIFY(!m_form->connected());
+    QVERIFY(messages().isEmpty());
+
+    QVERIFY(open());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=1 and CerDate='2001-05-03'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=3")), 0);
+    // The engine goes on numbering after the restored rows.
+    QVERIFY(exec(QStringLiteral("insert into vactype (VacName) values ('x')")));
+    QCOMPARE(count(QStringLiteral("select max(VacTID) from vactype")), 2);
+
+    // A second backup over the first one replaces it.
+    QVERIFY(exec(QStringLiteral("delete from employee")));
+    QVERIFY(m_form->BackUp(file));
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QVERIFY(open());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 0);
+}
+
+void tst_Backup::failedBackupKeepsTheOlderFile()
+{
+    const QString file = path(QStringLiteral("old.bak"));
+    QVERIFY(m_form->BackUp(file));
+    const QByteArray before = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(!before.isEmpty());
+
+    QVERIFY(!m_form->BackUp(path(QStringLiteral("no such folder/x.bak"))));
+    QCOMPARE(messages(), QStringList{kCopyError});
+
+    // A copy that fails half-way (SQLite copies nothing inside a
+    // transaction) leaves the older file as it was, and no scrap beside it.
+    if (sqlite()) {
+        QVERIFY(m_form->database().transaction());
+        QVERIFY(!m_form->BackUp(file));
+        QCOMPARE(messages(), QStringList{kCopyError});
+        m_form->database().rollback();
+    }
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("old.bak")});
+}
+
+void tst_Backup::badFileLeavesTheCatalogAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("not a backup") << "text";
+    QTest::newRow("database without the catalog's tables") << "foreign";
+    QTest::newRow("empty") << "empty";
+}
+
+void tst_Backup::badFileLeavesTheCatalogAlone()
+{
+    QFETCH(QString, kind);
+    const QString file = path(QStringLiteral("bad.bak"));
+    if (kind == QLatin1String("text") || kind == QLatin1String("empty")) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (kind == QLatin1String("text"))
+            f.write("SQLite format 3 and then nothing useful\n");
+    } else if (kind == QLatin1String("foreign")) {
+        // A file of the right kind for this engine, made from another catalog.
+        testdb::Catalog other = testdb::fresh(m_engine);
+        {
+            QSqlDatabase db = testdb::connect(other, QStringLiteral("other"));
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("create table employee (id int)")));
+            QVERIFY(backup::write(db, file));
+        }
+        testdb::disconnect(QStringLiteral("other"));
+    }
+
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(messages(), QStringList{kCopyError});
+    // Nothing was closed or replaced.
+    QVERIFY(m_form->connected());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+    QCOMPARE(QDir(TDataForm::embeddedPath()).entryList(QDir::Files),
+             sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
+}
+
+void tst_Backup::refusedGateChangesNothing()
+{
+    const QString file = path(QStringLiteral("ok.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QVERIFY(exec(QStringLiteral("delete from employee")));
+    int asked = 0;
+    QCOMPARE(m_form->Restore(file, [&] { return ++asked, false; }), TDataForm::RestoreResult::Refused);
+    QCOMPARE(asked, 1);
+    QCOMPARE(messages(), QStringList{kNothingRestored});
+    QVERIFY(m_form->connected());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 0);
+
+    QCOMPARE(m_form->Restore(file, [] { return true; }), TDataForm::RestoreResult::Restored);
+    QVERIFY(open());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+}
+
+void tst_Backup::failedReplacementLeavesTheCatalogAlone()
+{
+    if (sqlite())
+        QSKIP("the SQLite catalog is replaced by one rename");
+    const QString file = path(QStringLiteral("ok.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
+
+    // Another workstation in the middle of a change holds the table: the
+    // restore gives up after its lock timeout and rolls everything back.
+    QSqlDatabase locker = m_fx->otherConnection();
+    QVERIFY(locker.transaction());
+    QVERIFY(QSqlQuery(locker).exec(QStringLiteral("lock table vactype in access exclusive mode")));
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(messages(), QStringList{kCopyError});
+    locker.rollback();
+
+    QVERIFY(open());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from vactype")), 1);
+}
+
+QTEST_MAIN(tst_Backup)
+#include "tst_backup.moc"

@@ -1,0 +1,431 @@
+#include "PdfText.h"
+#include "report/ReportLayouter.h"
+#include "report/ReportPainter.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/Messages.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace rep;
+
+namespace {
+
+// The page painted at 96 dpi, one pixel per layout unit.
+QImage render(const Page &page, const Document &doc)
+{
+    QImage image(doc.pageSize.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintPage(painter, page, 1, 1);
+    painter.end();
+    return image;
+}
+
+// Horizontal extent of the ink inside a band of rows.
+QPair<int, int> inkColumns(const QImage &image, const QRectF &rows)
+{
+    int first = image.width(), last = -1;
+    for (int y = qMax(0, int(rows.top())); y < qMin(image.height(), int(rows.bottom())); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                first = qMin(first, x);
+                last = qMax(last, x);
+            }
+    return {first, last};
+}
+
+// The column with the most ink inside a rectangle (the stroke of a "1").
+int tallestColumn(const QImage &image, const QRectF &rect)
+{
+    int best = -1, column = -1;
+    for (int x = qMax(0, int(rect.left())); x < qMin(image.width(), int(rect.right())); ++x) {
+        int ink = 0;
+        for (int y = qMax(0, int(rect.top())); y < qMin(image.height(), int(rect.bottom())); ++y)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+        if (ink > best) {
+            best = ink;
+            column = x;
+        }
+    }
+    return column;
+}
+
+} // namespace
+
+class tst_Report : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void rightToLeftLabelIsFlushRightWithinMargins_data();
+    void rightToLeftLabelIsFlushRightWithinMargins();
+    void paragraphDirectionOrdersNeutrals_data();
+    void paragraphDirectionOrdersNeutrals();
+    void autoSizeKeepsItsAnchor_data();
+    void autoSizeKeepsItsAnchor();
+    void detailBandBreaksPages_data();
+    void detailBandBreaksPages();
+    void datasetRowsPrintWithoutMovingTheRecord();
+    void shapesImagesAndTicksPaint();
+    void pdfKeepsArabicWordsSearchable();
+    void printWithoutPrinterWritesPdfAndSaysWhere();
+    void previewIsModalWithItsZoom();
+};
+
+void tst_Report::cleanup()
+{
+    tk::msg::setResponder({});
+    tk::msg::setDialogResponder({});
+    tk::msg::clearLog();
+    setPrintToFolder(QString());
+    clearLastOutput();
+}
+
+void tst_Report::rightToLeftLabelIsFlushRightWithinMargins_data()
+{
+    QTest::addColumn<int>("leftMargin");
+    QTest::addColumn<int>("rightMargin");
+    QTest::newRow("10 mm each") << 100 << 100;
+    QTest::newRow("wide left") << 400 << 100;
+    QTest::newRow("wide right") << 100 << 300;
+}
+
+void tst_Report::rightToLeftLabelIsFlushRightWithinMargins()
+{
+    QFETCH(int, leftMargin);
+    QFETCH(int, rightMargin);
+    Report report(QStringLiteral("r"));
+    report.setMargins(100, leftMargin, rightMargin, 100);
+    Band *band = report.addBand(BandType::Title, QStringLiteral("Title"), 200);
+    TextElement *label = band->addLabel(QStringLiteral("ToLB"), QStringLiteral("السيد/ مدير إدارة المرور"), 0, 20,
+                                        report.bandWidth());
+    label->setFont(printFont(14));
+
+    const Document doc = layoutReport(report);
+    const Placed *p = doc.find(QStringLiteral("ToLB"));
+    QVERIFY(p);
+    const double paperRight = report.pageWidth() - unitsFromTenthsMm(rightMargin);
+    QCOMPARE(p->rect.left(), unitsFromTenthsMm(leftMargin));
+    QCOMPARE(p->rect.right(), paperRight);
+    QCOMPARE(p->direction, Qt::RightToLeft);
+    QCOMPARE(p->alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute), Qt::AlignRight | Qt::AlignAbsolute);
+
+    // The ink ends at the right margin, not at the left one.
+    const auto ink = inkColumns(render(doc.pages.first(), doc), p->rect);
+    QVERIFY2(ink.second <= paperRight + 1 && ink.second >= paperRight - 4, qPrintable(QString::number(ink.second)));
+    QVERIFY(ink.first > p->rect.left() + 100);
+}
+
+void tst_Report::paragraphDirectionOrdersNeutrals_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("digitOnTheRight");
+    // "-1" reads "1-" in an Arabic list only when laid out left to right.
+    QTest::newRow("left to right: -1") << Qt::LeftToRight << true;
+    QTest::newRow("right to left: 1-") << Qt::RightToLeft << false;
+}
+
+void tst_Report::paragraphDirectionOrdersNeutrals()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, digitOnTheRight);
+    Report report;
+    TextElement *mark = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
+                            ->addAutoLabel(QStringLiteral("QRLabel17"), QStringLiteral("-1"), Anchor::Right, 600, 20);
+    mark->setFont(printFont(40, true));
+    mark->setDirection(direction);
+    const Document doc = layoutReport(report);
+    const QRectF rect = doc.find(QStringLiteral("QRLabel17"))->rect;
+    const int stroke = tallestColumn(render(doc.pages.first(), doc), rect);
+    QCOMPARE(stroke > rect.center().x(), digitOnTheRight);
+}
+
+void tst_Report::autoSizeKeepsItsAnchor_data()
+{
+    QTest::addColumn<bool>("anchorRight");
+    QTest::newRow("anchored right grows to the left") << true;
+    QTest::newRow("anchored left grows to the right") << false;
+}
+
+void tst_Report::autoSizeKeepsItsAnchor()
+{
+    QFETCH(bool, anchorRight);
+    Report report;
+    Band *band = report.addBand(BandType::Title, QStringLiteral("Title"), 100);
+    TextElement *label = band->addAutoLabel(QStringLiteral("NameLB"), QStringLiteral("علي"),
+                                            anchorRight ? Anchor::Right : Anchor::Left, 500, 10);
+    const double shortWidth = label->width();
+    QCOMPARE(shortWidth, measureText(label->font(), QStringLiteral("علي")).width());
+    QCOMPARE(anchorRight ? label->right() : label->left(), 500.0);
+
+    // Measured before anything is painted, as fillers place by it.
+    label->setCaption(QStringLiteral("علي محمد عبدالله الكرمداني"));
+    QVERIFY(label->width() > shortWidth * 3);
+    QCOMPARE(anchorRight ? label->right() : label->left(), 500.0);
+
+    // Moving it moves the kept edge with it.
+    label->setLeft(100);
+    QCOMPARE(label->left(), 100.0);
+    QCOMPARE(label->right(), 100 + label->width());
+
+    const Placed *p = layoutReport(report).find(QStringLiteral("NameLB"));
+    QVERIFY(p);
+    const double bandLeft = unitsFromTenthsMm(report.leftMargin());
+    QCOMPARE(p->rect.left(), bandLeft + 100);
+    QCOMPARE(p->rect.width(), label->width());
+}
+
+void tst_Report::detailBandBreaksPages_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("titleHeight");
+    QTest::addColumn<int>("pages");
+    // Page 1122.5 high, margins 37.8, footer 40: bands end by 1044.7. The
+    // first page holds header 50 + title + column header 30, later pages
+    // header + column header (117.8 from the top); rows are 40 high, the
+    // summary 30.
+    QTest::newRow("no rows: headings only") << 0 << 100.0 << 1;
+    QTest::newRow("rows and summary fit") << 19 << 100.0 << 1;     // 217.8 + 760 + 30 <= 1044.7
+    QTest::newRow("summary to the next page") << 20 << 100.0 << 2; // 217.8 + 800 + 30 > 1044.7
+    QTest::newRow("rows over three pages") << 50 << 100.0 << 3;    // 20 + 23 + 7
+    QTest::newRow("title taller than a page, the rest follows") << 3 << 1500.0 << 2;
+}
+
+void tst_Report::detailBandBreaksPages()
+{
+    QFETCH(int, rows);
+    QFETCH(double, titleHeight);
+    QFETCH(int, pages);
+
+    Report report(QStringLiteral("list"));
+    Band *header = report.addBand(BandType::PageHeader, QStringLiteral("PageHeader"), 50);
+    header->addLabel(QStringLiteral("GNameLB"), QStringLiteral("الكل"), 0, 0, report.bandWidth());
+    report.addBand(BandType::Title, QStringLiteral("TitleBand"), titleHeight)
+        ->addLabel(QStringLiteral("InOutLB"), QStringLiteral("المتواجدون"), 0, 0, 200);
+    report.addBand(BandType::ColumnHeader, QStringLiteral("Heads"), 30)
+        ->addLabel(QStringLiteral("Head"), QStringLiteral("الاسم"), 0, 0, 200);
+    QVector<QVariantList> data;
+    for (int i = 0; i < rows; ++i)
+        data.append({100 + i, QStringLiteral("موظف %1").arg(i)});
+    Band *detail = report.addBand(BandType::Detail, QStringLiteral("Detail"), 40);
+    detail->setRows(std::make_shared<TableRows>(QStringList{QStringLiteral("ID"), QStringLiteral("EName")}, data));
+    detail->addLabel(QStringLiteral("No"), QString(), 600, 0, 50)->setRowNumber();
+    detail->addLabel(QStringLiteral("lb2"), QString(), 400, 0, 100)->setRowField(QStringLiteral("ID"));
+    report.addBand(BandType::Summary, QStringLiteral("Summary"), 30)
+        ->addLabel(QStringLiteral("Total"), QStringLiteral("نهاية"), 0, 0, 100);
+    report.addBand(BandType::PageFooter, QStringLiteral("Footer"), 40)
+        ->addLabel(QStringLiteral("DateLB"), QStringLiteral("التاريخ"), 0, 0, 200);
+
+    const Document doc = layoutReport(report);
+    QCOMPARE(doc.pages.size(), pages);
+
+    const double bottom = report.pageHeight() - unitsFromTenthsMm(report.bottomMargin());
+    int printed = 0;
+    for (int i = 0; i < doc.pages.size(); ++i) {
+        const Page &page = doc.pages.at(i);
+        QVERIFY2(page.find(QStringLiteral("GNameLB")), "page header on every page");
+        QVERIFY2(page.find(QStringLiteral("Head")), "column headings on every page");
+        QCOMPARE(bool(page.find(QStringLiteral("InOutLB"))), i == 0);
+        QCOMPARE(bool(page.find(QStringLiteral("Total"))), i == pages - 1);
+        QCOMPARE(page.find(QStringLiteral("DateLB"))->rect.top(), bottom - 40);
+        for (const Placed &p : page.items) {
+            if (p.name == QLatin1String("No")) {
+                QCOMPARE(p.text, QString::number(++printed));
+                QVERIFY2(p.rect.top() + 40 <= bottom - 40 + 0.001, "rows stay above the footer");
+            }
+            if (p.name == QLatin1String("lb2"))
+                QCOMPARE(p.text, QString::number(100 + printed - 1));
+        }
+    }
+    QCOMPARE(printed, rows);
+}
+
+void tst_Report::datasetRowsPrintWithoutMovingTheRecord()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rep"));
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("create table leave (ID integer, IsBack smallint, VFrom date)")));
+        QVERIFY(q.exec(QStringLiteral("insert into leave values (7, 1, '2010-01-12'), (8, 0, '2010-02-01'), "
+                                      "(9, 1, '2010-03-05')")));
+
+        tk::Dataset::setDateFieldNames({QStringLiteral("VFrom")});
+        tk::Dataset rows;
+        rows.setConnectionName(QStringLiteral("rep"));
+        rows.setSql(QStringLiteral("select ID, IsBack, VFrom from leave order by ID"));
+        QVERIFY(rows.open());
+        rows.setDisplayFormat(QStringLiteral("IsBack"), QStringLiteral("نعم;لا"));
+        rows.setDisplayFormat(QStringLiteral("VFrom"), QStringLiteral("yyyy/mm/dd"));
+        rows.moveTo(1);
+
+        Report report;
+        report.addBand(BandType::Title, QStringLiteral("Title"), 40)
+            ->addLabel(QStringLiteral("Current"), QString(), 0, 0, 150)
+            ->setDataField(&rows, QStringLiteral("VFrom"));
+        Band *detail = report.addBand(BandType::Detail, QStringLiteral("Detail"), 30);
+        detail->setDataset(&rows);
+        detail->addLabel(QStringLiteral("From"), QString(), 0, 0, 150)->setDataField(&rows, QStringLiteral("VFrom"));
+        detail->addLabel(QStringLiteral("Back"), QString(), 200, 0, 100)->setRowField(QStringLiteral("IsBack"));
+
+        const Document doc = layoutReport(report);
+        QCOMPARE(rows.recNo(), 1);
+        QCOMPARE(doc.find(QStringLiteral("Current"))->text, QStringLiteral("2010/02/01"));
+        QStringList from, back;
+        for (const Placed &p : doc.pages.first().items) {
+            if (p.name == QLatin1String("From"))
+                from << p.text;
+            if (p.name == QLatin1String("Back"))
+                back << p.text;
+        }
+        QCOMPARE(from, (QStringList{QStringLiteral("2010/01/12"), QStringLiteral("2010/02/01"),
+                                    QStringLiteral("2010/03/05")}));
+        QCOMPARE(back, (QStringList{QStringLiteral("نعم"), QStringLiteral("لا"), QStringLiteral("نعم")}));
+
+        // A closed dataset prints empty fields and no rows.
+        rows.close();
+        const Document closed = layoutReport(report);
+        QCOMPARE(closed.find(QStringLiteral("Current"))->text, QString());
+        QVERIFY(!closed.find(QStringLiteral("From")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rep"));
+}
+
+void tst_Report::shapesImagesAndTicksPaint()
+{
+    Report report;
+    report.setMargins(0, 0, 0, 0);
+    Band *band = report.addBand(BandType::Title, QStringLiteral("Title"), 300);
+    band->setFrame(TopSide, 2);
+    band->addShape(QStringLiteral("Frame"), ShapeElement::Shape::Rectangle, 10, 10, 100, 50, 3);
+    QImage emblem(20, 20, QImage::Format_RGB32);
+    emblem.fill(Qt::red);
+    band->addImage(QStringLiteral("Emblem"), emblem, 200, 10, 60, 40);   // kept square: 40 x 40 in the middle
+    band->addTick(QStringLiteral("L13"), 300, 10, 40)->setChecked(true);
+    band->addTick(QStringLiteral("L14"), 360, 10, 40);
+    TextElement *cell = band->addLabel(QStringLiteral("Cell"), QString(), 10, 100, 100, 30);
+    cell->setFrame(AllSides, 2);
+
+    const Document doc = layoutReport(report);
+    QCOMPARE(doc.find(QStringLiteral("L13"))->text, QStringLiteral("\u2713"));
+    QVERIFY(doc.find(QStringLiteral("L14"))->text.isEmpty());
+    const QImage page = render(doc.pages.first(), doc);
+    auto dark = [&page](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    QVERIFY(dark(5, 0));                                   // band frame, top side only
+    QVERIFY(!dark(0, 150));
+    QVERIFY(dark(60, 10) && dark(10, 35) && !dark(60, 35)); // rectangle outline, not filled
+    QCOMPARE(page.pixelColor(230, 30), QColor(Qt::red));
+    QCOMPARE(page.pixelColor(205, 30), QColor(Qt::white));
+    QVERIFY(dark(10, 115) && dark(110, 115) && !dark(60, 115)); // framed empty cell
+    auto ink = [&dark](const QRect &r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += dark(x, y) ? 1 : 0;
+        return n;
+    };
+    QVERIFY(ink(QRect(300, 10, 40, 40)) > 40);             // the ticked box shows its mark
+    QCOMPARE(ink(QRect(360, 10, 40, 40)), 0);
+}
+
+void tst_Report::pdfKeepsArabicWordsSearchable()
+{
+    const QString texts[] = {
+        QStringLiteral("التاريخ: 12/محرم/1431 هـ"),
+        QStringLiteral("الموافق: 2009/12/29 م"),
+        QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء الإجازة"),
+        QStringLiteral("( 1234 )"),
+    };
+    Report report(QStringLiteral("pdf"));
+    Band *band = report.addBand(BandType::Title, QStringLiteral("Title"), 400);
+    double top = 10;
+    int n = 0;
+    for (const QString &t : texts) {
+        band->addAutoLabel(QStringLiteral("L%1").arg(++n), t, Anchor::Right, report.bandWidth() - 10, top);
+        top += 50;
+    }
+    TextElement *memo = band->addLabel(QStringLiteral("Memo"), QString(), 100, top, 300, 120);
+    memo->setLines({QStringLiteral("دولة الإمارات"), QStringLiteral("إدارة التأهيل و التدريب")});
+    band->addShape(QStringLiteral("Frame"), ShapeElement::Shape::Rectangle, 0, 0, 300, 40, 2);
+    band->addTick(QStringLiteral("Tick"), 10, 300, 20)->setChecked(true);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.pdf"));
+    QVERIFY(writePdf(report, path));
+    QCOMPARE(lastOutput().kind, OutputKind::PdfFile);
+    const QStringList words = pdftext::wordsOfPdf(path);
+    QVERIFY2(!words.isEmpty(), "pdftotext read nothing");
+    for (const QString &t : texts)
+        QVERIFY2(pdftext::missingWords(words, t).isEmpty(),
+                 qPrintable(t + QStringLiteral(" | missing: ") + pdftext::missingWords(words, t).join(' ')
+                            + QStringLiteral(" | read: ") + words.join(' ')));
+    QVERIFY(pdftext::missingWords(words, QStringLiteral("إدارة التأهيل و التدريب")).isEmpty());
+}
+
+void tst_Report::printWithoutPrinterWritesPdfAndSaysWhere()
+{
+    QTemporaryDir dir;
+    setPrintToFolder(dir.path());
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    Report report(QStringLiteral("مباشرة"));
+    report.addBand(BandType::Title, QStringLiteral("Title"), 100)
+        ->addLabel(QStringLiteral("A"), QStringLiteral("مباشرة عمل"), 0, 0, 200);
+
+    QVERIFY(print(report));
+    QCOMPARE(lastOutput().kind, OutputKind::PdfFile);
+    const QString path = lastOutput().path;
+    QVERIFY(path.startsWith(dir.path()));
+    QVERIFY(QFileInfo(path).size() > 0);
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Info);
+    QVERIFY(tk::msg::lastText().contains(path));
+
+    // A second print in the same second gets a file of its own.
+    QVERIFY(print(report));
+    QVERIFY(lastOutput().path != path);
+    QVERIFY(QFileInfo::exists(path));
+}
+
+void tst_Report::previewIsModalWithItsZoom()
+{
+    QTemporaryDir dir;
+    setPrintToFolder(dir.path());
+    Report report(QStringLiteral("تغيب"));
+    report.setPreviewZoom(80);
+    report.addBand(BandType::Title, QStringLiteral("Title"), 100)
+        ->addLabel(QStringLiteral("A"), QStringLiteral("التغيب"), 0, 0, 200);
+
+    QString title;
+    int pages = -1;
+    double zoom = 0;
+    bool modal = false;
+    tk::msg::setDialogResponder([&](QDialog *dialog) {
+        title = dialog->windowTitle();
+        modal = dialog->isModal();
+        auto *view = dialog->findChild<QPrintPreviewWidget *>();
+        if (view) {
+            zoom = view->zoomFactor();
+            pages = view->pageCount();
+        }
+        return int(QDialog::Rejected);
+    });
+    preview(report);
+    QCOMPARE(title, QStringLiteral("تغيب"));
+    QVERIFY(modal);
+    QCOMPARE(pages, 1);
+    QCOMPARE(zoom, 0.8);
+    QCOMPARE(lastOutput().kind, OutputKind::Preview);
+    // Nothing was printed.
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(tst_Report)
+#include "tst_report.moc"
