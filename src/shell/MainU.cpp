@@ -540,6 +540,9 @@ void TMainForm::ShowMainCommands(bool on)
 
 void TMainForm::EnableActions(bool on)
 {
+    // Nobody signed in, or the employee window open: the lists stay
+    // suspended whoever asks for them back.
+    on = on && m_signedIn && !(EmployeeForm && EmployeeForm->isVisible());
     m_actions->setSuspended(!on);
     if (m_vacActions)
         m_vacActions->setSuspended(!on);
@@ -742,6 +745,7 @@ bool TMainForm::VerifySignedInPassword(const QString &typed) const
 void TMainForm::LogIn(bool admin, const QString &name)
 {
     m_isAdmin = admin;
+    m_signedIn = true;
     ShowMainCommands(true);
     m_UserInPanel->hide();
     m_UserOutPanel->setVisible(m_FirstTimePanel->isHidden());
@@ -763,6 +767,7 @@ void TMainForm::LogOut()
     // The next person must not sign in as the last one by typing the name only.
     m_PEdit->clear();
     m_isAdmin = false;
+    m_signedIn = false;
     m_signedInUid = 0;
     m_signedInUserName.clear();
     ShowMainCommands(false);

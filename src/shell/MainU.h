@@ -168,6 +168,7 @@ private:
     QPointer<QAction> m_editVacAction;
 
     bool m_isAdmin = false;
+    bool m_signedIn = false;
     bool m_confirmExit = true;
     bool m_shownOnce = false;
     int m_openedFrom = 0;

@@ -1,0 +1,563 @@
+// The personnel office's day as its users run it: every window of the
+// program on one catalog, driven by keys, menus, buttons and the controls
+// themselves, with the boxes answered through the messages layer.
+
+#include "ShellFixture.h"
+#include "../records/RecordTestKit.h"
+
+#include "data/DateTexts.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/DatasetModel.h"
+#include "toolkit/DbControls.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using recordtest::chooseIn;
+using recordtest::offered;
+using recordtest::typeText;
+
+namespace {
+
+const QString kUser = QStringLiteral("المستخدم الحالي: ");
+const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
+
+template <typename T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    return window->findChild<T *>(QString::fromLatin1(name));
+}
+
+void click(QWidget *window, const char *button)
+{
+    auto *b = child<QPushButton>(window, button);
+    QVERIFY2(b, button);
+    QVERIFY2(b->isEnabled(), button);
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The rows of a grid as the operator reads them, one field per row.
+QStringList gridColumn(tk::DbGrid *grid, const QString &field)
+{
+    tk::DatasetModel *model = grid->datasetModel();
+    const int column = model->columnOf(field);
+    QStringList texts;
+    for (int row = 0; column >= 0 && row < model->rowCount(); ++row)
+        texts << model->data(model->index(row, column)).toString();
+    return texts;
+}
+
+// The days of each balance row the employee window shows.
+QStringList balanceDays()
+{
+    return gridColumn(child<tk::DbGrid>(EmployeeForm, "RasidGrd"), QStringLiteral("days"));
+}
+
+// Replaces a date edit's text as typed, then Enter.
+void retypeDate(QLineEdit *edit, const QString &text)
+{
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Runs a menu item of the main window as a click on it does.
+void menuItem(const char *name)
+{
+    QAction *item = MainForm->action(QString::fromLatin1(name));
+    QVERIFY2(item && item->isEnabled(), name);
+    item->trigger();
+}
+
+// A new row in a reference window, stored by "إغلاق".
+struct RefRow {
+    const char *menu;
+    const char *nameField;
+    QString name;
+    const char *lookupField = nullptr;
+    QString lookupText = {};
+    const char *check = nullptr;
+};
+
+} // namespace
+
+class tst_Workflows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init() { tk::setToday(QDate(2024, 3, 4)); }
+    void cleanup()
+    {
+        tk::setToday(QDate());
+        tk::msg::setDialogResponder({});
+    }
+
+    void firstStartToEverydayUse();
+    void leaveFromRequestToReturn();
+    void signOutBesideTheEmployeeWindow();
+
+private:
+    // Start-up as the program body does it, with the date format pinned.
+    static void startProgram(ShellFixture &fx);
+    static void addReferenceRow(const RefRow &row);
+    static void addEmployeeThroughF10(int id, const QString &name, const QString &rank);
+    static void addAccount(int employee, const QString &userName, const QString &password, bool admin);
+    // F9 and the employee's number in the search box; "إغلاق".
+    static void openEmployee(int id);
+    static void closeEmployee();
+    // The state word the employee window shows and EmpCase, which its
+    // showing recomputed for today.
+    static void expectPresence(ShellFixture &fx, int id, int empCase);
+    // Fills the leave dialog that F8 opened and stores it with F10.
+    static void newLeave(int employee, const QString &days, const QString &from,
+                         const QString &approver = QString());
+};
+
+void tst_Workflows::startProgram(ShellFixture &fx)
+{
+    setShortDateFormat(kDateFormat);
+    fx.start();
+}
+
+void tst_Workflows::addReferenceRow(const RefRow &r)
+{
+    const int before = tk::msg::log().size();
+    menuItem(r.menu);
+    QWidget *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->findChild<tk::DbEdit *>(QString::fromLatin1(r.nameField)))
+            window = w;
+    QVERIFY2(window && window->isVisible(), r.menu);
+    QVERIFY(child<tk::DbNavigator>(window, "DBNavigator")->click(tk::DbNavigator::Insert));
+    typeText(child<tk::DbEdit>(window, r.nameField), r.name);
+    if (r.lookupField)
+        QVERIFY(chooseIn(child<tk::DbLookupCombo>(window, r.lookupField), r.lookupText));
+    if (r.check)
+        child<QCheckBox>(window, r.check)->click();
+    click(window, "BitBtn1");
+    QVERIFY2(!window->isVisible(), r.menu);
+    QCOMPARE(tk::msg::log().size(), before);
+}
+
+void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QString &rank)
+{
+    QTest::keyClick(MainForm, Qt::Key_F10);
+    QVERIFY(EmployeeForm->isVisible());
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(DataForm->EmpTB().state(), tk::Dataset::State::Insert);
+    QTest::keyClicks(EmployeeForm->IDEdit1(), QString::number(id));
+    QTest::keyClick(EmployeeForm->IDEdit1(), Qt::Key_Return);
+    typeText(child<tk::DbEdit>(EmployeeForm, "d1"), name);
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(EmployeeForm, "d3"), rank));
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(EmployeeForm, "d11"), QStringLiteral("فرع الإجازات")));
+    click(EmployeeForm, "BitBtn3");                   // "تخزين": stays in edit mode
+    QCOMPARE(DataForm->EmpTB().state(), tk::Dataset::State::Browse);
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
+}
+
+void tst_Workflows::addAccount(int employee, const QString &userName, const QString &password, bool admin)
+{
+    QVERIFY(UsersForm->isVisible());
+    click(UsersForm, "BitBtn1");                      // "إضافة مستخدم"
+    QVERIFY(AddUserForm->isVisible());
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(chooseIn(AddUserForm->DBLookupComboBox3(), QString::number(employee)));
+    QTest::keyClicks(AddUserForm->ed1(), userName);
+    if (admin)
+        AddUserForm->IsAdmChk()->click();
+    QTest::keyClicks(AddUserForm->ed2(), password);
+    QTest::keyClicks(AddUserForm->ed3(), password);
+    click(AddUserForm, "BitBtn3");                    // "تخزين"
+    QVERIFY(!AddUserForm->isVisible());
+    QVERIFY(UsersForm->isVisible());
+}
+
+void tst_Workflows::openEmployee(int id)
+{
+    QTest::keyClick(MainForm, Qt::Key_F9);
+    QVERIFY(EmployeeForm->isVisible());
+    EmployeeForm->Edit1()->setText(QString::number(id));
+    QCOMPARE(EmployeeForm->IDEdit1()->text(), QString::number(id));
+}
+
+void tst_Workflows::closeEmployee()
+{
+    click(EmployeeForm, "BitBtn4");
+    QVERIFY(!EmployeeForm->isVisible());
+}
+
+void tst_Workflows::expectPresence(ShellFixture &fx, int id, int empCase)
+{
+    static const QStringList words = {QStringLiteral("متواجد"), QStringLiteral("مجاز"), QStringLiteral("متغيب"),
+                                      QStringLiteral("دورة")};
+    openEmployee(id);
+    QCOMPARE(EmployeeForm->StateWord(), words.value(empCase - 1));
+    QCOMPARE(fx.scalar(QStringLiteral("select EmpCase from employee where ID=?"), {id}).toInt(), empCase);
+    closeEmployee();
+}
+
+void tst_Workflows::newLeave(int employee, const QString &days, const QString &from, const QString &approver)
+{
+    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(DataForm->VacTB().state(), tk::Dataset::State::Insert);
+    TVacFields *f = AddVacForm->Fields();
+    QVERIFY(chooseIn(f->VacTypeCombo(), QStringLiteral("سنوية")));
+    QVERIFY(chooseIn(f->EmpIdCombo(), QString::number(employee)));
+    QTest::keyClicks(f->e1(), days);
+    QTest::keyClick(f->e1(), Qt::Key_Return);
+    QTest::keyClicks(f->VFromEd(), from);
+    QTest::keyClick(f->VFromEd(), Qt::Key_Return);
+    if (!approver.isEmpty())
+        QVERIFY(chooseIn(f->AppNameCombo(), approver));
+    QTest::keyClick(f->AddressEd(), Qt::Key_F10);     // "تخزين F10 "
+    QVERIFY(!AddVacForm->isVisible());
+}
+
+// ---- first start, setting up, a restart, everyday use ---------------------------
+
+void tst_Workflows::firstStartToEverydayUse()
+{
+    ShellFixture fx;
+    startProgram(fx);
+
+    // An empty catalog: the automatic administrator.
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("adm"));
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(!MainForm->UserInPanel()->isVisible());
+    QVERIFY(fx.messages().isEmpty());
+
+    // The reference rows, each through its own window of "إضافات" or "الإجازات".
+    const RefRow rows[] = {
+        {"DepM", "DepName", QStringLiteral("إدارة المرور")},
+        {"SecM", "SectionName", QStringLiteral("قسم شؤون الموظفين"), "DepartmentID", QStringLiteral("إدارة المرور")},
+        {"BranchM", "BranchName", QStringLiteral("فرع الإجازات"), "BSectionID", QStringLiteral("قسم شؤون الموظفين")},
+        {"RangeM", "RangeName", QStringLiteral("نقيب"), nullptr, {}, "IsOfficer"},
+        {"RangeM", "RangeName", QStringLiteral("رقيب")},
+        {"VacTypeM", "VacName", QStringLiteral("سنوية"), nullptr, {}, "HasBalance"},
+        {"MPosM", "ManagerPos", QStringLiteral("مدير المرور")},
+    };
+    for (const RefRow &r : rows)
+        addReferenceRow(r);
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from branch B, section S, departmen D where "
+                                      "B.BSectionID=S.SectionID and S.DepartmentID=D.DepartmentID")).toInt(), 1);
+    QCOMPARE(fx.scalar(QStringLiteral("select IsOfficer from range where RangeName=?"), {QStringLiteral("نقيب")})
+                 .toInt(), 1);
+    QCOMPARE(fx.scalar(QStringLiteral("select HasBalance from vactype")).toInt(), 1);
+
+    // Two employees through F10; the first gets an opening balance.
+    addEmployeeThroughF10(1001, QStringLiteral("خالد سالم"), QStringLiteral("نقيب"));
+    auto *days = child<tk::DbEdit>(EmployeeForm, "DBEdit8");
+    QVERIFY(days);
+    QCOMPARE(fx.scalar(QStringLiteral("select Days from FirstBalance where EmpID=1001")).toInt(), 0);
+    QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(days, QStringLiteral("30"));
+    click(EmployeeForm, "BitBtn3");
+    QCOMPARE(fx.scalar(QStringLiteral("select Days from FirstBalance where EmpID=1001")).toInt(), 30);
+    QCOMPARE(gridColumn(child<tk::DbGrid>(EmployeeForm, "RasidGrd"), QStringLiteral("VacName")),
+             QStringList{QStringLiteral("سنوية")});
+    QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
+    click(EmployeeForm, "BitBtn1");                   // "خروج وتخزين"
+    QVERIFY(!EmployeeForm->isVisible());
+    addEmployeeThroughF10(1002, QStringLiteral("فهد ناصر"), QStringLiteral("رقيب"));
+    click(EmployeeForm, "BitBtn1");
+    QCOMPARE(fx.scalar(QStringLiteral("select EName from employee E, range R, branch B where E.ID=1001 "
+                                      "and E.RangeID=R.RangeID and E.BranchID=B.BranchID and R.IsOfficer=1"))
+                 .toString(),
+             QStringLiteral("خالد سالم"));
+    QVERIFY(fx.messages().isEmpty());
+
+    // The users window: an administrator and an ordinary user.
+    menuItem("UsersM");
+    addAccount(1001, QStringLiteral("khaled"), QStringLiteral("k-2024"), true);
+    addAccount(1002, QStringLiteral("fahd"), QStringLiteral("f-2024"), false);
+    QStringList accounts = gridColumn(UsersForm->DBGrid1(), QStringLiteral("UName"));
+    accounts.sort();
+    QCOMPARE(accounts, (QStringList{QStringLiteral("fahd"), QStringLiteral("khaled")}));
+    UsersForm->close();
+    QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='khaled'")).toInt(), 1);
+    QVERIFY(fx.messages().isEmpty());
+
+    // Closing with Yes saves the options and closes the catalog.
+    QVERIFY(QFile::remove(fx.optionsPath()));
+    QVERIFY(MainForm->close());
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ")});
+    QVERIFY(QFile::exists(fx.optionsPath()));
+    QVERIFY(!DataForm->connected());
+
+    // The next start finds an administrator: the sign-in panel.
+    destroyWindows();
+    createWindows();
+    startProgram(fx);
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QTest::keyClick(MainForm, Qt::Key_F9);
+    QVERIFY(!EmployeeForm->isVisible());
+
+    fx.signIn(QStringLiteral("khaled"), QStringLiteral("k-2024"));
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(MainForm->IsAdmin());
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("خالد سالم"));
+    QVERIFY(MainForm->UserOutPanel()->isVisible());
+
+    // Browsing: nobody until searched, "*" lists all.
+    QTest::keyClick(MainForm, Qt::Key_F9);
+    QVERIFY(EmployeeForm->isVisible());
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
+    QCOMPARE(DataForm->EmpTB().recordCount(), 0);
+    QTest::keyClicks(EmployeeForm->Edit1(), QStringLiteral("*"));
+    QCOMPARE(DataForm->EmpTB().recordCount(), 2);
+    QVERIFY(child<tk::DbNavigator>(EmployeeForm, "DBNavigator1")->click(tk::DbNavigator::First));
+    QCOMPARE(EmployeeForm->IDEdit1()->text(), QStringLiteral("1001"));
+    QCOMPARE(EmployeeForm->StateWord(), QStringLiteral("متواجد"));
+    QCOMPARE(child<QLabel>(EmployeeForm, "UNameLb")->text(), MainForm->UNameLb()->text());
+    QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
+    QVERIFY(!child<QLabel>(EmployeeForm, "NoChangeLB")->isVisibleTo(EmployeeForm));
+
+    // ...and edits.
+    click(EmployeeForm, "EditBtn");
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
+    typeText(child<tk::DbEdit>(EmployeeForm, "d14"), QStringLiteral("0551234567"));
+    click(EmployeeForm, "BitBtn3");
+    QCOMPARE(fx.scalar(QStringLiteral("select Tel from employee where ID=1001")).toString(),
+             QStringLiteral("0551234567"));
+    QVERIFY(fx.messages().isEmpty());
+    click(EmployeeForm, "BitBtn4");                   // back to browsing
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
+    click(EmployeeForm, "BitBtn4");
+    QVERIFY(!EmployeeForm->isVisible());
+
+    // An ordinary user browses and changes nothing, whatever way he tries.
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    fx.signIn(QStringLiteral("fahd"), QStringLiteral("f-2024"));
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
+    MainForm->UsersActionExecute();
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!MainForm->ActionList1()->execute(QStringLiteral("EditEmpAction")));
+    int choosers = 0;
+    tk::msg::setDialogResponder([&choosers](QDialog *) {
+        ++choosers;
+        return int(QDialog::Accepted);
+    });
+    EmployeeForm->EditEmpActionExecute();
+    QCOMPARE(choosers, 0);
+
+    openEmployee(1001);
+    QVERIFY(child<QLabel>(EmployeeForm, "NoChangeLB")->isVisibleTo(EmployeeForm));
+    QVERIFY(!child<QPushButton>(EmployeeForm, "EditBtn")->isEnabled());
+    QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
+    EmployeeForm->EditBtnClick();
+    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
+    MainForm->EditEmployee(1001);
+    typeText(child<tk::DbEdit>(EmployeeForm, "d14"), QStringLiteral("999"));
+    EmployeeForm->BitBtn3Click();
+    EmployeeForm->BitBtn1Click();
+    QCOMPARE(fx.scalar(QStringLiteral("select Tel from employee where ID=1001")).toString(),
+             QStringLiteral("0551234567"));
+    QVERIFY(!EmployeeForm->isVisible());
+}
+
+// ---- a leave from request to return ---------------------------------------------
+
+void tst_Workflows::leaveFromRequestToReturn()
+{
+    enum { Emp = 500, Off1 = 601, Off2 = 602, Boss = 700, Clerk = 800 };
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 1), (?, 0)"),
+                    {QStringLiteral("نقيب"), QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into vactype (VacName, HasBalance) values (?, 1)"),
+                    {QStringLiteral("سنوية")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into mpos (ManagerPos) values (?)"), {QStringLiteral("مدير المرور")}));
+    const QVariant officer = fx.scalar(QStringLiteral("select RangeID from range where IsOfficer=1"));
+    const QVariant sergeant = fx.scalar(QStringLiteral("select RangeID from range where IsOfficer=0"));
+    const struct {
+        int id;
+        const char *name;
+        QVariant rank;
+        int needBadel;
+    } people[] = {{Emp, "فهد ناصر", sergeant, 1},
+                  {Off1, "سعد علي", officer, 0},
+                  {Off2, "ماجد حمد", officer, 0},
+                  {Boss, "خالد سالم", officer, 0},
+                  {Clerk, "ناصر عبدالله", sergeant, 0}};
+    for (const auto &p : people)
+        QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, NeedBadel, Retire) "
+                                       "values (?, ?, ?, ?, 0)"),
+                        {p.id, QString::fromUtf8(p.name), p.rank, p.needBadel}));
+    QVERIFY(fx.exec(QStringLiteral("insert into FirstBalance (EmpID, VacTID, Days) select ?, VacTID, 30 from vactype"),
+                    {int(Emp)}));
+    QVERIFY(fx.addUser(Boss, QStringLiteral("boss"), QStringLiteral("b1"), true));
+    QVERIFY(fx.addUser(Clerk, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    auto leaveRow = [&fx](const QString &columns, const QVariant &vacId) {
+        return fx.scalar(QStringLiteral("select %1 from vacation where VacID=?").arg(columns), {vacId});
+    };
+    tk::Dataset &leave = DataForm->VacTB();
+
+    // The clerk enters two leave requests: F8 straight from the main window,
+    // then F8 in the leave window.
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QTest::keyClick(MainForm, Qt::Key_F8);
+    QVERIFY(!VacForm->isVisible());
+    newLeave(Emp, QStringLiteral("5"), QStringLiteral("10/03/2024"), QStringLiteral("خالد سالم"));
+    const QVariant first = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
+    QVERIFY(VacForm->isVisible());
+    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QCOMPARE(leave.value(QStringLiteral("VacID")), first);
+    QCOMPARE(leaveRow(QStringLiteral("ApprovalEmpID"), first).toInt(), int(Boss));
+    QCOMPARE(VacForm->RecordPanel()->VToEd()->text(), QStringLiteral("2024/03/14"));
+    QCOMPARE(VacForm->RecordPanel()->BackDateEd()->text(), QStringLiteral("2024/03/17"));   // after the weekend
+    QCOMPARE(VacForm->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(VacForm->BadelPanel()->isVisible());
+
+    QTest::keyClick(VacForm, Qt::Key_F8);
+    newLeave(Emp, QStringLiteral("2"), QStringLiteral("12/03/2024"));
+    const QVariant second = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
+    QCOMPARE(leave.value(QStringLiteral("VacID")), second);
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from vacation where EmployeeID=? and IsApproval=0"), {Emp})
+                 .toInt(), 2);
+    QVERIFY(fx.messages().isEmpty());
+
+    // He approves nothing, by key or by handler.
+    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
+    QTest::keyClick(VacForm, Qt::Key_F5);
+    VacForm->AddApproveActionExecute();
+    QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
+    click(VacForm, "BitBtn1");                        // "إغلاق"
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+
+    // The administrator approves the first; the second overlaps it.
+    fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    QVERIFY(VacForm->isVisible());
+    QCOMPARE(leave.recordCount(), 0);
+    QTest::keyClicks(VacForm->Edit1(), QString::number(Emp));
+    QCOMPARE(leave.recordCount(), 2);
+    QCOMPARE(leave.value(QStringLiteral("VacID")), second);          // the newest
+    QCOMPARE(DataForm->VacSQL().recordCount(), 2);
+    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::First));
+    QCOMPARE(leave.value(QStringLiteral("VacID")), first);
+    QVERIFY(!VacForm->BackBtn()->isEnabled());
+    QTest::keyClick(VacForm, Qt::Key_F5);
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(leaveRow(QStringLiteral("IsApproval"), first).toInt(), 1);
+    QCOMPARE(leaveRow(QStringLiteral("ApprovDate"), first).toDate(), QDate(2024, 3, 4));
+    QVERIFY(VacForm->RecordPanel()->IsApprovalChk()->isChecked());
+    QVERIFY(VacForm->BackBtn()->isEnabled());
+
+    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::Last));
+    QTest::keyClick(VacForm, Qt::Key_F5);
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("لا يمكن اعتماد الإجازة بسبب تعارضها مع \n\r")
+                                        + QStringLiteral("الإجازة %1: سنوية من: 2024/03/10 إلى: 2024/03/14")
+                                              .arg(first.toInt())});
+    QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
+    QVERIFY(!VacForm->RecordPanel()->IsApprovalChk()->isChecked());
+
+    // The employee window lists the approved leave and takes it off the balance.
+    openEmployee(Emp);
+    QCOMPARE(gridColumn(child<tk::DbGrid>(EmployeeForm, "VacGrd"), QStringLiteral("VFrom")),
+             QStringList{QStringLiteral("2024/03/10")});
+    QCOMPARE(balanceDays(), QStringList{QStringLiteral("25")});
+    closeEmployee();
+
+    // Substitutes for the approved leave: a short one is reported at once,
+    // the second completes the period.
+    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::First));
+    QVERIFY(VacForm->BadelPanel()->isVisible());
+    QTest::mouseClick(VacForm->AddBadelBtn(), Qt::LeftButton);
+    QVERIFY(AddBadelForm->isVisible());
+    QCOMPARE(offered(AddBadelForm->IdCombo()),
+             (QStringList{QString::number(Off1), QString::number(Off2), QString::number(Boss)}));
+    QVERIFY(chooseIn(AddBadelForm->IdCombo(), QString::number(Off1)));
+    retypeDate(AddBadelForm->ToDEd(), QStringLiteral("12/03/2024"));
+    QTest::mouseClick(AddBadelForm->SaveBtn(), Qt::LeftButton);
+    QVERIFY(!AddBadelForm->isVisible());
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("عدد أيام الإجازة:5 وعدد أيام البدلاء:3")});
+
+    QTest::mouseClick(VacForm->AddBadelBtn(), Qt::LeftButton);
+    QVERIFY(chooseIn(AddBadelForm->NameCombo(), QStringLiteral("ماجد حمد")));
+    retypeDate(AddBadelForm->FromDEd(), QStringLiteral("13/03/2024"));
+    QTest::mouseClick(AddBadelForm->SaveBtn(), Qt::LeftButton);
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(gridColumn(VacForm->BadelGrid(), QStringLiteral("Ename")),
+             (QStringList{QStringLiteral("سعد علي"), QStringLiteral("ماجد حمد")}));
+    QTest::mouseClick(VacForm->ChkBodalaBtn(), Qt::LeftButton);
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from badel where VacID=?"), {first}).toInt(), 2);
+
+    // Present before the leave, away during it, absent once it is over
+    // until the return is approved.
+    expectPresence(fx, Emp, 1);
+    tk::setToday(QDate(2024, 3, 12));
+    expectPresence(fx, Emp, 2);
+    tk::setToday(QDate(2024, 3, 15));
+    expectPresence(fx, Emp, 3);
+
+    // The return: recorded and stored, then approved with F5.
+    QVERIFY(VacForm->isVisible());
+    QCOMPARE(leave.value(QStringLiteral("VacID")), first);
+    QTest::keyClick(VacForm, Qt::Key_F3);
+    QVERIFY(AddBackVacForm->isVisible());
+    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
+    QCOMPARE(leave.asDate(QStringLiteral("BackOrderDate")), QDate(2024, 3, 15));
+    QCOMPARE(AddBackVacForm->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(!offered(AddBackVacForm->AppIdCombo()).contains(QString::number(Emp)));
+    QVERIFY(chooseIn(AddBackVacForm->AppIdCombo(), QString::number(Boss)));
+    QVERIFY(chooseIn(AddBackVacForm->MPosCombo(), QStringLiteral("مدير المرور")));
+    typeText(AddBackVacForm->BackNoteEd(), QStringLiteral("باشر في موعده"));
+    QTest::mouseClick(AddBackVacForm->SaveBtn(), Qt::LeftButton);
+    QCOMPARE(leaveRow(QStringLiteral("BackNote"), first).toString(), QStringLiteral("باشر في موعده"));
+    QCOMPARE(leaveRow(QStringLiteral("BackApprovalEmpID"), first).toInt(), int(Boss));
+    QCOMPARE(leaveRow(QStringLiteral("IsBack"), first).toInt(), 0);
+    expectPresence(fx, Emp, 3);
+
+    QTest::keyClick(AddBackVacForm, Qt::Key_F5);
+    QCOMPARE(leaveRow(QStringLiteral("IsBack"), first).toInt(), 1);
+    QCOMPARE(leaveRow(QStringLiteral("BackApprovDate"), first).toDate(), QDate(2024, 3, 15));
+    QVERIFY(AddBackVacForm->IsBackChk()->isChecked());
+    QTest::keyClick(AddBackVacForm, Qt::Key_Escape);
+    QVERIFY(!AddBackVacForm->isVisible());
+    expectPresence(fx, Emp, 1);
+    QVERIFY(VacForm->RecordPanel()->IsBackChk()->isChecked());
+    QVERIFY(fx.messages().isEmpty());
+}
+
+// ---- signing out while the employee window holds the shortcuts -------------------
+
+void tst_Workflows::signOutBesideTheEmployeeWindow()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("a1"), true));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("a1"));
+
+    // The options window stays open beside the employee window; storing the
+    // database settings there signs the user out.
+    menuItem("OptM");
+    openEmployee(1);
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    click(OptionsForm, "BitBtn2");                    // "Change Options"
+    click(OptionsForm, "SaveBtn");                    // "Save Changes"
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->IsAdmin());
+    closeEmployee();
+
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QTest::keyClick(MainForm, Qt::Key_F8);
+    QVERIFY(!AddVacForm->isVisible());
+    QVERIFY(VacForm->VacActionList1()->isSuspended());
+}
+
+QTEST_MAIN(tst_Workflows)
+#include "tst_workflows.moc"
