@@ -2,10 +2,12 @@
 
 #include "data/DataU.h"
 #include "data/DateU.h"
+#include "records/RecordParts.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,19 +42,10 @@ void TAddBadelForm::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
-    auto lookup = [this](const char *name) {
-        auto *combo = new tk::DbLookupCombo(this);
-        combo->setObjectName(QString::fromLatin1(name));
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        combo->setMinimumContentsLength(6);
-        return combo;
-    };
-    m_IdCombo = lookup("IdCombo");
-    m_NameCombo = lookup("NameCombo");
+    m_IdCombo = recordparts::lookup(QStringLiteral("IdCombo"), false, this);
+    m_NameCombo = recordparts::lookup(QStringLiteral("NameCombo"), false, this);
     m_NameCombo->setMinimumContentsLength(22);
-    m_RankCombo = lookup("RankCombo");
-    m_RankCombo->setReadOnly(true);
-    m_RankCombo->setFocusPolicy(Qt::NoFocus);
+    m_RankCombo = recordparts::lookup(QStringLiteral("RankCombo"), true, this);
 
     grid->addWidget(new QLabel(QStringLiteral("الموظف البديل"), this), 0, 0, 1, 3);
     const QStringList headings{QStringLiteral("الرقم"), QStringLiteral("الاسم"), QStringLiteral("الرتبة")};
@@ -65,18 +57,10 @@ void TAddBadelForm::buildWidgets()
     grid->setColumnStretch(1, 1);
     root->addLayout(grid);
 
-    auto dateLine = [this](const char *editName, const char *buttonName, tk::DbEdit **edit,
-                           QToolButton **button) {
-        *edit = new tk::DbEdit(this);
-        (*edit)->setObjectName(QString::fromLatin1(editName));
-        (*edit)->setFixedWidth((*edit)->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11 + 16);
-        *button = new QToolButton(this);
-        (*button)->setObjectName(QString::fromLatin1(buttonName));
-        (*button)->setText(QStringLiteral("..."));
-        (*button)->setFocusPolicy(Qt::NoFocus);
-    };
-    dateLine("FromDEd", "FromDBtn", &m_FromDEd, &m_FromDBtn);
-    dateLine("ToDEd", "ToDBtn", &m_ToDEd, &m_ToDBtn);
+    m_FromDEd = recordparts::edit(QStringLiteral("FromDEd"), false, 11, this);
+    m_FromDBtn = tk::dateButton(QStringLiteral("FromDBtn"), this);
+    m_ToDEd = recordparts::edit(QStringLiteral("ToDEd"), false, 11, this);
+    m_ToDBtn = tk::dateButton(QStringLiteral("ToDBtn"), this);
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("من تاريخ"), this));
     period->addWidget(m_FromDEd);
@@ -117,21 +101,16 @@ void TAddBadelForm::bindData()
     tk::Dataset *substitute = &DataForm->BadelTB();
     tk::Dataset *candidates = &DataForm->BodalaSQL();
     const QString id = QStringLiteral("ID");
-    const QList<QPair<tk::DbLookupCombo *, QString>> lookups{
-        {m_IdCombo, id}, {m_NameCombo, QStringLiteral("Ename")}, {m_RankCombo, QStringLiteral("RangeName")}};
-    for (const auto &[combo, shown] : lookups) {
-        combo->bind(substitute, QStringLiteral("EmployeeID"));
-        combo->setList(candidates, id, {shown});
-    }
+    tk::bindLookups(substitute, QStringLiteral("EmployeeID"), candidates, id,
+                    {{m_IdCombo, id},
+                     {m_NameCombo, QStringLiteral("Ename")},
+                     {m_RankCombo, QStringLiteral("RangeName")}});
     m_FromDEd->bind(substitute, QStringLiteral("FromD"));
     m_ToDEd->bind(substitute, QStringLiteral("ToD"));
 }
 
-void TAddBadelForm::showEvent(QShowEvent *event)
+void TAddBadelForm::shownByProgram()
 {
-    tk::Form::showEvent(event);
-    if (event->spontaneous())
-        return;
     bindData();
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())

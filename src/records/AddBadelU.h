@@ -40,7 +40,8 @@ public:
     QPushButton *CancelBtn() const { return m_CancelBtn; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Placed in the middle of the screen, the focus on the number.
+    void shownByProgram() override;
     // Closing by the frame drops the pending substitute too.
     void closeEvent(QCloseEvent *event) override;
 

@@ -12,16 +12,11 @@
 #include "toolkit/Messages.h"
 #include "toolkit/WindowParts.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QShowEvent>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TAddNotInForm *AddNotInForm = nullptr;
 
@@ -253,46 +248,22 @@ void TNotInFields::showHijri()
 
 // ==== TAddNotInForm =========================================================
 
-TAddNotInForm::TAddNotInForm(QWidget *parent) : tk::Form(parent)
+TAddNotInForm::TAddNotInForm(QWidget *parent)
+    : TRecordDialogBase({QStringLiteral("AddNotInForm"), QStringLiteral("إضافة تغيب")}, parent, Qt::WindowFlags())
 {
-    setObjectName(QStringLiteral("AddNotInForm"));
-    setWindowTitle(QStringLiteral("إضافة تغيب"));
-    setEnterMovesFocus(true);
-    resize(900, 600);
-    setWindowState(Qt::WindowMaximized);
-    buildWidgets();
-    bindData();
-}
-
-TAddNotInForm::~TAddNotInForm() = default;
-
-void TAddNotInForm::buildWidgets()
-{
-    auto *root = new QVBoxLayout(this);
     m_fields = new TNotInFields(TNotInFields::Entry, this);
     m_fields->setObjectName(QStringLiteral("Fields"));
-    root->addWidget(m_fields, 1);
-
-    auto *buttons = new QHBoxLayout;
-    m_BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("تخزين"), this);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    m_BitBtn4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("تجاهل"), this);
-    m_BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    buttons->addStretch();
-    buttons->addWidget(m_BitBtn3);
-    buttons->addWidget(m_BitBtn4);
-    buttons->addStretch();
-    root->addLayout(buttons);
-
-    connect(m_BitBtn3, &QPushButton::clicked, this, &TAddNotInForm::BitBtn3Click);
-    connect(m_BitBtn4, &QPushButton::clicked, this, &TAddNotInForm::BitBtn4Click);
+    setFields(m_fields);
     connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddNotInForm::OrderDateBtnClick);
     connect(m_fields->FromDateBtn(), &QToolButton::clicked, this, &TAddNotInForm::FromDateBtnClick);
     connect(m_fields->ToDateBtn(), &QToolButton::clicked, this, &TAddNotInForm::ToDateBtnClick);
     connect(m_fields->ClearToDateBtn(), &QToolButton::clicked, this, &TAddNotInForm::SpeedButton4Click);
     connect(m_fields->FromDateEd(), &QLineEdit::textChanged, this, &TAddNotInForm::FromDateEdChange);
     connect(m_fields->ToDateED(), &QLineEdit::textChanged, this, &TAddNotInForm::FromDateEdChange);
+    bindData();
 }
+
+TAddNotInForm::~TAddNotInForm() = default;
 
 void TAddNotInForm::bindData()
 {
@@ -381,13 +352,6 @@ void TAddNotInForm::OpenNotIn(int notInId)
 
 // ---- handlers ------------------------------------------------------------------
 
-void TAddNotInForm::showEvent(QShowEvent *event)
-{
-    tk::Form::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TAddNotInForm::FormShow()
 {
     bindData();
@@ -443,18 +407,11 @@ void TAddNotInForm::BitBtn4Click()
     close();
 }
 
-void TAddNotInForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    tk::Form::closeEvent(event);
-}
-
 void TAddNotInForm::FormClose()
 {
     tk::Dataset *absence = absences();
-    if (m_closing || !absence)
+    if (!absence)
         return;
-    m_closing = true;
     const QVariant notInId = absence->isOpen() ? absence->value(QStringLiteral("NotInID")) : QVariant();
     if (absence->isEditing())
         absence->cancel();
@@ -466,7 +423,6 @@ void TAddNotInForm::FormClose()
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
     }
-    m_closing = false;
 }
 
 void TAddNotInForm::showOpener(int openedFrom, const QVariant &notInId)

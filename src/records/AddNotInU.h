@@ -4,13 +4,12 @@
 // data module's NotInTb in place and, when it closes, shows again the
 // window named by OpenedFrom.
 
+#include "records/RecordDialogBase.h"
 #include "records/RecordParts.h"
-#include "toolkit/Form.h"
 
 #include <QPointer>
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 namespace tk {
@@ -101,7 +100,7 @@ private:
     bool m_bound = false;
 };
 
-class TAddNotInForm : public tk::Form {
+class TAddNotInForm : public TRecordDialogBase {
     Q_OBJECT
 public:
     explicit TAddNotInForm(QWidget *parent = nullptr);
@@ -121,14 +120,14 @@ public:
     void setCourseWindow(QWidget *window);
 
     // ---- handlers -----------------------------------------------------
-    void FormShow();
+    void FormShow() override;
     // The day count of the first and last day (today for a missing one).
     void FromDateEdChange();
-    void BitBtn3Click();                 // "تخزين"
-    void BitBtn4Click();                 // "تجاهل"
+    void BitBtn3Click() override;        // "تخزين"
+    void BitBtn4Click() override;        // "تجاهل"
     // Every way of closing: drops what was not stored and shows the window
     // that opened the dialog.
-    void FormClose();
+    void FormClose() override;
     void SpeedButton4Click();            // "X": still absent
     void OrderDateEDChange();
     void OrderDateBtnClick();
@@ -136,23 +135,13 @@ public:
     void ToDateBtnClick();
 
     TNotInFields *Fields() const { return m_fields; }
-    QPushButton *BitBtn3() const { return m_BitBtn3; }
-    QPushButton *BitBtn4() const { return m_BitBtn4; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildWidgets();
     void showOpener(int openedFrom, const QVariant &notInId);
 
     TNotInFields *m_fields = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
-    QPushButton *m_BitBtn4 = nullptr;
     QPointer<QWidget> m_courseWindow;
     bool m_bound = false;
-    bool m_closing = false;
 };
 
 // The approver lists of the absence windows: the serving officers other

@@ -1,7 +1,6 @@
 #include "records/AddVacU.h"
 
 #include "data/DataU.h"
-#include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
 #include "records/VacU.h"
@@ -10,28 +9,19 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPair>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
-#include <initializer_list>
 
 TAddVacForm *AddVacForm = nullptr;
 
 namespace {
 
-// Serving employees only: a new leave is not entered for a retired one.
-const QString kServingEmployees = QStringLiteral(
-    "select * from employee E,range R where E.RangeID=R.RangeID  and E.Retire<>1");
 constexpr int kOpenedFromLeaveWindow = 2;
 
 QString deductionSentence(const QString &days)
@@ -46,33 +36,14 @@ QLabel *label(const QString &text, QWidget *parent)
     return new QLabel(text, parent);
 }
 
-// Lookups that show one person's fields (by ID) for the same key field.
-void bindLookups(tk::Dataset *record, const QString &keyField, tk::Dataset *people,
-                 std::initializer_list<QPair<tk::DbLookupCombo *, QString>> lookups)
-{
-    for (const auto &[combo, shown] : lookups) {
-        if (!combo)
-            continue;
-        combo->bind(record, keyField);
-        combo->setList(people, QStringLiteral("ID"), {shown});
-    }
-}
-
-QToolButton *dateButton(const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
-
 } // namespace
 
 // ==== TVacFields ============================================================
 
 TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
+    using recordparts::edit;
+    using recordparts::lookup;
     const bool record = mode == Record;
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 8, 8, 8);
@@ -80,71 +51,44 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     int row = 0;
 
     // The order date with its Hijri counterpart (and, in the record view, the number).
-    auto *dateLine = new QHBoxLayout;
+    const recordparts::OrderDateLine date = recordparts::orderDateLine(QStringLiteral("OrderDateEd"), !record, this);
+    m_OrderDateEd = date.edit;
+    m_OrderDateBtn = date.button;
+    m_HijriLB = date.hijri;
+    if (m_OrderDateBtn)
+        m_OrderDateBtn->setObjectName(QStringLiteral("OrderDateBtn"));
     if (record) {
         m_VacIdText = new tk::DbText(this);
         m_VacIdText->setObjectName(QStringLiteral("VacIdText"));
         m_VacIdText->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         m_VacIdText->setMinimumWidth(m_VacIdText->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
-        dateLine->addWidget(label(QStringLiteral("رقم الإجازة"), this));
-        dateLine->addWidget(m_VacIdText);
-        dateLine->addSpacing(24);
+        date.layout->insertWidget(0, label(QStringLiteral("رقم الإجازة"), this));
+        date.layout->insertWidget(1, m_VacIdText);
+        date.layout->insertSpacing(2, 24);
     }
-    m_OrderDateEd = newEdit(QStringLiteral("OrderDateEd"), false, 11);
-    dateLine->addWidget(label(QStringLiteral("التاريخ:"), this));
-    dateLine->addWidget(m_OrderDateEd);
-    if (!record) {
-        m_OrderDateBtn = dateButton(QStringLiteral("OrderDateBtn"), this);
-        dateLine->addWidget(m_OrderDateBtn);
-    }
-    dateLine->addSpacing(4);
-    dateLine->addWidget(label(QStringLiteral("م"), this));
-    dateLine->addSpacing(16);
-    dateLine->addWidget(label(QStringLiteral("الموافق:"), this));
-    m_HijriLB = new QLabel(this);
-    m_HijriLB->setObjectName(QStringLiteral("HijriLB"));
-    dateLine->addSpacing(4);
-    dateLine->addWidget(m_HijriLB);
-    dateLine->addSpacing(4);
-    dateLine->addWidget(label(QStringLiteral("هـ"), this));
-    dateLine->addStretch();
-    grid->addLayout(dateLine, row++, 0, 1, 4);
+    grid->addLayout(date.layout, row++, 0, 1, 4);
 
-    m_VacTypeCombo = newLookup(QStringLiteral("VacTypeCombo"), false);
+    m_VacTypeCombo = lookup(QStringLiteral("VacTypeCombo"), false, this);
     grid->addWidget(label(QStringLiteral("نوع الإجازة"), this), row, 0);
     grid->addWidget(m_VacTypeCombo, row++, 1);
 
     // The employee: by number or by name, with his rank.
-    auto *employee = new QHBoxLayout;
-    m_EmpIdCombo = newLookup(QStringLiteral("EmpIdCombo"), false);
-    m_EmpNameCombo = newLookup(QStringLiteral("EmpNameCombo"), false);
-    m_EmpNameCombo->setMinimumWidth(m_EmpNameCombo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
-    m_RankCombo = newLookup(QStringLiteral("RankCombo"), true);
-    m_RankKindCombo = newLookup(QStringLiteral("RankKindCombo"), true);
-    employee->addWidget(m_EmpIdCombo);
-    employee->addWidget(label(QStringLiteral("الاسم"), this));
-    employee->addWidget(m_EmpNameCombo, 1);
-    employee->addWidget(label(QStringLiteral("الرتبة"), this));
-    employee->addWidget(m_RankCombo);
-    employee->addWidget(m_RankKindCombo);
-    if (record) {
-        m_CivilianCombo = newLookup(QStringLiteral("CivilianCombo"), true);
-        employee->addWidget(m_CivilianCombo);
-    }
     grid->addWidget(label(QStringLiteral("الرقم"), this), row, 0);
-    grid->addLayout(employee, row++, 1, 1, 3);
+    grid->addLayout(recordparts::personRow(&m_employee, QStringLiteral("EmpIdCombo"), QStringLiteral("EmpNameCombo"),
+                                           record, this),
+                    row++, 1, 1, 3);
 
     // The period: days, first day, last day.
     auto *period = new QHBoxLayout;
-    m_e1 = newEdit(QStringLiteral("e1"), false, 5);
-    m_VFromEd = newEdit(QStringLiteral("VFromEd"), false, 11);
-    m_VToEd = newEdit(QStringLiteral("VToEd"), true, 11);
+    m_e1 = edit(QStringLiteral("e1"), false, 5, this);
+    m_VFromEd = edit(QStringLiteral("VFromEd"), false, 11, this);
+    m_VToEd = edit(QStringLiteral("VToEd"), true, 11, this);
     period->addWidget(m_e1);
     period->addSpacing(16);
     period->addWidget(label(QStringLiteral("تاريخ الإجازة"), this));
     period->addWidget(m_VFromEd);
     if (!record) {
-        m_VFromBtn = dateButton(QStringLiteral("VFromBtn"), this);
+        m_VFromBtn = tk::dateButton(QStringLiteral("VFromBtn"), this);
         period->addWidget(m_VFromBtn);
     }
     period->addWidget(label(QStringLiteral("إلى"), this));
@@ -156,14 +100,14 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     auto *back = new QHBoxLayout;
     m_DayNameLB = new QLabel(this);
     m_DayNameLB->setObjectName(QStringLiteral("DayNameLB"));
-    m_BackDateEd = newEdit(QStringLiteral("BackDateEd"), false, 11);
+    m_BackDateEd = edit(QStringLiteral("BackDateEd"), false, 11, this);
     back->addWidget(m_DayNameLB);
     back->addWidget(m_BackDateEd);
     back->addStretch();
     grid->addWidget(label(QStringLiteral("يباشر المذكور عمله يوم"), this), row, 0);
     grid->addLayout(back, row++, 1, 1, 3);
 
-    m_AddressEd = newEdit(QStringLiteral("AddressEd"), false, 0);
+    m_AddressEd = edit(QStringLiteral("AddressEd"), false, 0, this);
     grid->addWidget(label(QStringLiteral("العنوان خلال الإجازة"), this), row, 0);
     grid->addWidget(m_AddressEd, row++, 1, 1, 3);
 
@@ -181,80 +125,23 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     grid->addWidget(label(QStringLiteral("ملاحظات"), this), row, 0, Qt::AlignTop);
     grid->addWidget(m_NoteMemo, row++, 1, 1, 3);
 
-    grid->addWidget(buildApproverBox(), row++, 0, 1, 4);
+    m_ApprovDateEd = edit(QStringLiteral("ApprovDateEd"), true, 11, this);
+    grid->addWidget(recordparts::approverBox(QStringLiteral("الضابط المسؤول:"), QStringLiteral("تاريخ الاعتماد"),
+                                             &m_approver, QStringLiteral("AppIdCombo"), QStringLiteral("AppNameCombo"),
+                                             m_ApprovDateEd, this),
+                    row++, 0, 1, 4);
 
-    m_MPosCombo = newLookup(QStringLiteral("MPosCombo"), false);
+    m_MPosCombo = lookup(QStringLiteral("MPosCombo"), false, this);
     grid->addWidget(label(QStringLiteral("منصب معتمد الإجازة"), this), row, 0);
     grid->addWidget(m_MPosCombo, row++, 1, 1, 2);
 
-    if (record) {
-        auto *flags = new QHBoxLayout;
-        m_IsApprovalChk = new tk::DbCheckBox(this);
-        m_IsApprovalChk->setObjectName(QStringLiteral("IsApprovalChk"));
-        m_IsApprovalChk->setText(QStringLiteral("معتمدة"));
-        m_IsBackChk = new tk::DbCheckBox(this);
-        m_IsBackChk->setObjectName(QStringLiteral("IsBackChk"));
-        m_IsBackChk->setText(QStringLiteral("باشر عمله"));
-        flags->addWidget(m_IsApprovalChk);
-        flags->addSpacing(24);
-        flags->addWidget(m_IsBackChk);
-        flags->addStretch();
-        grid->addLayout(flags, row++, 1, 1, 3);
-    }
+    if (record)
+        grid->addLayout(recordparts::recordFlags(&m_IsApprovalChk, &m_IsBackChk, this), row++, 1, 1, 3);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 
     connect(m_OrderDateEd, &QLineEdit::textChanged, this, &TVacFields::showHijri);
     connect(m_BackDateEd, &QLineEdit::textChanged, this, &TVacFields::showDayName);
-}
-
-QWidget *TVacFields::buildApproverBox()
-{
-    auto *box = new QGroupBox(QStringLiteral("الضابط المسؤول:"), this);
-    box->setObjectName(QStringLiteral("ApproverBox"));
-    auto *grid = new QGridLayout(box);
-    m_AppIdCombo = newLookup(QStringLiteral("AppIdCombo"), false);
-    m_AppRankCombo = newLookup(QStringLiteral("AppRankCombo"), true);
-    m_AppNameCombo = newLookup(QStringLiteral("AppNameCombo"), false);
-    m_AppNameCombo->setMinimumWidth(m_AppNameCombo->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
-    m_AppRankKindCombo = newLookup(QStringLiteral("AppRankKindCombo"), true);
-    m_ApprovDateEd = newEdit(QStringLiteral("ApprovDateEd"), true, 11);
-    m_AppIdCombo->setClearOnDelete(true);
-    m_AppNameCombo->setClearOnDelete(true);
-    const QStringList headings{QStringLiteral("الرقم"), QStringLiteral("الرتبة"), QStringLiteral("الاسم"),
-                               QString(), QStringLiteral("تاريخ الاعتماد")};
-    const QList<QWidget *> controls{m_AppIdCombo, m_AppRankCombo, m_AppNameCombo, m_AppRankKindCombo,
-                                    m_ApprovDateEd};
-    for (int c = 0; c < controls.size(); ++c) {
-        grid->addWidget(new QLabel(headings.at(c), box), 0, c);
-        grid->addWidget(controls.at(c), 1, c);
-    }
-    grid->setColumnStretch(2, 1);
-    return box;
-}
-
-tk::DbLookupCombo *TVacFields::newLookup(const QString &name, bool readOnly)
-{
-    auto *combo = new tk::DbLookupCombo(this);
-    combo->setObjectName(name);
-    combo->setReadOnly(readOnly);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMinimumContentsLength(6);
-    if (readOnly)
-        combo->setFocusPolicy(Qt::NoFocus);
-    return combo;
-}
-
-tk::DbEdit *TVacFields::newEdit(const QString &name, bool readOnly, int chars)
-{
-    auto *edit = new tk::DbEdit(this);
-    edit->setObjectName(name);
-    edit->setReadOnly(readOnly);
-    if (readOnly)
-        edit->setFocusPolicy(Qt::NoFocus);
-    if (chars > 0)
-        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * chars + 16);
-    return edit;
 }
 
 void TVacFields::bindData()
@@ -263,20 +150,12 @@ void TVacFields::bindData()
         return;
     m_bound = true;
     tk::Dataset *leave = &DataForm->VacTB();
-    tk::Dataset *employees = &DataForm->EmpFullTB();
-    tk::Dataset *officers = &DataForm->OfficersTB();
-    const QString id = QStringLiteral("ID");
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
     m_VacTypeCombo->bind(leave, QStringLiteral("VKindID"));
     m_VacTypeCombo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
-    bindLookups(leave, QStringLiteral("EmployeeID"), employees,
-                {{m_EmpIdCombo, id},
-                 {m_EmpNameCombo, QStringLiteral("EName")},
-                 {m_RankCombo, QStringLiteral("RangeName")},
-                 {m_RankKindCombo, QStringLiteral("RKindLocal")},
-                 {m_CivilianCombo, QStringLiteral("Madany")}});
+    m_employee.bind(leave, QStringLiteral("EmployeeID"), &DataForm->EmpFullTB());
 
     m_e1->bind(leave, QStringLiteral("Days"));
     m_VFromEd->bind(leave, QStringLiteral("VFrom"));
@@ -286,11 +165,7 @@ void TVacFields::bindData()
     m_WhyMemo->bind(leave, QStringLiteral("Why"));
     m_NoteMemo->bind(leave, QStringLiteral("Note"));
 
-    bindLookups(leave, QStringLiteral("ApprovalEmpID"), officers,
-                {{m_AppIdCombo, id},
-                 {m_AppRankCombo, QStringLiteral("RangeName")},
-                 {m_AppNameCombo, QStringLiteral("EName")},
-                 {m_AppRankKindCombo, QStringLiteral("RKindLocal")}});
+    m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &DataForm->OfficersTB());
     m_ApprovDateEd->bind(leave, QStringLiteral("ApprovDate"));
     m_MPosCombo->bind(leave, QStringLiteral("MPosID"));
     m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
@@ -308,70 +183,42 @@ void TVacFields::bindData()
 
 void TVacFields::showHijri()
 {
-    const QDate date = m_OrderDateEd->dataset() ? m_OrderDateEd->dataset()->asDate(QStringLiteral("OrderDate"))
-                                                : QDate();
-    m_HijriLB->setText(date.isValid() ? HijriDateText(date) : QString());
+    m_HijriLB->setText(recordparts::hijriOf(m_OrderDateEd->dataset(), QStringLiteral("OrderDate")));
 }
 
 void TVacFields::showDayName()
 {
-    const QDate date = m_BackDateEd->dataset() ? m_BackDateEd->dataset()->asDate(QStringLiteral("BackDate"))
-                                               : QDate();
-    m_DayNameLB->setText(date.isValid() ? ArabicDayName(date) : QString());
+    m_DayNameLB->setText(recordparts::dayNameOf(m_BackDateEd->dataset(), QStringLiteral("BackDate")));
 }
 
 // ==== TAddVacForm ===========================================================
 
-TAddVacForm::TAddVacForm(QWidget *parent) : tk::Form(parent)
+TAddVacForm::TAddVacForm(QWidget *parent)
+    : TRecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
+                        parent, Qt::WindowFlags())
 {
-    setObjectName(QStringLiteral("AddVacForm"));
-    setWindowTitle(QStringLiteral("إضافة إجازة"));
-    setEnterMovesFocus(true);
-    resize(900, 640);
-    setWindowState(Qt::WindowMaximized);
-    buildWidgets();
-    bindData();
-}
-
-TAddVacForm::~TAddVacForm() = default;
-
-void TAddVacForm::buildWidgets()
-{
-    auto *root = new QVBoxLayout(this);
     m_fields = new TVacFields(TVacFields::Entry, this);
-    root->addWidget(m_fields, 1);
+    setFields(m_fields);
 
     m_DBEdit5 = new tk::DbEdit(this);
     m_DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
     m_DBEdit5->setReadOnly(true);
     m_DBEdit5->hide();
 
-    auto *buttons = new QHBoxLayout;
-    m_BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                QStringLiteral("تخزين F10 "), this);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    m_BitBtn4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("تجاهل"), this);
-    m_BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    buttons->addStretch();
-    buttons->addWidget(m_BitBtn3);
-    buttons->addWidget(m_BitBtn4);
-    buttons->addStretch();
-    root->addLayout(buttons);
-
     m_actions = new tk::ActionList(this, QStringLiteral("AddVacActions"));
-    m_actions->add(QStringLiteral("StoreAction"), m_BitBtn3->text(), QKeySequence(Qt::Key_F10),
+    m_actions->add(QStringLiteral("StoreAction"), BitBtn3()->text(), QKeySequence(Qt::Key_F10),
                    [this] { BitBtn3Click(); });
-    m_actions->add(QStringLiteral("CancelAction"), m_BitBtn4->text(), QKeySequence(Qt::Key_Escape),
+    m_actions->add(QStringLiteral("CancelAction"), BitBtn4()->text(), QKeySequence(Qt::Key_Escape),
                    [this] { BitBtn4Click(); });
 
-    connect(m_BitBtn3, &QPushButton::clicked, this, &TAddVacForm::BitBtn3Click);
-    connect(m_BitBtn4, &QPushButton::clicked, this, &TAddVacForm::BitBtn4Click);
     connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddVacForm::OrderDateBtnClick);
     connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &TAddVacForm::VFromBtnClick);
     connect(m_fields->e1(), &QLineEdit::textChanged, this, &TAddVacForm::e1Change);
     connect(m_DBEdit5, &QLineEdit::textChanged, this, &TAddVacForm::DBEdit5Change);
+    bindData();
 }
+
+TAddVacForm::~TAddVacForm() = default;
 
 void TAddVacForm::bindData()
 {
@@ -395,29 +242,14 @@ void TAddVacForm::bindData()
     DBEdit5Change();
 }
 
-void TAddVacForm::showEvent(QShowEvent *event)
-{
-    tk::Form::showEvent(event);
-    // Shown by the program, not restored by the window system.
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TAddVacForm::FormShow()
 {
     bindData();
     if (!DataForm)
         return;
-    tk::Dataset &officers = DataForm->OfficersTB();
-    officers.close();
-    officers.setFiltered(true);
     DataForm->VacTypeTB().setFiltered(false);
-    officers.open();
-
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    employees.close();
-    employees.setSql(kServingEmployees);
-    employees.open();
+    recordparts::reopenApprovers();
+    recordparts::reopenEmployees(true);
 
     tk::Dataset &leave = DataForm->VacTB();
     if (leave.isEditing())
@@ -475,17 +307,10 @@ void TAddVacForm::BitBtn4Click()
     close();
 }
 
-void TAddVacForm::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    tk::Form::closeEvent(event);
-}
-
 void TAddVacForm::FormClose()
 {
-    if (m_closing || !DataForm)
+    if (!DataForm)
         return;
-    m_closing = true;
     tk::Dataset &leave = DataForm->VacTB();
     const QVariant stored = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
     const QVariant vacId = stored.isNull() ? QVariant(0) : stored;
@@ -503,7 +328,6 @@ void TAddVacForm::FormClose()
         VacForm->ShowAll();
     }
     leave.locate(QStringLiteral("VacID"), vacId);
-    m_closing = false;
 }
 
 void TAddVacForm::OrderDateBtnClick()

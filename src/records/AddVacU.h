@@ -3,10 +3,10 @@
 // not yet approved. It edits the data module's VacTB in place; whoever
 // opened it has put the row into insert or edit.
 
-#include "toolkit/Form.h"
+#include "records/RecordDialogBase.h"
+#include "records/RecordParts.h"
 
 class QLabel;
-class QPushButton;
 class QToolButton;
 
 namespace tk {
@@ -36,11 +36,11 @@ public:
     QToolButton *OrderDateBtn() const { return m_OrderDateBtn; }    // Entry only
     QLabel *HijriLB() const { return m_HijriLB; }
     tk::DbLookupCombo *VacTypeCombo() const { return m_VacTypeCombo; }
-    tk::DbLookupCombo *EmpIdCombo() const { return m_EmpIdCombo; }
-    tk::DbLookupCombo *EmpNameCombo() const { return m_EmpNameCombo; }
-    tk::DbLookupCombo *RankCombo() const { return m_RankCombo; }
-    tk::DbLookupCombo *RankKindCombo() const { return m_RankKindCombo; }
-    tk::DbLookupCombo *CivilianCombo() const { return m_CivilianCombo; } // Record only
+    tk::DbLookupCombo *EmpIdCombo() const { return m_employee.id; }
+    tk::DbLookupCombo *EmpNameCombo() const { return m_employee.name; }
+    tk::DbLookupCombo *RankCombo() const { return m_employee.rank; }
+    tk::DbLookupCombo *RankKindCombo() const { return m_employee.rankKind; }
+    tk::DbLookupCombo *CivilianCombo() const { return m_employee.civilian; } // Record only
     tk::DbEdit *e1() const { return m_e1; }                         // the days
     tk::DbEdit *VFromEd() const { return m_VFromEd; }
     QToolButton *VFromBtn() const { return m_VFromBtn; }            // Entry only
@@ -50,10 +50,10 @@ public:
     tk::DbEdit *AddressEd() const { return m_AddressEd; }
     tk::DbMemo *WhyMemo() const { return m_WhyMemo; }
     tk::DbMemo *NoteMemo() const { return m_NoteMemo; }
-    tk::DbLookupCombo *AppIdCombo() const { return m_AppIdCombo; }
-    tk::DbLookupCombo *AppRankCombo() const { return m_AppRankCombo; }
-    tk::DbLookupCombo *AppNameCombo() const { return m_AppNameCombo; }
-    tk::DbLookupCombo *AppRankKindCombo() const { return m_AppRankKindCombo; }
+    tk::DbLookupCombo *AppIdCombo() const { return m_approver.id; }
+    tk::DbLookupCombo *AppRankCombo() const { return m_approver.rank; }
+    tk::DbLookupCombo *AppNameCombo() const { return m_approver.name; }
+    tk::DbLookupCombo *AppRankKindCombo() const { return m_approver.rankKind; }
     tk::DbEdit *ApprovDateEd() const { return m_ApprovDateEd; }
     tk::DbLookupCombo *MPosCombo() const { return m_MPosCombo; }
     tk::DbText *VacIdText() const { return m_VacIdText; }           // Record only
@@ -65,20 +65,12 @@ public:
     void showDayName();
 
 private:
-    QWidget *buildApproverBox();
-    tk::DbLookupCombo *newLookup(const QString &name, bool readOnly);
-    tk::DbEdit *newEdit(const QString &name, bool readOnly, int chars);
-
     Mode m_mode;
     tk::DbEdit *m_OrderDateEd = nullptr;
     QToolButton *m_OrderDateBtn = nullptr;
     QLabel *m_HijriLB = nullptr;
     tk::DbLookupCombo *m_VacTypeCombo = nullptr;
-    tk::DbLookupCombo *m_EmpIdCombo = nullptr;
-    tk::DbLookupCombo *m_EmpNameCombo = nullptr;
-    tk::DbLookupCombo *m_RankCombo = nullptr;
-    tk::DbLookupCombo *m_RankKindCombo = nullptr;
-    tk::DbLookupCombo *m_CivilianCombo = nullptr;
+    recordparts::PersonLookups m_employee;
     tk::DbEdit *m_e1 = nullptr;
     tk::DbEdit *m_VFromEd = nullptr;
     QToolButton *m_VFromBtn = nullptr;
@@ -88,10 +80,7 @@ private:
     tk::DbEdit *m_AddressEd = nullptr;
     tk::DbMemo *m_WhyMemo = nullptr;
     tk::DbMemo *m_NoteMemo = nullptr;
-    tk::DbLookupCombo *m_AppIdCombo = nullptr;
-    tk::DbLookupCombo *m_AppRankCombo = nullptr;
-    tk::DbLookupCombo *m_AppNameCombo = nullptr;
-    tk::DbLookupCombo *m_AppRankKindCombo = nullptr;
+    recordparts::PersonLookups m_approver;
     tk::DbEdit *m_ApprovDateEd = nullptr;
     tk::DbLookupCombo *m_MPosCombo = nullptr;
     tk::DbText *m_VacIdText = nullptr;
@@ -100,7 +89,7 @@ private:
     bool m_bound = false;
 };
 
-class TAddVacForm : public tk::Form {
+class TAddVacForm : public TRecordDialogBase {
     Q_OBJECT
 public:
     explicit TAddVacForm(QWidget *parent = nullptr);
@@ -109,7 +98,7 @@ public:
     // Binds the controls to the data module (when it exists); done once.
     void bindData();
 
-    void FormShow();
+    void FormShow() override;
     // Runs whenever the leave or its employee changes: the approver lists
     // leave out the leave's own employee.
     void DBEdit5Change();
@@ -118,36 +107,25 @@ public:
     void e1Change(const QString &text);
     // "تخزين F10 " and F10: posts and closes; a refused post keeps the
     // dialog open with the row pending.
-    void BitBtn3Click();
+    void BitBtn3Click() override;
     // "تجاهل" and Esc.
-    void BitBtn4Click();
+    void BitBtn4Click() override;
     // Every way of closing: cancels what was not stored and shows the leave
     // window again on the leave.
-    void FormClose();
+    void FormClose() override;
     // The date buttons.
     void OrderDateBtnClick();
     void VFromBtnClick();
 
     TVacFields *Fields() const { return m_fields; }
     tk::DbEdit *DBEdit5() const { return m_DBEdit5; }            // hidden, on VacID
-    QPushButton *BitBtn3() const { return m_BitBtn3; }           // "تخزين F10 "
-    QPushButton *BitBtn4() const { return m_BitBtn4; }           // "تجاهل"
     tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    void buildWidgets();
-
     TVacFields *m_fields = nullptr;
     tk::DbEdit *m_DBEdit5 = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
-    QPushButton *m_BitBtn4 = nullptr;
     tk::ActionList *m_actions = nullptr;
     bool m_bound = false;
-    bool m_closing = false;
 };
 
 extern TAddVacForm *AddVacForm;

@@ -1,23 +1,19 @@
 #include "records/BackFormBase.h"
 
 #include "data/DataU.h"
-#include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QShowEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,52 +22,6 @@ namespace {
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد أنك تريد الحذف");
 const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري");
-
-// The employee a search text names: digits only, else 0 (which lists none).
-qint64 searchNumber(const QString &text)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    const QString t = text.trimmed();
-    return digits.match(t).hasMatch() ? t.toLongLong() : 0;
-}
-
-tk::DbLookupCombo *lookup(const QString &name, bool enabled, QWidget *parent)
-{
-    auto *combo = new tk::DbLookupCombo(parent);
-    combo->setObjectName(name);
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    combo->setMinimumContentsLength(6);
-    combo->setEnabled(enabled);
-    return combo;
-}
-
-tk::DbEdit *dateEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new tk::DbEdit(parent);
-    edit->setObjectName(name);
-    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11 + 16);
-    return edit;
-}
-
-// Lookups that share one key field of `record`, each showing one column of
-// the rows of `list` (keyed by ID).
-void bindLookups(std::initializer_list<QPair<tk::DbLookupCombo *, QString>> lookups, tk::Dataset *record,
-                 const QString &field, tk::Dataset *list)
-{
-    for (const auto &[combo, shown] : lookups) {
-        combo->bind(record, field);
-        combo->setList(list, QStringLiteral("ID"), {shown});
-    }
-}
-
-QToolButton *dateButton(const QString &name, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(QStringLiteral("..."));
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 } // namespace
 
@@ -119,27 +69,19 @@ QWidget *TBackFormBase::buildCommandPanel()
     m_CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
     auto *column = new QVBoxLayout(m_CommandPanel);
 
-    auto *title = new QLabel(m_kind.sideTitle, m_CommandPanel);
+    QLabel *title = tk::panelTitle(m_kind.sideTitle, m_CommandPanel);
     title->setObjectName(QStringLiteral("SideTitle"));
-    title->setAlignment(Qt::AlignCenter);
     title->setMinimumHeight(title->sizeHint().height() * 2);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    title->setFont(titleFont);
-    tk::setPanelColor(title, tk::toQColor(tk::clr::clAqua));
     column->addWidget(title);
 
-    m_Edit1 = new QLineEdit(m_CommandPanel);
+    m_Edit1 = new tk::SearchEdit(m_CommandPanel);
     m_Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_Edit1->setSelectOnClick(false);
     m_Edit1->setToolTip(kSearchHint);
     m_Edit1->setPlaceholderText(kSearchHint);
-    m_Edit1->installEventFilter(this);
     column->addWidget(m_Edit1);
 
-    m_Navigator = new tk::DbNavigator(m_CommandPanel);
-    m_Navigator->setObjectName(QStringLiteral("Navigator"));
-    m_Navigator->setButtons(tk::DbNavigator::Moves);
+    m_Navigator = tk::moveNavigator(QStringLiteral("Navigator"), m_CommandPanel);
     column->addWidget(m_Navigator, 0, Qt::AlignHCenter);
     column->addSpacing(8);
 
@@ -164,54 +106,41 @@ QWidget *TBackFormBase::buildCommandPanel()
 
 QWidget *TBackFormBase::buildFieldsPanel()
 {
+    using recordparts::edit;
+    using recordparts::lookup;
     m_FieldsPanel = new QWidget(this);
     m_FieldsPanel->setObjectName(QStringLiteral("FieldsPanel"));
     QWidget *p = m_FieldsPanel;
-    auto *grid = new QGridLayout(p);
+    auto *grid = m_fieldsGrid = new QGridLayout(p);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setVerticalSpacing(10);
     int row = 0;
 
-    auto *dateLine = new QHBoxLayout;
-    m_BackOrderDateEd = dateEdit(QStringLiteral("BackOrderDateEd"), p);
-    m_BackOrderDateBtn = dateButton(QStringLiteral("BackOrderDateBtn"), p);
-    m_HDateLB = new QLabel(p);
+    const recordparts::OrderDateLine date = recordparts::orderDateLine(QStringLiteral("BackOrderDateEd"), true, p);
+    m_BackOrderDateEd = date.edit;
+    m_BackOrderDateBtn = date.button;
+    m_BackOrderDateBtn->setObjectName(QStringLiteral("BackOrderDateBtn"));
+    m_HDateLB = date.hijri;
     m_HDateLB->setObjectName(QStringLiteral("HDateLB"));
-    dateLine->addWidget(new QLabel(QStringLiteral("التاريخ:"), p));
-    dateLine->addWidget(m_BackOrderDateEd);
-    dateLine->addWidget(m_BackOrderDateBtn);
-    dateLine->addWidget(new QLabel(QStringLiteral("م"), p));
-    dateLine->addSpacing(16);
-    dateLine->addWidget(new QLabel(QStringLiteral("الموافق:"), p));
-    dateLine->addWidget(m_HDateLB);
-    dateLine->addWidget(new QLabel(QStringLiteral("هـ"), p));
-    dateLine->addStretch();
-    grid->addLayout(dateLine, row++, 0, 1, 2);
+    grid->addLayout(date.layout, row++, 0, 1, 2);
 
     if (!m_kind.kindField.isEmpty()) {
-        m_KindCombo = lookup(QStringLiteral("KindCombo"), false, p);
+        m_KindCombo = lookup(QStringLiteral("KindCombo"), true, p);
         grid->addWidget(new QLabel(m_kind.kindLabel, p), row, 0);
         grid->addWidget(m_KindCombo, row++, 1, Qt::AlignLeading);
     }
 
-    auto *employee = new QHBoxLayout;
-    m_EmpIdCombo = lookup(QStringLiteral("EmpIdCombo"), false, p);
-    m_EmpNameCombo = lookup(QStringLiteral("EmpNameCombo"), false, p);
-    m_EmpNameCombo->setMinimumContentsLength(22);
-    m_RankCombo = lookup(QStringLiteral("RankCombo"), false, p);
-    m_RankKindCombo = lookup(QStringLiteral("RankKindCombo"), false, p);
-    employee->addWidget(m_EmpIdCombo);
-    employee->addWidget(new QLabel(QStringLiteral("الاسم"), p));
-    employee->addWidget(m_EmpNameCombo, 1);
-    employee->addWidget(new QLabel(QStringLiteral("الرتبة"), p));
-    employee->addWidget(m_RankCombo);
-    employee->addWidget(m_RankKindCombo);
+    // The employee is the record's: shown, never chosen here.
     grid->addWidget(new QLabel(QStringLiteral("الرقم"), p), row, 0);
-    grid->addLayout(employee, row++, 1);
+    grid->addLayout(recordparts::personRow(&m_employee, QStringLiteral("EmpIdCombo"), QStringLiteral("EmpNameCombo"),
+                                           false, p),
+                    row++, 1);
+    m_employee.id->setEnabled(false);
+    m_employee.name->setEnabled(false);
 
     auto *back = new QHBoxLayout;
-    m_BackDateEd = dateEdit(QStringLiteral("BackDateEd"), p);
-    m_BackDateBtn = dateButton(QStringLiteral("BackDateBtn"), p);
+    m_BackDateEd = edit(QStringLiteral("BackDateEd"), false, 11, p);
+    m_BackDateBtn = tk::dateButton(QStringLiteral("BackDateBtn"), p);
     m_DayLB = new QLabel(p);
     m_DayLB->setObjectName(QStringLiteral("DayLB"));
     m_IsBackChk = new tk::DbCheckBox(p);
@@ -228,16 +157,20 @@ QWidget *TBackFormBase::buildFieldsPanel()
     grid->addWidget(new QLabel(QStringLiteral("باشر المذكور عمله يوم"), p), row, 0);
     grid->addLayout(back, row++, 1);
 
-    grid->addWidget(buildApproverBox(p), row++, 0, 1, 2);
+    m_BackApprovDateEd = edit(QStringLiteral("BackApprovDateEd"), false, 11, p);
+    grid->addWidget(recordparts::approverBox(QStringLiteral("الضابط المسؤول عن المباشرة:"),
+                                             QStringLiteral("تاريخ الاعتماد للمباشرة"), &m_approver,
+                                             QStringLiteral("AppIdCombo"), QStringLiteral("AppNameCombo"),
+                                             m_BackApprovDateEd, p),
+                    row++, 0, 1, 2);
 
-    m_MPosCombo = lookup(QStringLiteral("MPosCombo"), true, p);
+    m_MPosCombo = lookup(QStringLiteral("MPosCombo"), false, p);
     m_MPosCombo->setClearOnDelete(true);
     m_MPosCombo->setMinimumContentsLength(24);
     grid->addWidget(new QLabel(QStringLiteral("منصب معتمد المباشرة"), p), row, 0);
     grid->addWidget(m_MPosCombo, row++, 1, Qt::AlignLeading);
 
-    m_BackNoteEd = new tk::DbEdit(p);
-    m_BackNoteEd->setObjectName(QStringLiteral("BackNoteEd"));
+    m_BackNoteEd = edit(QStringLiteral("BackNoteEd"), false, 0, p);
     grid->addWidget(new QLabel(QStringLiteral("ملاحظات المباشرة"), p), row, 0);
     grid->addWidget(m_BackNoteEd, row++, 1);
 
@@ -247,30 +180,12 @@ QWidget *TBackFormBase::buildFieldsPanel()
     return p;
 }
 
-QWidget *TBackFormBase::buildApproverBox(QWidget *parent)
+void TBackFormBase::addRecordLine(const QString &caption, QLayout *line)
 {
-    auto *box = new QGroupBox(QStringLiteral("الضابط المسؤول عن المباشرة:"), parent);
-    box->setObjectName(QStringLiteral("ApproverBox"));
-    auto *grid = new QGridLayout(box);
-    m_AppIdCombo = lookup(QStringLiteral("AppIdCombo"), true, box);
-    m_AppRankCombo = lookup(QStringLiteral("AppRankCombo"), false, box);
-    m_AppNameCombo = lookup(QStringLiteral("AppNameCombo"), true, box);
-    m_AppNameCombo->setMinimumContentsLength(22);
-    m_AppRankKindCombo = lookup(QStringLiteral("AppRankKindCombo"), false, box);
-    m_BackApprovDateEd = dateEdit(QStringLiteral("BackApprovDateEd"), box);
-    m_BackApprovDateEd->setEnabled(false);
-    m_AppIdCombo->setClearOnDelete(true);
-    m_AppNameCombo->setClearOnDelete(true);
-    const QStringList headings{QStringLiteral("الرقم"), QStringLiteral("الرتبة"), QStringLiteral("الاسم"),
-                               QString(), QStringLiteral("تاريخ الاعتماد للمباشرة")};
-    const QList<QWidget *> controls{m_AppIdCombo, m_AppRankCombo, m_AppNameCombo, m_AppRankKindCombo,
-                                    m_BackApprovDateEd};
-    for (int c = 0; c < controls.size(); ++c) {
-        grid->addWidget(new QLabel(headings.at(c), box), 0, c);
-        grid->addWidget(controls.at(c), 1, c);
-    }
-    grid->setColumnStretch(2, 1);
-    return box;
+    const int row = 1 + m_recordLines++;
+    tk::insertGridRow(m_fieldsGrid, row);
+    m_fieldsGrid->addWidget(new QLabel(caption, m_FieldsPanel), row, 0);
+    m_fieldsGrid->addLayout(line, row, 1);
 }
 
 void TBackFormBase::bindData()
@@ -286,19 +201,11 @@ void TBackFormBase::bindData()
         m_KindCombo->bind(record, m_kind.kindField);
         bindKind(m_KindCombo);
     }
-    bindLookups({{m_EmpIdCombo, QStringLiteral("ID")},
-                 {m_EmpNameCombo, QStringLiteral("EName")},
-                 {m_RankCombo, QStringLiteral("RangeName")},
-                 {m_RankKindCombo, QStringLiteral("RKindLocal")}},
-                record, m_kind.employeeField, &DataForm->EmpFullTB());
+    m_employee.bind(record, m_kind.employeeField, &DataForm->EmpFullTB());
     m_BackDateEd->bind(record, QStringLiteral("BackDate"));
     m_IsBackChk->bind(record, QStringLiteral("IsBack"));
 
-    bindLookups({{m_AppIdCombo, QStringLiteral("ID")},
-                 {m_AppRankCombo, QStringLiteral("RangeName")},
-                 {m_AppNameCombo, QStringLiteral("EName")},
-                 {m_AppRankKindCombo, QStringLiteral("RKindLocal")}},
-                record, QStringLiteral("BackApprovalEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(record, QStringLiteral("BackApprovalEmpID"), &DataForm->OfficersTB());
     m_BackApprovDateEd->bind(record, QStringLiteral("BackApprovDate"));
     m_MPosCombo->bind(record, QStringLiteral("MPosIDBack"));
     m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
@@ -335,13 +242,6 @@ bool TBackFormBase::postPending()
 
 // ---- handlers ------------------------------------------------------------
 
-void TBackFormBase::showEvent(QShowEvent *event)
-{
-    tk::Form::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 void TBackFormBase::FormShow()
 {
     bindData();
@@ -368,20 +268,7 @@ void TBackFormBase::Edit1Change()
     if (!record)
         return;
     postPending();
-    const QString text = m_Edit1->text();
-    const bool all = text == QLatin1String("*");
-    if (!all)
-        record->setFilter(m_kind.employeeField + QStringLiteral("=?"), {searchNumber(text)});
-    record->setFiltered(!all);
-}
-
-bool TBackFormBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-        m_Edit1->setText(QStringLiteral("*"));
-        return true;
-    }
-    return tk::Form::eventFilter(watched, event);
+    tk::filterByNumber(m_Edit1->text(), *record, m_kind.employeeField);
 }
 
 void TBackFormBase::AppActionExecute()
@@ -460,8 +347,6 @@ void TBackFormBase::BackDateBtnClick()
 void TBackFormBase::showDateLabels()
 {
     const tk::Dataset *record = m_BackOrderDateEd->dataset();
-    const QDate ordered = record ? record->asDate(QStringLiteral("BackOrderDate")) : QDate();
-    const QDate back = record ? record->asDate(QStringLiteral("BackDate")) : QDate();
-    m_HDateLB->setText(ordered.isValid() ? HijriDateText(ordered) : QString());
-    m_DayLB->setText(back.isValid() ? ArabicDayName(back) : QString());
+    m_HDateLB->setText(recordparts::hijriOf(record, QStringLiteral("BackOrderDate")));
+    m_DayLB->setText(recordparts::dayNameOf(record, QStringLiteral("BackDate")));
 }

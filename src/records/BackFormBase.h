@@ -9,11 +9,14 @@
 // The window may be created before the data module: its controls are bound
 // by bindData(), on the first showing or earlier (harmless to repeat).
 
+#include "records/RecordParts.h"
 #include "toolkit/Form.h"
+#include "toolkit/WindowParts.h"
 
 class QAction;
+class QGridLayout;
 class QLabel;
-class QLineEdit;
+class QLayout;
 class QPushButton;
 class QToolButton;
 
@@ -76,17 +79,17 @@ public:
     tk::DbEdit *BackOrderDateEd() const { return m_BackOrderDateEd; }
     QLabel *HDateLB() const { return m_HDateLB; }
     tk::DbLookupCombo *KindCombo() const { return m_KindCombo; }      // nullptr without a kind
-    tk::DbLookupCombo *EmpIdCombo() const { return m_EmpIdCombo; }
-    tk::DbLookupCombo *EmpNameCombo() const { return m_EmpNameCombo; }
+    tk::DbLookupCombo *EmpIdCombo() const { return m_employee.id; }
+    tk::DbLookupCombo *EmpNameCombo() const { return m_employee.name; }
     tk::DbEdit *BackDateEd() const { return m_BackDateEd; }
     QLabel *DayLB() const { return m_DayLB; }
     tk::DbCheckBox *IsBackChk() const { return m_IsBackChk; }
-    tk::DbLookupCombo *AppIdCombo() const { return m_AppIdCombo; }
-    tk::DbLookupCombo *AppNameCombo() const { return m_AppNameCombo; }
+    tk::DbLookupCombo *AppIdCombo() const { return m_approver.id; }
+    tk::DbLookupCombo *AppNameCombo() const { return m_approver.name; }
     tk::DbEdit *BackApprovDateEd() const { return m_BackApprovDateEd; }
     tk::DbLookupCombo *MPosCombo() const { return m_MPosCombo; }
     tk::DbEdit *BackNoteEd() const { return m_BackNoteEd; }
-    QLineEdit *Edit1() const { return m_Edit1; }
+    tk::SearchEdit *Edit1() const { return m_Edit1; }
     tk::DbNavigator *Navigator() const { return m_Navigator; }
     QPushButton *AppBtn() const { return m_AppBtn; }                   // "اعتماد / فك F5"
     QPushButton *PrintBtn() const { return m_PrintBtn; }               // "طباعة مباشرة F4"
@@ -109,15 +112,16 @@ protected:
 
     // Stores a pending edit; false (and the edit kept) when that fails.
     bool postPending();
+    // A line of the window's own fields under the order date (the first
+    // call's line first): `caption` in the captions' column, then `line`.
+    void addRecordLine(const QString &caption, QLayout *line);
 
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void shownByProgram() override { FormShow(); }
 
 private:
     void buildWidgets();
     QWidget *buildCommandPanel();
     QWidget *buildFieldsPanel();
-    QWidget *buildApproverBox(QWidget *parent);
     void showDateLabels();
     bool hasRecord() const;
 
@@ -125,27 +129,23 @@ private:
     bool m_bound = false;
     bool m_editable = true;
     QWidget *m_FieldsPanel = nullptr;
+    QGridLayout *m_fieldsGrid = nullptr;
+    int m_recordLines = 0;
     QWidget *m_CommandPanel = nullptr;
     tk::DbEdit *m_BackOrderDateEd = nullptr;
     QToolButton *m_BackOrderDateBtn = nullptr;
     QLabel *m_HDateLB = nullptr;
     tk::DbLookupCombo *m_KindCombo = nullptr;
-    tk::DbLookupCombo *m_EmpIdCombo = nullptr;
-    tk::DbLookupCombo *m_EmpNameCombo = nullptr;
-    tk::DbLookupCombo *m_RankCombo = nullptr;
-    tk::DbLookupCombo *m_RankKindCombo = nullptr;
+    recordparts::PersonLookups m_employee;
     tk::DbEdit *m_BackDateEd = nullptr;
     QToolButton *m_BackDateBtn = nullptr;
     QLabel *m_DayLB = nullptr;
     tk::DbCheckBox *m_IsBackChk = nullptr;
-    tk::DbLookupCombo *m_AppIdCombo = nullptr;
-    tk::DbLookupCombo *m_AppRankCombo = nullptr;
-    tk::DbLookupCombo *m_AppNameCombo = nullptr;
-    tk::DbLookupCombo *m_AppRankKindCombo = nullptr;
+    recordparts::PersonLookups m_approver;
     tk::DbEdit *m_BackApprovDateEd = nullptr;
     tk::DbLookupCombo *m_MPosCombo = nullptr;
     tk::DbEdit *m_BackNoteEd = nullptr;
-    QLineEdit *m_Edit1 = nullptr;
+    tk::SearchEdit *m_Edit1 = nullptr;
     tk::DbNavigator *m_Navigator = nullptr;
     QPushButton *m_AppBtn = nullptr;
     QPushButton *m_PrintBtn = nullptr;

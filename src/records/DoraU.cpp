@@ -1,4 +1,7 @@
 #include "records/DoraU.h"
+#include "reports/PrintBackU.h"
+#include "reports/PrintDoraFormU.h"
+#include "reports/PrintDoraToU.h"
 
 #include "data/DataU.h"
 #include "records/AddBackU3.h"
@@ -392,15 +395,27 @@ void TDoraForm::AddBackActionExecute()
     AddBackDoraForm->showMaximizedFront();
 }
 
-void TDoraForm::PrintDoraReqExecute() {}
+void TDoraForm::PrintDoraReqExecute()
+{
+    if (DataForm)
+        PrintDoraTo(DataForm->DoraTB().asInt(QStringLiteral("DID")));
+}
 
-void TDoraForm::PrintDoraFormActionExecute() {}
+void TDoraForm::PrintDoraFormActionExecute()
+{
+    if (DataForm)
+        PrintDoraNomination(DataForm->DoraTB().asInt(QStringLiteral("DID")));
+}
 
 void TDoraForm::PrintBackActionExecute()
 {
+    if (!DataForm)
+        return;
     // The notice is read from the stored course.
-    if (DataForm && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
-        DataForm->DoraTB().post();
+    tk::Dataset &course = DataForm->DoraTB();
+    if (course.state() == tk::Dataset::State::Edit && !course.post())
+        return;
+    PrintDoraBack(course.asInt(QStringLiteral("DID")));
 }
 
 void TDoraForm::setNewNotIn(std::function<void(int)> newNotIn) { m_newNotIn = std::move(newNotIn); }

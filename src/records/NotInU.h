@@ -5,24 +5,15 @@
 // print (F6), delete and return to work. Absences are every signed-in
 // user's: nothing here asks for administrator rights.
 
-#include "toolkit/Form.h"
-#include "toolkit/WindowParts.h"
+#include "records/RecordFormBase.h"
 
 #include <functional>
 
 class QAction;
 class QPushButton;
-class QStackedWidget;
-class QToolButton;
 class TNotInFields;
 
-namespace tk {
-class ActionList;
-class DbGrid;
-class DbNavigator;
-}
-
-class TNotInForm : public tk::Form {
+class TNotInForm : public TRecordFormBase {
     Q_OBJECT
 public:
     using PrintHandler = std::function<void(int notInId)>;
@@ -54,57 +45,43 @@ public:
     void SpeedButton7Click();            // "طباعة طلب F6"
     void SpeedButton4Click();            // "حذف"
     void SpeedButton3Click();            // "المباشرة"
-    void SpeedButton10Click();           // record panel / grid
+    void SpeedButton10Click() { ViewBtnClick(); }   // record panel / grid
     void OrderDateEDChange();
     void CloseActionExecute();           // Esc
-    void BitBtn1Click();                 // "إغلاق"
 
-    bool recordPanelShown() const;
+    bool recordPanelShown() const { return recordViewShown(); }
 
-    // ---- controls -----------------------------------------------------
-    tk::ActionList *Actions() const { return m_actions; }
+    // ---- controls (the search box, "إغلاق" and the action list are the base's)
     QAction *EditNotIn() const { return m_EditNotIn; }
     QAction *AppNotInAction() const { return m_AppNotInAction; }
     QAction *PrintNotInAction() const { return m_PrintNotInAction; }
-    QWidget *CommandPanel() const { return m_CommandPanel; }
-    tk::SearchEdit *Edit1() const { return m_Edit1; }
-    tk::DbNavigator *Navigator() const { return m_Navigator; }
-    QToolButton *SpeedButton10() const { return m_SpeedButton10; }
+    tk::DbNavigator *Navigator() const { return DBNavigator1(); }
+    QToolButton *SpeedButton10() const { return ViewBtn(); }
     QPushButton *SpeedButton5() const { return m_SpeedButton5; }
     QPushButton *AppBtn() const { return m_AppBtn; }
     QPushButton *SpeedButton7() const { return m_SpeedButton7; }
     QPushButton *SpeedButton4() const { return m_SpeedButton4; }
     QPushButton *SpeedButton3() const { return m_SpeedButton3; }
-    QPushButton *BitBtn1() const { return m_BitBtn1; }
     TNotInFields *NIPanel() const { return m_NIPanel; }
-    tk::DbGrid *NISGrid() const { return m_NISGrid; }
+    tk::DbGrid *NISGrid() const { return GridView(); }
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shownByProgram() override { FormShow(); }
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildActions();
-    QWidget *buildCommandPanel();
+    void buildCommands();
     bool hasAbsence() const;
 
-    tk::ActionList *m_actions = nullptr;
     QAction *m_EditNotIn = nullptr;
     QAction *m_AppNotInAction = nullptr;
     QAction *m_PrintNotInAction = nullptr;
-    QWidget *m_CommandPanel = nullptr;
-    tk::SearchEdit *m_Edit1 = nullptr;
-    tk::DbNavigator *m_Navigator = nullptr;
-    QToolButton *m_SpeedButton10 = nullptr;
     QPushButton *m_SpeedButton5 = nullptr;
     QPushButton *m_AppBtn = nullptr;
     QPushButton *m_SpeedButton7 = nullptr;
     QPushButton *m_SpeedButton4 = nullptr;
     QPushButton *m_SpeedButton3 = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
-    QStackedWidget *m_views = nullptr;
     TNotInFields *m_NIPanel = nullptr;
-    tk::DbGrid *m_NISGrid = nullptr;
     PrintHandler m_print;
     bool m_bound = false;
 };

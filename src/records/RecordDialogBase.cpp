@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -37,14 +36,6 @@ TRecordDialogBase::~TRecordDialogBase() = default;
 void TRecordDialogBase::setFields(QWidget *fields)
 {
     m_root->insertWidget(0, fields, 1);
-}
-
-void TRecordDialogBase::showEvent(QShowEvent *event)
-{
-    tk::Form::showEvent(event);
-    // Shown by the program, not restored by the window system.
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TRecordDialogBase::closeEvent(QCloseEvent *event)

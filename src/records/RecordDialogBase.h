@@ -34,7 +34,7 @@ protected:
     // The fields, above the buttons.
     void setFields(QWidget *fields);
 
-    void showEvent(QShowEvent *event) override;
+    void shownByProgram() override { FormShow(); }
     void closeEvent(QCloseEvent *event) override;
 
 private:

@@ -22,7 +22,8 @@ TRecordFormBase::TRecordFormBase(const Kind &kind, QWidget *parent) : tk::Form(p
     setWindowTitle(kind.caption);
     resize(1000, 700);
     setWindowState(Qt::WindowMaximized);
-    m_actions = new tk::ActionList(this, kind.objectName + QStringLiteral("Actions"));
+    m_actions = new tk::ActionList(this, kind.actionsName.isEmpty() ? kind.objectName + QStringLiteral("Actions")
+                                                                    : kind.actionsName);
 
     m_MainMenu1 = new QMenuBar(this);
     m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));

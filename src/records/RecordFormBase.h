@@ -8,6 +8,7 @@
 
 #include "toolkit/ActionList.h"
 #include "toolkit/Form.h"
+#include "toolkit/WindowParts.h"
 
 #include <functional>
 #include <initializer_list>
@@ -24,7 +25,6 @@ namespace tk {
 class Dataset;
 class DbGrid;
 class DbNavigator;
-class SearchEdit;
 }
 
 class TRecordFormBase : public tk::Form {
@@ -36,6 +36,7 @@ public:
         QString title;              // the command panel's title
         QString gridName;           // object name of the grid view
         QString searchText;         // what the search box starts with
+        QString actionsName;        // the action list's name; empty: objectName + "Actions"
     };
 
     ~TRecordFormBase() override;
@@ -66,7 +67,8 @@ protected:
     QAction *addAction(const char *name, const QString &caption, const QKeySequence &key,
                        tk::ActionList::Handler handler);
     // A side button above "إغلاق" running `action`; with an empty caption it
-    // shows the action's caption and follows it.
+    // shows the action's caption and follows it. Without an action it is a
+    // plain button for the caller to connect.
     QPushButton *addSideButton(const char *name, QAction *action, const QString &caption = QString());
     // The menus' commands in order (nullptr: a separator); "أدوات" ends in a
     // separator and "إغلاق", which only closes the window.

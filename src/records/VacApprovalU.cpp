@@ -6,16 +6,12 @@
 #include "data/DateTexts.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
+#include "records/ApprovalCheck.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -71,87 +67,15 @@ int firstKey(const QString &sql, const QVariantList &params, const QString &key)
 int forStoredLeave(const QVariant &vacId,
                    const std::function<int(const QVariant &, const QDate &, const QDate &)> &find)
 {
-    if (!DataForm || !DataForm->DoSql(QStringLiteral("select * from Vacation  where VacID=?"), {vacId}))
+    approval::StoredPeriod leave;
+    if (!approval::readStoredPeriod(QStringLiteral("select * from Vacation  where VacID=?"), vacId,
+                                    QStringLiteral("EmployeeID"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
+                                    &leave))
         return -1;
-    const tk::Dataset &leave = DataForm->sql1();
-    if (!leave.isOpen() || leave.isEmpty() || leave.isNull(QStringLiteral("EmployeeID")))
+    if (!leave.found || leave.employee.isNull())
         return 0;
-    // Read before `find` reuses sql1.
-    const QVariant employee = leave.value(QStringLiteral("EmployeeID"));
-    const QDate from = leave.asDate(QStringLiteral("VFrom"));
-    const QDate to = leave.asDate(QStringLiteral("VTo"));
-    return find(employee, from, to);
+    return find(leave.employee, leave.from, leave.to);
 }
-
-// The conflict message: what was found (its number, name and period, read
-// by `sql` from the number) stops the approval.
-void showConflict(const QString &what, int number, const QString &sql, const QStringList &nameFromTo)
-{
-    QString detail;
-    if (DataForm->DoSql(sql, {number})) {
-        const tk::Dataset &row = DataForm->sql1();
-        if (row.isOpen() && !row.isEmpty())
-            detail = row.asString(nameFromTo.at(0)) + QStringLiteral(" من: ")
-                + GregorianDateText(row.asDate(nameFromTo.at(1))) + QStringLiteral(" إلى: ")
-                + GregorianDateText(row.asDate(nameFromTo.at(2)));
-    }
-    tk::msg::info(kConflict + kLineBreak + what + QLatin1Char(' ') + QString::number(number)
-                  + QStringLiteral(": ") + detail);
-}
-
-// The overlap check and the approval it guards form one unit of work that
-// holds the employee for its length, so that two workstations cannot
-// approve two overlapping records of one employee: PostgreSQL locks the
-// employee's row, SQLite takes the catalog's write lock at the start.
-class EmployeeLock {
-public:
-    explicit EmployeeLock(const QVariant &employee) : m_db(DataForm->database())
-    {
-        if (DataForm->isPostgres()) {
-            if (!m_db.transaction()) {
-                m_error = m_db.lastError().text();
-                return;
-            }
-            m_open = true;
-            QSqlQuery lock(m_db);
-            // A workstation that holds the employee too long ends in a message, not a hang.
-            lock.exec(QStringLiteral("set local lock_timeout = '10s'"));
-            lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
-            lock.addBindValue(employee);
-            if (!lock.exec())
-                m_error = lock.lastError().text();
-        } else {
-            QSqlQuery begin(m_db);
-            m_open = begin.exec(QStringLiteral("begin immediate"));
-            if (!m_open)
-                m_error = begin.lastError().text();
-        }
-    }
-    ~EmployeeLock()
-    {
-        if (m_open)
-            m_db.rollback();
-    }
-    EmployeeLock(const EmployeeLock &) = delete;
-    EmployeeLock &operator=(const EmployeeLock &) = delete;
-
-    bool held() const { return m_open && m_error.isEmpty(); }
-    QString error() const { return m_error; }
-    bool commit()
-    {
-        m_open = false;
-        if (m_db.commit())
-            return true;
-        m_error = m_db.lastError().text();
-        m_db.rollback();
-        return false;
-    }
-
-private:
-    QSqlDatabase m_db;
-    bool m_open = false;
-    QString m_error;
-};
 
 } // namespace
 
@@ -197,12 +121,9 @@ bool TVacForm::ChkVacConflict()
         return true;
     }
     if (leave > 0)
-        showConflict(QStringLiteral("الإجازة"), leave,
-                     QStringLiteral("select * from vacation,VacType where VKindID=VacTID and VacID=?"),
-                     {QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo")});
+        tk::msg::info(approval::conflictText(kConflict, approval::leave(), leave));
     else if (course > 0)
-        showConflict(QStringLiteral("الدورة"), course, QStringLiteral("select * from Dora where DID=?"),
-                     {QStringLiteral("DName"), QStringLiteral("FromDate"), QStringLiteral("ToDate")});
+        tk::msg::info(approval::conflictText(kConflict, approval::course(), course));
     return leave > 0 || course > 0;
 }
 
@@ -221,30 +142,8 @@ void TVacForm::AddApproveActionExecute()
     }
     if (leave.isNull(QStringLiteral("VacID")))
         return;
-    const bool approving = !leave.asBool(QStringLiteral("IsApproval"));
-    std::unique_ptr<EmployeeLock> lock;
-    if (approving) {
-        lock = std::make_unique<EmployeeLock>(leave.value(QStringLiteral("EmployeeID")));
-        if (!lock->held()) {
-            tk::msg::error(lock->error());
-            return;
-        }
-        if (ChkVacConflict())
-            return;
-    }
-    leave.edit();
-    leave.setValue(QStringLiteral("IsApproval"), approving ? 1 : 0);
-    leave.setValue(QStringLiteral("ApprovDate"), approving ? QVariant(tk::today()) : QVariant());
-    if (!leave.post()) {
-        const QString error = leave.lastError();
-        leave.cancel();
-        tk::msg::error(error);
-        return;
-    }
-    if (lock && !lock->commit()) {
-        leave.refresh();
-        tk::msg::error(lock->error());
-    }
+    approval::toggleApproval(leave, QStringLiteral("ApprovDate"), leave.value(QStringLiteral("EmployeeID")),
+                             [this] { return ChkVacConflict(); });
     // The return command follows the approval at once.
     DBEdit1Change();
 }

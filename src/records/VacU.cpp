@@ -1,30 +1,26 @@
 #include "records/VacU.h"
+#include "reports/PrVacCardU.h"
+#include "reports/PrintBackU.h"
+#include "reports/PrVacNamoSafU.h"
+#include "reports/PrVacNamoU.h"
+#include "reports/PrintVacU.h"
 #include "records/AddNotInU.h"
 
 #include "data/DataU.h"
 #include "records/AddVacU.h"
+#include "records/RecordParts.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
-#include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QStackedWidget>
-#include <QStyle>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TVacForm *VacForm = nullptr;
@@ -33,8 +29,6 @@ namespace {
 
 constexpr int kOpenedFromLeaveWindow = 2;
 
-const QString kAllEmployees = QStringLiteral(
-    "select * from employee E,range R where E.RangeID=R.RangeID");
 const QString kSubstitutes = QStringLiteral(
     "select BadelID,Ename,RangeName,Profession,ID,FromD,ToD from vacation as V,Employee as E,"
     "Badel as B,range as R where B.EmployeeID=e.ID and B.VacID=V.VacID and e.RangeID=R.RangeID "
@@ -46,98 +40,37 @@ const QString kEmployeeState = QStringLiteral(
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?");
 const QString kApprovedNoEdit = QStringLiteral("لا يمكن تعديل الإجازة المعتمدة");
 
-// Only a plain military number filters; any other text lists nothing.
-qint64 searchedNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok);
-    return ok ? n : 0;
-}
-
 void reopen(tk::Dataset &dataset)
 {
     dataset.close();
     dataset.open();
 }
 
-QLabel *titleLabel(const QString &text, QWidget *parent)
+TRecordFormBase::Kind leaveWindow()
 {
-    auto *title = new QLabel(text, parent);
-    title->setAlignment(Qt::AlignCenter);
-    title->setAutoFillBackground(true);
-    QPalette palette = title->palette();
-    palette.setColor(QPalette::Window, tk::toQColor(tk::clr::clAqua));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    title->setPalette(palette);
-    QFont font = title->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    title->setFont(font);
-    title->setMinimumHeight(title->sizeHint().height() + 12);
-    return title;
-}
-
-tk::DbNavigator *moveNavigator(const QString &name, QWidget *parent)
-{
-    auto *navigator = new tk::DbNavigator(parent);
-    navigator->setObjectName(name);
-    navigator->setButtons(tk::DbNavigator::Moves);
-    navigator->setHint(tk::DbNavigator::First, QStringLiteral("أول سجل"));
-    navigator->setHint(tk::DbNavigator::Prior, QStringLiteral("السابق"));
-    navigator->setHint(tk::DbNavigator::Next, QStringLiteral("التالي"));
-    navigator->setHint(tk::DbNavigator::Last, QStringLiteral("آخر سجل"));
-    return navigator;
-}
-
-// A read-only view keeps its ordinary colours when it is disabled.
-void keepColoursWhenDisabled(QWidget *widget)
-{
-    QPalette palette = widget->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::Base,
-                            QPalette::Button, QPalette::Window})
-        palette.setColor(QPalette::Disabled, role, palette.color(QPalette::Active, role));
-    widget->setPalette(palette);
+    TRecordFormBase::Kind kind;
+    kind.objectName = QStringLiteral("VacForm");
+    kind.caption = QStringLiteral("الإجازات");
+    kind.title = QStringLiteral("  الإجازات  ");
+    kind.gridName = QStringLiteral("VacGrid");
+    kind.actionsName = QStringLiteral("VacActionList1");
+    return kind;
 }
 
 } // namespace
 
-TVacForm::TVacForm(QWidget *parent) : tk::Form(parent)
+TVacForm::TVacForm(QWidget *parent) : TRecordFormBase(leaveWindow(), parent)
 {
-    setObjectName(QStringLiteral("VacForm"));
-    setWindowTitle(QStringLiteral("الإجازات"));
-    resize(1000, 700);
-    setWindowState(Qt::WindowMaximized);
-    buildActions();
-    buildMenus();
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->setMenuBar(m_MainMenu1);
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(4, 4, 4, 4);
-    middle->addWidget(buildCommandPanel());
-    m_views = new QStackedWidget(this);
-    m_views->addWidget(buildRecordView());
-    m_VacGrid = new tk::DbGrid(this);
-    m_VacGrid->setObjectName(QStringLiteral("VacGrid"));
-    m_VacGrid->setReadOnly(true);
-    m_VacGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_VacGrid->horizontalHeader()->setStretchLastSection(true);
-    m_VacGrid->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
+    buildCommands();
+    m_RecordPanel = new TVacFields(TVacFields::Record, this);
+    m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
+    setRecordView(m_RecordPanel);
+    VacGrid()->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
                            QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
                            QStringLiteral("Days"), QStringLiteral("ISApproval"), QStringLiteral("BackDate"),
                            QStringLiteral("RangeName"), QStringLiteral("RKindLocal"), QStringLiteral("Madany")});
-    m_views->addWidget(m_VacGrid);
-    middle->addWidget(m_views, 1);
-    root->addLayout(middle, 1);
-    root->addWidget(buildBadelPanel());
+    rootLayout()->addWidget(buildBadelPanel());
+    connect(Edit1(), &QLineEdit::textChanged, this, &TVacForm::Edit1Change);
 
     m_DBEdit1 = new tk::DbEdit(this);
     m_DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
@@ -154,132 +87,52 @@ TVacForm::~TVacForm()
         DataForm->onBadelPosted = nullptr;
 }
 
-void TVacForm::buildActions()
+void TVacForm::buildCommands()
 {
-    m_VacActionList1 = new tk::ActionList(this, QStringLiteral("VacActionList1"));
-    tk::ActionList *list = m_VacActionList1;
-    auto add = [list](const char *name, const QString &caption, const QKeySequence &key,
-                      tk::ActionList::Handler handler) {
-        return list->add(QString::fromLatin1(name), caption, key, std::move(handler));
-    };
-    m_AddVacAction = add("AddVacAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
-                         [this] { AddVacActionExecute(); });
-    m_EditVacAction = add("EditVacAction", QStringLiteral("تعديل الإجازة F7"), Qt::Key_F7,
-                          [this] { EditVacActionExecute(); });
-    m_AddBackAction = add("AddBackAction", QStringLiteral("المباشرة"), Qt::Key_F3,
-                          [this] { AddBackActionExecute(); });
-    m_AddApproveAction = add("AddApproveAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
-                             [this] { AddApproveActionExecute(); });
-    m_DelVac = add("DelVac", QStringLiteral("حذف إجازة"), {}, [this] { DelVacExecute(); });
-    m_DelBadel = add("DelBadel", QStringLiteral("حذف بديل"), {}, [this] { DelBadelExecute(); });
-    m_AddBadelAction = add("AddBadelAction", QStringLiteral("إضافة بديل"), {},
-                           [this] { AddBadelActionExecute(); });
-    m_PrintVacReq1 = add("PrintVacReq1", QStringLiteral("طباعة طلب"), Qt::Key_F6,
-                         [this] { PrintVacReq1Execute(); });
-    m_PrintBackAction = add("PrintBackAction", QStringLiteral("طباعة مباشرة F4"), Qt::Key_F4,
-                            [this] { PrintBackActionExecute(); });
-    m_PrintVacCard = add("PrintVacCard", QStringLiteral("قسيمة إجازة"), {}, [this] { PrintVacCardExecute(); });
-    m_NotBackAction = add("NotBackAction", QStringLiteral("تغيب بعد إجازة"), {},
-                          [this] { NotBackActionExecute(); });
-    m_PrintNamoAction = add("PrintNamoAction", QStringLiteral("نموذج إجازة-ضباط"), {},
-                            [this] { PrintNamoActionExecute(); });
-    m_PrintNamoSafAction = add("PrintNamoSafAction", QStringLiteral("نموذج إجازة-صف ضباط وأفراد"), {},
-                               [this] { PrintNamoSafActionExecute(); });
+    m_AddVacAction = addAction("AddVacAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
+                               [this] { AddVacActionExecute(); });
+    m_EditVacAction = addAction("EditVacAction", QStringLiteral("تعديل الإجازة F7"), Qt::Key_F7,
+                                [this] { EditVacActionExecute(); });
+    m_AddBackAction = addAction("AddBackAction", QStringLiteral("المباشرة"), Qt::Key_F3,
+                                [this] { AddBackActionExecute(); });
+    m_AddApproveAction = addAction("AddApproveAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
+                                   [this] { AddApproveActionExecute(); });
+    m_DelVac = addAction("DelVac", QStringLiteral("حذف إجازة"), {}, [this] { DelVacExecute(); });
+    m_DelBadel = addAction("DelBadel", QStringLiteral("حذف بديل"), {}, [this] { DelBadelExecute(); });
+    m_AddBadelAction = addAction("AddBadelAction", QStringLiteral("إضافة بديل"), {},
+                                 [this] { AddBadelActionExecute(); });
+    m_PrintVacReq1 = addAction("PrintVacReq1", QStringLiteral("طباعة طلب"), Qt::Key_F6,
+                               [this] { PrintVacReq1Execute(); });
+    m_PrintBackAction = addAction("PrintBackAction", QStringLiteral("طباعة مباشرة F4"), Qt::Key_F4,
+                                  [this] { PrintBackActionExecute(); });
+    m_PrintVacCard = addAction("PrintVacCard", QStringLiteral("قسيمة إجازة"), {},
+                               [this] { PrintVacCardExecute(); });
+    m_NotBackAction = addAction("NotBackAction", QStringLiteral("تغيب بعد إجازة"), {},
+                                [this] { NotBackActionExecute(); });
+    m_PrintNamoAction = addAction("PrintNamoAction", QStringLiteral("نموذج إجازة-ضباط"), {},
+                                  [this] { PrintNamoActionExecute(); });
+    m_PrintNamoSafAction = addAction("PrintNamoSafAction", QStringLiteral("نموذج إجازة-صف ضباط وأفراد"), {},
+                                     [this] { PrintNamoSafActionExecute(); });
     m_PrintNamoSafAction->setEnabled(false);
-    m_NotInAction = add("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { NotInActionExecute(); });
+    m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { NotInActionExecute(); });
     m_NotInAction->setVisible(false);
-    m_ViewBackAction = add("ViewBackAction", QStringLiteral("F3 مباشرة الإجازات"), {},
-                           [this] { ViewBackActionExecute(); });
-    m_DelBackAction = add("DelBackAction", QStringLiteral("حذف المباشرة"), {},
-                          [this] { DelBackActionExecute(); });
-    m_CloseAction = add("CloseAction", QString(), Qt::Key_Escape, [this] { BitBtn1Click(); });
-}
+    m_ViewBackAction = addAction("ViewBackAction", QStringLiteral("F3 مباشرة الإجازات"), {},
+                                 [this] { ViewBackActionExecute(); });
+    m_DelBackAction = addAction("DelBackAction", QStringLiteral("حذف المباشرة"), {},
+                                [this] { DelBackActionExecute(); });
+    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { BitBtn1Click(); });
 
-void TVacForm::buildMenus()
-{
-    m_MainMenu1 = new QMenuBar(this);
-    m_MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    m_ToolsMenu = m_MainMenu1->addMenu(QStringLiteral("أدوات"));
-    m_ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-    tk::addToMenu(m_ToolsMenu, {m_AddVacAction, m_EditVacAction, m_AddBackAction, m_AddApproveAction, nullptr});
-    // Only closes: the close button's steps are not part of it.
-    QAction *close = m_ToolsMenu->addAction(QStringLiteral("إغلاق"));
-    close->setObjectName(QStringLiteral("CloseMenuItem"));
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    m_AddVacBtn = addSideButton("AddVacBtn", m_AddVacAction, QStringLiteral("إضافة إجازة F8"));
+    m_EditVacBtn = addSideButton("EditVacBtn", m_EditVacAction, QStringLiteral("تعديل الإجازة F7"));
+    m_PrintReqBtn = addSideButton("PrintReqBtn", m_PrintVacReq1, QStringLiteral("طباعة طلب F6"));
+    m_ApproveBtn = addSideButton("ApproveBtn", m_AddApproveAction, QStringLiteral("اعتماد / فك F5"));
+    m_PrintBackBtn = addSideButton("PrintBackBtn", m_PrintBackAction, QStringLiteral("طباعة مباشرة F4"));
+    m_BackBtn = addSideButton("BackBtn", m_AddBackAction, QStringLiteral("المباشرة"));
+    m_NotInBtn = addSideButton("NotInBtn", m_NotInAction, QStringLiteral("إضافة تغيب"));
 
-    m_DeleteMenu = m_MainMenu1->addMenu(QStringLiteral("حذف"));
-    m_DeleteMenu->setObjectName(QStringLiteral("DeleteMenu"));
-    tk::addToMenu(m_DeleteMenu, {m_DelVac, m_DelBadel});
-
-    m_PrintMenu = m_MainMenu1->addMenu(QStringLiteral("طباعة"));
-    m_PrintMenu->setObjectName(QStringLiteral("PrintMenu"));
-    tk::addToMenu(m_PrintMenu, {m_PrintVacReq1, m_PrintBackAction, m_PrintVacCard, m_NotBackAction,
-                                m_PrintNamoAction, m_PrintNamoSafAction});
-}
-
-QWidget *TVacForm::buildCommandPanel()
-{
-    m_CommandPanel = new QWidget(this);
-    m_CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
-    auto *column = new QVBoxLayout(m_CommandPanel);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->addWidget(titleLabel(QStringLiteral("  الإجازات  "), m_CommandPanel));
-
-    auto *moves = new QHBoxLayout;
-    m_DBNavigator1 = moveNavigator(QStringLiteral("DBNavigator1"), m_CommandPanel);
-    m_ViewBtn = new QToolButton(m_CommandPanel);
-    m_ViewBtn->setObjectName(QStringLiteral("ViewBtn"));
-    m_ViewBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_ViewBtn->setToolTip(QStringLiteral("تغيير شكل العرض"));
-    m_ViewBtn->setAutoRaise(true);
-    connect(m_ViewBtn, &QToolButton::clicked, this, &TVacForm::ViewBtnClick);
-    moves->addWidget(m_DBNavigator1);
-    moves->addWidget(m_ViewBtn);
-    moves->addStretch();
-    column->addLayout(moves);
-
-    m_Edit1 = new QLineEdit(m_CommandPanel);
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    m_Edit1->setToolTip(QStringLiteral("بحث بالرقم العسكري  * للكل"));
-    m_Edit1->setPlaceholderText(QStringLiteral("بحث بالرقم العسكري  * للكل"));
-    m_Edit1->installEventFilter(this);
-    connect(m_Edit1, &QLineEdit::textChanged, this, &TVacForm::Edit1Change);
-    column->addWidget(m_Edit1);
-    column->addSpacing(8);
-
-    auto button = [this, column](const char *name, const QString &caption, QAction *action) {
-        auto *b = new QPushButton(caption, m_CommandPanel);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setMinimumHeight(b->sizeHint().height() + 10);
-        tk::bindButton(b, action, false);
-        column->addWidget(b);
-        return b;
-    };
-    m_AddVacBtn = button("AddVacBtn", QStringLiteral("إضافة إجازة F8"), m_AddVacAction);
-    m_EditVacBtn = button("EditVacBtn", QStringLiteral("تعديل الإجازة F7"), m_EditVacAction);
-    m_PrintReqBtn = button("PrintReqBtn", QStringLiteral("طباعة طلب F6"), m_PrintVacReq1);
-    m_ApproveBtn = button("ApproveBtn", QStringLiteral("اعتماد / فك F5"), m_AddApproveAction);
-    m_PrintBackBtn = button("PrintBackBtn", QStringLiteral("طباعة مباشرة F4"), m_PrintBackAction);
-    m_BackBtn = button("BackBtn", QStringLiteral("المباشرة"), m_AddBackAction);
-    m_NotInBtn = button("NotInBtn", QStringLiteral("إضافة تغيب"), m_NotInAction);
-    m_CloseBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                 QStringLiteral("إغلاق"), m_CommandPanel);
-    m_CloseBtn->setObjectName(QStringLiteral("BitBtn1"));
-    m_CloseBtn->setMinimumHeight(m_CloseBtn->sizeHint().height() + 10);
-    connect(m_CloseBtn, &QPushButton::clicked, this, &TVacForm::BitBtn1Click);
-    column->addWidget(m_CloseBtn);
-    column->addStretch();
-    m_CommandPanel->setFixedWidth(qMax(200, m_CommandPanel->sizeHint().width()));
-    return m_CommandPanel;
-}
-
-QWidget *TVacForm::buildRecordView()
-{
-    m_RecordPanel = new TVacFields(TVacFields::Record, this);
-    m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
-    keepColoursWhenDisabled(m_RecordPanel);
-    m_RecordPanel->setEnabled(false);
-    return m_RecordPanel;
+    fillMenus({m_AddVacAction, m_EditVacAction, m_AddBackAction, m_AddApproveAction}, {m_DelVac, m_DelBadel},
+              {m_PrintVacReq1, m_PrintBackAction, m_PrintVacCard, m_NotBackAction, m_PrintNamoAction,
+               m_PrintNamoSafAction});
 }
 
 QWidget *TVacForm::buildBadelPanel()
@@ -290,8 +143,8 @@ QWidget *TVacForm::buildBadelPanel()
     row->setContentsMargins(4, 4, 4, 4);
 
     auto *side = new QVBoxLayout;
-    side->addWidget(titleLabel(QStringLiteral("  البدلاء  "), m_BadelPanel));
-    m_BadelNavigator = moveNavigator(QStringLiteral("BadelNavigator"), m_BadelPanel);
+    side->addWidget(tk::panelTitle(QStringLiteral("  البدلاء  "), m_BadelPanel));
+    m_BadelNavigator = tk::moveNavigator(QStringLiteral("BadelNavigator"), m_BadelPanel);
     side->addWidget(m_BadelNavigator, 0, Qt::AlignHCenter);
     m_AddBadelBtn = new QPushButton(QStringLiteral("إضافة بديل"), m_BadelPanel);
     m_AddBadelBtn->setObjectName(QStringLiteral("AddBadelBtn"));
@@ -323,13 +176,13 @@ void TVacForm::bindData()
         return;
     m_bound = true;
     tk::Dataset &leave = DataForm->VacTB();
-    m_DBNavigator1->setDataset(&leave);
+    DBNavigator1()->setDataset(&leave);
     m_DBEdit1->bind(&leave, QStringLiteral("VacID"));
     m_RecordPanel->bindData();
     // This window's headings where the shared ones differ.
     DataForm->VacSQL().setHeading(QStringLiteral("RKindLocal"), QStringLiteral("محلي"));
     DataForm->BadelSQL().setHeading(QStringLiteral("ID"), QStringLiteral("الرقم العسكري"));
-    m_VacGrid->setDataset(&DataForm->VacSQL());
+    VacGrid()->setDataset(&DataForm->VacSQL());
     m_BadelGrid->setDataset(&DataForm->BadelSQL());
     m_BadelNavigator->setDataset(&DataForm->BadelTB());
 
@@ -341,17 +194,7 @@ void TVacForm::bindData()
     };
 }
 
-bool TVacForm::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
-
 // ---- showing, search, record-changed hook ------------------------------------
-
-void TVacForm::showEvent(QShowEvent *event)
-{
-    tk::Form::showEvent(event);
-    // Shown by the program, not restored by the window system.
-    if (!event->spontaneous())
-        FormShow();
-}
 
 void TVacForm::FormShow()
 {
@@ -365,17 +208,12 @@ void TVacForm::FormShow()
     reopen(DataForm->VacSQL());
     reopen(DataForm->AppVacSQL());
     reopen(DataForm->OfficersTB());
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    employees.close();
-    employees.setFiltered(false);
-    employees.setFilter(QString());
-    employees.setSql(kAllEmployees);
-    employees.open();
+    recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
-    if (m_Edit1->text().isEmpty())
+    if (Edit1()->text().isEmpty())
         Edit1Change();
     else
-        m_Edit1->clear();
+        Edit1()->clear();
 }
 
 void TVacForm::Edit1Change()
@@ -385,38 +223,17 @@ void TVacForm::Edit1Change()
     tk::Dataset &leave = DataForm->VacTB();
     if (leave.isEditing())
         return;
-    tk::Dataset &list = DataForm->VacSQL();
-    const QString text = m_Edit1->text();
-    const bool all = text == QLatin1String("*");
-    if (!all) {
-        const qint64 number = searchedNumber(text);
-        leave.setFilter(QStringLiteral("EmployeeID=?"), {number});
-        list.setFilter(QStringLiteral("ID=?"), {number});
-    }
-    leave.setFiltered(!all);
-    list.setFiltered(!all);
+    tk::filterByNumber(Edit1()->text(), leave, QStringLiteral("EmployeeID"), &DataForm->VacSQL(),
+                       QStringLiteral("ID"));
     leave.last();
 }
 
 void TVacForm::ShowAll()
 {
-    if (m_Edit1->text() == QLatin1String("*"))
+    if (Edit1()->text() == QLatin1String("*"))
         Edit1Change();
     else
-        m_Edit1->setText(QStringLiteral("*"));
-}
-
-bool TVacForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_Edit1) {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            m_Edit1->setText(QStringLiteral("*"));
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, m_Edit1, &QLineEdit::selectAll);
-    }
-    return tk::Form::eventFilter(watched, event);
+        Edit1()->setText(QStringLiteral("*"));
 }
 
 void TVacForm::DBEdit1Change()
@@ -458,31 +275,12 @@ void TVacForm::DBEdit1Change()
     m_NotInAction->setVisible(!retired);
 }
 
-void TVacForm::ViewBtnClick()
-{
-    m_views->setCurrentWidget(recordViewShown() ? static_cast<QWidget *>(m_VacGrid)
-                                                : static_cast<QWidget *>(m_RecordPanel));
-}
-
-bool TVacForm::recordViewShown() const { return m_views->currentWidget() == m_RecordPanel; }
-
 // ---- commands -------------------------------------------------------------------
 
 void TVacForm::openLeaveDialog(bool newLeave)
 {
-    tk::Dataset &leave = DataForm->VacTB();
     // A leave already being entered is finished first, not replaced.
-    if (leave.isEditing() && AddVacForm->isVisible()) {
-        AddVacForm->showMaximizedFront();
-        return;
-    }
-    if (MainForm)
-        MainForm->setOpenedFrom(kOpenedFromLeaveWindow);
-    if (!(newLeave ? leave.insert() : leave.edit())) {
-        tk::msg::error(leave.lastError());
-        return;
-    }
-    AddVacForm->showMaximizedFront();
+    openEntry(DataForm->VacTB(), AddVacForm, newLeave, kOpenedFromLeaveWindow);
 }
 
 void TVacForm::AddVacBtnClick()
@@ -529,12 +327,43 @@ void TVacForm::NotInActionExecute()
     AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")));
 }
 
-void TVacForm::PrintVacReq1Execute() {}
-void TVacForm::PrintBackActionExecute() {}
-void TVacForm::PrintVacCardExecute() {}
+void TVacForm::PrintVacReq1Execute()
+{
+    if (DataForm)
+        PrintLeaveRequest(DataForm->VacTB(), m_PrintNamoSafAction->isVisible());
+}
+
+void TVacForm::PrintBackActionExecute()
+{
+    if (!DataForm)
+        return;
+    // The notice is read from the stored leave.
+    tk::Dataset &leave = DataForm->VacTB();
+    if (leave.isEditing() && !leave.post()) {
+        tk::msg::error(leave.lastError());
+        return;
+    }
+    PrintVacBack(leave.asInt(QStringLiteral("VacID")));
+}
+
+void TVacForm::PrintVacCardExecute()
+{
+    if (DataForm)
+        PrintVacVoucher(DataForm->VacTB());
+}
+
 void TVacForm::NotBackActionExecute() {}
-void TVacForm::PrintNamoActionExecute() {}
-void TVacForm::PrintNamoSafActionExecute() {}
+void TVacForm::PrintNamoActionExecute()
+{
+    if (DataForm)
+        PrintVacNamo(DataForm->VacTB());
+}
+
+void TVacForm::PrintNamoSafActionExecute()
+{
+    if (DataForm)
+        PrintVacNamoSaf(DataForm->VacTB());
+}
 
 void TVacForm::BitBtn1Click()
 {
@@ -552,5 +381,5 @@ void TVacForm::closeEvent(QCloseEvent *event)
 {
     if (DataForm)
         DataForm->VacSQL().setFiltered(false);
-    tk::Form::closeEvent(event);
+    TRecordFormBase::closeEvent(event);
 }

@@ -8,30 +8,23 @@
 // to the data module's datasets by bindData(): on the first showing, or
 // earlier by whoever needs them (harmless to repeat).
 
-#include "toolkit/Form.h"
+#include "records/RecordFormBase.h"
 
 #include <QDate>
 #include <QVariant>
 
 class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QMenuBar;
 class QPushButton;
-class QStackedWidget;
-class QToolButton;
 class TVacFields;
 
 namespace tk {
-class ActionList;
 class Dataset;
 class DbEdit;
 class DbGrid;
 class DbNavigator;
 }
 
-class TVacForm : public tk::Form {
+class TVacForm : public TRecordFormBase {
     Q_OBJECT
 public:
     explicit TVacForm(QWidget *parent = nullptr);
@@ -53,9 +46,6 @@ public:
     // Runs when the current leave's number changes while the window is
     // visible; sets what the commands allow and reloads the substitutes.
     void DBEdit1Change();
-    // Swaps the record view and the grid view.
-    void ViewBtnClick();
-    bool recordViewShown() const;
 
     // ---- commands -----------------------------------------------------
     void AddVacBtnClick();               // new leave: insert, then the leave dialog
@@ -63,7 +53,7 @@ public:
     void EditVacActionExecute();         // F7: administrators, unapproved leave only
     void DelVacExecute();                // administrators, after a confirmation
     void NotInActionExecute();           // "إضافة تغيب": the absence window
-    void BitBtn1Click();                 // "إغلاق" and Esc
+    void BitBtn1Click() override;        // "إغلاق" and Esc
     // The print commands (request, return notice, voucher, forms).
     void PrintVacReq1Execute();
     void PrintBackActionExecute();
@@ -73,7 +63,7 @@ public:
     void PrintNamoSafActionExecute();
 
     // ---- actions (VacActionList1) -------------------------------------
-    tk::ActionList *VacActionList1() const { return m_VacActionList1; }
+    tk::ActionList *VacActionList1() const { return Actions(); }
     QAction *AddVacAction() const { return m_AddVacAction; }
     QAction *EditVacAction() const { return m_EditVacAction; }
     QAction *AddBackAction() const { return m_AddBackAction; }
@@ -92,15 +82,7 @@ public:
     QAction *DelBackAction() const { return m_DelBackAction; }
     QAction *CloseAction() const { return m_CloseAction; }
 
-    // ---- controls -----------------------------------------------------
-    QMenuBar *MainMenu1() const { return m_MainMenu1; }
-    QMenu *ToolsMenu() const { return m_ToolsMenu; }     // "أدوات"
-    QMenu *DeleteMenu() const { return m_DeleteMenu; }   // "حذف"
-    QMenu *PrintMenu() const { return m_PrintMenu; }     // "طباعة"
-    QWidget *CommandPanel() const { return m_CommandPanel; }
-    QLineEdit *Edit1() const { return m_Edit1; }
-    tk::DbNavigator *DBNavigator1() const { return m_DBNavigator1; }
-    QToolButton *ViewBtn() const { return m_ViewBtn; }
+    // ---- controls (the menus, search box, navigator and view toggle are the base's)
     QPushButton *AddVacBtn() const { return m_AddVacBtn; }
     QPushButton *EditVacBtn() const { return m_EditVacBtn; }
     QPushButton *PrintReqBtn() const { return m_PrintReqBtn; }
@@ -108,9 +90,9 @@ public:
     QPushButton *PrintBackBtn() const { return m_PrintBackBtn; }
     QPushButton *BackBtn() const { return m_BackBtn; }           // "المباشرة"
     QPushButton *NotInBtn() const { return m_NotInBtn; }         // "إضافة تغيب"
-    QPushButton *CloseBtn() const { return m_CloseBtn; }         // "إغلاق"
+    QPushButton *CloseBtn() const { return BitBtn1(); }          // "إغلاق"
     TVacFields *RecordPanel() const { return m_RecordPanel; }    // the record view
-    tk::DbGrid *VacGrid() const { return m_VacGrid; }            // the grid view on VacSQL
+    tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view on VacSQL
     tk::DbEdit *DBEdit1() const { return m_DBEdit1; }            // hidden, on VacID
     // The substitutes panel: a grid on BadelSQL, the title, a navigator on
     // BadelTB and the buttons "إضافة بديل" and "فحص البدلاء".
@@ -153,22 +135,15 @@ public:
     // ---- end of approval, substitutes, return ----
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void shownByProgram() override { FormShow(); }
     void closeEvent(QCloseEvent *event) override;
-    // The search box: a click selects its text, a double click lists all.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildActions();
-    void buildMenus();
-    QWidget *buildCommandPanel();
-    QWidget *buildRecordView();
+    void buildCommands();
     QWidget *buildBadelPanel();
-    bool signedInAdmin() const;
     // Puts the current leave into insert or edit and shows the leave dialog.
     void openLeaveDialog(bool newLeave);
 
-    tk::ActionList *m_VacActionList1 = nullptr;
     QAction *m_AddVacAction = nullptr;
     QAction *m_EditVacAction = nullptr;
     QAction *m_AddBackAction = nullptr;
@@ -187,14 +162,6 @@ private:
     QAction *m_DelBackAction = nullptr;
     QAction *m_CloseAction = nullptr;
 
-    QMenuBar *m_MainMenu1 = nullptr;
-    QMenu *m_ToolsMenu = nullptr;
-    QMenu *m_DeleteMenu = nullptr;
-    QMenu *m_PrintMenu = nullptr;
-    QWidget *m_CommandPanel = nullptr;
-    QLineEdit *m_Edit1 = nullptr;
-    tk::DbNavigator *m_DBNavigator1 = nullptr;
-    QToolButton *m_ViewBtn = nullptr;
     QPushButton *m_AddVacBtn = nullptr;
     QPushButton *m_EditVacBtn = nullptr;
     QPushButton *m_PrintReqBtn = nullptr;
@@ -202,10 +169,7 @@ private:
     QPushButton *m_PrintBackBtn = nullptr;
     QPushButton *m_BackBtn = nullptr;
     QPushButton *m_NotInBtn = nullptr;
-    QPushButton *m_CloseBtn = nullptr;
-    QStackedWidget *m_views = nullptr;
     TVacFields *m_RecordPanel = nullptr;
-    tk::DbGrid *m_VacGrid = nullptr;
     tk::DbEdit *m_DBEdit1 = nullptr;
     QWidget *m_BadelPanel = nullptr;
     tk::DbGrid *m_BadelGrid = nullptr;

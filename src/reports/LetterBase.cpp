@@ -62,6 +62,12 @@ QDate SqlFieldDate(const QString &column)
     return row ? row->asDate(column) : QDate();
 }
 
+bool SqlFieldBool(const QString &column)
+{
+    const tk::Dataset *row = sqlRow(column);
+    return row && row->asBool(column);
+}
+
 QString HijriDateLine(const QDate &date)
 {
     const QString text = date.isValid() ? HijriDateText(date) : QString();
@@ -72,6 +78,16 @@ QString GregorianDateLine(const QDate &date)
 {
     const QString text = date.isValid() ? GregorianDateText(date) : QString();
     return QStringLiteral("الموافق: ") + text + QStringLiteral(" م");
+}
+
+QString OptionsDaysWord(const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); }
+
+void CentreUnder(rep::TextElement *title, const rep::TextElement *name)
+{
+    const double textWidth = rep::measureText(title->font(), title->caption()).width();
+    const double width = qMax(name->width(), textWidth);
+    title->setWidth(width);
+    title->setLeft(qMax(0.0, name->left() + (name->width() - width) / 2));
 }
 
 QString MainDateText() { return MainForm ? MainForm->DateLB()->text() : QString(); }
@@ -103,6 +119,18 @@ QString TReportForm::text(const QString &name) const
 {
     const rep::TextElement *element = label(name);
     return element ? element->caption() : QString();
+}
+
+void TReportForm::bindDataTexts(tk::Dataset *dataset)
+{
+    for (const auto &band : m_report.bands())
+        for (const auto &element : band->elements()) {
+            if (element->kind() != rep::Element::Kind::Text)
+                continue;
+            auto *text = static_cast<rep::TextElement *>(element.get());
+            if (text->source() == rep::TextElement::Source::DataField)
+                text->setDataField(dataset, text->field());
+        }
 }
 
 void TReportForm::output()
@@ -235,8 +263,9 @@ void TLetterForm::buildLetter(const LetterDesign &design)
         cells.append({c.name, c.width});
     }
     const double tableRight = (kBandWidth + tableWidth) / 2;
-    const QList<rep::TextElement *> headLabels = page->addCellsRightToLeft(heads, tableRight, 470, 30);
-    const QList<rep::TextElement *> cellLabels = page->addCellsRightToLeft(cells, tableRight, 500, 34);
+    const QList<rep::TextElement *> headLabels = page->addCellsRightToLeft(heads, tableRight, design.tableTop, 30);
+    const QList<rep::TextElement *> cellLabels =
+        page->addCellsRightToLeft(cells, tableRight, design.tableTop + 30, 34);
     for (int i = 0; i < design.table.size(); ++i) {
         const LetterColumn &c = design.table.at(i);
         headLabels.at(i)->setCaption(c.heading);
@@ -301,6 +330,14 @@ void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, 
     setText(QStringLiteral("SignLb3"), title);
 }
 
+void TLetterForm::fillSignatureFromRecord(const QString &approverColumn, const QString &sql,
+                                          const QString &rankPrefix)
+{
+    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
+    const qlonglong approver = SqlFieldNumber(approverColumn).toLongLong();
+    fillSignature(sql, {approver}, rankPrefix, title);
+}
+
 void TLetterForm::placeSubject(int gap)
 {
     rep::TextElement *subject = label(m_design.subject);
@@ -317,13 +354,7 @@ void TLetterForm::placeSignature()
     if (!rank || !name || !title)
         return;
     rank->setLeft(name->left() + name->width());
-    // Centred under the name and as wide; a title wider than the name (or
-    // printed under no name at all) keeps its own width around the same
-    // centre, never reaching left of the band, so it stays on the paper.
-    const double textWidth = rep::measureText(title->font(), title->caption()).width();
-    const double width = qMax(name->width(), textWidth);
-    title->setWidth(width);
-    title->setLeft(qMax(0.0, name->left() + (name->width() - width) / 2));
+    CentreUnder(title, name);
 }
 
 void TLetterForm::applyMargins()

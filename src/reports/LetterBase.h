@@ -34,11 +34,22 @@ QString SectionTitle(int n);
 QString SqlFieldText(const QString &column);
 QString SqlFieldNumber(const QString &column);
 QDate SqlFieldDate(const QString &column);
+// A flag of sql1's current row; false on any failure.
+bool SqlFieldBool(const QString &column);
 
 // "التاريخ: " + Hijri date + " هـ" and "الموافق: " + Gregorian date + " م";
 // a date that cannot be read leaves the date empty between the two.
 QString HijriDateLine(const QDate &date);
 QString GregorianDateLine(const QDate &date);
+
+// The options' word after a number of days (empty before the options
+// window exists).
+QString OptionsDaysWord(const QString &count);
+
+// `title` as wide as `name` and centred under it. A title wider than the
+// name (or printed under no name at all) keeps its own width around the same
+// centre, never reaching left of the band, so it stays on the paper.
+void CentreUnder(rep::TextElement *title, const rep::TextElement *name);
 
 // The main window's date header and user label as they show now (empty
 // before the main window exists).
@@ -63,6 +74,11 @@ public:
     // Writes a variable label's caption.
     void setText(const QString &name, const QString &caption);
     QString text(const QString &name) const;
+    // Points every data-bound text of the layout at `dataset`: the forms
+    // print fields of the record the caller is on (the leave dataset's
+    // current row), bound at print time because some forms exist before the
+    // data module does.
+    void bindDataTexts(tk::Dataset *dataset);
 
     // Preview when the options' preview switch is on, else print at once.
     void output();
@@ -101,6 +117,7 @@ struct LetterDesign {
     QString subjectCaption;
     QString body = QStringLiteral("WhyLB");               // paragraph 1
     QList<LetterColumn> table;
+    double tableTop = 470;                                // lower it to make room under paragraph 1
 };
 
 class TLetterForm : public TReportForm {
@@ -127,6 +144,10 @@ public:
     // `title`, the approver title read before from the record's select.
     void fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
                        const QString &title);
+    // The same from the record select's row, read last: the title is its
+    // ManagerPos, the approver its `approverColumn` ("0" when unreadable),
+    // bound as the approver select's one value.
+    void fillSignatureFromRecord(const QString &approverColumn, const QString &sql, const QString &rankPrefix);
 
     // ---- after the captions ----------------------------------------------
     // The subject's title stands `gap` units right of the subject text.

@@ -36,6 +36,10 @@ static void connectCommands()
     DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id); });
     AddNotInForm->setCourseWindow(DoraForm);
 
+    // Prints of the absence windows.
+    NotInForm->setPrintNotIn(PrintNotIn);
+    AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
+
     // Leave.
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
     MainForm->setCommand(QStringLiteral("VacAction"), [] { MainForm->VacBtnClick(); });
@@ -62,18 +66,25 @@ void createWindows()
     GroupsForm = new TGroupsForm;             // 6
     AddBalanceForm = new TAddBalanceForm;     // 7
     BranchForm = new TBranchForm;             // 8
+    PrVacLocalForm = new TPrVacLocalForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
     VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
+    PrDoraFormForm = new TPrDoraFormForm;     // 13
     AddUserForm = new TAddUserForm;           // 14
     AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
+    PrNotBackForm = new TPrNotBackForm;       // 18
+    PrBackForm = new TPrBackForm;             // 19
+    PrVacCardForm = new TPrVacCardForm;       // 20
+    PrVacNamoSafForm = new TPrVacNamoSafForm; // 21
     NotInForm = new TNotInForm;               // 22
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
+    PrVacNamoForm = new TPrVacNamoForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
     AddDoraForm = new TAddDoraForm;           // 32
     AddNotInForm = new TAddNotInForm;         // 33
@@ -83,6 +94,8 @@ void createWindows()
     DepartmentForm = new TDepartmentForm;     // 37
     AddBackDoraForm = new TAddBackDoraForm;   // 38
     AddBackVacForm = new TAddBackVacForm;     // 43
+    PrVRForm = new TPrVRForm;                 // 44
+    PrDoraToForm = new TPrDoraToForm;         // 45
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
@@ -100,6 +113,8 @@ static void destroy(T *&window)
 void destroyWindows()
 {
     destroy(HelpForm);
+    destroy(PrDoraToForm);
+    destroy(PrVRForm);
     destroy(AddBackVacForm);
     destroy(AddBackDoraForm);
     destroy(DepartmentForm);
@@ -109,18 +124,25 @@ void destroyWindows()
     destroy(AddNotInForm);
     destroy(AddDoraForm);
     destroy(AddBackNotInForm);
+    destroy(PrVacNamoForm);
     destroy(MPosForm);
     destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
     destroy(NotInForm);
+    destroy(PrVacNamoSafForm);
+    destroy(PrVacCardForm);
+    destroy(PrBackForm);
+    destroy(PrNotBackForm);
     destroy(DataForm);
     destroy(OfficeForm);
     destroy(AddBadelForm);
     destroy(AddUserForm);
+    destroy(PrDoraFormForm);
     destroy(DateForm);
     destroy(VacTypeForm);
     destroy(OptionsForm);
+    destroy(PrVacLocalForm);
     destroy(BranchForm);
     destroy(AddBalanceForm);
     destroy(GroupsForm);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTextEdit>
 
 namespace tk {
@@ -125,6 +126,13 @@ WindowBase::WindowBase(QWidget *window) : m_window(window)
 Form::Form(QWidget *parent, Qt::WindowFlags flags)
     : QWidget(parent, flags | Qt::Window), WindowBase(this)
 {
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        shownByProgram();
 }
 
 // ---- Dialog -------------------------------------------------------------

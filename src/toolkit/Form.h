@@ -56,6 +56,12 @@ class Form : public QWidget, public WindowBase {
     Q_OBJECT
 public:
     explicit Form(QWidget *parent = nullptr, Qt::WindowFlags flags = Qt::Window);
+
+protected:
+    // The window's showing step: runs each time the program shows the
+    // window, not when the window system restores it. Nothing by default.
+    virtual void shownByProgram() {}
+    void showEvent(QShowEvent *event) override;
 };
 
 class Dialog : public QDialog, public WindowBase {

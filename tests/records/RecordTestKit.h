@@ -1,15 +1,57 @@
 #pragma once
-// Helpers the record window tests share: fixture rows with their keys
-// given, choosing in a lookup as the user does, and typing any text.
+// Helpers the record window tests share: the program around the windows,
+// fixture rows with their keys given, choosing in a lookup as the user does,
+// typing any text, and what another workstation sees.
 
 #include "../data/DataFormFixture.h"
+#include "data/DateTexts.h"
+#include "data/OptionsU.h"
+#include "shell/MainU.h"
 #include "toolkit/DbControls.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QtTest>
 
 namespace recordtest {
+
+// The program as the record windows see it: today and the short date format
+// pinned, a fresh catalog, the main window and, where asked, the options
+// window. Going, it empties the globals again; delete the windows first.
+class ProgramFixture : public DataFormFixture {
+public:
+    bool open(const QDate &today, bool withOptions = false)
+    {
+        tk::setToday(today);
+        setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+        if (!DataFormFixture::open())
+            return false;
+        if (withOptions) {
+            m_options = std::make_unique<TOptionsForm>();
+            OptionsForm = m_options.get();
+        }
+        m_main = std::make_unique<TMainForm>();
+        MainForm = m_main.get();
+        return true;
+    }
+
+    ~ProgramFixture()
+    {
+        MainForm = nullptr;
+        m_main.reset();
+        OptionsForm = nullptr;
+        m_options.reset();
+        tk::setToday(QDate());
+        setShortDateFormat(QString());
+    }
+
+    TMainForm &main() { return *m_main; }
+
+private:
+    std::unique_ptr<TOptionsForm> m_options;
+    std::unique_ptr<TMainForm> m_main;
+};
 
 // A row with its key given: PostgreSQL numbers identity columns itself
 // unless told to take the value.
@@ -50,6 +92,21 @@ inline void typeText(QWidget *widget, const QString &text)
 {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(c), Qt::NoModifier);
+}
+
+// What another workstation reads with `sql` (one "?" for `key`) right after
+// writing `employee`'s row, as a number; -1 when it cannot, as when a unit
+// of work was left holding the row.
+inline int readElsewhere(DataFormFixture &db, int employee, const QString &sql, const QVariant &key)
+{
+    QSqlQuery q(db.otherConnection());
+    q.prepare(QStringLiteral("update employee set Tel='1' where ID=?"));
+    q.addBindValue(employee);
+    if (!q.exec())
+        return -1;
+    q.prepare(sql);
+    q.addBindValue(key);
+    return q.exec() && q.next() ? q.value(0).toInt() : -1;
 }
 
 } // namespace recordtest

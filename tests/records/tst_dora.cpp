@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -61,7 +60,7 @@ private:
     void addEmployee(int id, int rank, bool retired = false);
     int addCourse(int emp, const QString &name, const QDate &from, int days, bool approved, bool back = false);
     int addLeave(int emp, const QDate &from, int days, bool approved);
-    void signIn(bool admin) { m_main->LogIn(admin, QStringLiteral("tester")); }
+    void signIn(bool admin) { m_db->main().LogIn(admin, QStringLiteral("tester")); }
     // Shows the course window and searches for `text`.
     void openWindow(const QString &text);
     QVariant column(int did, const QString &name);
@@ -75,18 +74,13 @@ private:
     TDoraFields *fields() { return AddDoraForm->Fields(); }
     tk::Dataset &course() { return m_db->form().DoraTB(); }
 
-    std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
 void tst_Dora::init()
 {
-    tk::setToday(kToday);
-    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    m_db = std::make_unique<DataFormFixture>();
-    QVERIFY(m_db->open());
-    m_main = std::make_unique<TMainForm>();
-    MainForm = m_main.get();
+    m_db = std::make_unique<recordtest::ProgramFixture>();
+    QVERIFY(m_db->open(kToday));
     signIn(true);
 
     insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Officer, QStringLiteral("نقيب"), 1});
@@ -112,11 +106,7 @@ void tst_Dora::cleanup()
     AddBackDoraForm = nullptr;
     AddDoraForm = nullptr;
     DoraForm = nullptr;
-    MainForm = nullptr;
-    m_main.reset();
     m_db.reset();
-    tk::setToday(QDate());
-    setShortDateFormat(QString());
 }
 
 void tst_Dora::addEmployee(int id, int rank, bool retired)
@@ -361,11 +351,8 @@ void tst_Dora::approvalConflicts()
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
     // The unit of work is over either way: another workstation writes at once
     // and sees the outcome.
-    QSqlDatabase other = m_db->otherConnection();
-    QSqlQuery q(other);
-    QVERIFY(q.exec(QStringLiteral("update employee set Tel='1' where ID=%1").arg(Emp)));
-    QVERIFY(q.exec(QStringLiteral("select IsApproval from dora where DID=%1").arg(tested)) && q.next());
-    QCOMPARE(q.value(0).toInt(), expected.isEmpty() ? 1 : 0);
+    const QString approval = QStringLiteral("select IsApproval from dora where DID=?");
+    QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
 void tst_Dora::unapprovedNeverBlocksAndWithdrawalClears()

@@ -64,9 +64,7 @@ private:
     tk::Dataset &absence() { return m_db->form().NotInTb(); }
     TNotInFields *dialogFields() { return AddNotInForm->Fields(); }
 
-    std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
-    std::unique_ptr<TOptionsForm> m_options;
+    std::unique_ptr<recordtest::ProgramFixture> m_db;
     std::unique_ptr<TDateForm> m_dates;
     QDate m_dateWindowStart;
     QString m_dateWindowCaption;
@@ -74,18 +72,12 @@ private:
 
 void tst_NotIn::init()
 {
-    tk::setToday(kToday);
-    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    m_db = std::make_unique<DataFormFixture>();
-    QVERIFY(m_db->open());
-    m_options = std::make_unique<TOptionsForm>();
-    OptionsForm = m_options.get();
+    m_db = std::make_unique<recordtest::ProgramFixture>();
+    QVERIFY(m_db->open(kToday, true));
     m_dates = std::make_unique<TDateForm>();
     DateForm = m_dates.get();
-    m_main = std::make_unique<TMainForm>();
-    MainForm = m_main.get();
     // Absences are every signed-in user's.
-    m_main->LogIn(false, QStringLiteral("clerk"));
+    m_db->main().LogIn(false, QStringLiteral("clerk"));
 
     QVERIFY(m_db->exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 1)"),
                        {QStringLiteral("نقيب")}));
@@ -117,15 +109,9 @@ void tst_NotIn::cleanup()
     AddNotInForm = nullptr;
     NotInForm = nullptr;
     EmployeeForm = nullptr;
-    MainForm = nullptr;
-    m_main.reset();
     DateForm = nullptr;
     m_dates.reset();
-    OptionsForm = nullptr;
-    m_options.reset();
     m_db.reset();
-    tk::setToday(QDate());
-    setShortDateFormat(QString());
 }
 
 int tst_NotIn::addAbsence(int emp, const QDate &from, const QVariant &to, bool approved, int days)

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
 #include "records/AddVacU.h"
@@ -7,7 +7,6 @@
 #include "toolkit/ActionList.h"
 #include "toolkit/DbControls.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,33 +50,30 @@ private slots:
     void commandsFollowTheLeave();
 
 private:
-    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values);
+    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
+    {
+        QVERIFY(recordtest::insertWithKey(*m_db, table, columns, values));
+    }
     int addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back = false);
     void signIn(bool admin);
     // Shows the leave window and searches for `text`.
     void openWindow(const QString &text);
-    static QStringList offered(tk::DbLookupCombo *combo);
-    // Types any text, Arabic included, key by key.
-    static void type(QWidget *widget, const QString &text);
-    void chooseIn(tk::DbLookupCombo *combo, const QString &text);
+    static QStringList offered(tk::DbLookupCombo *combo) { return recordtest::offered(combo); }
+    static void type(QWidget *widget, const QString &text) { recordtest::typeText(widget, text); }
+    void chooseIn(tk::DbLookupCombo *combo, const QString &text)
+    {
+        QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
+    }
     TVacFields *fields() { return AddVacForm->Fields(); }
     tk::Dataset &leave() { return m_db->form().VacTB(); }
 
-    std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
-    std::unique_ptr<TOptionsForm> m_options;
+    std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
 void tst_Vac::init()
 {
-    tk::setToday(kToday);
-    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    m_db = std::make_unique<DataFormFixture>();
-    QVERIFY(m_db->open());
-    m_options = std::make_unique<TOptionsForm>();
-    OptionsForm = m_options.get();
-    m_main = std::make_unique<TMainForm>();
-    MainForm = m_main.get();
+    m_db = std::make_unique<recordtest::ProgramFixture>();
+    QVERIFY(m_db->open(kToday, true));
 
     insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Officer, QStringLiteral("نقيب"), 1});
     insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Sergeant, QStringLiteral("رقيب"), 0});
@@ -107,21 +103,7 @@ void tst_Vac::cleanup()
     AddVacForm = nullptr;
     delete VacForm;
     VacForm = nullptr;
-    MainForm = nullptr;
-    m_main.reset();
-    OptionsForm = nullptr;
-    m_options.reset();
     m_db.reset();
-    tk::setToday(QDate());
-}
-
-void tst_Vac::insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
-{
-    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    const QString overriding = m_db->form().isPostgres() ? QStringLiteral(" overriding system value") : QString();
-    QVERIFY(m_db->exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
-                           .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
-                       values));
 }
 
 int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
@@ -137,7 +119,7 @@ int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool appro
 
 void tst_Vac::signIn(bool admin)
 {
-    m_main->LogIn(admin, QStringLiteral("tester"));
+    m_db->main().LogIn(admin, QStringLiteral("tester"));
 }
 
 void tst_Vac::openWindow(const QString &text)
@@ -145,31 +127,6 @@ void tst_Vac::openWindow(const QString &text)
     VacForm->show();
     QVERIFY(VacForm->isVisible());
     VacForm->Edit1()->setText(text);
-}
-
-void tst_Vac::type(QWidget *widget, const QString &text)
-{
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_A, QString(c), Qt::NoModifier);
-}
-
-QStringList tst_Vac::offered(tk::DbLookupCombo *combo)
-{
-    // The drop-down reads the list afresh when it opens.
-    QComboBox *box = combo;
-    box->showPopup();
-    box->hidePopup();
-    QStringList texts;
-    for (int i = 0; i < combo->count(); ++i)
-        texts << combo->itemText(i);
-    return texts;
-}
-
-void tst_Vac::chooseIn(tk::DbLookupCombo *combo, const QString &text)
-{
-    const int row = int(offered(combo).indexOf(text));
-    QVERIFY2(row >= 0, qPrintable(text));
-    emit combo->activated(row);
 }
 
 // ---- new leave, the dialog ------------------------------------------------------

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -51,7 +50,10 @@ private slots:
     void grabWindows();
 
 private:
-    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values);
+    void insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
+    {
+        QVERIFY(recordtest::insertWithKey(*m_db, table, columns, values));
+    }
     void addEmployee(int id, int rank, bool needBadel = false, bool retired = false);
     int addLeave(const QVariant &emp, const QDate &from, int days, bool approved);
     int addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved);
@@ -64,19 +66,14 @@ private:
     QVariant column(int vacId, const QString &name);
     tk::Dataset &leave() { return m_db->form().VacTB(); }
 
-    std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
 void tst_VacApproval::init()
 {
-    tk::setToday(kToday);
-    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    m_db = std::make_unique<DataFormFixture>();
-    QVERIFY(m_db->open());
-    m_main = std::make_unique<TMainForm>();
-    MainForm = m_main.get();
-    m_main->LogIn(true, QStringLiteral("tester"));
+    m_db = std::make_unique<recordtest::ProgramFixture>();
+    QVERIFY(m_db->open(kToday));
+    m_db->main().LogIn(true, QStringLiteral("tester"));
 
     insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Officer, QStringLiteral("نقيب"), 1});
     insertWithKey("range", {"RangeID", "RangeName", "IsOfficer"}, {Sergeant, QStringLiteral("رقيب"), 0});
@@ -103,20 +100,7 @@ void tst_VacApproval::cleanup()
     AddBackVacForm = nullptr;
     AddBadelForm = nullptr;
     VacForm = nullptr;
-    MainForm = nullptr;
-    m_main.reset();
     m_db.reset();
-    tk::setToday(QDate());
-    setShortDateFormat(QString());
-}
-
-void tst_VacApproval::insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
-{
-    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    const QString overriding = m_db->form().isPostgres() ? QStringLiteral(" overriding system value") : QString();
-    QVERIFY(m_db->exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
-                           .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
-                       values));
 }
 
 void tst_VacApproval::addEmployee(int id, int rank, bool needBadel, bool retired)
@@ -233,11 +217,8 @@ void tst_VacApproval::approvalConflicts()
     }
     // The unit of work is over either way: another workstation writes at once
     // and sees the outcome.
-    QSqlDatabase other = m_db->otherConnection();
-    QSqlQuery q(other);
-    QVERIFY(q.exec(QStringLiteral("update employee set Tel='1' where ID=%1").arg(Emp)));
-    QVERIFY(q.exec(QStringLiteral("select IsApproval from vacation where VacID=%1").arg(tested)) && q.next());
-    QCOMPARE(q.value(0).toInt(), expected.isEmpty() ? 1 : 0);
+    const QString approval = QStringLiteral("select IsApproval from vacation where VacID=?");
+    QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
 void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
@@ -265,7 +246,7 @@ void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
 
 void tst_VacApproval::ordinaryUserCannotApprove()
 {
-    m_main->LogIn(false, QStringLiteral("clerk"));
+    m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
     QVERIFY(!VacForm->AddApproveAction()->isEnabled());
@@ -345,7 +326,7 @@ void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
 
 void tst_VacApproval::deleteSubstitute()
 {
-    m_main->LogIn(false, QStringLiteral("clerk"));    // substitutes are every user's
+    m_db->main().LogIn(false, QStringLiteral("clerk"));    // substitutes are every user's
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
     addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
@@ -372,7 +353,7 @@ void tst_VacApproval::deleteSubstitute()
 
 void tst_VacApproval::recordToggleAndDeleteReturn()
 {
-    m_main->LogIn(false, QStringLiteral("clerk"));    // returns are every user's
+    m_db->main().LogIn(false, QStringLiteral("clerk"));    // returns are every user's
     const int vac = addLeave(Emp, QDate(2010, 3, 1), 10, true);
     QVERIFY(m_db->exec(QStringLiteral("update vacation set MPosIDBack=1, BackApprovalEmpID=? where VacID=?"),
                        {Off1, vac}));

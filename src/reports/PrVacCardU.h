@@ -1,0 +1,23 @@
+#pragma once
+// The leave voucher "قسيمة إجازة": the employee, his pay grade, the days and
+// the type of the leave, its first and last day and who granted it.
+
+#include "reports/LetterBase.h"
+
+class TPrVacCardForm : public TReportForm {
+    Q_OBJECT
+public:
+    explicit TPrVacCardForm(QObject *parent = nullptr);
+
+    // Fills and prints the voucher of the leave `vac` is on.
+    void PrintCard(tk::Dataset &vac);
+
+private:
+    void build();
+    void placeGrant();
+};
+
+extern TPrVacCardForm *PrVacCardForm;
+
+// The leave window's "قسيمة إجازة".
+void PrintVacVoucher(tk::Dataset &vac);

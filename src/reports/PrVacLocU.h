@@ -1,0 +1,22 @@
+#pragma once
+// The leave request form for civilian staff.
+
+#include "reports/LetterBase.h"
+
+class TPrVacLocalForm : public TReportForm {
+    Q_OBJECT
+public:
+    explicit TPrVacLocalForm(QObject *parent = nullptr);
+
+    // Fills and prints the form of the leave `vac` is on. When the leave's
+    // select finds no row (no approver title, no rank or leave type), says
+    // so and prints nothing.
+    void PrintLocal(tk::Dataset &vac);
+
+private:
+    void build();
+};
+
+extern TPrVacLocalForm *PrVacLocalForm;
+
+void PrintVacLocal(tk::Dataset &vac);

@@ -1,0 +1,98 @@
+#include "reports/PrVacNamoU.h"
+
+#include "data/DataU.h"
+#include "data/DateTexts.h"
+#include "toolkit/Dataset.h"
+
+#include <optional>
+
+TPrVacNamoForm *PrVacNamoForm = nullptr;
+
+namespace {
+
+// In the order they were entered, so the same two print every time.
+const QString kSubstitutes = QStringLiteral(
+    "select * from employee E,vacation V,Badel B, range R where B.EmployeeID=E.ID and B.VacID=V.VacID and"
+    " E.RangeID=R.RangeID and V.VacID=? order by B.BadelID");
+
+// A read of the substitutes' chain: nothing once a value cannot be read.
+std::optional<QString> chainText(const QString &column)
+{
+    const QString text = SqlFieldText(column);
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> chainDate(const QString &column)
+{
+    const QDate date = SqlFieldDate(column);
+    if (!date.isValid())
+        return std::nullopt;
+    return GregorianDateText(date);
+}
+
+} // namespace
+
+TPrVacNamoForm::TPrVacNamoForm(QObject *parent)
+    : TPrVacNamoBase(Kind::Officers, QStringLiteral("PrVacNamoForm"), QStringLiteral("نموذج طلب إجازة للضباط "),
+                     QStringLiteral("نموذج إجازة ضباط"), parent)
+{
+}
+
+void TPrVacNamoForm::PrintNamo(tk::Dataset &vac)
+{
+    if (!DataForm)
+        return;
+    fillApplicant(vac);
+    setText(QStringLiteral("PosLB"), SqlFieldText(QStringLiteral("PositionSt")));
+    const QString approver = SqlFieldText(QStringLiteral("ApprovalEmpID"));
+    fillHijriDate(vac.asDate(QStringLiteral("OrderDate")));
+    fillApprover(approver, QString(), QString());
+    fillSubstitutes(vac.value(QStringLiteral("VacID")));
+    finish(vac);
+}
+
+void TPrVacNamoForm::fillSubstitutes(const QVariant &vacId)
+{
+    const QStringList labels{QStringLiteral("b11"), QStringLiteral("b12"), QStringLiteral("b13"), QStringLiteral("b14"),
+                             QStringLiteral("b15"), QStringLiteral("b21"), QStringLiteral("b22"), QStringLiteral("b23"),
+                             QStringLiteral("b24"), QStringLiteral("b25")};
+    for (const QString &name : labels)
+        setText(name, QString());
+    DataForm->DoSql(kSubstitutes, {vacId});
+    // One guard over both rows, read in order: the first value that cannot
+    // be read leaves it and every later label empty.
+    const tk::Dataset &rows = DataForm->sql1();
+    for (int row = 0; row < 2; ++row) {
+        if (row == 1) {
+            if (!rows.isOpen() || rows.recordCount() < 2)
+                return;
+            DataForm->sql1().next();
+        }
+        const QString prefix = QStringLiteral("b%1").arg(row + 1);
+        const std::optional<QString> id = chainText(QStringLiteral("ID"));
+        if (!id)
+            return;
+        setText(prefix + QLatin1Char('1'), *id);
+        setText(prefix + QLatin1Char('2'), RankOrProfession());
+        const std::optional<QString> name = chainText(QStringLiteral("EName"));
+        if (!name)
+            return;
+        setText(prefix + QLatin1Char('3'), *name);
+        const std::optional<QString> from = chainDate(QStringLiteral("FromD"));
+        if (!from)
+            return;
+        setText(prefix + QLatin1Char('4'), *from);
+        const std::optional<QString> to = chainDate(QStringLiteral("ToD"));
+        if (!to)
+            return;
+        setText(prefix + QLatin1Char('5'), *to);
+    }
+}
+
+void PrintVacNamo(tk::Dataset &vac)
+{
+    if (PrVacNamoForm)
+        PrVacNamoForm->PrintNamo(vac);
+}

@@ -1,0 +1,125 @@
+#include "reports/PrintBackU.h"
+
+#include "data/DataU.h"
+
+TPrBackForm *PrBackForm = nullptr;
+
+namespace {
+
+const QString kBody = QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء  ");
+
+// Whether the record select found its row (sql1 open on a row).
+bool recordFound()
+{
+    return DataForm && DataForm->sql1().isOpen() && DataForm->sql1().recNo() >= 0;
+}
+
+// What differs between the three notices.
+struct Kind {
+    QString recordSql;                           // the record by its key (one bound value)
+    QString approverSql;                         // the return approver (one bound value)
+    QString (*subject)();                        // the end of the body, read from the record select
+    TLetterForm::NumberStyle number;
+    QString rankPrefix;                          // before the approver's rank
+    tk::Dataset &(TDataForm::*dataset)();        // where the return date is printed from
+    int subjectGap;
+};
+
+QString leaveSubject() { return QStringLiteral(" /") + SqlFieldText(QStringLiteral("VacName")) + QStringLiteral("/ـ"); }
+
+QString absenceSubject() { return QStringLiteral(" / التغيب /ـ"); }
+
+QString courseSubject()
+{
+    const QString course = recordFound() ? QStringLiteral("دورة: ") + SqlFieldText(QStringLiteral("DName")) : QString();
+    return QStringLiteral(" /") + course + QStringLiteral("/ـ");
+}
+
+const Kind &leaveKind()
+{
+    static const Kind kind{
+        QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
+                       " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
+                       " V.VKindID=VT.VacTID"),
+        QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
+                       " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
+        leaveSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::VacTB, 20};
+    return kind;
+}
+
+const Kind &absenceKind()
+{
+    static const Kind kind{
+        QStringLiteral("select * from employee E,NotIn NI,Range R,MPos MP where NI.NotInID=? and"
+                       " NI.MPosIDBack=MP.MPID and NI.EmpID=E.ID and R.RangeID=E.RangeID "),
+        QStringLiteral("select * from employee E,NotIn NI,Range R where E.ID=? and"
+                       " NI.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
+        absenceSubject, TLetterForm::NumberStyle::Bare, QStringLiteral("ال"), &TDataForm::NotInTb, 2};
+    return kind;
+}
+
+const Kind &courseKind()
+{
+    static const Kind kind{
+        QStringLiteral("select * from employee E,dora D,Range R, MPos MP where D.DID=? and"
+                       " D.MPosIDBack=MP.MPID and D.EmpID=E.ID and R.RangeID=E.RangeID "),
+        QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
+                       " D.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
+        courseSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::DoraTB, 20};
+    return kind;
+}
+
+void printBack(TPrBackForm &form, const Kind &kind, int id)
+{
+    if (!DataForm)
+        return;
+    DataForm->DoSql(kind.recordSql, {id});
+    form.fillSection();
+    form.fillEmployee(kind.number);
+    form.copyMainWindowDates();
+    form.fillAddressee();
+    form.setText(QStringLiteral("WhyLB"), kBody + kind.subject());
+    form.fillSignatureFromRecord(QStringLiteral("BackApprovalEmpID"), kind.approverSql, kind.rankPrefix);
+    form.bindDataTexts(&(DataForm->*kind.dataset)());
+    form.finish(kind.subjectGap);
+}
+
+} // namespace
+
+TPrBackForm::TPrBackForm(QObject *parent)
+    : TLetterForm(QStringLiteral("PrBackForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"), parent)
+{
+    LetterDesign design;
+    design.subjectCaption = QStringLiteral("مباشرة عمل");
+    // The return date's dataset is chosen by each print.
+    design.table = {LetterColumn::label(QStringLiteral("الرقم"), QStringLiteral("MNoLb"), 100),
+                    LetterColumn::label(QStringLiteral("الرتبة"), QStringLiteral("RangeLB"), 130),
+                    LetterColumn::label(QStringLiteral("الاسم"), QStringLiteral("NameLB"), 250),
+                    LetterColumn::data(QStringLiteral("تاريخ المباشرة"), QStringLiteral("BackDateLB"), 130,
+                                       nullptr, QStringLiteral("BackDate"))};
+    buildLetter(design);
+}
+
+void TPrBackForm::PrintVacBack(int vacId) { printBack(*this, leaveKind(), vacId); }
+
+void TPrBackForm::PrintNotInBack(int notInId) { printBack(*this, absenceKind(), notInId); }
+
+void TPrBackForm::PrintDoraBack(int doraId) { printBack(*this, courseKind(), doraId); }
+
+void PrintVacBack(int vacId)
+{
+    if (PrBackForm)
+        PrBackForm->PrintVacBack(vacId);
+}
+
+void PrintNotInBack(int notInId)
+{
+    if (PrBackForm)
+        PrBackForm->PrintNotInBack(notInId);
+}
+
+void PrintDoraBack(int doraId)
+{
+    if (PrBackForm)
+        PrBackForm->PrintDoraBack(doraId);
+}

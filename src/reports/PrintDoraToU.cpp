@@ -1,0 +1,61 @@
+#include "reports/PrintDoraToU.h"
+
+#include "data/DataU.h"
+
+TPrDoraToForm *PrDoraToForm = nullptr;
+
+TPrDoraToForm::TPrDoraToForm(QObject *parent)
+    : TLetterForm(QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("طلب إجازة"),
+                  parent)
+{
+    LetterDesign design;
+    design.subject = QStringLiteral("DoraTypeLB");
+    design.subjectTitle = QStringLiteral("DoraTypeLB1");
+    design.subjectCaption = QStringLiteral("الــــــدورات المحليـــــة");
+    design.body = QStringLiteral("WhyLB1");
+    // The course's dates print from the course window's row (bound on each print).
+    design.table = {LetterColumn::label(QStringLiteral("الرقم"), QStringLiteral("MNoLb"), 90),
+                    LetterColumn::label(QStringLiteral("الرتبة"), QStringLiteral("RangeLB"), 120),
+                    LetterColumn::label(QStringLiteral("الاسم"), QStringLiteral("NameLB"), 230),
+                    LetterColumn::data(QStringLiteral("من"), QStringLiteral("QRDBText1"), 105, nullptr,
+                                       QStringLiteral("FromDate")),
+                    LetterColumn::data(QStringLiteral("إلى"), QStringLiteral("QRDBText2"), 105, nullptr,
+                                       QStringLiteral("ToDate"))};
+    buildLetter(design);
+
+    // The course's own title, underlined, between the subject and paragraph 1.
+    rep::Band *page = qr1().firstBand(rep::BandType::Title);
+    QFont underlined = rep::printFont(13, true);
+    underlined.setUnderline(true);
+    rep::TextElement *why0 = page->addLabel(QStringLiteral("WhyLb0"), QString(), 40, 346, 640);
+    why0->setFont(underlined);
+    why0->setAlignment(rep::HAlign::Center);
+}
+
+void TPrDoraToForm::PrintDoraTo(int doraId)
+{
+    if (!DataForm)
+        return;
+    DataForm->DoSql(QStringLiteral("select * from employee E,dora D,Range R, MPos MP where D.DID=? and"
+                                   " D.EmpID=E.ID and R.RangeID=E.RangeID and D.MPosID=MP.MPID "),
+                    {doraId});
+    fillSection();
+    fillEmployee(NumberStyle::Bracketed);
+    // The Hijri line follows the course window's current row.
+    fillDates(DataForm->DoraTB().asDate(QStringLiteral("OrderDate")), SqlFieldDate(QStringLiteral("OrderDate")));
+    fillAddressee();
+    setText(QStringLiteral("WhyLb0"), SqlFieldText(QStringLiteral("Why0")));
+    setText(QStringLiteral("WhyLB1"), SqlFieldText(QStringLiteral("Why")));
+    fillSignatureFromRecord(QStringLiteral("AppEmpID"),
+                            QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
+                                           " D.AppEmpID=E.ID and R.RangeID=E.RangeID "),
+                            QStringLiteral("/ال"));
+    bindDataTexts(&DataForm->DoraTB());
+    finish(20);
+}
+
+void PrintDoraTo(int doraId)
+{
+    if (PrDoraToForm)
+        PrDoraToForm->PrintDoraTo(doraId);
+}

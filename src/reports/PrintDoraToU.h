@@ -1,0 +1,20 @@
+#pragma once
+// The course enrolment letter: asks the addressee to enrol the employee in
+// the course, with the course's dates from the course window's current row.
+
+#include "reports/LetterBase.h"
+
+class TPrDoraToForm : public TLetterForm {
+    Q_OBJECT
+public:
+    explicit TPrDoraToForm(QObject *parent = nullptr);
+
+    // Fill and preview or print the letter of one course (the course
+    // window's current one: its dates print from DoraTB's current row).
+    void PrintDoraTo(int doraId);
+};
+
+extern TPrDoraToForm *PrDoraToForm;
+
+// What the course window's enrolment print calls.
+void PrintDoraTo(int doraId);

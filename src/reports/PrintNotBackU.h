@@ -1,0 +1,19 @@
+#pragma once
+// The absence notice: reports that an employee has been absent since a
+// date, with the reason, signed by the absence's approver.
+
+#include "reports/LetterBase.h"
+
+class TPrNotBackForm : public TLetterForm {
+    Q_OBJECT
+public:
+    explicit TPrNotBackForm(QObject *parent = nullptr);
+
+    // Fill and preview or print the notice of one absence.
+    void PrintNotIn(int notInId);
+};
+
+extern TPrNotBackForm *PrNotBackForm;
+
+// What the absence window's print command calls.
+void PrintNotIn(int notInId);

@@ -1,0 +1,80 @@
+#include "reports/PrintVacU.h"
+
+#include "data/DataU.h"
+#include "reports/PrVacCardU.h"
+#include "reports/PrVacLocU.h"
+#include "reports/PrVacNamoSafU.h"
+#include "reports/PrVacNamoU.h"
+#include "toolkit/Dataset.h"
+
+TPrVRForm *PrVRForm = nullptr;
+
+namespace {
+
+const QString kLeave = QStringLiteral(
+    "select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
+    " V.EmployeeID=E.ID and R.RangeID=E.RangeID and V.MPosID=MP.MPID and V.VKindID=VT.VacTID");
+const QString kApprover = QStringLiteral(
+    "select * from employee E,vacation V,Range R where E.ID=? and V.ApprovalEmpID=E.ID and R.RangeID=E.RangeID ");
+// The civilian flag of the leave's employee's rank.
+const QString kCivilian = QStringLiteral(
+    "select R.Madany from employee E,range R where E.RangeID=R.RangeID and E.ID=?");
+
+} // namespace
+
+TPrVRForm::TPrVRForm(QObject *parent)
+    : TLetterForm(QStringLiteral("PrVRForm"), QStringLiteral("طباعة طلب إجازة"), QStringLiteral("طلب إجازة"), parent)
+{
+    LetterDesign design;
+    design.subjectCaption = QStringLiteral("إجازة دورية");
+    design.table = {LetterColumn::label(QStringLiteral("الرقم"), QStringLiteral("MNoLb"), 100),
+                    LetterColumn::label(QStringLiteral("الرتبة"), QStringLiteral("RangeLB"), 120),
+                    LetterColumn::label(QStringLiteral("الاسم"), QStringLiteral("NameLB"), 230),
+                    LetterColumn::data(QStringLiteral("من"), QStringLiteral("VFromDB"), 95, nullptr,
+                                       QStringLiteral("VFrom")),
+                    LetterColumn::data(QStringLiteral("إلى"), QStringLiteral("VToDB"), 95, nullptr,
+                                       QStringLiteral("VTo"))};
+    buildLetter(design);
+}
+
+void TPrVRForm::PrintVacRequest(tk::Dataset &vac, bool ncoFormShown)
+{
+    if (!DataForm)
+        return;
+    DataForm->DoSql(kLeave, {vac.value(QStringLiteral("VacID"))});
+    if (SqlFieldBool(QStringLiteral("MinistOrder"))) {
+        if (ncoFormShown)
+            PrintVacNamoSaf(vac);
+        else
+            PrintVacNamo(vac);
+        return;
+    }
+    if (SqlFieldBool(QStringLiteral("CardOrder"))) {
+        PrintVacVoucher(vac);
+        return;
+    }
+
+    // The leave's own reason: vacation stands before vactype in the select.
+    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
+    const QString approver = SqlFieldNumber(QStringLiteral("ApprovalEmpID"));
+    fillSection(0);
+    fillEmployee(NumberStyle::Bracketed);
+    fillDates(vac.asDate(QStringLiteral("OrderDate")), SqlFieldDate(QStringLiteral("OrderDate")));
+    fillAddressee();
+    setText(QStringLiteral("VacTypeLB"), SqlFieldText(QStringLiteral("VacName")));
+    setText(QStringLiteral("WhyLB"), SqlFieldText(QStringLiteral("Why")));
+    fillSignature(kApprover, {approver.toLongLong()}, QStringLiteral("/ال"), title);
+    bindDataTexts(&vac);
+    finish(20);
+}
+
+void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
+{
+    if (!DataForm)
+        return;
+    DataForm->DoSql(kCivilian, {vac.value(QStringLiteral("EmployeeID"))});
+    if (SqlFieldBool(QStringLiteral("Madany")))
+        PrintVacLocal(vac);
+    else if (PrVRForm)
+        PrVRForm->PrintVacRequest(vac, ncoFormShown);
+}

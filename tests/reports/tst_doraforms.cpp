@@ -1,0 +1,314 @@
+#include "FormTestKit.h"
+#include "reports/PrintDoraFormU.h"
+#include "reports/PrintDoraToU.h"
+
+#include <QLabel>
+
+using namespace formtest;
+
+namespace {
+
+const QString kEmployee = QStringLiteral("سالم خميس الكعبي");
+
+// Courses seeded by seed().
+enum Course { Earlier = 1, Current, NoTitle, NoApprover, NoFromDate, EarlierGone };
+
+} // namespace
+
+class tst_DoraForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init();
+    void cleanup();
+    void enrolmentLetter();
+    void enrolmentLetterWithoutRows_data();
+    void enrolmentLetterWithoutRows();
+    void nominationForm();
+    void nominationFormEmployeeVariants_data();
+    void nominationFormEmployeeVariants();
+    void nominationFormStopsWithoutRequiredValues_data();
+    void nominationFormStopsWithoutRequiredValues();
+    void nominationFormFollowsTheLogo();
+
+private:
+    static void seed(ShellFixture &fx);
+    void print(void (*printer)(int), int doraId);
+
+    std::unique_ptr<PrintingShell> m_shell;
+    std::unique_ptr<FormInstance<TPrDoraToForm>> m_letter;
+    std::unique_ptr<FormInstance<TPrDoraFormForm>> m_form;
+};
+
+void tst_DoraForms::init()
+{
+    m_shell = std::make_unique<PrintingShell>();
+    QVERIFY(m_shell->start(seed));
+    m_letter = std::make_unique<FormInstance<TPrDoraToForm>>(PrDoraToForm);
+    m_form = std::make_unique<FormInstance<TPrDoraFormForm>>(PrDoraFormForm);
+}
+
+void tst_DoraForms::cleanup()
+{
+    m_letter.reset();
+    m_form.reset();
+    m_shell.reset();
+}
+
+// Employee 1234 (sergeant, federal) with his personal data, approver 77.
+// Courses of 1234: an earlier one (1); the current one (2) naming course 1
+// as its second course in the same field; one without an approver title
+// (3); one without an approver (4); one without a first day (5); one whose
+// earlier course no longer exists (6).
+void tst_DoraForms::seed(ShellFixture &fx)
+{
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, RKindLocal) values (?, 1)"), {QStringLiteral("شرطي")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, BirthDate, IsMrried, Nat, OldID, Tel, Mobile,"
+                                   " Profession, certificateName, CerPlace, CerDate, CerSpecial, CerGrade, Lang1Name,"
+                                   " Lang1Level, Lang2Name, Lang2Level) values (1234, ?, 1, ?, 1, ?, 555, ?, ?, ?, ?, ?, ?,"
+                                   " ?, ?, ?, 3, ?, 5)"),
+                    {kEmployee, QStringLiteral("1980-05-17"), QStringLiteral("إماراتي"), QStringLiteral("026661234"),
+                     QStringLiteral("0501234567"), QStringLiteral("مأمور حركة"), QStringLiteral("الثانوية العامة"),
+                     QStringLiteral("العين"), QStringLiteral("1998-06-30"), QStringLiteral("علمي"), QStringLiteral("جيد"),
+                     QStringLiteral("الإنجليزية"), QStringLiteral("الفرنسية")}));
+    const QVariant none(QMetaType::fromType<int>());
+    const QVariant noDate(QMetaType::fromType<QString>());
+    const QString course = QStringLiteral("insert into dora (EmpID, OrderDate, DName, Place, FromDate, ToDate, AppEmpID, MPosID,"
+                                          " Why0, Why, result, DSameID1, DSameID2, DSameID3)"
+                                          " values (1234, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QString why0 = QStringLiteral("دورة السلامة المرورية");
+    const QString why = QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة");
+    const QString from = QStringLiteral("2010-01-05"), to = QStringLiteral("2010-01-20");
+    QVERIFY(fx.exec(course, {QStringLiteral("2008-02-20"), QStringLiteral("القيادة الآمنة"), QStringLiteral("دبي"),
+                            QStringLiteral("2008-03-01"), QStringLiteral("2008-03-10"), 77, 1, why0, why,
+                            QStringLiteral("ممتاز"), none, none, none}));
+    QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from,
+                            to, 77, 1, why0, why, QString(), none, Earlier, 0}));
+    QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from,
+                            to, 77, none, why0, why, QString(), none, none, none}));
+    QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from,
+                            to, none, 1, why0, why, QString(), none, none, none}));
+    QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"),
+                            noDate, to, 77, 1, why0, why, QString(), none, none, none}));
+    QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from,
+                            to, 77, 1, why0, why, QString(), 999, none, none}));
+}
+
+void tst_DoraForms::print(void (*printer)(int), int doraId)
+{
+    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
+    printer(doraId);
+    checkPrintedPage(QStringLiteral("طلب إجازة"));
+}
+
+// Printed while the course window shows the employee's courses: the dates
+// come from the current course, which stays current.
+void tst_DoraForms::enrolmentLetter()
+{
+    tk::Dataset &courses = DataForm->DoraTB();
+    QVERIFY(courses.setFilter(QStringLiteral("EmpID=?"), {1234}));
+    courses.setFiltered(true);
+    print(PrintDoraTo, Current);
+    QCOMPARE(courses.asInt(QStringLiteral("DID")), int(Current));
+
+    QCOMPARE(printed(QStringLiteral("QRDBText1")), QStringLiteral("2010/01/05"));
+    QCOMPARE(printed(QStringLiteral("QRDBText2")), QStringLiteral("2010/01/20"));
+    QCOMPARE(printed(QStringLiteral("DateLB")), QStringLiteral("التاريخ: ") + HijriDateText(QDate(2010, 1, 3))
+                                                    + QStringLiteral(" هـ"));
+    QCOMPARE(printed(QStringLiteral("DateLB1")), QStringLiteral("الموافق: 2010/01/03 م"));
+    QCOMPARE(printed(QStringLiteral("SectionLB")), SectionTitle(0));
+    QCOMPARE(printed(QStringLiteral("ToLB")), kAddressee);
+    QCOMPARE(printed(QStringLiteral("DoraTypeLB")), QStringLiteral("الــــــدورات المحليـــــة"));
+    QCOMPARE(printed(QStringLiteral("WhyLb0")), QStringLiteral("دورة السلامة المرورية"));
+    QCOMPARE(printed(QStringLiteral("WhyLB1")), QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة"));
+    QCOMPARE(printed(QStringLiteral("MNoLb")), QStringLiteral("( 1234 )"));
+    QCOMPARE(printed(QStringLiteral("RangeLB")), QStringLiteral("رقيب"));
+    QCOMPARE(printed(QStringLiteral("NameLB")), kEmployee);
+    QCOMPARE(printed(QStringLiteral("SignLb1")), QStringLiteral("/الملازم أول"));
+    QCOMPARE(printed(QStringLiteral("SignLb2")), kApprover);
+    QCOMPARE(printed(QStringLiteral("SignLb3")), kTitle);
+    QCOMPARE(placed(QStringLiteral("DoraTypeLB1"))->rect.left(), placed(QStringLiteral("DoraTypeLB"))->rect.right() + 20);
+    QCOMPARE(placed(QStringLiteral("SignLb1"))->rect.left(), placed(QStringLiteral("SignLb2"))->rect.right());
+    checkOnPaper();
+    checkPdfWords({"SectionLB", "DateLB", "DateLB1", "ToLB", "DoraTypeLB", "WhyLb0", "WhyLB1", "MNoLb", "RangeLB",
+                   "NameLB", "QRDBText1", "QRDBText2", "SignLb1", "SignLb2", "SignLb3"});
+}
+
+void tst_DoraForms::enrolmentLetterWithoutRows_data()
+{
+    QTest::addColumn<int>("doraId");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("no approver title") << int(NoTitle) << QString() << QStringLiteral("( 0 )") << QString() << QString();
+    QTest::newRow("no approver") << int(NoApprover) << kEmployee << QStringLiteral("( 1234 )")
+                                 << QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة") << kTitle;
+}
+
+void tst_DoraForms::enrolmentLetterWithoutRows()
+{
+    QFETCH(int, doraId);
+    QFETCH(QString, name);
+    QFETCH(QString, number);
+    QFETCH(QString, why);
+    QFETCH(QString, title);
+    print(PrintDoraTo, Current);
+    print(PrintDoraTo, doraId);
+    QCOMPARE(printed(QStringLiteral("NameLB")), name);
+    QCOMPARE(printed(QStringLiteral("MNoLb")), number);
+    QCOMPARE(printed(QStringLiteral("WhyLB1")), why);
+    QCOMPARE(printed(QStringLiteral("SignLb1")), QStringLiteral("/ال"));
+    QCOMPARE(printed(QStringLiteral("SignLb2")), QString());
+    QCOMPARE(printed(QStringLiteral("SignLb3")), title);
+    // The data-bound dates still print from the course window's row.
+    QCOMPARE(printed(QStringLiteral("QRDBText1")), QStringLiteral("2010/01/05"));
+    checkOnPaper();
+}
+
+void tst_DoraForms::nominationForm()
+{
+    DataForm->DoraTB().locate(QStringLiteral("DID"), Earlier);
+    PrintDoraNomination(Current);
+    QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), int(Earlier));
+    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(QStringLiteral("15"));
+    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(QStringLiteral("abc"));
+    print(PrintDoraNomination, Current);
+    QCOMPARE((*m_form)->qr1().topMargin(), 150);
+    QCOMPARE((*m_form)->qr1().leftMargin(), 0);
+
+    const QList<QPair<QString, QString>> texts{
+        {"DateLB", QStringLiteral("التاريخ: ") + HijriDateText(QDate(2010, 1, 3)) + QStringLiteral(" هـ")},
+        {"DateLB1", QStringLiteral("الموافق: 2010/01/03 م")},
+        {"DNameLB", QStringLiteral("السلامة المرورية")},
+        {"PlaceLB", QStringLiteral("أبوظبي")},
+        {"FromLB", QStringLiteral("2010/01/05")},
+        {"ToLB", QStringLiteral("2010/01/20")},
+        {"MNoLB", QStringLiteral("( 1234 )")},
+        {"RangeLB", QStringLiteral("رقيب")},
+        {"NameLb", kEmployee},
+        {"BDateLB", QStringLiteral("1980/05/17")},
+        {"MaredLB", QStringLiteral("متزوج")},
+        {"NatLB", QStringLiteral("إماراتي")},
+        {"OldMNoLb", QStringLiteral("555")},
+        {"WTelLB", QStringLiteral("026661234")},
+        {"MobileLB", QStringLiteral("0501234567")},
+        {"JopLB", QStringLiteral("مأمور حركة")},
+        {"CerLb1", QStringLiteral("الثانوية العامة")},
+        {"CerLb2", QStringLiteral("العين")},
+        {"CerLb3", QStringLiteral("1998/06/30")},
+        {"CerLb4", QStringLiteral("علمي")},
+        {"CerLb5", QStringLiteral("جيد")},
+        {"L10", QStringLiteral("الإنجليزية")},
+        {"L20", QStringLiteral("الفرنسية")},
+        // Row 2 names course 1; rows 1 (empty) and 3 (0) stay blank.
+        {"D11LB", QString()},
+        {"D21LB", QStringLiteral("القيادة الآمنة")},
+        {"D22LB", QStringLiteral("دبي")},
+        {"D23LB", QStringLiteral("2008/03/01")},
+        {"D24LB", QStringLiteral("2008/03/10")},
+        {"D25LB", QStringLiteral("ممتاز")},
+        {"D31LB", QString()},
+        {"D35LB", QString()},
+        {"SignLb1", QStringLiteral("/الملازم أول")},
+        {"SignLb2", kApprover},
+        {"ToLB1", QStringLiteral("إستمارة ترشيح لدورة تدريبية")},
+    };
+    for (const auto &[name, text] : texts)
+        QVERIFY2(printed(name) == text, qPrintable(name + QStringLiteral(": ") + printed(name)));
+    // Levels 3 and 5; a federal rank.
+    for (int box = 1; box <= 5; ++box) {
+        QCOMPARE(ticked(QStringLiteral("L1%1").arg(box)), box == 3);
+        QCOMPARE(ticked(QStringLiteral("L2%1").arg(box)), box == 5);
+    }
+    QVERIFY(ticked(QStringLiteral("ItihadyLB")));
+    QVERIFY(!ticked(QStringLiteral("LocalLB")));
+    // The name stands 10 left of the rank line.
+    QCOMPARE(placed(QStringLiteral("SignLb2"))->rect.right(), placed(QStringLiteral("SignLb1"))->rect.left() - 10);
+    checkOnPaper();
+    QStringList names;
+    for (const auto &entry : texts)
+        names << entry.first;
+    checkPdfWords(names + QStringList{"QRMemo1", "QRLabel4", "QRLabel10", "QRLabel31", "QRLabel1", "QRLabel3"});
+}
+
+void tst_DoraForms::nominationFormEmployeeVariants_data()
+{
+    QTest::addColumn<QVariant>("level");
+    QTest::addColumn<int>("married");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("tickedBox");
+    QTest::addColumn<QString>("marital");
+    QTest::addColumn<bool>("local");
+    const QVariant none(QMetaType::fromType<int>());
+    QTest::newRow("level 1, single, local") << QVariant(1) << 0 << 3 << 1 << QStringLiteral("عازب") << true;
+    QTest::newRow("level 5, married, federal") << QVariant(5) << 1 << 1 << 5 << QStringLiteral("متزوج") << false;
+    QTest::newRow("level 0") << QVariant(0) << 1 << 1 << 0 << QStringLiteral("متزوج") << false;
+    QTest::newRow("level 6") << QVariant(6) << 1 << 1 << 0 << QStringLiteral("متزوج") << false;
+    QTest::newRow("no level") << none << 1 << 1 << 0 << QStringLiteral("متزوج") << false;
+}
+
+void tst_DoraForms::nominationFormEmployeeVariants()
+{
+    QFETCH(QVariant, level);
+    QFETCH(int, married);
+    QFETCH(int, rank);
+    QFETCH(int, tickedBox);
+    QFETCH(QString, marital);
+    QFETCH(bool, local);
+    print(PrintDoraNomination, Current);   // boxes ticked by the last print are emptied
+    QVERIFY(m_shell->fixture().exec(
+        QStringLiteral("update employee set Lang1Level=?, IsMrried=?, RangeID=? where ID=1234"), {level, married, rank}));
+    print(PrintDoraNomination, Current);
+    for (int box = 1; box <= 5; ++box)
+        QCOMPARE(ticked(QStringLiteral("L1%1").arg(box)), box == tickedBox);
+    QVERIFY(ticked(QStringLiteral("L25")));   // the other language keeps its own level
+    QCOMPARE(printed(QStringLiteral("MaredLB")), marital);
+    QCOMPARE(ticked(QStringLiteral("LocalLB")), local);
+    QCOMPARE(ticked(QStringLiteral("ItihadyLB")), !local);
+}
+
+void tst_DoraForms::nominationFormStopsWithoutRequiredValues_data()
+{
+    QTest::addColumn<int>("doraId");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("no approver title: no row") << int(NoTitle) << QStringLiteral("FromDate");
+    QTest::newRow("no first day") << int(NoFromDate) << QStringLiteral("FromDate");
+    QTest::newRow("earlier course gone") << int(EarlierGone) << QStringLiteral("FromDate");
+}
+
+void tst_DoraForms::nominationFormStopsWithoutRequiredValues()
+{
+    QFETCH(int, doraId);
+    QFETCH(QString, field);
+    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
+    PrintDoraNomination(doraId);
+    QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+    QVERIFY2(tk::msg::lastText().contains(field), qPrintable(tk::msg::lastText()));
+    QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), doraId);
+}
+
+// The form's logo is the start page's: taken from the options when the form
+// is made, then following every change.
+void tst_DoraForms::nominationFormFollowsTheLogo()
+{
+    QImage blue(20, 20, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    OptionsForm->onLogoChanged(blue);
+    print(PrintDoraNomination, Current);
+    QCOMPARE(placed(QStringLiteral("QRImage1"))->image.size(), QSize(20, 20));
+
+    QImage red(40, 30, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString path = QDir(m_shell->folder()).filePath(QStringLiteral("logo.png"));
+    QVERIFY(red.save(path));
+    OptionsForm->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(path);
+    const TPrDoraFormForm made;
+    QCOMPARE(made.logo().size(), QSize(40, 30));
+}
+
+QTEST_MAIN(tst_DoraForms)
+#include "tst_doraforms.moc"
