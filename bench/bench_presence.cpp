@@ -1,7 +1,7 @@
-// The presence recomputation and the employee window's per-record balance
-// refresh on a generated catalog of 10,000 employees and 200,000 leave rows,
-// each through the data module and as the same statements on a plain
-// QSqlQuery.
+// The presence recomputation, the employee window's per-record refresh (and
+// its balance part), and opening a table dataset, on a generated catalog of
+// 10,000 employees and 200,000 leave rows: each through the program's own
+// code and as the same statements on a plain QSqlQuery.
 //
 //   bench_presence                         the embedded SQLite catalog
 //   BENCH_PG_SERVER=127.0.0.1:PORT bench_presence
@@ -11,15 +11,18 @@
 
 #include "data/DataU.h"
 #include "records/BalanceU.h"
+#include "records/EmployeeU.h"
 #include "toolkit/Dataset.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -42,7 +45,8 @@ public:
     void add(const QVariantList &row)
     {
         m_values += row;
-        if (m_values.size() >= 500 * m_columns)
+        // Not more: the driver looks up every placeholder by position in a list.
+        if (m_values.size() >= 50 * m_columns)
             flush();
     }
 
@@ -129,6 +133,7 @@ void fill(QSqlDatabase db)
 struct Engine {
     QString name;
     std::unique_ptr<TDataForm> form;
+    std::unique_ptr<TEmployeeForm> employeeWindow;   // made by the first benchmark that needs it
 };
 
 std::vector<Engine> &engines()
@@ -140,11 +145,15 @@ std::vector<Engine> &engines()
 void addEngine(const QString &name, const QString &server, const QString &user, const QString &password,
                const QString &catalog)
 {
-    Engine e{name, std::make_unique<TDataForm>()};
+    Engine e{name, std::make_unique<TDataForm>(), nullptr};
     QString error;
     if (!e.form->OpenDB(server, user, password, catalog, &error))
         qFatal("%s: %s", qPrintable(name), qPrintable(error));
     fill(e.form->database());
+    // The data module opened its tables on the empty catalog.
+    for (tk::Dataset *ds : e.form->findChildren<tk::Dataset *>())
+        if (ds->isOpen() && ds->isTable())
+            ds->refresh();
     engines().push_back(std::move(e));
 }
 
@@ -308,18 +317,98 @@ void BalanceRefreshPlain(benchmark::State &state, TDataForm *form)
         plainBalanceRefresh(form->database(), employeeOf(i++), 100);
 }
 
-// The rest of the per-record refresh, for scale: the approved-leave grid
-// reloads every approved leave and keeps one employee's.
-void ApprovedLeaveGrid(benchmark::State &state, TDataForm *form)
+// The employee window's whole per-record refresh (IDEditChange) for one
+// employee: presence word, approved-leave grid, leave taken per type, the
+// opening-balance step and the balances. The window is shown off screen, as
+// the refresh runs only for a visible window.
+TEmployeeForm &employeeWindow(TDataForm *form)
 {
-    tk::Dataset &approved = form->AppVacSQL();
+    DataForm = form;
+    TEmployeeForm *shown = nullptr;
+    for (Engine &e : engines()) {
+        if (e.form.get() == form) {
+            if (!e.employeeWindow) {
+                e.employeeWindow = std::make_unique<TEmployeeForm>();
+                e.employeeWindow->EmpBtnClick();
+            }
+            shown = e.employeeWindow.get();
+        } else if (e.employeeWindow) {
+            e.employeeWindow->hide();
+        }
+    }
+    shown->show();
+    return *shown;
+}
+
+void EmployeeRefresh(benchmark::State &state, TDataForm *form)
+{
+    TEmployeeForm &window = employeeWindow(form);
     int64_t i = 0;
     for (auto _ : state) {
-        approved.close();
-        approved.setFilter(QStringLiteral("ID=?"), {employeeOf(i++)});
-        approved.setFiltered(true);
-        approved.open();
+        state.PauseTiming();
+        // Searching makes the employee current (and refreshes once, untimed).
+        window.Edit1()->setText(QString::number(employeeOf(i++)));
+        state.ResumeTiming();
+        window.IDEditChange();
     }
+    state.counters["approved rows"] = form->AppVacSQL().recordCount();
+}
+
+// The same statements in the same order on a plain QSqlQuery: the window's
+// approved-leave statement as it ran, then the opening-balance look-up, the
+// leave taken per type and the balance statements.
+void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
+{
+    employeeWindow(form).IDEditChange();
+    const QString approved = form->AppVacSQL().sql();
+    QSqlDatabase db = form->database();
+    int64_t i = 0;
+    for (auto _ : state) {
+        const int id = employeeOf(i++);
+        run(db, approved, {id});
+        run(db, QStringLiteral("select * from FirstBalance where EmpID=? and VacTID=?"), {id, 1});
+        plainBalanceRefresh(db, id, 100);
+    }
+}
+
+// The opening-balance step alone (part of the refresh above) against its
+// statement: the step also filters the data module's opening balances.
+void OpeningBalanceStep(benchmark::State &state, TDataForm *form)
+{
+    employeeWindow(form);
+    int64_t i = 0;
+    for (auto _ : state)
+        FirstBalanceStep(QString::number(employeeOf(i++)));
+}
+
+void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)
+{
+    int64_t i = 0;
+    for (auto _ : state)
+        run(form->database(), QStringLiteral("select * from FirstBalance where EmpID=? and VacTID=?"),
+            {employeeOf(i++), 1});
+}
+
+// Opening a table dataset (the balance table, which has neither key nor
+// identity): with what the catalogue said kept per connection, asking the
+// catalogue on every open, and the select alone.
+void TableOpen(benchmark::State &state, TDataForm *form, bool cached)
+{
+    tk::Dataset sumVac;
+    sumVac.setConnectionName(form->connectionName());
+    sumVac.setTableName(QStringLiteral("sumvac"));
+    for (auto _ : state) {
+        if (!cached)
+            tk::Dataset::forgetTableInfo(form->connectionName());
+        sumVac.close();
+        sumVac.open();
+    }
+}
+
+void TableOpenPlain(benchmark::State &state, TDataForm *form)
+{
+    for (auto _ : state)
+        run(form->database(), QStringLiteral("select * from sumvac"));
 }
 
 } // namespace
@@ -343,24 +432,36 @@ int main(int argc, char **argv)
             addEngine(QStringLiteral("postgres"), server, user, password, kBenchCatalog);
     }
 
-    for (Engine &e : engines()) {
-        const std::string n = e.name.toStdString();
-        TDataForm *f = e.form.get();
-        benchmark::RegisterBenchmark((n + "/UpdatePresence/data-module").c_str(), UpdatePresence, f)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((n + "/UpdatePresence/plain-query").c_str(), UpdatePresencePlain, f)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((n + "/BalanceRefresh/data-module").c_str(), BalanceRefresh, f)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((n + "/BalanceRefresh/plain-query").c_str(), BalanceRefreshPlain, f)
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((n + "/ApprovedLeaveGrid/data-module").c_str(), ApprovedLeaveGrid, f)
-            ->Unit(benchmark::kMillisecond);
-    }
+    using Run = std::function<void(benchmark::State &, TDataForm *)>;
+    const struct {
+        const char *name;
+        Run run;
+        benchmark::TimeUnit unit;
+    } cases[] = {
+        {"UpdatePresence/data-module", UpdatePresence, benchmark::kMillisecond},
+        {"UpdatePresence/plain-query", UpdatePresencePlain, benchmark::kMillisecond},
+        {"BalanceRefresh/data-module", BalanceRefresh, benchmark::kMicrosecond},
+        {"BalanceRefresh/plain-query", BalanceRefreshPlain, benchmark::kMicrosecond},
+        {"EmployeeRefresh/data-module", EmployeeRefresh, benchmark::kMicrosecond},
+        {"EmployeeRefresh/plain-query", EmployeeRefreshPlain, benchmark::kMicrosecond},
+        {"OpeningBalanceStep/data-module", OpeningBalanceStep, benchmark::kMicrosecond},
+        {"OpeningBalanceStep/plain-query", OpeningBalanceStepPlain, benchmark::kMicrosecond},
+        {"TableOpen/data-module", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, true); },
+         benchmark::kMicrosecond},
+        {"TableOpen/catalogue-every-open", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, false); },
+         benchmark::kMicrosecond},
+        {"TableOpen/plain-query", TableOpenPlain, benchmark::kMicrosecond},
+    };
+    for (Engine &e : engines())
+        for (const auto &c : cases)
+            benchmark::RegisterBenchmark((e.name.toStdString() + '/' + c.name).c_str(), c.run, e.form.get())
+                ->Unit(c.unit);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (Engine &e : engines())
+    for (Engine &e : engines()) {
+        e.employeeWindow.reset();
         e.form->CloseDB();
+    }
     DataForm = nullptr;
     return 0;
 }

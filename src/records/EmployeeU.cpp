@@ -23,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -52,6 +53,23 @@ const QString kAwaySql = QStringLiteral(
     "? between V.VFrom and V.VTo) or "
     "exists (select 1 from dora D where D.EmpID=E.ID and D.IsApproval=1 and "
     "? between D.FromDate and D.ToDate))");
+
+// The approved-leave grid holds one employee's rows: the data module's
+// statement of everyone's approved leave, narrowed by the employee's number
+// bound ahead of its ordering (the vacation index finds his rows).
+const QString kOneEmployee = QStringLiteral(" and v.EmployeeID=?\n");
+
+QString oneEmployeeOnly(const QString &everyone)
+{
+    if (everyone.contains(kOneEmployee))
+        return everyone;
+    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const qsizetype at = everyone.lastIndexOf(orderBy);
+    if (at < 0)
+        return everyone + kOneEmployee;
+    return everyone.left(at) + kOneEmployee + everyone.mid(at);
+}
 
 // A list dataset of the data module, picked when the controls are bound.
 using DataModuleTable = tk::Dataset &(TDataForm::*)();
@@ -482,10 +500,11 @@ QWidget *TEmployeeForm::buildLists()
     name(m_RasidGrd, QStringLiteral("RasidGrd"));
     m_RasidGrd->setColumns({QStringLiteral("VacName"), QStringLiteral("days")});
     m_binders.append([this] { m_RasidGrd->setDataset(&DataForm->SumVacTB()); });
+    // Columns are fitted to their contents once per refresh (fitLists):
+    // fitting on every model change lays each row's text out several times.
     for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd}) {
         g->setReadOnly(true);
         g->setMinimumWidth(300);
-        g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         g->horizontalHeader()->setStretchLastSection(true);
     }
     lists->addWidget(m_VacGrd, 3);
@@ -819,8 +838,8 @@ void TEmployeeForm::FormShow()
     }
     UpdateCounts();
     m_IDEdit1->setFocus();
+    // Read again by the refresh below, for the employee then shown.
     dm.AppVacSQL().close();
-    dm.AppVacSQL().open();
     {
         const QSignalBlocker quiet(m_Edit1);
         m_Edit1->clear();
@@ -938,9 +957,7 @@ void TEmployeeForm::IDEditChange()
     if (!parseNumber(idText, &id))
         id = 0;
     tk::Dataset &approved = dm.AppVacSQL();
-    approved.close();
-    approved.setFilter(QStringLiteral("ID=") + QString::number(id));
-    approved.setFiltered(true);
+    approved.setSql(oneEmployeeOnly(approved.sql()), QVariantList{id});
     approved.open();
     tk::Dataset &taken = dm.EmpVacSqlTB();
     taken.close();
@@ -954,7 +971,16 @@ void TEmployeeForm::IDEditChange()
         FirstBalanceStep(idText);
     if (!idText.isEmpty())
         RefillSumVac(idText);
+    fitLists();
     m_inRefresh = false;
+}
+
+void TEmployeeForm::fitLists()
+{
+    if (!isVisible())
+        return;
+    for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd})
+        g->resizeColumnsToContents();
 }
 
 // Changes of the visible ID edit outside editing: what needs an employee.

@@ -123,6 +123,8 @@ private:
     void applyRights();
     void IDEdit1Change();
     void updateNavigator();
+    // Fits the approved-leave and balance columns to what they now show.
+    void fitLists();
     void placeSearchBox();
     void showStateWord(int empCase);
     bool isAdmin() const;

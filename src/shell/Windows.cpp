@@ -36,6 +36,13 @@ static void connectCommands()
     DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id); });
     AddNotInForm->setCourseWindow(DoraForm);
 
+    // Queries and lists.
+    MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
+    MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
+    MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
+    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
+    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
+
     // Prints of the absence windows.
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
@@ -80,10 +87,13 @@ void createWindows()
     PrVacCardForm = new TPrVacCardForm;       // 20
     PrVacNamoSafForm = new TPrVacNamoSafForm; // 21
     NotInForm = new TNotInForm;               // 22
+    PrNotAttendForm = new TPrNotAttendForm;   // 23
+    PrEmpNotInForm = new TPrEmpNotInForm;     // 24
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
+    QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
     AddDoraForm = new TAddDoraForm;           // 32
@@ -93,6 +103,9 @@ void createWindows()
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
     AddBackDoraForm = new TAddBackDoraForm;   // 38
+    PrAttendForm = new TPrAttendForm;         // 39
+    PrEmpVacForm = new TPrEmpVacForm;         // 41
+    PrEmpSumForm = new TPrEmpSumForm;         // 42
     AddBackVacForm = new TAddBackVacForm;     // 43
     PrVRForm = new TPrVRForm;                 // 44
     PrDoraToForm = new TPrDoraToForm;         // 45
@@ -116,6 +129,9 @@ void destroyWindows()
     destroy(PrDoraToForm);
     destroy(PrVRForm);
     destroy(AddBackVacForm);
+    destroy(PrEmpSumForm);
+    destroy(PrEmpVacForm);
+    destroy(PrAttendForm);
     destroy(AddBackDoraForm);
     destroy(DepartmentForm);
     destroy(VacForm);
@@ -125,10 +141,13 @@ void destroyWindows()
     destroy(AddDoraForm);
     destroy(AddBackNotInForm);
     destroy(PrVacNamoForm);
+    destroy(QueryForm);
     destroy(MPosForm);
     destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
+    destroy(PrEmpNotInForm);
+    destroy(PrNotAttendForm);
     destroy(NotInForm);
     destroy(PrVacNamoSafForm);
     destroy(PrVacCardForm);

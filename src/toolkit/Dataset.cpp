@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -106,6 +108,118 @@ bool looksLikeNumberFormat(const QString &f)
     return !f.isEmpty() && re.match(f).hasMatch();
 }
 
+// What the engine's catalogue tells about a table. On PostgreSQL every
+// question is a round trip, so it is asked once per connection and table.
+struct TableInfo {
+    QStringList primaryKey;
+    QString identity;                 // the column the engine numbers; empty: none
+    QHash<QString, QString> declared; // SQLite: declared type by lower-case column name
+};
+
+TableInfo askCatalogue(const QSqlDatabase &db, const QString &table)
+{
+    TableInfo info;
+    const QSqlIndex pk = db.primaryIndex(table);
+    for (int i = 0; i < pk.count(); ++i)
+        info.primaryKey << pk.fieldName(i);
+    QSqlQuery q(db);
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        if (q.prepare(QStringLiteral("select name, type from pragma_table_info(?)"))) {
+            q.addBindValue(table);
+            if (q.exec())
+                while (q.next())
+                    if (!q.value(1).toString().trimmed().isEmpty())
+                        info.declared.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        }
+        if (q.prepare(QStringLiteral(
+                "select p.name from pragma_table_info(?) p where p.pk = 1 and lower(p.type) = 'integer' "
+                "and exists (select 1 from sqlite_master m where lower(m.name) = ? "
+                "and lower(m.sql) like '%autoincrement%' union all select 1 from sqlite_temp_master t "
+                "where lower(t.name) = ? and lower(t.sql) like '%autoincrement%')"))) {
+            q.addBindValue(table);
+            q.addBindValue(table);
+            q.addBindValue(table);
+            if (q.exec() && q.next())
+                info.identity = q.value(0).toString();
+        }
+    } else if (q.prepare(QStringLiteral(
+                   "select column_name from information_schema.columns where table_name = ? "
+                   "and (is_identity = 'YES' or column_default like 'nextval(%') "
+                   "and table_schema = any (current_schemas(true)) order by ordinal_position"))) {
+        q.addBindValue(table);
+        if (q.exec() && q.next())
+            info.identity = q.value(0).toString();
+    }
+    return info;
+}
+
+// Table descriptions per connection name. An entry belongs to one driver
+// object and one set of connection settings: a connection removed, replaced
+// or pointed at another catalog under the same name starts afresh.
+class TableInfoCache {
+public:
+    std::optional<TableInfo> find(const QString &connection, const QSqlDatabase &db, const QString &table)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const auto it = m_connections.constFind(connection);
+        if (it == m_connections.constEnd() || !sameConnection(*it, db))
+            return std::nullopt;
+        const auto t = it->tables.constFind(table);
+        if (t == it->tables.constEnd())
+            return std::nullopt;
+        return *t;
+    }
+
+    void store(const QString &connection, const QSqlDatabase &db, const QString &table, const TableInfo &info)
+    {
+        const QMutexLocker lock(&m_mutex);
+        Entry &e = m_connections[connection];
+        if (!sameConnection(e, db)) {
+            e.driver = db.driver();
+            e.settings = settingsOf(db);
+            e.tables.clear();
+        }
+        e.tables.insert(table, info);
+    }
+
+    void forget(const QString &connection)
+    {
+        const QMutexLocker lock(&m_mutex);
+        if (connection.isEmpty())
+            m_connections.clear();
+        else
+            m_connections.remove(connection);
+    }
+
+private:
+    struct Entry {
+        QPointer<QSqlDriver> driver;   // null once the connection's driver is gone
+        QString settings;
+        QHash<QString, TableInfo> tables;
+    };
+
+    static QString settingsOf(const QSqlDatabase &db)
+    {
+        return QStringList{db.driverName(), db.hostName(), QString::number(db.port()), db.databaseName(),
+                           db.userName()}
+            .join(QChar(0));
+    }
+
+    static bool sameConnection(const Entry &e, const QSqlDatabase &db)
+    {
+        return e.driver && e.driver == db.driver() && e.settings == settingsOf(db);
+    }
+
+    QMutex m_mutex;
+    QHash<QString, Entry> m_connections;
+};
+
+TableInfoCache &tableInfoCache()
+{
+    static TableInfoCache cache;
+    return cache;
+}
+
 } // namespace
 
 struct Dataset::Private {
@@ -118,7 +232,9 @@ struct Dataset::Private {
     QVariantMap named;
     bool useNamed = false;
     QStringList keyFields;
-    QString identity;
+    QString identity;                 // as set; empty: the one the catalogue names
+    QString detectedIdentity;         // resolved on open
+    TableInfo described;              // the table as the catalogue describes it
 
     QVector<FieldInfo> fields;
     QHash<QString, int> index;        // lower-case name -> first column of that name
@@ -532,7 +648,9 @@ bool Dataset::isTable() const { return !d->table.isEmpty(); }
 void Dataset::setKeyFields(const QStringList &fields) { d->keyFields = fields; }
 QStringList Dataset::keyFields() const { return d->keyFields.isEmpty() ? d->effectiveKey : d->keyFields; }
 void Dataset::setIdentityField(const QString &field) { d->identity = field; }
-QString Dataset::identityField() const { return d->identity; }
+QString Dataset::identityField() const { return d->identity.isEmpty() ? d->detectedIdentity : d->identity; }
+
+void Dataset::forgetTableInfo(const QString &connectionName) { tableInfoCache().forget(connectionName); }
 
 void Dataset::setDateFieldNames(const QStringList &names)
 {
@@ -552,17 +670,7 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
     const QSqlRecord rec = query.record();
     fields.clear();
     index.clear();
-    QHash<QString, QString> declared;
-    if (sqlite() && !table.isEmpty()) {
-        QSqlQuery info(db());
-        if (info.prepare(QStringLiteral("select name, type from pragma_table_info(?)"))) {
-            info.addBindValue(table.toLower());
-            if (info.exec())
-                while (info.next())
-                    if (!info.value(1).toString().trimmed().isEmpty())
-                        declared.insert(info.value(0).toString().toLower(), info.value(1).toString());
-        }
-    }
+    const QHash<QString, QString> &declared = described.declared;
     for (int i = 0; i < rec.count(); ++i) {
         FieldInfo f;
         f.name = rec.fieldName(i);
@@ -623,50 +731,20 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
 void Dataset::Private::detectIdentityAndKey()
 {
     effectiveKey.clear();
+    detectedIdentity.clear();
     if (table.isEmpty())
         return;
-    QSqlDatabase base = db();
-    const QString lower = table.toLower();
-    QString ident = identity;
-    if (ident.isEmpty()) {
-        QSqlQuery q(base);
-        if (sqlite()) {
-            if (q.prepare(QStringLiteral(
-                    "select p.name from pragma_table_info(?) p where p.pk = 1 and lower(p.type) = 'integer' "
-                    "and exists (select 1 from sqlite_master m where lower(m.name) = ? "
-                    "and lower(m.sql) like '%autoincrement%' union all select 1 from sqlite_temp_master t "
-                    "where lower(t.name) = ? and lower(t.sql) like '%autoincrement%')"))) {
-                q.addBindValue(lower);
-                q.addBindValue(lower);
-                q.addBindValue(lower);
-                if (q.exec() && q.next())
-                    ident = q.value(0).toString();
-            }
-        } else {
-            if (q.prepare(QStringLiteral(
-                    "select column_name from information_schema.columns where table_name = ? "
-                    "and (is_identity = 'YES' or column_default like 'nextval(%') "
-                    "and table_schema = any (current_schemas(true)) order by ordinal_position"))) {
-                q.addBindValue(lower);
-                if (q.exec() && q.next())
-                    ident = q.value(0).toString();
-            }
-        }
-    }
-    if (!ident.isEmpty()) {
-        const int i = index.value(ident.toLower(), -1);
+    detectedIdentity = identity.isEmpty() ? described.identity : identity;
+    if (!detectedIdentity.isEmpty()) {
+        const int i = index.value(detectedIdentity.toLower(), -1);
         if (i >= 0)
             fields[i].readOnly = true;
     }
-    if (identity.isEmpty())
-        identity = ident;
     if (!keyFields.isEmpty())
         return;
-    const QSqlIndex pk = base.primaryIndex(lower);
-    for (int i = 0; i < pk.count(); ++i)
-        effectiveKey << pk.fieldName(i);
-    if (effectiveKey.isEmpty() && !ident.isEmpty())
-        effectiveKey << ident;
+    effectiveKey = described.primaryKey;
+    if (effectiveKey.isEmpty() && !detectedIdentity.isEmpty())
+        effectiveKey << detectedIdentity;
 }
 
 bool Dataset::open()
@@ -693,21 +771,23 @@ bool Dataset::Private::load(bool requireRows)
     QSqlQuery query(base);
     query.setForwardOnly(true);
     if (!table.isEmpty()) {
+        const QString lower = table.toLower();
+        const std::optional<TableInfo> cached = tableInfoCache().find(connection, base, lower);
+        described = cached ? *cached : askCatalogue(base, lower);
         // The key is known before reading so that rows come in key order.
-        QStringList order = keyFields;
-        if (order.isEmpty()) {
-            const QSqlIndex pk = base.primaryIndex(table.toLower());
-            for (int i = 0; i < pk.count(); ++i)
-                order << pk.fieldName(i);
-        }
-        QString statement = QStringLiteral("select * from ") + table.toLower();
+        const QStringList &order = keyFields.isEmpty() ? described.primaryKey : keyFields;
+        QString statement = QStringLiteral("select * from ") + lower;
         if (!order.isEmpty())
             statement += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
         if (!query.exec(statement)) {
             setError(query.lastError().text());
             return false;
         }
+        // Kept only for a table that exists: one made later is asked afresh.
+        if (!cached)
+            tableInfoCache().store(connection, base, lower, described);
     } else {
+        described = TableInfo();
         if (sql.trimmed().isEmpty()) {
             setError(QStringLiteral("no table or statement to open"));
             return false;
@@ -1280,7 +1360,7 @@ bool Dataset::Private::runInsert(Row &row)
     QStringList cols, marks;
     QVariantList binds;
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields.at(i).name.compare(identity, Qt::CaseInsensitive) == 0 && isNullValue(row.at(i)))
+        if (fields.at(i).name.compare(detectedIdentity, Qt::CaseInsensitive) == 0 && isNullValue(row.at(i)))
             continue;
         if (!assigned.value(i) && isNullValue(row.at(i)))
             continue;

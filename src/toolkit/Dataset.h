@@ -78,6 +78,11 @@ public:
     // The column the engine numbers on insert: read-only, read back after post.
     void setIdentityField(const QString &field);
     QString identityField() const;
+    // A table's key, identity column and declared types are asked of the
+    // engine once per connection and table, and asked again when the
+    // connection is removed or replaced. Code that changes a table's shape on
+    // an open connection forgets them (all connections when the name is empty).
+    static void forgetTableInfo(const QString &connectionName = QString());
 
     // Field names holding dates in every table of the catalog (case-insensitive).
     static void setDateFieldNames(const QStringList &names);

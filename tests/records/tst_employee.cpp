@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@ private slots:
     void chooserReturnsChosenOrZero();
     void countsServingEmployeesOnce();
     void retiredEmployeeAndStateWord();
+    void approvedLeaveOfTheShownEmployee();
     void pastedPictureStored();
     void grabWindow();
 
@@ -362,6 +364,54 @@ void tst_Employee::retiredEmployeeAndStateWord()
     window().Edit1()->setText(QStringLiteral("40"));
     QCOMPARE(window().StateWord(), QStringLiteral("متغيب"));
     QCOMPARE(DataForm->AppVacSQL().recordCount(), 0);
+}
+
+// The grid reads the shown employee's approved leave only, newest first,
+// under its usual headings, with columns fitted to what they show; a reopen
+// (the leave window's, after a delete) reads the same employee again.
+void tst_Employee::approvedLeaveOfTheShownEmployee()
+{
+    const QString leave = QStringLiteral(
+        "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+        "values (25, 30, ?, ?, ?, ?, 1)");
+    QVERIFY(m_db->exec(leave, {1, kToday.addDays(-40), kToday.addDays(-31), 10}));
+    QVERIFY(m_db->exec(leave, {0, kToday.addDays(-20), kToday.addDays(-18), 3}));
+    QVERIFY(m_db->exec(leave, {1, kToday.addDays(-10), kToday.addDays(-9), 2}));
+
+    browse(QStringLiteral("25"));
+    tk::Dataset &approved = DataForm->AppVacSQL();
+    QCOMPARE(approved.recordCount(), 2);
+    QCOMPARE(approved.value(0, QStringLiteral("Days")).toInt(), 2);
+    QCOMPARE(approved.value(1, QStringLiteral("Days")).toInt(), 10);
+    for (int r = 0; r < 2; ++r) {
+        QCOMPARE(approved.value(r, QStringLiteral("ID")).toInt(), 25);
+        QCOMPARE(approved.value(r, QStringLiteral("EApName")).toString(), QStringLiteral("سالم محمد"));
+    }
+
+    auto *grid = child<tk::DbGrid>(QStringLiteral("VacGrd"));
+    const QAbstractItemView *view = grid;
+    QAbstractItemModel *model = grid->model();
+    QCOMPARE(model->rowCount(), 2);
+    const QStringList headings{QStringLiteral("نوع الإجازة"), QStringLiteral("الإجازة من"), QStringLiteral("إلى"),
+                               QStringLiteral("عدد الأيام"), QStringLiteral("باشر")};
+    QCOMPARE(model->columnCount(), int(headings.size()));
+    for (int c = 0; c < int(headings.size()); ++c) {
+        QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), headings.at(c));
+        // The last column stretches to the grid's edge.
+        if (c + 1 < int(headings.size()))
+            QCOMPARE(grid->columnWidth(c),
+                     qMax(view->sizeHintForColumn(c), grid->horizontalHeader()->sectionSizeHint(c)));
+    }
+
+    approved.close();
+    QVERIFY(approved.open());
+    QCOMPARE(approved.recordCount(), 2);
+
+    window().Edit1()->setText(QStringLiteral("30"));
+    QCOMPARE(approved.recordCount(), 1);
+    QCOMPARE(approved.asInt(QStringLiteral("ID")), 30);
+    window().Edit1()->setText(QString());
+    QCOMPARE(approved.recordCount(), 0);
 }
 
 void tst_Employee::pastedPictureStored()

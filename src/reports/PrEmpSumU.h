@@ -1,0 +1,22 @@
+#pragma once
+// The employee summary "ملخص بيانات موظف": what the employee window shows
+// of the employee, the retirement band for a retired one, and his
+// statistics rows from the query window. Follows the options' preview
+// switch.
+
+#include "reports/ListBase.h"
+
+class TPrEmpSumForm : public TListForm {
+    Q_OBJECT
+public:
+    explicit TPrEmpSumForm(QObject *parent = nullptr);
+
+    // Copies the employee window's current values and prints the rows that
+    // QuerySql1 holds (the query window's statistics of that employee).
+    void PrintSummary();
+
+    // RetireBand's height for a retired employee.
+    static constexpr double kRetireBandHeight = 40;
+};
+
+extern TPrEmpSumForm *PrEmpSumForm;

@@ -1,0 +1,24 @@
+#include "reports/PrEmpVacU.h"
+
+TPrEmpVacForm *PrEmpVacForm = nullptr;
+
+namespace {
+
+// The employee window's approved leave (AppVacSQL) for one employee: each
+// approved leave with its approver's name.
+const QString kApprovedLeave = QStringLiteral(
+    "select VT.VacName,V.Days,V.VFrom,V.VTo,EA.EName as EApName,V.IsBack"
+    " from vacation V,vactype VT,employee EA"
+    " where V.EmployeeID=? and V.IsApproval=1 and VT.VacTID=V.VKindID and EA.ID=V.ApprovalEmpID"
+    " order by V.VacID desc");
+
+} // namespace
+
+TPrEmpVacForm::TPrEmpVacForm(QObject *parent)
+    : TEmpListForm(QStringLiteral("PrEmpVacForm"), QStringLiteral("إجازات موظف"), QStringLiteral("تفصيل الإجازات"),
+                   detailColumns(ListColumn::field(QStringLiteral("نوع الإجازة"), QStringLiteral("QRDBText1"), 150,
+                                                   QStringLiteral("VacName")),
+                                 QStringLiteral("VFrom"), QStringLiteral("VTo")),
+                   kApprovedLeave, parent)
+{
+}

@@ -1,0 +1,715 @@
+#include "reports/QueryU.h"
+
+#include "data/DataU.h"
+#include "records/EmployeeU.h"
+#include "reports/PrAttendU.h"
+#include "reports/PrEmpSumU.h"
+#include "reports/PrNotAttendU.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+#include "toolkit/WindowParts.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+#include <limits>
+#include <optional>
+
+TQueryForm *QueryForm = nullptr;
+
+namespace {
+
+// ---- statements; every outside value is bound ----------------------------------
+
+const QString kPresent = QStringLiteral(
+    "select ID,Ename,RangeName from Employee E,range R where E.RangeID=R.RangeID and Retire<>1 ");
+const QString kPresentEnd = QStringLiteral(" and EmpCase=1 Group By ID,Ename,RangeName order by ID");
+
+// One select per away state. Each keeps every employee of its state, also
+// one without a record of that kind (overdue from a leave that is over, he
+// is in state 3 with no absence row), and dates him by the record that
+// keeps him away today, as the presence recomputation found it: not by a
+// later leave or an earlier absence.
+const QString kAwayOnLeave = QStringLiteral(
+    "select ID,Ename,RangeName,MAX(V.BackDate) as BackDate , 'إجازة' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join Vacation V on V.EmployeeID=E.ID and V.IsApproval=1 and ? between V.VFrom and V.VTo"
+    " where EmpCase=2");
+const QString kAwayAbsent = QStringLiteral(
+    " UNION select ID,Ename,RangeName,MAX(NI.BackDate) as BackDate , 'تغيب' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join NotIn NI on NI.EmpID=E.ID and NI.IsApproval=1 and ((NI.ToDate Is Null) or (? <= NI.ToDate))"
+    " where EmpCase=3");
+const QString kAwayOnCourse = QStringLiteral(
+    " UNION select ID,Ename,RangeName,MAX(D.BackDate) as BackDate , 'دورة' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join Dora D on D.EmpID=E.ID and D.IsApproval=1 and ? between D.FromDate and D.ToDate"
+    " where EmpCase=4");
+const QString kAwayGroupBy = QStringLiteral(" group by ID,Ename,RangeName");
+const QString kAwayOrder = QStringLiteral(" order by ID");
+
+const QString kServing = QStringLiteral(
+    "SELECT     E.ID, E.EName, R.RangeName,R.RKindLocal,E.Retire,GName FROM         employee E,range R,groups g"
+    " where  E.RangeID = R.RangeID and retire<>1");
+const QString kServingEnd = QStringLiteral("  and E.GID=G.GID order by E.ID");
+
+// The returns to work of leave and of absences (not of courses): the same
+// seven columns from either table, titled.
+QString returnsSql()
+{
+    const struct {
+        const char *leave, *absence, *title;
+    } columns[] = {{"EmployeeID", "EmpID", "رقم الموظف"},
+                   {"BackOrderDate", "BackOrderDate", "تاريخ الطلب"},
+                   {"BackDate", "BackDate", "تاريخ المباشرة"},
+                   {"BackApprovalEmpID", "BackApprovalEmpID", "معتمدها"},
+                   {"BackApprovDate", "BackApprovDate", "تاريخ الاعتماد"},
+                   {"'إجازة'", "'تغيب'", "بعد"},
+                   {"BackNote", "BackNote", "ملاحظات"}};
+    QStringList leave, absence;
+    for (const auto &c : columns) {
+        const QString as = QStringLiteral(" as \"") + QString::fromUtf8(c.title) + QLatin1Char('"');
+        leave << QString::fromUtf8(c.leave) + as;
+        absence << QString::fromUtf8(c.absence) + as;
+    }
+    return QStringLiteral("select ") + leave.join(QLatin1Char(',')) + QStringLiteral(" from vacation where isBack=1")
+           + QStringLiteral(" union select ") + absence.join(QLatin1Char(',')) + QStringLiteral(" from NotIn where isBack=1");
+}
+
+const QString kEmployeeName = QStringLiteral("select EName from Employee where ID=?");
+const QString kApprovedAbsences = QStringLiteral("select FromDate,ToDate from NotIn where IsApproval=1 and EmpID=?");
+
+// The statistics: leave days and times per type, absence days (counted
+// beforehand) and times, balances from this display's sumVac.
+const QString kStatsLeave = QStringLiteral(
+    "select  VacName||'-مجموع الأيام ' as \"البيان\",sum(V.Days) as \"القيمة\" from vacation V,VacType VT"
+    " where IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID Group By VacName"
+    " UNION select  VacName||'-عدد المرات ',Count(V.Days) from vacation V,VacType VT where "
+    "IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID Group By VacName ");
+const QString kStatsAbsenceDays = QStringLiteral(" UNION select  'التغيب-عدد الأيام ' ,CAST(? AS INTEGER)");
+const QString kStatsAbsences = QStringLiteral(
+    " UNION select  'التغيب-عدد المرات ' ,count(NotInID) from NotIn  where IsApproval=1 and EmpID=?"
+    " group by EmpID having count(NotInID)>0 ");
+const QString kStatsBalances = QStringLiteral(" UNION select  'رصيد '||VacName ,Days from SumVac  order by 1");
+
+// An employee number typed: digits only, within the range of the column.
+std::optional<int> typedNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 10)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const qint64 n = t.toLongLong();
+    if (n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(n);
+}
+
+// The approved absences' days: each from its first to its last day (today
+// while open), both counted.
+int absenceDays(tk::Dataset &rows)
+{
+    int days = 0;
+    const QDate today = tk::today();
+    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row) {
+        const QDate from = rows.value(row, QStringLiteral("FromDate")).toDate();
+        const QDate to = rows.value(row, QStringLiteral("ToDate")).toDate();
+        if (from.isValid())
+            days += int(qAbs(from.daysTo(to.isValid() ? to : today))) + 1;
+    }
+    return days;
+}
+
+// The current row's value of a reference list, when it has one.
+std::optional<int> currentKey(tk::Dataset &list, const QString &field)
+{
+    if (!list.isOpen() || list.isEmpty() || list.isNull(field))
+        return std::nullopt;
+    return list.asInt(field);
+}
+
+QLabel *countLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("000"), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(60);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
+} // namespace
+
+// ---- the set of employees ----------------------------------------------------------
+
+EmpFilter EmpFilter::fromCode(int code)
+{
+    if (code >= 1 && code <= 9)
+        return group(code);
+    if (code >= 11 && code <= 99)
+        return office(code - 10);
+    if (code > 100)
+        return branch(code - 100);
+    return EmpFilter();
+}
+
+QString EmpFilter::condition() const
+{
+    switch (m_kind) {
+    case Kind::Group:
+        return QStringLiteral(" and E.GID=?");
+    case Kind::Office:
+        return QStringLiteral(" and E.OfficeID=?");
+    case Kind::Branch:
+        return QStringLiteral(" and E.BranchID=?");
+    case Kind::All:
+        break;
+    }
+    return QString();
+}
+
+QVariantList EmpFilter::params() const
+{
+    return m_kind == Kind::All ? QVariantList() : QVariantList{m_id};
+}
+
+// ---- the window --------------------------------------------------------------------
+
+TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
+{
+    setObjectName(QStringLiteral("QueryForm"));
+    setWindowTitle(QStringLiteral("استعلام"));
+    resize(1000, 640);
+    buildWidgets();
+    bindData();
+    // The employee window refreshes its employee (and sumVac) while this
+    // window is visible: the statistics move it.
+    if (EmployeeForm)
+        EmployeeForm->setQueryWindowVisible([self = QPointer<TQueryForm>(this)] { return self && self->isVisible(); });
+}
+
+TQueryForm::~TQueryForm()
+{
+    if (QueryForm == this)
+        QueryForm = nullptr;
+}
+
+void TQueryForm::buildWidgets()
+{
+    auto *root = new QHBoxLayout(this);
+    // Right to left: the controls at the right, the grid filling the left.
+    auto *side = new QVBoxLayout;
+    side->addWidget(buildChoicePanel());
+
+    auto listPanel = [this](const QString &name, const QString &caption, QWidget *list) {
+        auto *panel = new QGroupBox(caption, this);
+        panel->setObjectName(name);
+        (new QVBoxLayout(panel))->addWidget(list);
+        panel->hide();
+        return panel;
+    };
+    m_GroupList = new tk::DbLookupList(this);
+    m_GroupList->setObjectName(QStringLiteral("GroupList"));
+    m_GPanel = listPanel(QStringLiteral("GPanel"), QStringLiteral("المجموعات"), m_GroupList);
+    m_OfficeList = new tk::DbGrid(this);
+    m_OfficeList->setObjectName(QStringLiteral("OfficeList"));
+    m_OPanel = listPanel(QStringLiteral("OPanel"), QStringLiteral("المكاتب"), m_OfficeList);
+    m_BranchList = new tk::DbLookupList(this);
+    m_BranchList->setObjectName(QStringLiteral("BranchList"));
+    m_BranchPanel = listPanel(QStringLiteral("BranchPanel"), QStringLiteral("الفروع"), m_BranchList);
+    for (QWidget *panel : {m_GPanel, m_OPanel, m_BranchPanel})
+        side->addWidget(panel, 1);
+
+    // The current group, office and branch, watched for their changes.
+    m_DBEdit1 = new tk::DbEdit(this);
+    m_DBEdit2 = new tk::DbEdit(this);
+    m_DBEdit3 = new tk::DbEdit(this);
+    int n = 1;
+    for (tk::DbEdit *edit : {m_DBEdit1, m_DBEdit2, m_DBEdit3}) {
+        edit->setObjectName(QStringLiteral("DBEdit%1").arg(n++));
+        edit->setReadOnly(true);
+        edit->hide();
+    }
+    connect(m_DBEdit1, &QLineEdit::textChanged, this, &TQueryForm::DBEdit1Change);
+    connect(m_DBEdit2, &QLineEdit::textChanged, this, &TQueryForm::DBEdit2Change);
+    connect(m_DBEdit3, &QLineEdit::textChanged, this, &TQueryForm::DBEdit3Change);
+
+    m_OneEmpPanel = new QGroupBox(this);
+    m_OneEmpPanel->setObjectName(QStringLiteral("OneEmpPanel"));
+    auto *oneEmp = new QGridLayout(m_OneEmpPanel);
+    oneEmp->addWidget(new QLabel(QStringLiteral("رقم الموظف"), m_OneEmpPanel), 0, 0);
+    m_EmpIDEd = new QLineEdit(m_OneEmpPanel);
+    m_EmpIDEd->setObjectName(QStringLiteral("EmpIDEd"));
+    oneEmp->addWidget(m_EmpIDEd, 0, 1);
+    m_PrintSumBtn = new QPushButton(QStringLiteral("طباعة"), m_OneEmpPanel);
+    m_PrintSumBtn->setObjectName(QStringLiteral("PrintSumBtn"));
+    m_PrintSumBtn->setToolTip(QStringLiteral("طباعة ملخص موظف"));
+    m_PrintSumBtn->hide();
+    oneEmp->addWidget(m_PrintSumBtn, 0, 2);
+    m_NameLB = new QLabel(QStringLiteral("الاسم"), m_OneEmpPanel);
+    m_NameLB->setObjectName(QStringLiteral("NameLB"));
+    oneEmp->addWidget(m_NameLB, 1, 0, 1, 3);
+    m_OneEmpPanel->hide();
+    side->addWidget(m_OneEmpPanel);
+    connect(m_EmpIDEd, &QLineEdit::textChanged, this, &TQueryForm::EmpIDEdChange);
+    connect(m_PrintSumBtn, &QPushButton::clicked, this, &TQueryForm::PrintSumBtnClick);
+
+    side->addStretch(0);
+    side->addWidget(buildCountsPanel());
+    auto *close = new QPushButton(QStringLiteral("عودة"), this);
+    close->setObjectName(QStringLiteral("BitBtn1"));
+    connect(close, &QPushButton::clicked, this, &TQueryForm::BitBtn1Click);
+    side->addWidget(close);
+    root->addLayout(side, 0);
+
+    auto *gridSide = new QVBoxLayout;
+    m_DBNavigator1 = tk::moveNavigator(QStringLiteral("DBNavigator1"), this);
+    gridSide->addWidget(m_DBNavigator1, 0, Qt::AlignLeading);
+    m_DBGrid1 = new tk::DbGrid(this);
+    m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    m_DBGrid1->setReadOnly(true);
+    m_DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    gridSide->addWidget(m_DBGrid1, 1);
+    root->addLayout(gridSide, 1);
+}
+
+QWidget *TQueryForm::buildChoicePanel()
+{
+    m_RadioGroup1 = new QGroupBox(QStringLiteral("استعلام عن"), this);
+    m_RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *grid = new QGridLayout(m_RadioGroup1);
+    m_choices = new QButtonGroup(this);
+    const QStringList items{QStringLiteral("الموظفون"), QStringLiteral("الإجازات"), QStringLiteral("التغيب"),
+                            QStringLiteral("المباشرة"), QStringLiteral("المجموعات"), QStringLiteral("المكاتب"),
+                            QStringLiteral("الفروع"), QStringLiteral("احصائيات موظف")};
+    // Two columns, filled down the first, then the second.
+    const int rows = int(items.size() + 1) / 2;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *button = new QRadioButton(items.at(i), m_RadioGroup1);
+        m_choices->addButton(button, i);
+        grid->addWidget(button, i % rows, i / rows);
+    }
+    connect(m_choices, &QButtonGroup::idClicked, this, &TQueryForm::RadioGroup1Click);
+    return m_RadioGroup1;
+}
+
+QWidget *TQueryForm::buildCountsPanel()
+{
+    auto *panel = new QGroupBox(QStringLiteral("العدد"), this);
+    panel->setObjectName(QStringLiteral("CountPanel"));
+    auto *grid = new QGridLayout(panel);
+    m_c1 = countLabel(QStringLiteral("c1"), panel);
+    m_c2 = countLabel(QStringLiteral("c2"), panel);
+    m_c3 = countLabel(QStringLiteral("c3"), panel);
+    const struct {
+        const char *caption;
+        QLabel *count;
+        void (TQueryForm::*print)();
+    } rows[] = {{"المتواجدون", m_c1, &TQueryForm::Button1Click},
+                {"غير المتواجدين", m_c2, &TQueryForm::Button2Click},
+                {"الكل", m_c3, &TQueryForm::Button3Click}};
+    int r = 0;
+    for (const auto &row : rows) {
+        grid->addWidget(new QLabel(QString::fromUtf8(row.caption), panel), r, 0);
+        grid->addWidget(row.count, r, 1);
+        auto *button = new QPushButton(QStringLiteral("طباعة"), panel);
+        button->setObjectName(QStringLiteral("Button%1").arg(r + 1));
+        connect(button, &QPushButton::clicked, this, row.print);
+        grid->addWidget(button, r, 2);
+        ++r;
+    }
+    return panel;
+}
+
+void TQueryForm::bindData()
+{
+    if (m_bound || !DataForm)
+        return;
+    m_bound = true;
+    TDataForm &dm = *DataForm;
+    m_GroupList->setList(&dm.GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
+    m_OfficeList->setDataset(&dm.OfficeTB());
+    m_OfficeList->setColumns({{QStringLiteral("PartOf"), QStringLiteral("يتبع لـ")},
+                              {QStringLiteral("OfficeName"), QStringLiteral("اسم المكتب")}});
+    m_BranchList->setList(&dm.BranchTB(), QStringLiteral("BranchID"), QStringLiteral("BranchName"));
+    m_DBEdit1->bind(&dm.GroupTB(), QStringLiteral("GID"));
+    m_DBEdit2->bind(&dm.OfficeTB(), QStringLiteral("OfficeID"));
+    m_DBEdit3->bind(&dm.BranchTB(), QStringLiteral("BranchID"));
+}
+
+void TQueryForm::showOnGrid(tk::Dataset &dataset)
+{
+    m_DBGrid1->setDataset(&dataset);
+    m_DBNavigator1->setDataset(&dataset);
+}
+
+void TQueryForm::setCount(QLabel *label, int count)
+{
+    if (count >= 0)
+        label->setText(QString::number(count));
+}
+
+// ---- showing -----------------------------------------------------------------------
+
+void TQueryForm::ShowQuery()
+{
+    if (DataForm)
+        DataForm->UpdatePresence();
+    showFront();
+}
+
+void TQueryForm::showEvent(QShowEvent *event)
+{
+    tk::Form::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TQueryForm::changeEvent(QEvent *event)
+{
+    tk::Form::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+        FormActivate();
+}
+
+void TQueryForm::FormShow()
+{
+    bindData();
+    setChoice(Employees);
+}
+
+void TQueryForm::FormActivate() { RadioGroup1Click(); }
+
+int TQueryForm::choice() const { return m_choices->checkedId(); }
+
+void TQueryForm::setChoice(int choice)
+{
+    if (QAbstractButton *button = m_choices->button(choice))
+        button->setChecked(true);
+    RadioGroup1Click();
+}
+
+void TQueryForm::RadioGroup1Click()
+{
+    if (!DataForm)
+        return;
+    const int current = choice();
+    m_GPanel->setVisible(current == Groups);
+    m_OPanel->setVisible(current == Offices);
+    m_BranchPanel->setVisible(current == Branches);
+    m_OneEmpPanel->setVisible(current == EmpStats);
+
+    const EmpFilter everybody;
+    FillPresentList(everybody);
+    FillNotPresentList(everybody);
+    ShowEmpQuery(everybody);
+
+    switch (current) {
+    case Leave:
+        ShowVacQuery();
+        break;
+    case Absences:
+        ShowNotInQuery();
+        break;
+    case Returns:
+        ShowBackQuery();
+        break;
+    case Groups:
+        ShowGroupsQuery();
+        break;
+    case Offices:
+        ShowOfficesQuery();
+        break;
+    case Branches:
+        ShowBranchesQuery();
+        break;
+    case EmpStats:
+        ShowEmpStats(m_EmpIDEd->text());
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- the lists ---------------------------------------------------------------------
+
+int TQueryForm::LoadPresentList(const EmpFilter &set)
+{
+    if (!DataForm)
+        return -1;
+    // Both runs, so that a failure leaves no older rows in sql1 either.
+    const QString sql = kPresent + set.condition() + kPresentEnd;
+    const bool ok = DataForm->DoQuerySql1(sql, set.params());
+    DataForm->DoSql(sql, set.params());
+    return ok ? DataForm->QuerySql1().recordCount() : -1;
+}
+
+int TQueryForm::LoadNotPresentList(const EmpFilter &set)
+{
+    if (!DataForm)
+        return -1;
+    DataForm->UpdatePresence();
+    const QString band = set.condition() + kAwayGroupBy;
+    const QString sql = kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band + kAwayOrder;
+    const QVariant today = tk::today();
+    QVariantList params;
+    for (int i = 0; i < 3; ++i) {
+        params.append(today);
+        params.append(set.params());
+    }
+    const bool ok = DataForm->DoQuerySql2(sql, params);
+    DataForm->DoSql(sql, params);
+    return ok ? DataForm->QuerySql2().recordCount() : -1;
+}
+
+void TQueryForm::FillPresentList(int code) { FillPresentList(EmpFilter::fromCode(code)); }
+
+void TQueryForm::FillPresentList(const EmpFilter &set) { setCount(m_c1, LoadPresentList(set)); }
+
+void TQueryForm::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
+
+void TQueryForm::FillNotPresentList(const EmpFilter &set) { setCount(m_c2, LoadNotPresentList(set)); }
+
+void TQueryForm::ShowEmpQuery(int code) { ShowEmpQuery(EmpFilter::fromCode(code)); }
+
+void TQueryForm::ShowEmpQuery(const EmpFilter &set)
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &serving = DataForm->EmpQuerySql();
+    serving.close();
+    serving.setSql(kServing + set.condition() + kServingEnd, set.params());
+    const bool ok = serving.open();
+    showOnGrid(serving);
+    setCount(m_c3, ok ? serving.recordCount() : -1);
+}
+
+void TQueryForm::ShowVacQuery()
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &leave = DataForm->VacSQL();
+    leave.close();
+    leave.open();
+    showOnGrid(leave);
+}
+
+void TQueryForm::ShowNotInQuery()
+{
+    if (DataForm)
+        showOnGrid(DataForm->NotInTb());
+}
+
+void TQueryForm::ShowBackQuery()
+{
+    if (!DataForm)
+        return;
+    DataForm->DoQuerySql1(returnsSql());
+    showOnGrid(DataForm->QuerySql1());
+}
+
+void TQueryForm::ShowGroupsQuery()
+{
+    DBEdit1Change();
+    m_GroupList->setFocus();
+}
+
+void TQueryForm::ShowOfficesQuery()
+{
+    DBEdit2Change();
+    m_OfficeList->setFocus();
+}
+
+void TQueryForm::ShowBranchesQuery()
+{
+    DBEdit3Change();
+    m_BranchList->setFocus();
+}
+
+// ---- one group, office or branch ------------------------------------------------------
+
+bool TQueryForm::recomputeAllowed() const { return DataForm && isVisible() && choice() != EmpStats; }
+
+void TQueryForm::recompute(const EmpFilter &set)
+{
+    FillPresentList(set);
+    FillNotPresentList(set);
+    ShowEmpQuery(set);
+}
+
+void TQueryForm::DBEdit1Change()
+{
+    if (!recomputeAllowed())
+        return;
+    if (const auto gid = currentKey(DataForm->GroupTB(), QStringLiteral("GID")))
+        recompute(EmpFilter::group(*gid));
+}
+
+void TQueryForm::DBEdit2Change()
+{
+    if (!recomputeAllowed())
+        return;
+    if (const auto office = currentKey(DataForm->OfficeTB(), QStringLiteral("OfficeID")))
+        recompute(EmpFilter::office(*office));
+}
+
+void TQueryForm::DBEdit3Change()
+{
+    if (!recomputeAllowed())
+        return;
+    if (const auto branch = currentKey(DataForm->BranchTB(), QStringLiteral("BranchID")))
+        recompute(EmpFilter::branch(*branch));
+}
+
+EmpFilter TQueryForm::chosenSet() const
+{
+    if (!DataForm)
+        return EmpFilter();
+    TDataForm &dm = *DataForm;
+    std::optional<int> key;
+    switch (choice()) {
+    case Groups:
+        if ((key = currentKey(dm.GroupTB(), QStringLiteral("GID"))))
+            return EmpFilter::group(*key);
+        break;
+    case Offices:
+        if ((key = currentKey(dm.OfficeTB(), QStringLiteral("OfficeID"))))
+            return EmpFilter::office(*key);
+        break;
+    case Branches:
+        if ((key = currentKey(dm.BranchTB(), QStringLiteral("BranchID"))))
+            return EmpFilter::branch(*key);
+        break;
+    default:
+        break;
+    }
+    return EmpFilter();
+}
+
+QString TQueryForm::chosenTitle() const
+{
+    const EmpFilter set = chosenSet();
+    TDataForm &dm = *DataForm;
+    switch (set.kind()) {
+    case EmpFilter::Kind::Group:
+        return dm.GroupTB().asString(QStringLiteral("GName"));
+    case EmpFilter::Kind::Office:
+        return dm.OfficeTB().asString(QStringLiteral("OfficeName")) + QStringLiteral("-")
+               + dm.OfficeTB().asString(QStringLiteral("PartOf"));
+    case EmpFilter::Kind::Branch:
+        return dm.BranchTB().asString(QStringLiteral("BranchName"));
+    case EmpFilter::Kind::All:
+        break;
+    }
+    return QStringLiteral("الكل");
+}
+
+// ---- prints --------------------------------------------------------------------------
+
+void TQueryForm::Button1Click()
+{
+    if (PrAttendForm)
+        PrAttendForm->PrintPresent(chosenSet(), chosenTitle());
+}
+
+void TQueryForm::Button2Click()
+{
+    if (PrNotAttendForm)
+        PrNotAttendForm->PrintAbsent(chosenSet(), chosenTitle());
+}
+
+void TQueryForm::Button3Click()
+{
+    if (PrAttendForm)
+        PrAttendForm->PrintPresentOf(chosenSet(), chosenTitle());
+}
+
+void TQueryForm::BitBtn1Click() { close(); }
+
+// ---- one employee ------------------------------------------------------------------
+
+void TQueryForm::EmpIDEdChange() { ShowEmpStats(m_EmpIDEd->text()); }
+
+void TQueryForm::ShowEmpStats(const QString &typed)
+{
+    if (!DataForm)
+        return;
+    TDataForm &dm = *DataForm;
+    m_NameLB->clear();
+
+    // The employee window on this employee: its refresh fills sumVac with
+    // his balances. Already on him, it refreshes them all the same.
+    if (EmployeeForm) {
+        // Its controls are bound to the data module when it is first set
+        // up; until then its refresh has no employee to read.
+        if (!EmployeeForm->IDEdit1()->dataset())
+            EmployeeForm->SetEmpMode(EmployeeForm->EmpMode());
+        const QVariant before = dm.EmpTB().value(QStringLiteral("ID"));
+        EmployeeForm->Edit1()->setText(typed);
+        EmployeeForm->Edit1Change();
+        if (dm.EmpTB().value(QStringLiteral("ID")) == before)
+            EmployeeForm->IDEditChange();
+    }
+    m_EmpIDEd->setFocus();
+
+    const std::optional<int> id = typedNumber(typed);
+    if (typed.isEmpty()) {
+        dm.EmpQuerySql().close();
+        showOnGrid(dm.EmpQuerySql());
+        m_PrintSumBtn->hide();
+        return;
+    }
+    const bool found = id && dm.DoSql(kEmployeeName, {*id}) && !dm.sql1().isEmpty();
+    m_PrintSumBtn->setVisible(found);
+    if (!found) {
+        dm.QuerySql1().close();
+        showOnGrid(dm.QuerySql1());
+        return;
+    }
+    m_NameLB->setText(QStringLiteral("الاسم: ") + dm.sql1().asString(QStringLiteral("EName")));
+
+    dm.DoSql(kApprovedAbsences, {*id});
+    const int days = absenceDays(dm.sql1());
+    QString sql = kStatsLeave;
+    QVariantList params{*id, *id};
+    if (days > 0) {
+        sql += kStatsAbsenceDays;
+        params << days;
+    }
+    sql += kStatsAbsences + kStatsBalances;
+    params << *id;
+    dm.DoQuerySql1(sql, params);
+    tk::Dataset &stats = dm.QuerySql1();
+    if (stats.isOpen() && stats.fieldCount() > 0)
+        stats.setFieldAlignment(stats.fieldNames().constFirst(), Qt::AlignLeft | Qt::AlignVCenter);
+    showOnGrid(stats);
+}
+
+void TQueryForm::PrintSumBtnClick()
+{
+    // The summary prints what the employee window shows: read afresh, so
+    // that it carries the state the presence recomputation last wrote.
+    if (DataForm && !DataForm->EmpTB().isEditing())
+        DataForm->EmpTB().refresh();
+    ShowEmpStats(m_EmpIDEd->text());
+    // An employee number that names nobody prints nothing: neither the
+    // employee window's last employee nor statistics left from before.
+    if (m_PrintSumBtn->isHidden() || !PrEmpSumForm)
+        return;
+    PrEmpSumForm->PrintSummary();
+}

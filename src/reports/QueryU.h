@@ -1,0 +1,175 @@
+#pragma once
+// The query window "استعلام": who is present, who is away and how many
+// serving employees there are, for everybody or one group, office or
+// branch; the leave, absence and return lists; one employee's statistics.
+//
+// It also builds the present and away lists that the attendance prints
+// read from sql1 (PrAttendU, PrNotAttendU).
+
+#include "toolkit/Form.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace tk {
+class Dataset;
+class DbEdit;
+class DbGrid;
+class DbLookupList;
+class DbNavigator;
+}
+
+// A set of employees for the lists and counts: everybody, or one group,
+// office or branch by its number.
+class EmpFilter {
+public:
+    enum class Kind { All, Group, Office, Branch };
+
+    EmpFilter() = default;
+    static EmpFilter group(int gid) { return EmpFilter(Kind::Group, gid); }
+    static EmpFilter office(int officeId) { return EmpFilter(Kind::Office, officeId); }
+    static EmpFilter branch(int branchId) { return EmpFilter(Kind::Branch, branchId); }
+    // The lists' one-number code: 1 to 9 a group, 11 to 99 the office
+    // code - 10, 101 and up the branch code - 100; 0, 10, 100 (and anything
+    // below 1) everybody. Groups from 10 and offices from 90 have no code:
+    // the window names them through group() and office().
+    static EmpFilter fromCode(int code);
+
+    Kind kind() const { return m_kind; }
+    int id() const { return m_id; }
+    // " and E.GID=?" (E.OfficeID, E.BranchID) for the employee alias E, or
+    // nothing for everybody; its value comes from params().
+    QString condition() const;
+    QVariantList params() const;
+
+private:
+    EmpFilter(Kind kind, int id) : m_kind(kind), m_id(id) {}
+    Kind m_kind = Kind::All;
+    int m_id = 0;
+};
+
+class TQueryForm : public tk::Form {
+    Q_OBJECT
+public:
+    // The items of RadioGroup1, in order.
+    enum Choice { Employees, Leave, Absences, Returns, Groups, Offices, Branches, EmpStats };
+
+    explicit TQueryForm(QWidget *parent = nullptr);
+    ~TQueryForm() override;
+
+    // The main window's "استعلام": the presence states recomputed, then
+    // this window in front.
+    void ShowQuery();
+
+    // ---- the lists --------------------------------------------------------
+    // Serving present employees (number, name, rank) into QuerySql1 and
+    // sql1; c1 := their count (kept when the statement failed).
+    void FillPresentList(int code);
+    void FillPresentList(const EmpFilter &set);
+    // Presence recomputed, then the employees on leave, absent or not back,
+    // and on a course, with the reason word BackName and the return date
+    // BackDate of the record that keeps them away today, into QuerySql2 and
+    // sql1; c2 := their count (kept when the statement failed).
+    void FillNotPresentList(int code);
+    void FillNotPresentList(const EmpFilter &set);
+    // The same statements without a window: the rows' count, -1 on failure.
+    static int LoadPresentList(const EmpFilter &set);
+    static int LoadNotPresentList(const EmpFilter &set);
+    // Serving employees of the set who belong to a group into EmpQuerySql,
+    // shown by the grid; c3 := their count.
+    void ShowEmpQuery(int code);
+    void ShowEmpQuery(const EmpFilter &set);
+    void ShowVacQuery();
+    void ShowNotInQuery();
+    void ShowBackQuery();
+    void ShowGroupsQuery();
+    void ShowOfficesQuery();
+    void ShowBranchesQuery();
+    // One employee's statistics for the number typed: leave days and times
+    // per type, absence days and times, balances. Moves the employee window
+    // to him so that sumVac holds his balances.
+    void ShowEmpStats(const QString &typed);
+
+    // ---- handlers ---------------------------------------------------------
+    void FormShow();
+    void FormActivate();
+    // Runs the choice RadioGroup1 shows.
+    void RadioGroup1Click();
+    void DBEdit1Change();
+    void DBEdit2Change();
+    void DBEdit3Change();
+    void EmpIDEdChange();
+    void Button1Click();             // the present list
+    void Button2Click();             // the away list
+    void Button3Click();             // the list of all
+    void BitBtn1Click();             // "عودة"
+    // The summary of the employee in EmpIDEd; nothing when it names none.
+    void PrintSumBtnClick();
+
+    int choice() const;
+    // Checks the item and runs it, as a click does.
+    void setChoice(int choice);
+    // The set the visible panel names (everybody when none, or nothing is
+    // chosen in it), and the title its prints carry.
+    EmpFilter chosenSet() const;
+    QString chosenTitle() const;
+
+    // ---- controls ---------------------------------------------------------
+    QLabel *c1() const { return m_c1; }
+    QLabel *c2() const { return m_c2; }
+    QLabel *c3() const { return m_c3; }
+    QLabel *NameLB() const { return m_NameLB; }
+    QLineEdit *EmpIDEd() const { return m_EmpIDEd; }
+    QPushButton *PrintSumBtn() const { return m_PrintSumBtn; }
+    tk::DbGrid *DBGrid1() const { return m_DBGrid1; }
+    tk::DbNavigator *DBNavigator1() const { return m_DBNavigator1; }
+    QWidget *GPanel() const { return m_GPanel; }
+    QWidget *OPanel() const { return m_OPanel; }
+    QWidget *BranchPanel() const { return m_BranchPanel; }
+    QWidget *OneEmpPanel() const { return m_OneEmpPanel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void buildWidgets();
+    QWidget *buildChoicePanel();
+    QWidget *buildCountsPanel();
+    void bindData();
+    void showOnGrid(tk::Dataset &dataset);
+    void recompute(const EmpFilter &set);
+    bool recomputeAllowed() const;
+    void setCount(QLabel *label, int count);
+
+    bool m_bound = false;
+    QGroupBox *m_RadioGroup1 = nullptr;
+    QButtonGroup *m_choices = nullptr;
+    tk::DbNavigator *m_DBNavigator1 = nullptr;
+    tk::DbGrid *m_DBGrid1 = nullptr;
+    QWidget *m_GPanel = nullptr;
+    QWidget *m_OPanel = nullptr;
+    QWidget *m_BranchPanel = nullptr;
+    QWidget *m_OneEmpPanel = nullptr;
+    tk::DbLookupList *m_GroupList = nullptr;
+    tk::DbGrid *m_OfficeList = nullptr;
+    tk::DbLookupList *m_BranchList = nullptr;
+    tk::DbEdit *m_DBEdit1 = nullptr;
+    tk::DbEdit *m_DBEdit2 = nullptr;
+    tk::DbEdit *m_DBEdit3 = nullptr;
+    QLineEdit *m_EmpIDEd = nullptr;
+    QLabel *m_NameLB = nullptr;
+    QPushButton *m_PrintSumBtn = nullptr;
+    QLabel *m_c1 = nullptr;
+    QLabel *m_c2 = nullptr;
+    QLabel *m_c3 = nullptr;
+};
+
+extern TQueryForm *QueryForm;

@@ -1,0 +1,379 @@
+#include "AttendanceFixture.h"
+#include "records/EmployeeU.h"
+#include "toolkit/DbControls.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using attendance::day;
+
+class tst_Query : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void filterCodes_data();
+    void filterCodes();
+    void everybodyOnShow();
+    void oneGroupOfficeOrBranch_data();
+    void oneGroupOfficeOrBranch();
+    void movingTheListRecomputes();
+    void awayListReasonAndReturnDate();
+    void listsOfLeaveAbsenceAndReturns();
+    void activationRecomputes();
+    void failedStatementKeepsTheCount();
+    void employeeStatistics_data();
+    void employeeStatistics();
+    void statisticsOfNobody_data();
+    void statisticsOfNobody();
+    void printButtonsFollowTheChoice_data();
+    void printButtonsFollowTheChoice();
+
+private:
+    TQueryForm &window() { return *QueryForm; }
+    QStringList column(tk::Dataset &ds, const QString &field)
+    {
+        QStringList values;
+        for (int row = 0; ds.isOpen() && row < ds.recordCount(); ++row)
+            values << ds.displayText(row, ds.fieldIndex(field));
+        return values;
+    }
+    QStringList counts() { return {window().c1()->text(), window().c2()->text(), window().c3()->text()}; }
+    void choose(tk::Dataset &list, const QString &field, int key)
+    {
+        QVERIFY(list.locate(field, key));
+    }
+
+    std::unique_ptr<attendance::Fixture> m_fx;
+};
+
+void tst_Query::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+}
+
+void tst_Query::init()
+{
+    m_fx = std::make_unique<attendance::Fixture>();
+    window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window()));
+}
+
+void tst_Query::cleanup() { m_fx.reset(); }
+
+void tst_Query::filterCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("condition");
+    using K = EmpFilter::Kind;
+    QTest::newRow("0 everybody") << 0 << int(K::All) << 0 << QString();
+    QTest::newRow("group 1") << 1 << int(K::Group) << 1 << " and E.GID=?";
+    QTest::newRow("group 9") << 9 << int(K::Group) << 9 << " and E.GID=?";
+    QTest::newRow("10 everybody") << 10 << int(K::All) << 0 << QString();
+    QTest::newRow("office 1") << 11 << int(K::Office) << 1 << " and E.OfficeID=?";
+    QTest::newRow("office 89") << 99 << int(K::Office) << 89 << " and E.OfficeID=?";
+    QTest::newRow("100 everybody") << 100 << int(K::All) << 0 << QString();
+    QTest::newRow("branch 1") << 101 << int(K::Branch) << 1 << " and E.BranchID=?";
+    QTest::newRow("branch 250") << 350 << int(K::Branch) << 250 << " and E.BranchID=?";
+    QTest::newRow("below 0") << -3 << int(K::All) << 0 << QString();
+}
+
+void tst_Query::filterCodes()
+{
+    QFETCH(int, code);
+    QFETCH(int, kind);
+    QFETCH(int, id);
+    QFETCH(QString, condition);
+    const EmpFilter set = EmpFilter::fromCode(code);
+    QCOMPARE(int(set.kind()), kind);
+    QCOMPARE(set.condition(), condition);
+    QCOMPARE(set.params(), kind == int(EmpFilter::Kind::All) ? QVariantList() : QVariantList{id});
+}
+
+// Showing runs choice 0: counts for everybody, the serving employees who
+// belong to a group on the grid and the navigator.
+void tst_Query::everybodyOnShow()
+{
+    QCOMPARE(window().choice(), int(TQueryForm::Employees));
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
+    tk::Dataset &serving = DataForm->EmpQuerySql();
+    QCOMPARE(window().DBGrid1()->dataset(), &serving);
+    QCOMPARE(window().DBNavigator1()->dataset(), &serving);
+    // 108's group does not exist and 109 is retired: neither is listed.
+    QCOMPARE(column(serving, "ID"), (QStringList{"100", "101", "102", "103", "104", "105", "106", "107", "110"}));
+    QCOMPARE(window().DBGrid1()->columnTitle(0), QStringLiteral("الرقم العسكري"));
+    QCOMPARE(column(serving, "GName").first(), QStringLiteral("الثانية"));
+    for (QWidget *panel : {window().GPanel(), window().OPanel(), window().BranchPanel(), window().OneEmpPanel()})
+        QVERIFY(!panel->isVisible());
+    // The present list's rows are also left in sql1, as the prints read them.
+    window().FillPresentList(0);
+    QCOMPARE(DataForm->sql1().recordCount(), 6);
+    QCOMPARE(column(DataForm->QuerySql1(), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+}
+
+void tst_Query::oneGroupOfficeOrBranch_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("counts");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("group 2") << int(TQueryForm::Groups) << 2 << QStringList{"4", "3", "7"}
+                             << QStringList{"100", "101", "102", "103", "104", "105", "106"};
+    QTest::newRow("group 1") << int(TQueryForm::Groups) << 1 << QStringList{"0", "1", "1"} << QStringList{"107"};
+    // Group numbers from 10 have no code of their own; the window names them.
+    QTest::newRow("group 12") << int(TQueryForm::Groups) << 12 << QStringList{"1", "0", "1"} << QStringList{"110"};
+    QTest::newRow("office 1") << int(TQueryForm::Offices) << 1 << QStringList{"1", "2", "3"}
+                              << QStringList{"100", "104", "106"};
+    QTest::newRow("branch 1") << int(TQueryForm::Branches) << 1 << QStringList{"1", "1", "2"}
+                              << QStringList{"100", "104"};
+}
+
+void tst_Query::oneGroupOfficeOrBranch()
+{
+    QFETCH(int, choice);
+    QFETCH(int, key);
+    QFETCH(QStringList, counts);
+    QFETCH(QStringList, listed);
+    tk::Dataset &list = choice == TQueryForm::Groups    ? DataForm->GroupTB()
+                        : choice == TQueryForm::Offices ? DataForm->OfficeTB()
+                                                        : DataForm->BranchTB();
+    const QString keyField = choice == TQueryForm::Groups    ? QStringLiteral("GID")
+                             : choice == TQueryForm::Offices ? QStringLiteral("OfficeID")
+                                                             : QStringLiteral("BranchID");
+    choose(list, keyField, key);
+    window().setChoice(choice);
+    QCOMPARE(window().GPanel()->isVisible(), choice == TQueryForm::Groups);
+    QCOMPARE(window().OPanel()->isVisible(), choice == TQueryForm::Offices);
+    QCOMPARE(window().BranchPanel()->isVisible(), choice == TQueryForm::Branches);
+    QCOMPARE(this->counts(), counts);
+    QCOMPARE(column(DataForm->EmpQuerySql(), "ID"), listed);
+    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->EmpQuerySql());
+}
+
+// Choosing another group in the panel's list recomputes for it; nothing is
+// recomputed under the statistics or while the window is hidden.
+void tst_Query::movingTheListRecomputes()
+{
+    choose(DataForm->GroupTB(), "GID", 1);
+    window().setChoice(TQueryForm::Groups);
+    QCOMPARE(counts(), (QStringList{"0", "1", "1"}));
+    auto *list = window().findChild<tk::DbLookupList *>(QStringLiteral("GroupList"));
+    QVERIFY(list);
+    const QModelIndex group2 = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("الثانية")).value(0);
+    QVERIFY(group2.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(group2).center());
+    QCOMPARE(DataForm->GroupTB().asInt("GID"), 2);
+    QCOMPARE(counts(), (QStringList{"4", "3", "7"}));
+
+    window().setChoice(TQueryForm::EmpStats);
+    choose(DataForm->GroupTB(), "GID", 1);
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
+    window().setChoice(TQueryForm::Groups);
+    window().hide();
+    choose(DataForm->GroupTB(), "GID", 2);
+    QCOMPARE(counts(), (QStringList{"0", "1", "1"}));
+}
+
+// The away list: the presence is recomputed first; each employee carries
+// the reason and the return date of the record that keeps him away today.
+void tst_Query::awayListReasonAndReturnDate()
+{
+    // A stale state is put right before the list is built.
+    QVERIFY(m_fx->exec(QStringLiteral("update employee set EmpCase=1 where ID=104")));
+    window().FillNotPresentList(0);
+    QCOMPARE(window().c2()->text(), QStringLiteral("4"));
+    tk::Dataset &away = DataForm->QuerySql2();
+    QCOMPARE(column(away, "ID"), (QStringList{"104", "105", "106", "107"}));
+    // 104's later request does not move his return; 105's old request does
+    // not date his absence; 107 is overdue with no absence row at all.
+    QCOMPARE(column(away, "BackName"), (QStringList{"إجازة", "تغيب", "دورة", "تغيب"}));
+    QCOMPARE(column(away, "BackDate"), (QStringList{"2024/03/15", "", "2024/03/13", ""}));
+    QCOMPARE(column(DataForm->sql1(), "ID"), column(away, "ID"));
+    QCOMPARE(column(away, "RangeName").first(), QStringLiteral("رقيب"));
+}
+
+void tst_Query::listsOfLeaveAbsenceAndReturns()
+{
+    window().setChoice(TQueryForm::Leave);
+    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->VacSQL());
+    QCOMPARE(DataForm->VacSQL().recordCount(), 4);
+
+    window().setChoice(TQueryForm::Absences);
+    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->NotInTb());
+    QCOMPARE(window().DBNavigator1()->dataset(), &DataForm->NotInTb());
+
+    // Leave and absence returns; the course return of 106 is not one of them.
+    window().setChoice(TQueryForm::Returns);
+    tk::Dataset &returns = DataForm->QuerySql1();
+    QCOMPARE(window().DBGrid1()->dataset(), &returns);
+    QCOMPARE(returns.fieldNames(), (QStringList{"رقم الموظف", "تاريخ الطلب", "تاريخ المباشرة", "معتمدها",
+                                                "تاريخ الاعتماد", "بعد", "ملاحظات"}));
+    QStringList rows;
+    for (int row = 0; row < returns.recordCount(); ++row)
+        rows << returns.value(row, "رقم الموظف").toString() + QLatin1Char(' ') + returns.value(row, "بعد").toString();
+    rows.sort();
+    QCOMPARE(rows, (QStringList{"101 تغيب", "104 إجازة", "105 تغيب"}));
+    // Counts are everybody's whatever the list.
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
+}
+
+void tst_Query::activationRecomputes()
+{
+    QVERIFY(m_fx->shell().addEmployee(111, QStringLiteral("مبارك سعيد")));
+    QVERIFY(m_fx->exec(QStringLiteral("update employee set RangeID=1, GID=2, EmpCase=1 where ID=111")));
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
+    window().FormActivate();
+    QCOMPARE(counts(), (QStringList{"7", "4", "10"}));
+}
+
+// A statement that fails shows nothing and leaves the count as it was; the
+// list it leaves for the prints is empty, not an older one.
+void tst_Query::failedStatementKeepsTheCount()
+{
+    QVERIFY(DataForm->DoSql(QStringLiteral("drop table dora")));
+    window().FillNotPresentList(0);
+    QCOMPARE(window().c2()->text(), QStringLiteral("4"));
+    QVERIFY(!DataForm->QuerySql2().isOpen());
+    QVERIFY(!DataForm->sql1().isOpen());
+}
+
+void tst_Query::employeeStatistics_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("rows");
+    // 104: two approved leaves (10 and 5 days) of 30 opening days; his
+    // later request is not approved yet.
+    QTest::newRow("leave and balance") << "104" << "راشد حمد المزروعي"
+                                       << QStringList{"رصيد سنوية=15", "سنوية-عدد المرات =2",
+                                                      "سنوية-مجموع الأيام =15"};
+    // 105: one approved absence, open, begun five days ago; the other was never approved.
+    QTest::newRow("open absence") << "105" << "سعيد عبدالله الظاهري"
+                                  << QStringList{"التغيب-عدد الأيام =6", "التغيب-عدد المرات =1"};
+    // 101: an approved absence of two days (the one without an approver counts too).
+    QTest::newRow("past absences") << "101" << "سالم محمد الكتبي"
+                                   << QStringList{"التغيب-عدد الأيام =4", "التغيب-عدد المرات =2"};
+    QTest::newRow("nothing recorded") << "103" << "فهد ناصر الشامسي" << QStringList();
+}
+
+void tst_Query::employeeStatistics()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    QFETCH(QStringList, rows);
+    window().setChoice(TQueryForm::EmpStats);
+    QVERIFY(window().OneEmpPanel()->isVisible());
+    window().EmpIDEd()->setText(typed);
+
+    QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: ") + name);
+    QVERIFY(window().PrintSumBtn()->isVisible());
+    tk::Dataset &stats = DataForm->QuerySql1();
+    QCOMPARE(window().DBGrid1()->dataset(), &stats);
+    QCOMPARE(stats.fieldNames(), (QStringList{"البيان", "القيمة"}));
+    QStringList shown;
+    for (int row = 0; row < stats.recordCount(); ++row)
+        shown << stats.value(row, "البيان").toString() + QLatin1Char('=') + stats.value(row, "القيمة").toString();
+    QCOMPARE(shown, rows);
+    const tk::Dataset &shownStats = stats;
+    QVERIFY(shownStats.fieldInfo(0).alignment.testFlag(Qt::AlignLeft));
+    QVERIFY(shownStats.fieldInfo(1).alignment.testFlag(Qt::AlignRight));
+    // The employee window is left on him.
+    QCOMPARE(DataForm->EmpTB().recordCount(), 1);
+    QCOMPARE(DataForm->EmpTB().asString("ID"), typed);
+    QCOMPARE(EmployeeForm->Edit1()->text(), typed);
+}
+
+void tst_Query::statisticsOfNobody_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("unknown number") << "999";
+    QTest::newRow("not a number") << "104 or 1=1";
+    QTest::newRow("quote") << "104'";
+    QTest::newRow("empty") << "";
+}
+
+// A text that names no employee shows no statistics and offers no print.
+void tst_Query::statisticsOfNobody()
+{
+    QFETCH(QString, typed);
+    window().setChoice(TQueryForm::EmpStats);
+    window().EmpIDEd()->setText(QStringLiteral("104"));
+    QVERIFY(window().PrintSumBtn()->isVisible());
+    window().EmpIDEd()->setText(typed);
+    QCOMPARE(window().NameLB()->text(), QString());
+    QVERIFY(!window().PrintSumBtn()->isVisible());
+    QVERIFY(window().DBGrid1()->dataset());
+    QVERIFY(!window().DBGrid1()->dataset()->isOpen());
+    QCOMPARE(DataForm->EmpTB().recordCount(), 0);
+    // Its print button does nothing.
+    rep::clearLastOutput();
+    window().PrintSumBtnClick();
+    QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
+}
+
+void tst_Query::printButtonsFollowTheChoice_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("away");
+    QTest::addColumn<QStringList>("all");
+    QTest::newRow("employees") << int(TQueryForm::Employees) << "الكل"
+                               << QStringList{"100", "101", "102", "103", "108", "110"}
+                               << QStringList{"104", "105", "106", "107"}
+                               << QStringList{"100", "101", "102", "103", "104", "105", "106", "107", "108", "110"};
+    QTest::newRow("group 2") << int(TQueryForm::Groups) << "الثانية" << QStringList{"100", "101", "102", "103"}
+                             << QStringList{"104", "105", "106"}
+                             << QStringList{"100", "101", "102", "103", "104", "105", "106"};
+    QTest::newRow("office 1") << int(TQueryForm::Offices) << "مكتب المرور-قسم الحوادث" << QStringList{"100"}
+                              << QStringList{"104", "106"} << QStringList{"100", "104", "106"};
+    QTest::newRow("branch 1") << int(TQueryForm::Branches) << "فرع الشمال" << QStringList{"100"}
+                              << QStringList{"104"} << QStringList{"100", "104"};
+}
+
+// The three prints take the visible panel's set and title, and always open
+// the preview (the switch is off).
+void tst_Query::printButtonsFollowTheChoice()
+{
+    QFETCH(int, choice);
+    QFETCH(QString, title);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, away);
+    QFETCH(QStringList, all);
+    choose(DataForm->GroupTB(), "GID", 2);
+    choose(DataForm->OfficeTB(), "OfficeID", 1);
+    window().setChoice(choice);
+
+    const struct {
+        const char *button;
+        QStringList ids;
+        QString inOut;
+    } prints[] = {{"Button1", present, QStringLiteral("المتواجدون")},
+                  {"Button2", away, QStringLiteral("غير المتواجدين")},
+                  {"Button3", all, QString()}};
+    int previews = m_fx->previews();
+    for (const auto &print : prints) {
+        QTest::mouseClick(window().findChild<QPushButton *>(QString::fromLatin1(print.button)), Qt::LeftButton);
+        QCOMPARE(m_fx->previews(), ++previews);
+        const rep::Output &out = rep::lastOutput();
+        QCOMPARE(out.kind, rep::OutputKind::Preview);
+        QCOMPARE(out.document.find("GNameLB")->text, title);
+        QCOMPARE(out.document.find("InOutLB")->text, print.inOut);
+        QStringList ids;
+        for (const rep::Placed &p : out.document.pages.first().items)
+            if (p.name == QLatin1String("lb2"))
+                ids << p.text;
+        QCOMPARE(ids, print.ids);
+    }
+}
+
+QTEST_MAIN(tst_Query)
+#include "tst_query.moc"
