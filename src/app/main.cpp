@@ -2,6 +2,7 @@
 // the main window closes.
 #include "shell/MainU.h"
 #include "shell/Windows.h"
+#include "toolkit/Form.h"
 
 #include <QApplication>
 
@@ -12,7 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setLayoutDirection(Qt::RightToLeft);
 
     createWindows();
-    MainForm->show();
+    tk::showMaximizedFront(MainForm);
     const int rc = app.exec();
     destroyWindows();
     return rc;

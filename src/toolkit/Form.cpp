@@ -106,7 +106,7 @@ void showMaximizedFront(QWidget *window)
 {
     // Without a window manager (Xvfb) maximising leaves the window at its
     // size; a window manager maximises it over this anyway.
-    if (!window->isMaximized()) {
+    if (!window->isVisible() || !window->isMaximized()) {
         if (QScreen *screen = window->screen())
             window->setGeometry(screen->availableGeometry());
     }
