@@ -6,8 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -15,7 +18,9 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QTextLayout>
 
 namespace rep {
 
@@ -65,6 +70,60 @@ void paintFrame(QPainter &painter, const QRectF &r, int sides, double width)
         painter.drawLine(r.topRight(), r.bottomRight());
 }
 
+// The preview records its pages as pictures, and a picture replays text
+// without the bidi mirroring of brackets ("( 12 )" came back as ") 12 (").
+// Glyph runs are recorded as outlines, already shaped and mirrored; lines
+// are broken and aligned as QPainter::drawText does.
+void drawTextAsGlyphs(QPainter &painter, const Placed &p, const QRectF &r)
+{
+    QString text = p.text;
+    for (QChar &c : text) {
+        if (c == u'\r')
+            c = u' ';
+        else if (c == u'\n')
+            c = QChar::LineSeparator;
+    }
+    QTextOption option(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
+    option.setTextDirection(p.direction);
+    option.setWrapMode(p.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QTextLayout layout(text, p.font, painter.device());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(r.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    // A glyph run of right-to-left text underlines the wrong stretch: the
+    // underline is drawn under each line's text instead.
+    for (QGlyphRun run : layout.glyphRuns()) {
+        run.setUnderline(false);
+        painter.drawGlyphRun(r.topLeft(), run);
+    }
+    if (!p.font.underline())
+        return;
+    const QFontMetricsF metrics(p.font, painter.device());
+    painter.save();
+    painter.setPen(QPen(p.color, metrics.lineWidth()));
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const QRectF ink = line.naturalTextRect().translated(r.topLeft());
+        const double y = r.top() + line.y() + line.ascent() + metrics.underlinePos();
+        painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
+    }
+    painter.restore();
+}
+
+void drawTextIn(QPainter &painter, const Placed &p, const QRectF &r, int flags)
+{
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
+        drawTextAsGlyphs(painter, p, r);
+    else
+        painter.drawText(r, flags, p.text);
+}
+
 void paintText(QPainter &painter, const Placed &p, const QRectF &r)
 {
     if (p.text.isEmpty())
@@ -82,10 +141,10 @@ void paintText(QPainter &painter, const Placed &p, const QRectF &r)
         flags |= Qt::TextWordWrap;
         painter.save();
         painter.setClipRect(QRectF(r.left() - r.width(), r.top(), 3 * r.width(), r.height()));
-        painter.drawText(r, flags, p.text);
+        drawTextIn(painter, p, r, flags);
         painter.restore();
     } else {
-        painter.drawText(r, flags, p.text);
+        drawTextIn(painter, p, r, flags);
     }
 }
 
@@ -254,6 +313,11 @@ void preview(const Report &report, QWidget *parent)
     setUpPrinter(printer, document.title);
     QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
     dialog.setWindowTitle(document.title);
+    // As large as the screen: at its own size the dialog shows the page at a
+    // third of its size, too small to read.
+    if (const QScreen *screen = dialog.screen())
+        dialog.setGeometry(screen->availableGeometry());
+    dialog.setWindowState(Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&document](QPrinter *target) { paintDocument(document, *target); });
     if (report.previewZoom() > 0)

@@ -776,6 +776,7 @@ void TMainForm::LogOut()
     m_ToolBar1->setEnabled(false);
     EnableActions(false);
     m_UEdit->setFocus();
+    emit signedOut();
 }
 
 void TMainForm::ExitUserExecute() { LogOut(); }

@@ -118,6 +118,8 @@ public:
 signals:
     // The window closed for good: the program ends.
     void programEnding();
+    // Nobody is signed in any more.
+    void signedOut();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -21,6 +21,13 @@ static void connectCommands()
     adminShows("GroupsM", GroupsForm);
     adminShows("RangeM", RangeForm);
     adminShows("MPosM", MPosForm);
+    // The administrators' windows do not outlive the administrator's session.
+    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+        for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
+                                                           GroupsForm, RangeForm, MPosForm, UsersForm})
+            if (w)
+                w->hide();
+    });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });

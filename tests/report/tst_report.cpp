@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QSqlDatabase>
@@ -57,6 +58,50 @@ int tallestColumn(const QImage &image, const QRectF &rect)
     return column;
 }
 
+// The page recorded as a picture and played back, as the preview does.
+QImage renderThroughPicture(const Page &page, const Document &doc)
+{
+    QPicture picture;
+    QPainter recorder(&picture);
+    paintPage(recorder, page, 1, 1);
+    recorder.end();
+    QImage image(doc.pageSize.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.play(&painter);
+    painter.end();
+    return image;
+}
+
+// Mean column of the ink in one row of a rectangle, or -1 without ink.
+double meanInkColumn(const QImage &image, const QRectF &rect, int y)
+{
+    double sum = 0;
+    int count = 0;
+    for (int x = qMax(0, int(rect.left())); x < qMin(image.width(), int(rect.right())); ++x)
+        if (qGray(image.pixel(x, y)) < 128) {
+            sum += x;
+            ++count;
+        }
+    return count ? sum / count : -1;
+}
+
+// Whether the one bracket painted inside `rect` bulges to the right, as ")"
+// does: its middle lies right of its ends.
+bool bracketShowsAsClosing(const QImage &image, const QRectF &rect)
+{
+    int top = -1, bottom = -1;
+    for (int y = qMax(0, int(rect.top())); y < qMin(image.height(), int(rect.bottom())); ++y)
+        if (meanInkColumn(image, rect, y) >= 0) {
+            if (top < 0)
+                top = y;
+            bottom = y;
+        }
+    if (top < 0 || bottom - top < 8)
+        return false;
+    return meanInkColumn(image, rect, (top + bottom) / 2) > meanInkColumn(image, rect, top + 2);
+}
+
 } // namespace
 
 class tst_Report : public QObject {
@@ -68,6 +113,9 @@ private slots:
     void rightToLeftLabelIsFlushRightWithinMargins();
     void paragraphDirectionOrdersNeutrals_data();
     void paragraphDirectionOrdersNeutrals();
+    void bracketsMirrorAlsoInThePreview_data();
+    void bracketsMirrorAlsoInThePreview();
+    void previewUnderlinesUnderTheText();
     void autoSizeKeepsItsAnchor_data();
     void autoSizeKeepsItsAnchor();
     void detailBandBreaksPages_data();
@@ -145,6 +193,53 @@ void tst_Report::paragraphDirectionOrdersNeutrals()
     const QRectF rect = doc.find(QStringLiteral("QRLabel17"))->rect;
     const int stroke = tallestColumn(render(doc.pages.first(), doc), rect);
     QCOMPARE(stroke > rect.center().x(), digitOnTheRight);
+}
+
+void tst_Report::bracketsMirrorAlsoInThePreview_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("shownAsClosing");
+    // "(" in a right-to-left paragraph is drawn as ")", on paper and in the
+    // preview, which records the page as a picture.
+    QTest::newRow("left to right, painted") << Qt::LeftToRight << false << false;
+    QTest::newRow("left to right, recorded") << Qt::LeftToRight << true << false;
+    QTest::newRow("right to left, painted") << Qt::RightToLeft << false << true;
+    QTest::newRow("right to left, recorded") << Qt::RightToLeft << true << true;
+}
+
+void tst_Report::bracketsMirrorAlsoInThePreview()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, recorded);
+    QFETCH(bool, shownAsClosing);
+    Report report;
+    TextElement *bracket = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
+                               ->addAutoLabel(QStringLiteral("MNoLb"), QStringLiteral("("), Anchor::Right, 600, 20);
+    bracket->setFont(printFont(48));
+    bracket->setDirection(direction);
+    const Document doc = layoutReport(report);
+    const QRectF rect = doc.find(QStringLiteral("MNoLb"))->rect.adjusted(-10, 0, 10, 0);
+    const QImage image = recorded ? renderThroughPicture(doc.pages.first(), doc) : render(doc.pages.first(), doc);
+    QCOMPARE(bracketShowsAsClosing(image, rect), shownAsClosing);
+}
+
+void tst_Report::previewUnderlinesUnderTheText()
+{
+    Report report;
+    TextElement *title = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
+                             ->addLabel(QStringLiteral("QRLabel3"), QStringLiteral("قسيمة إجازة"), 0, 20, 700);
+    QFont font = printFont(20, true);
+    font.setUnderline(true);
+    title->setFont(font);
+    title->setAlignment(HAlign::Center);
+    const Document doc = layoutReport(report);
+    const QRectF rect = doc.find(QStringLiteral("QRLabel3"))->rect;
+    const auto painted = inkColumns(render(doc.pages.first(), doc), rect);
+    const auto recorded = inkColumns(renderThroughPicture(doc.pages.first(), doc), rect);
+    QVERIFY2(qAbs(painted.first - recorded.first) <= 3 && qAbs(painted.second - recorded.second) <= 3,
+             qPrintable(QStringLiteral("%1-%2 against %3-%4")
+                            .arg(painted.first).arg(painted.second).arg(recorded.first).arg(recorded.second)));
 }
 
 void tst_Report::autoSizeKeepsItsAnchor_data()

@@ -542,6 +542,10 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     startProgram(fx);
     fx.signIn(QStringLiteral("ali"), QStringLiteral("a1"));
 
+    // An administrator's window open at sign-out closes with the session.
+    menuItem("DepM");
+    QVERIFY(DepartmentForm->isVisible());
+
     // The options window stays open beside the employee window; storing the
     // database settings there signs the user out.
     menuItem("OptM");
@@ -551,6 +555,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     click(OptionsForm, "SaveBtn");                    // "Save Changes"
     QVERIFY(MainForm->UserInPanel()->isVisible());
     QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!DepartmentForm->isVisible());
     closeEmployee();
 
     QVERIFY(MainForm->ActionList1()->isSuspended());
