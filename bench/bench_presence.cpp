@@ -35,6 +35,8 @@ constexpr int kCourses = 10000;
 const QDate kToday(2024, 1, 10);
 const QString kBenchCatalog = QStringLiteral("staffrec_bench");
 
+bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, int *rows = nullptr);
+
 // ---- the generated catalog ----------------------------------------------------
 
 class Rows {
@@ -128,6 +130,10 @@ void fill(QSqlDatabase db)
         }
     }
     db.commit();
+    // A catalog in use has its statistics from autovacuum; without them the
+    // plans, and so the figures, depend on whether it has run yet.
+    if (db.driverName() == QLatin1String("QPSQL"))
+        run(db, QStringLiteral("analyze"));
 }
 
 struct Engine {
@@ -184,7 +190,7 @@ bool createPostgresCatalog(const QString &server, const QString &user, const QSt
 
 // ---- the statements as a plain QSqlQuery runs them -----------------------------
 
-bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, int *rows = nullptr)
+bool run(QSqlDatabase db, const QString &sql, const QVariantList &params, int *rows)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -243,13 +249,7 @@ const QString kEmpVacSql = QStringLiteral(
 
 void plainBalanceRefresh(QSqlDatabase db, int id, int sundays)
 {
-    QSqlQuery taken(db);
-    taken.prepare(kEmpVacSql);
-    taken.addBindValue(id);
-    taken.exec();
-    QList<std::pair<QString, int>> perName;
-    while (taken.next())
-        perName.append({taken.value(0).toString(), taken.value(1).toInt()});
+    run(db, kEmpVacSql, {id});
 
     run(db, QStringLiteral("delete from sumVac"));
     run(db, QStringLiteral(
@@ -267,8 +267,11 @@ void plainBalanceRefresh(QSqlDatabase db, int id, int sundays)
                            " where VacTID=(select min(VacTID) from VacType where EverySun1=1) and HasBalance=1"
                            " and not exists (select VacTID from sumVac where VacTID=VacType.VacTID)"),
         {sundays});
-    for (const auto &[name, days] : perName)
-        run(db, QStringLiteral("update sumVac set days=days-? where VacName=?"), {days, name});
+    run(db, QStringLiteral("update sumVac set days=days-coalesce(T.taken,0) from"
+                           " (select VT.VacName as vname, sum(V.Days) as taken from vacation V, vactype VT"
+                           " where V.IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID group by VT.VacName) T"
+                           " where T.vname=sumVac.VacName and sumVac.VacName<>''"),
+        {id});
     run(db, QStringLiteral("select * from sumvac"));
 }
 
@@ -372,7 +375,8 @@ void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
 }
 
 // The opening-balance step alone (part of the refresh above) against its
-// statement: the step also filters the data module's opening balances.
+// look-up: the step reads that one row into the data module's opening
+// balances and filters them to it.
 void OpeningBalanceStep(benchmark::State &state, TDataForm *form)
 {
     employeeWindow(form);
@@ -387,6 +391,21 @@ void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)
     for (auto _ : state)
         run(form->database(), QStringLiteral("select * from FirstBalance where EmpID=? and VacTID=?"),
             {employeeOf(i++), 1});
+}
+
+// The in-memory filter alone: one pass over all 40,000 opening balances for
+// one employee and type, against the engine finding the row by its key.
+void FilterPass(benchmark::State &state, TDataForm *form)
+{
+    tk::Dataset all;
+    all.setConnectionName(form->connectionName());
+    all.setTableName(QStringLiteral("firstbalance"));
+    all.setFiltered(true);
+    all.open();
+    int64_t i = 0;
+    for (auto _ : state)
+        all.setFilter(QStringLiteral("EmpID=? and VacTID=?"), {employeeOf(i++), 1});
+    state.counters["rows"] = all.recordCount();
 }
 
 // Opening a table dataset (the balance table, which has neither key nor
@@ -446,6 +465,7 @@ int main(int argc, char **argv)
         {"EmployeeRefresh/plain-query", EmployeeRefreshPlain, benchmark::kMicrosecond},
         {"OpeningBalanceStep/data-module", OpeningBalanceStep, benchmark::kMicrosecond},
         {"OpeningBalanceStep/plain-query", OpeningBalanceStepPlain, benchmark::kMicrosecond},
+        {"FilterPass/data-module", FilterPass, benchmark::kMicrosecond},
         {"TableOpen/data-module", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, true); },
          benchmark::kMicrosecond},
         {"TableOpen/catalogue-every-open", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, false); },

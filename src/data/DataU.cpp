@@ -245,12 +245,18 @@ TDataForm::TDataForm(QObject *parent)
     describe(*m_MPosTB, {{"MPID", "م", {}}, {"ManagerPos", "المسمى", {}}});
     m_EValTB = table("EValTB", "evaluate");
 
-    m_AppVacSQL = query("AppVacSQL", QStringLiteral(
-        "select e.Ename,vt.VacName,v.VacID,v.VFrom,v.VTo,v.Days,v.IsApproval,EApName,IsBack,E.ID \n"
-        "from vacation as v,Employee as e,VacType as vt,\n"
-        "(select VacID,ID,EName as EApName from Employee as e2,vacation as v2 where e2.id=v2.ApprovalEmpID ) as ea\n"
-        "where e.ID=v.EmployeeID and vt.VacTID=v.VKindID and ea.VacID=v.VacID and IsApproval=1\n"
-        "ORDER BY V.VacID DESC"));
+    // One employee's approved leave, the employee bound (none until the
+    // employee window binds one), so no reopen reads everyone's. A leave
+    // approved without an approver is listed too, with an empty approver name.
+    m_AppVacSQL = query("AppVacSQL", {});
+    m_AppVacSQL->setSql(QStringLiteral(
+        "select e.Ename,vt.VacName,v.VacID,v.VFrom,v.VTo,v.Days,v.IsApproval,ea.EName as EApName,v.IsBack,E.ID \n"
+        "from vacation as v\n"
+        "inner join Employee as e on e.ID=v.EmployeeID\n"
+        "inner join VacType as vt on vt.VacTID=v.VKindID\n"
+        "left join Employee as ea on ea.ID=v.ApprovalEmpID\n"
+        "where v.IsApproval=1 and v.EmployeeID=?\n"
+        "ORDER BY V.VacID DESC"), QVariantList{0});
     describe(*m_AppVacSQL, {{"VacID", "م", {}},
                             {"Ename", "الاسم", {}},
                             {"VacName", "نوع الإجازة", {}},

@@ -66,25 +66,16 @@ bool addSundays(TDataForm &data, int sundays)
         || (data.DoSql(kAddSundays, {sundays}) && data.DoSql(kSundayRow, {sundays}));
 }
 
-// Approved leave days per leave name, as the employee window's refresh left
-// them in EmpVacSqlTB; names without a balance row change nothing.
-bool subtractLeaveTaken(TDataForm &data)
-{
-    tk::Dataset &taken = data.EmpVacSqlTB();
-    if (!taken.isOpen())
-        return true;
-    const QString nameField = QStringLiteral("VacName");
-    const QString daysField = QStringLiteral("days");
-    for (int r = 0, n = taken.recordCount(); r < n; ++r) {
-        const QString name = taken.value(r, nameField).toString();
-        if (name.isEmpty())
-            continue;
-        if (!data.DoSql(QStringLiteral("update sumVac set days=days-? where VacName=?"),
-                        {taken.value(r, daysField).toInt(), name}))
-            return false;
-    }
-    return true;
-}
+// The employee's approved leave days per leave name, subtracted from the
+// balance rows of that name in one statement; names without a balance row
+// change nothing. A join rather than a sub-select per row: PostgreSQL knows
+// nothing of the size of the work table and would price the sub-select high
+// enough to compile it on every refresh.
+const QString kSubtractLeaveTaken = QStringLiteral(
+    "update sumVac set days=days-coalesce(T.taken,0) from"
+    " (select VT.VacName as vname, sum(V.Days) as taken from vacation V, vactype VT"
+    " where V.IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID group by VT.VacName) T"
+    " where T.vname=sumVac.VacName and sumVac.VacName<>''");
 
 } // namespace
 
@@ -133,7 +124,7 @@ void RefillSumVac(const QString &id)
     const qint64 emp = id.trimmed().toLongLong(&isNumber);
     if (!isNumber || !data.DoSql(kFillSumVac, {emp, emp}))
         return;
-    const bool complete = addSundays(data, sundays) && subtractLeaveTaken(data);
+    const bool complete = addSundays(data, sundays) && data.DoSql(kSubtractLeaveTaken, {emp});
     sumVac.setFiltered(false);
     sumVac.open();
     sumVac.first();
@@ -157,10 +148,16 @@ void FirstBalanceStep(const QString &empIdText)
     if (first.isEditing() && !first.post())
         first.cancel();
 
-    // A failing query counts as a row found: no second row on a guess.
-    const bool queried = DataForm->DoSql(
-        QStringLiteral("select * from FirstBalance where EmpID=? and VacTID=?"), {emp, type});
-    const bool found = !queried || (DataForm->sql1().isOpen() && !DataForm->sql1().isEmpty());
+    // The editor shows one row: read only that one (the look-up whether it
+    // exists), not every employee's opening balances. The filter names the
+    // same row, so it is set first and never hides what was read.
+    const QString oneRow = QStringLiteral("EmpID=? and VacTID=?");
+    const QVariantList key{emp, type};
+    first.setFilter(oneRow, key);
+    first.setFiltered(true);
+    // A failing read counts as a row found: no second row on a guess.
+    const bool read = first.setWhere(oneRow, key);
+    const bool found = !read || !first.isOpen() || !first.isEmpty();
     if (!found && first.append()) {
         first.setValue(QStringLiteral("EmpID"), emp);
         first.setValue(QStringLiteral("VacTID"), type);
@@ -171,8 +168,6 @@ void FirstBalanceStep(const QString &empIdText)
 
     if (first.isEditing())
         first.cancel();
-    first.setFilter(QStringLiteral("EmpID=? and VacTID=?"), {emp, type});
-    first.setFiltered(true);
 }
 
 void ShowFirstBalances()

@@ -42,9 +42,8 @@ int CountSundays();
 // Empties sumVac and refills it with the balances of employee `id`: one row
 // per leave type with a balance that has added or opening days; the
 // Sunday-leave type also earns CountSundays() (it gets a row of its own when
-// it has no added or opening days); the approved leave days that
-// DataForm->EmpVacSqlTB() holds are subtracted per leave name, so the caller
-// fills EmpVacSqlTB for the same employee first. Ends with
+// it has no added or opening days); the employee's approved leave days are
+// subtracted per leave name (the sums EmpVacSqlTB shows). Ends with
 // ShowFirstBalances(). Does nothing at all while EmpTB is inserting; a text
 // that is not a number leaves sumVac empty. Failures end it silently.
 void RefillSumVac(const QString &id);

@@ -23,7 +23,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -53,23 +52,6 @@ const QString kAwaySql = QStringLiteral(
     "? between V.VFrom and V.VTo) or "
     "exists (select 1 from dora D where D.EmpID=E.ID and D.IsApproval=1 and "
     "? between D.FromDate and D.ToDate))");
-
-// The approved-leave grid holds one employee's rows: the data module's
-// statement of everyone's approved leave, narrowed by the employee's number
-// bound ahead of its ordering (the vacation index finds his rows).
-const QString kOneEmployee = QStringLiteral(" and v.EmployeeID=?\n");
-
-QString oneEmployeeOnly(const QString &everyone)
-{
-    if (everyone.contains(kOneEmployee))
-        return everyone;
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const qsizetype at = everyone.lastIndexOf(orderBy);
-    if (at < 0)
-        return everyone + kOneEmployee;
-    return everyone.left(at) + kOneEmployee + everyone.mid(at);
-}
 
 // A list dataset of the data module, picked when the controls are bound.
 using DataModuleTable = tk::Dataset &(TDataForm::*)();
@@ -957,7 +939,8 @@ void TEmployeeForm::IDEditChange()
     if (!parseNumber(idText, &id))
         id = 0;
     tk::Dataset &approved = dm.AppVacSQL();
-    approved.setSql(oneEmployeeOnly(approved.sql()), QVariantList{id});
+    // The data module's statement takes the employee as its one value.
+    approved.setSql(approved.sql(), QVariantList{id});
     approved.open();
     tk::Dataset &taken = dm.EmpVacSqlTB();
     taken.close();

@@ -5,11 +5,12 @@ TPrEmpVacForm *PrEmpVacForm = nullptr;
 namespace {
 
 // The employee window's approved leave (AppVacSQL) for one employee: each
-// approved leave with its approver's name.
+// approved leave with its approver's name (empty when it has none).
 const QString kApprovedLeave = QStringLiteral(
     "select VT.VacName,V.Days,V.VFrom,V.VTo,EA.EName as EApName,V.IsBack"
-    " from vacation V,vactype VT,employee EA"
-    " where V.EmployeeID=? and V.IsApproval=1 and VT.VacTID=V.VKindID and EA.ID=V.ApprovalEmpID"
+    " from vacation V join vactype VT on VT.VacTID=V.VKindID"
+    " left join employee EA on EA.ID=V.ApprovalEmpID"
+    " where V.EmployeeID=? and V.IsApproval=1"
     " order by V.VacID desc");
 
 } // namespace

@@ -227,6 +227,8 @@ struct Dataset::Private {
 
     QString connection;
     QString table;
+    QString where;                    // table datasets: the rows read
+    QVariantList whereParams;
     QString sql;
     QVariantList positional;
     QVariantMap named;
@@ -344,11 +346,17 @@ struct Dataset::Private {
             h(*q);
     }
 
-    QVariant fieldValue(int row, const QString &name) const
+    int columnOf(const QString &name) const
     {
         const int i = index.value(name.toLower(), -1);
         if (i < 0 && isOpen)
             warnUnknown(name);
+        return i;
+    }
+
+    QVariant fieldValue(int row, const QString &name) const
+    {
+        const int i = columnOf(name);
         if (i < 0 || row < 0 || row >= rows.size())
             return {};
         return rows.at(row).at(i);
@@ -447,22 +455,41 @@ struct Dataset::Private {
         return v;
     }
 
-    bool rowMatches(int row) const
+    // What decides whether a row is on show, with the field names of the
+    // master link and of the filter resolved to columns once per pass.
+    struct RowTest {
+        bool linked = false;
+        QVector<int> linkColumns;        // -1: the rows lack the field
+        bool filterOn = false;
+        FilterExpr::Bound filter;        // matches nothing when it did not parse
+    };
+
+    RowTest rowTest() const
     {
-        if (master && !detailFields.isEmpty()) {
-            for (int i = 0; i < detailFields.size(); ++i) {
-                const QVariant mv = i < linkedValues.size() ? linkedValues.at(i) : QVariant();
-                const auto c = FilterExpr::compare(fieldValue(row, detailFields.at(i)), mv);
-                if (!c || *c != 0)
+        RowTest t;
+        t.linked = master && !detailFields.isEmpty();
+        if (t.linked)
+            for (const QString &f : detailFields)
+                t.linkColumns << columnOf(f);
+        t.filterOn = filtered && !filterText.trimmed().isEmpty();
+        if (t.filterOn && filterExpr)
+            t.filter = filterExpr->bind([this](const QString &name) { return columnOf(name); });
+        return t;
+    }
+
+    bool rowMatches(const Row &row, const RowTest &t) const
+    {
+        if (t.linked) {
+            static const QVariant none;
+            for (int i = 0; i < t.linkColumns.size(); ++i) {
+                const int c = t.linkColumns.at(i);
+                const QVariant &mv = i < linkedValues.size() ? linkedValues.at(i) : none;
+                const auto cmp = FilterExpr::compare(c >= 0 ? row.at(c) : none, mv);
+                if (!cmp || *cmp != 0)
                     return false;
             }
         }
-        if (filtered && !filterText.trimmed().isEmpty()) {
-            if (!filterExpr)
-                return false;
-            return filterExpr->matches([this, row](const QString &name) { return fieldValue(row, name); });
-        }
-        return true;
+        return !t.filterOn || t.filter.matches(row);
     }
 
     // Recomputes the visible rows. A row being edited stays visible and
@@ -472,8 +499,9 @@ struct Dataset::Private {
         const int pending = (state == State::Edit || state == State::Insert) ? rowIndex() : -1;
         const int keep = keepCurrent ? rowIndex() : -1;
         visible.clear();
+        const RowTest test = rowTest();
         for (int i = 0; i < rows.size(); ++i)
-            if (i == pending || rowMatches(i))
+            if (i == pending || rowMatches(rows.at(i), test))
                 visible.append(i);
         int target = pending >= 0 ? pending : keep;
         cur = target >= 0 ? int(visible.indexOf(target)) : -1;
@@ -628,9 +656,20 @@ void Dataset::setTableName(const QString &table)
 {
     close();
     d->table = table;
+    d->where.clear();
+    d->whereParams.clear();
     d->sql.clear();
 }
 QString Dataset::tableName() const { return d->table; }
+
+bool Dataset::setWhere(const QString &condition, const QVariantList &params)
+{
+    d->where = condition;
+    d->whereParams = params;
+    return !d->isOpen || refresh();
+}
+
+QString Dataset::where() const { return d->where; }
 
 // A new statement closes the dataset, so the rows on show always belong to it.
 void Dataset::setSql(const QString &sql, const QVariantList &params)
@@ -777,10 +816,16 @@ bool Dataset::Private::load(bool requireRows)
         // The key is known before reading so that rows come in key order.
         const QStringList &order = keyFields.isEmpty() ? described.primaryKey : keyFields;
         QString statement = QStringLiteral("select * from ") + lower;
+        if (!where.trimmed().isEmpty())
+            statement += QStringLiteral(" where ") + where;
         if (!order.isEmpty())
             statement += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
-        if (!query.exec(statement)) {
-            setError(query.lastError().text());
+        if (whereParams.isEmpty()) {
+            if (!query.exec(statement)) {
+                setError(query.lastError().text());
+                return false;
+            }
+        } else if (!execBound(query, statement, whereParams)) {
             return false;
         }
         // Kept only for a table that exists: one made later is asked afresh.

@@ -63,6 +63,14 @@ public:
     // A table dataset: every column of the table, editable.
     void setTableName(const QString &table);
     QString tableName() const;
+    // A table dataset reads only the rows meeting `condition`, an SQL
+    // condition whose "?" take `params` in order (empty: every row). Unlike
+    // the filter it goes to the engine, so it is the code's own text; values
+    // are always bound. Kept through close/open, dropped with the table; an
+    // open dataset posts a pending change and reads its rows again at once
+    // (false when either fails).
+    bool setWhere(const QString &condition, const QVariantList &params = {});
+    QString where() const;
     // A query dataset: read-only rows of a statement. Values in `params` are
     // bound by position ("?") or by name (":name"). Setting a new table or
     // statement closes the dataset.

@@ -6,16 +6,51 @@
 
 namespace tk {
 
+namespace {
+
+enum class CompareOp { Eq, Ne, Lt, Gt, Le, Ge };
+
+// What a comparison asks of a literal, worked out once when it is parsed.
+struct LiteralFacts {
+    bool null = true;
+    bool dateType = false;
+    bool numericType = false;
+    QDate date;
+    std::optional<double> number;
+    QString text;
+};
+
+} // namespace
+
 struct FilterExpr::Node {
     enum Kind { Or, And, Not, Compare, IsNull, IsNotNull, Field, Literal };
     Kind kind = Literal;
-    QString op;          // Compare
-    QString field;       // Field
-    QVariant literal;    // Literal
+    CompareOp op = CompareOp::Eq;  // Compare
+    QString field;                 // Field
+    int slot = -1;                 // Field: its place among the expression's field references
+    QVariant literal;              // Literal
+    LiteralFacts facts;            // Literal
     std::vector<std::unique_ptr<Node>> kids;
 };
 
 namespace {
+
+LiteralFacts factsOf(const QVariant &v);
+
+CompareOp compareOp(const QString &op)
+{
+    if (op == QLatin1String("<>"))
+        return CompareOp::Ne;
+    if (op == QLatin1String("<"))
+        return CompareOp::Lt;
+    if (op == QLatin1String(">"))
+        return CompareOp::Gt;
+    if (op == QLatin1String("<="))
+        return CompareOp::Le;
+    if (op == QLatin1String(">="))
+        return CompareOp::Ge;
+    return CompareOp::Eq;
+}
 
 struct Token {
     enum Type { End, Ident, Number, String, Op, LParen, RParen, Param };
@@ -255,12 +290,19 @@ private:
             return nullptr;
         auto n = std::make_unique<FilterExpr::Node>();
         n->kind = FilterExpr::Node::Compare;
-        n->op = op;
+        n->op = compareOp(op);
         n->kids.push_back(std::move(left));
         n->kids.push_back(std::move(right));
         return n;
     }
     NodePtr parseOperand()
+    {
+        NodePtr n = parseOperandNode();
+        if (n && n->kind == FilterExpr::Node::Literal)
+            n->facts = factsOf(n->literal);
+        return n;
+    }
+    NodePtr parseOperandNode()
     {
         const Token t = take();
         auto n = std::make_unique<FilterExpr::Node>();
@@ -301,6 +343,7 @@ private:
                 setError(QStringLiteral("bad field name '%1'").arg(t.text));
                 return nullptr;
             }
+            n->slot = int(fields_.size());
             fields_ << n->field;
             return n;
         case Token::End:
@@ -328,68 +371,35 @@ private:
     QString error_;
 };
 
-QVariant operandValue(const FilterExpr::Node &n, const FilterExpr::Lookup &lookup)
-{
-    return n.kind == FilterExpr::Node::Field ? lookup(n.field) : n.literal;
-}
-
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-bool evaluate(const FilterExpr::Node &n, const FilterExpr::Lookup &lookup)
+bool isNumericTypeId(int t)
 {
-    switch (n.kind) {
-    case FilterExpr::Node::Or:
-        return evaluate(*n.kids[0], lookup) || evaluate(*n.kids[1], lookup);
-    case FilterExpr::Node::And:
-        return evaluate(*n.kids[0], lookup) && evaluate(*n.kids[1], lookup);
-    case FilterExpr::Node::Not:
-        return !evaluate(*n.kids[0], lookup);
-    case FilterExpr::Node::IsNull:
-        return isNullValue(operandValue(*n.kids[0], lookup));
-    case FilterExpr::Node::IsNotNull:
-        return !isNullValue(operandValue(*n.kids[0], lookup));
-    case FilterExpr::Node::Compare: {
-        const auto c = FilterExpr::compare(operandValue(*n.kids[0], lookup), operandValue(*n.kids[1], lookup));
-        if (!c)
-            return false;
-        const int r = *c;
-        if (n.op == QLatin1String("="))
-            return r == 0;
-        if (n.op == QLatin1String("<>"))
-            return r != 0;
-        if (n.op == QLatin1String("<"))
-            return r < 0;
-        if (n.op == QLatin1String(">"))
-            return r > 0;
-        if (n.op == QLatin1String("<="))
-            return r <= 0;
-        return r >= 0;
-    }
-    case FilterExpr::Node::Field:
-    case FilterExpr::Node::Literal: {
-        const QVariant v = operandValue(n, lookup);
-        return !isNullValue(v) && v.toBool();
-    }
-    }
-    return false;
-}
-
-bool isNumericType(const QVariant &v)
-{
-    const int t = v.typeId();
     return FilterExpr::isIntegerType(t) || t == QMetaType::Double || t == QMetaType::Float || t == QMetaType::Bool;
 }
 
-bool isDateType(const QVariant &v)
-{
-    return v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
-}
+bool isNumericType(const QVariant &v) { return isNumericTypeId(v.typeId()); }
 
-std::optional<double> asNumber(const QVariant &v)
+bool isDateTypeId(int t) { return t == QMetaType::QDate || t == QMetaType::QDateTime; }
+
+bool isDateType(const QVariant &v) { return isDateTypeId(v.typeId()); }
+
+// A value of type `t` as a number; the number types rows hold are read in place.
+std::optional<double> asNumber(const QVariant &v, int t)
 {
-    if (v.typeId() == QMetaType::Bool)
+    switch (t) {
+    case QMetaType::Bool:
         return v.toBool() ? 1.0 : 0.0;
-    if (isNumericType(v))
+    case QMetaType::Int:
+        return *static_cast<const int *>(v.constData());
+    case QMetaType::LongLong:
+        return double(*static_cast<const qlonglong *>(v.constData()));
+    case QMetaType::Double:
+        return *static_cast<const double *>(v.constData());
+    default:
+        break;
+    }
+    if (isNumericTypeId(t))
         return v.toDouble();
     bool ok = false;
     const double d = v.toString().trimmed().toDouble(&ok);
@@ -398,11 +408,168 @@ std::optional<double> asNumber(const QVariant &v)
     return std::nullopt;
 }
 
+std::optional<double> asNumber(const QVariant &v) { return asNumber(v, v.typeId()); }
+
+LiteralFacts factsOf(const QVariant &v)
+{
+    LiteralFacts f;
+    f.null = isNullValue(v);
+    if (f.null)
+        return f;
+    f.dateType = isDateType(v);
+    f.numericType = isNumericType(v);
+    f.date = FilterExpr::toDate(v);
+    f.number = asNumber(v);
+    f.text = v.toString();
+    return f;
+}
+
 template <typename T>
 int order(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
+
+// One side of a comparison: a value of a row, whose facts are worked out
+// only when asked...
+class RowValue {
+public:
+    explicit RowValue(const QVariant &v) : v_(v), type_(v.typeId()) {}
+    bool null() const { return type_ == QMetaType::UnknownType || v_.isNull(); }
+    bool dateType() const { return isDateTypeId(type_); }
+    bool numericType() const { return isNumericTypeId(type_); }
+    QDate date() const { return FilterExpr::toDate(v_); }
+    std::optional<double> number() const { return asNumber(v_, type_); }
+    const QString &text(QString &store) const
+    {
+        if (type_ == QMetaType::QString)
+            return *static_cast<const QString *>(v_.constData());
+        store = v_.toString();
+        return store;
+    }
+
+private:
+    const QVariant &v_;
+    int type_;
+};
+
+// ...or a literal of the expression, whose facts were worked out on parsing.
+class LiteralValue {
+public:
+    explicit LiteralValue(const LiteralFacts &f) : f_(f) {}
+    bool null() const { return f_.null; }
+    bool dateType() const { return f_.dateType; }
+    bool numericType() const { return f_.numericType; }
+    QDate date() const { return f_.date; }
+    std::optional<double> number() const { return f_.number; }
+    const QString &text(QString &) const { return f_.text; }
+
+private:
+    const LiteralFacts &f_;
+};
+
+// Numbers numerically, dates as dates, else text; empty when they cannot be
+// compared.
+template <typename A, typename B>
+std::optional<int> compareValues(const A &a, const B &b)
+{
+    if (a.null() || b.null())
+        return std::nullopt;
+    if (a.dateType() || b.dateType()) {
+        const QDate da = a.date(), db = b.date();
+        if (!da.isValid() || !db.isValid())
+            return std::nullopt;
+        return order(da, db);
+    }
+    const bool na = a.numericType(), nb = b.numericType();
+    if (na || nb) {
+        const auto x = a.number(), y = b.number();
+        if (x && y)
+            return order(*x, *y);
+        if (na && nb)
+            return std::nullopt;
+        // A number against text that is no number: compare as text.
+    }
+    QString storeA, storeB;
+    return order(QString::compare(a.text(storeA), b.text(storeB), Qt::CaseSensitive), 0);
+}
+
+// A row with its field references resolved to columns.
+class BoundRow {
+public:
+    BoundRow(const QVariantList &row, const std::vector<int> &columns) : row_(row), columns_(columns) {}
+
+    const QVariant &field(const FilterExpr::Node &n) const
+    {
+        static const QVariant none;
+        const int c = columns_[size_t(n.slot)];
+        return c >= 0 && c < row_.size() ? row_.at(c) : none;
+    }
+
+    std::optional<int> compare(const FilterExpr::Node &l, const FilterExpr::Node &r) const
+    {
+        const bool lf = l.kind == FilterExpr::Node::Field, rf = r.kind == FilterExpr::Node::Field;
+        if (lf && rf)
+            return compareValues(RowValue(field(l)), RowValue(field(r)));
+        if (lf)
+            return compareValues(RowValue(field(l)), LiteralValue(r.facts));
+        if (rf)
+            return compareValues(LiteralValue(l.facts), RowValue(field(r)));
+        return compareValues(LiteralValue(l.facts), LiteralValue(r.facts));
+    }
+
+    bool isNull(const FilterExpr::Node &n) const
+    {
+        return n.kind == FilterExpr::Node::Field ? isNullValue(field(n)) : n.facts.null;
+    }
+
+    bool evaluate(const FilterExpr::Node &n) const
+    {
+        switch (n.kind) {
+        case FilterExpr::Node::Or:
+            return evaluate(*n.kids[0]) || evaluate(*n.kids[1]);
+        case FilterExpr::Node::And:
+            return evaluate(*n.kids[0]) && evaluate(*n.kids[1]);
+        case FilterExpr::Node::Not:
+            return !evaluate(*n.kids[0]);
+        case FilterExpr::Node::IsNull:
+            return isNull(*n.kids[0]);
+        case FilterExpr::Node::IsNotNull:
+            return !isNull(*n.kids[0]);
+        case FilterExpr::Node::Compare: {
+            const auto c = compare(*n.kids[0], *n.kids[1]);
+            if (!c)
+                return false;
+            const int r = *c;
+            switch (n.op) {
+            case CompareOp::Eq:
+                return r == 0;
+            case CompareOp::Ne:
+                return r != 0;
+            case CompareOp::Lt:
+                return r < 0;
+            case CompareOp::Gt:
+                return r > 0;
+            case CompareOp::Le:
+                return r <= 0;
+            case CompareOp::Ge:
+                return r >= 0;
+            }
+            return false;
+        }
+        case FilterExpr::Node::Field:
+        case FilterExpr::Node::Literal: {
+            const QVariant &v = n.kind == FilterExpr::Node::Field ? field(n) : n.literal;
+            return !isNullValue(v) && v.toBool();
+        }
+        }
+        return false;
+    }
+
+private:
+    const QVariantList &row_;
+    const std::vector<int> &columns_;
+};
 
 } // namespace
 
@@ -428,9 +595,24 @@ std::unique_ptr<FilterExpr> FilterExpr::parse(const QString &text, QString *erro
     return e;
 }
 
-bool FilterExpr::matches(const Lookup &lookup) const
+FilterExpr::Bound FilterExpr::bind(const ColumnOf &columnOf) const
 {
-    return root_ && evaluate(*root_, lookup);
+    Bound b;
+    b.columns_.reserve(size_t(fields_.size()));
+    for (const QString &name : fields_) {
+        const int column = columnOf(name);
+        // A field the rows lack: nothing matches.
+        if (column < 0)
+            return Bound();
+        b.columns_.push_back(column);
+    }
+    b.root_ = root_.get();
+    return b;
+}
+
+bool FilterExpr::Bound::matches(const QVariantList &row) const
+{
+    return root_ && BoundRow(row, columns_).evaluate(*root_);
 }
 
 QStringList FilterExpr::fieldNames() const { return fields_; }
@@ -444,6 +626,26 @@ QDate FilterExpr::toDate(const QVariant &v)
     const QString s = v.toString().trimmed().left(10);
     if (s.size() != 10)
         return {};
+    // Every date the engines hand back has this shape: read it in place,
+    // the parser below is slow for whole tables.
+    const QChar sep = s.at(4);
+    if ((sep == QLatin1Char('-') || sep == QLatin1Char('/')) && s.at(7) == sep) {
+        int parts[3] = {0, 0, 0};
+        const int from[3] = {0, 5, 8}, to[3] = {4, 7, 10};
+        bool digits = true;
+        for (int p = 0; p < 3 && digits; ++p) {
+            for (int i = from[p]; i < to[p]; ++i) {
+                const ushort c = s.at(i).unicode();
+                if (c < '0' || c > '9') {
+                    digits = false;
+                    break;
+                }
+                parts[p] = parts[p] * 10 + (c - '0');
+            }
+        }
+        if (digits)
+            return QDate(parts[0], parts[1], parts[2]);
+    }
     QDate d = QDate::fromString(s, QStringLiteral("yyyy-MM-dd"));
     if (!d.isValid())
         d = QDate::fromString(s, QStringLiteral("yyyy/MM/dd"));
@@ -474,24 +676,7 @@ bool FilterExpr::isIntegerType(int typeId)
 
 std::optional<int> FilterExpr::compare(const QVariant &a, const QVariant &b)
 {
-    if (isNullValue(a) || isNullValue(b))
-        return std::nullopt;
-    if (isDateType(a) || isDateType(b)) {
-        const QDate da = toDate(a), db = toDate(b);
-        if (!da.isValid() || !db.isValid())
-            return std::nullopt;
-        return order(da, db);
-    }
-    const bool na = isNumericType(a), nb = isNumericType(b);
-    if (na || nb) {
-        const auto x = asNumber(a), y = asNumber(b);
-        if (x && y)
-            return order(*x, *y);
-        if (na && nb)
-            return std::nullopt;
-        // A number against text that is no number: compare as text.
-    }
-    return order(QString::compare(a.toString(), b.toString(), Qt::CaseSensitive), 0);
+    return compareValues(RowValue(a), RowValue(b));
 }
 
 } // namespace tk

@@ -18,14 +18,32 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tk {
 
 class FilterExpr {
 public:
-    // Returns the value of a field of the row being tested; an invalid
-    // QVariant for a field the row does not have.
-    using Lookup = std::function<QVariant(const QString &field)>;
+    struct Node;
+
+    // Gives the column of a field in the rows to be tested, -1 when the rows
+    // lack it.
+    using ColumnOf = std::function<int(const QString &field)>;
+
+    // The expression bound to one row layout: field names are resolved to
+    // columns once, so that testing a row looks nothing up by name and copies
+    // no value. Lives no longer than its expression.
+    class Bound {
+    public:
+        Bound() = default;
+        // False for every row when the layout lacks a field of the expression.
+        bool matches(const QVariantList &row) const;
+
+    private:
+        friend class FilterExpr;
+        const Node *root_ = nullptr;
+        std::vector<int> columns_;       // per field reference, see Node::slot
+    };
 
     // Parses `text`; nullptr and a message in *error when it does not parse.
     // "?" placeholders take `params` in order.
@@ -33,7 +51,7 @@ public:
                                              const QVariantList &params = {});
     ~FilterExpr();
 
-    bool matches(const Lookup &lookup) const;
+    Bound bind(const ColumnOf &columnOf) const;
     // The field names the expression refers to (as written).
     QStringList fieldNames() const;
 
@@ -46,8 +64,6 @@ public:
     static QDate toDate(const QVariant &v);
     static bool isNumber(const QVariant &v);
     static bool isIntegerType(int typeId);
-
-    struct Node;
 
 private:
     FilterExpr();

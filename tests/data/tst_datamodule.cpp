@@ -124,7 +124,9 @@ void tst_DataModule::datasetsAndQueryTexts()
     QVERIFY(f.DoSql("insert into FirstBalance (EmpID, VacTID, Days) values (1, ?, 3)", {type}));
     QVERIFY(f.DoSql("insert into users (EID, UName, IsAdm) values (1, 'adm', 1)"));
 
-    // Every fixed query text runs on this engine and finds its row.
+    // Every fixed query text runs on this engine and finds its row; the
+    // approved-leave statement lists the employee bound to it.
+    f.AppVacSQL().setSql(f.AppVacSQL().sql(), {1});
     const QList<tk::Dataset *> queries{&f.AppVacSQL(), &f.VacSQL(), &f.DoraSQL(), &f.OfficersTB(),
                                        &f.EmpFullTB(), &f.FBalancesShowSql()};
     for (tk::Dataset *ds : queries) {

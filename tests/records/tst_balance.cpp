@@ -237,6 +237,8 @@ void tst_Balance::refillKeepsOutWhatIsNotTheEmployees()
     QVERIFY(!sumVac().contains(QStringLiteral("مرضية")));
 
     // The next employee replaces the rows; appointed after today: no Sundays.
+    // An approved leave without a number of days takes nothing.
+    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VKindID, IsApproval) values (26, ?, 1)", {Urgent}));
     refresh(26);
     QCOMPARE(sumVac(), (QMap<QString, int>{{QStringLiteral("اضطرارية"), 24}}));
 

@@ -59,6 +59,7 @@ private slots:
     void countsServingEmployeesOnce();
     void retiredEmployeeAndStateWord();
     void approvedLeaveOfTheShownEmployee();
+    void approvedLeaveWithoutApproverListed();
     void pastedPictureStored();
     void grabWindow();
 
@@ -412,6 +413,32 @@ void tst_Employee::approvedLeaveOfTheShownEmployee()
     QCOMPARE(approved.asInt(QStringLiteral("ID")), 30);
     window().Edit1()->setText(QString());
     QCOMPARE(approved.recordCount(), 0);
+}
+
+// A leave approved with no approver, or one no longer on the register, is
+// in the grid with an empty approver name, as in the balance that deducts it.
+void tst_Employee::approvedLeaveWithoutApproverListed()
+{
+    const QString leave = QStringLiteral(
+        "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+        "values (40, ?, 1, ?, ?, ?, 1)");
+    QVERIFY(m_db->exec(leave, {QVariant(QMetaType(QMetaType::Int)), kToday.addDays(-30), kToday.addDays(-27), 4}));
+    QVERIFY(m_db->exec(leave, {999, kToday.addDays(-20), kToday.addDays(-19), 2}));
+    QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (40, 1, 30)")));
+
+    browse(QStringLiteral("40"));
+    tk::Dataset &approved = DataForm->AppVacSQL();
+    QCOMPARE(approved.recordCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        QCOMPARE(approved.value(r, QStringLiteral("EApName")).toString(), QString());
+    QAbstractItemModel *model = child<tk::DbGrid>(QStringLiteral("VacGrd"))->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->index(0, 3).data().toString(), QStringLiteral("2"));
+    QCOMPARE(model->index(1, 3).data().toString(), QStringLiteral("4"));
+
+    QAbstractItemModel *balances = child<tk::DbGrid>(QStringLiteral("RasidGrd"))->model();
+    QCOMPARE(balances->rowCount(), 1);
+    QCOMPARE(balances->index(0, 1).data().toString(), QStringLiteral("24"));
 }
 
 void tst_Employee::pastedPictureStored()

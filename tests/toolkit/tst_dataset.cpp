@@ -39,6 +39,7 @@ private slots:
     void badFilterText_data();
     void badFilterText();
     void masterDetail();
+    void whereReadsOnlyMatchingRows();
     void postAndDeleteHooks();
     void refreshKeepsPosition();
     void displayText();
@@ -586,6 +587,9 @@ void tst_Dataset::filter_data()
     QTest::newRow("flag true") << "active=TRUE" << QStringList{"Ali", "Omar"};
     QTest::newRow("numeric, not text order") << "grp < 10" << QStringList{"Ali", "Badr", "Omar"};
     QTest::newRow("null compares false") << "birth <> '1980-01-02'" << QStringList{"Badr"};
+    QTest::newRow("number text against a number") << "grp='2'" << QStringList{"Badr", "Omar"};
+    QTest::newRow("field against field") << "pid=grp or birth<birth" << QStringList{"Ali", "Badr"};
+    QTest::newRow("date against a date field, bound") << "birth>=? and birth<=?" << QStringList{"Badr"};
 }
 
 void tst_Dataset::filter()
@@ -594,7 +598,9 @@ void tst_Dataset::filter()
     QFETCH(QStringList, names);
     Dataset ds;
     QVERIFY(openPeople(ds));
-    QVERIFY(ds.setFilter(expression));
+    // "?" take a date and a date text, in that order.
+    const QVariantList bound{QDate(1990, 12, 31), "1990/12/31"};
+    QVERIFY(ds.setFilter(expression, bound.mid(0, expression.count('?'))));
     QCOMPARE(ds.recordCount(), 3);      // the switch is off
     ds.setFiltered(true);
     QStringList got;
@@ -625,6 +631,9 @@ void tst_Dataset::filterSurvivesReopenAndNeverReachesSql()
     QVERIFY(!ds.setFilter("pid=1; drop table person"));
     QCOMPARE(ds.recordCount(), 0);
     QVERIFY(!ds.setFilter("pid=abc"));
+    QCOMPARE(ds.recordCount(), 0);
+    // A field the rows lack matches nothing, whatever the expression says of it.
+    QVERIFY(!ds.setFilter("nosuch is null"));
     QCOMPARE(ds.recordCount(), 0);
     // Bound filter values are compared, never parsed.
     QVERIFY(ds.setFilter("pname=?", {"x' or '1'='1"}));
@@ -720,6 +729,43 @@ void tst_Dataset::masterDetail()
     QCOMPARE(items.asString("note"), QString("a2"));
     people.close();
     QVERIFY(items.isEmpty());
+}
+
+// The condition goes to the engine with its values bound; the filter still
+// applies on top, and rows posted later stay on show until the next read.
+void tst_Dataset::whereReadsOnlyMatchingRows()
+{
+    addPeople();
+    Dataset ds;
+    use(ds, "person");
+    QVERIFY(ds.setWhere("grp=? and pname<>?", {2, "x' or '1'='1"}));
+    QVERIFY2(ds.open(), qPrintable(ds.lastError()));
+    QCOMPARE(ds.recordCount(), 2);
+    ds.setFilter("active=1");
+    ds.setFiltered(true);
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.asString("pname"), QString("Omar"));
+    ds.setFiltered(false);
+
+    // Set on an open dataset: a pending change is posted, then read afresh.
+    QVERIFY(ds.setValue("grp", 1));
+    QVERIFY(ds.setWhere("grp=?", {1}));
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.recordCount(), 2);
+    QVERIFY(ds.append());
+    QVERIFY(ds.setValue("pname", "Zaid"));
+    QVERIFY(ds.setValue("grp", 7));
+    QVERIFY(ds.post());
+    QCOMPARE(ds.recordCount(), 3);
+    ds.close();
+    QVERIFY(ds.open());
+    QCOMPARE(ds.recordCount(), 2);
+
+    QVERIFY(!ds.setWhere("nosuchcolumn=?", {1}));
+    QVERIFY(!ds.isOpen());
+    QVERIFY(ds.setWhere(QString()));
+    QVERIFY(ds.open());
+    QCOMPARE(ds.recordCount(), 4);
 }
 
 void tst_Dataset::postAndDeleteHooks()
