@@ -5,7 +5,6 @@
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -28,7 +27,6 @@ TBackFormBase::Kind courseReturn()
 TAddBackDoraForm::TAddBackDoraForm(QWidget *parent) : TBackFormBase(courseReturn(), parent)
 {
     // The course's number and name, under the order date.
-    auto *grid = qobject_cast<QGridLayout *>(FieldsPanel()->layout());
     m_DBEdit2 = new tk::DbEdit(FieldsPanel());
     m_DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
     m_DBEdit2->setReadOnly(true);
@@ -41,11 +39,7 @@ TAddBackDoraForm::TAddBackDoraForm(QWidget *parent) : TBackFormBase(courseReturn
     line->addSpacing(16);
     line->addWidget(new QLabel(QStringLiteral("اسم الدورة"), FieldsPanel()));
     line->addWidget(m_DBEdit1, 1);
-    if (grid) {
-        tk::insertGridRow(grid, 1);
-        grid->addWidget(new QLabel(QStringLiteral("م"), FieldsPanel()), 1, 0);
-        grid->addLayout(line, 1, 1);
-    }
+    addRecordLine(QStringLiteral("م"), line);
     setTabOrder(BackOrderDateEd(), m_DBEdit1);
     bindData();
     bindCourseFields();
