@@ -10,6 +10,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -57,24 +58,6 @@ const QString kAwaySql = QStringLiteral(
 using DataModuleTable = tk::Dataset &(TDataForm::*)();
 
 const char *const kCommandNames[] = {"AddVac", "NotIn", "VacAction", "PrVacDetail", "PrNotInDetail"};
-
-// A number typed in any script's decimal digits; false for anything else,
-// including a number too large to be a military number.
-bool parseNumber(const QString &text, qint64 *number)
-{
-    if (text.isEmpty())
-        return false;
-    qint64 n = 0;
-    for (const QChar c : text) {
-        if (!c.isDigit())
-            return false;
-        n = n * 10 + c.digitValue();
-        if (n > INT_MAX)
-            return false;
-    }
-    *number = n;
-    return true;
-}
 
 QLabel *captionLabel(const QString &text, QWidget *parent)
 {
@@ -903,9 +886,7 @@ void TEmployeeForm::Edit1Change()
         return;
     }
     // The filter is made from the number alone, never from the typed text.
-    qint64 number = 0;
-    if (!parseNumber(text, &number))
-        number = 0;
+    const qint64 number = tk::searchNumber(text);
     emp.setFilter(QStringLiteral("ID=") + QString::number(number));
     emp.setFiltered(true);
 }
@@ -935,9 +916,7 @@ void TEmployeeForm::IDEditChange()
     const QString idText = m_IDEdit->text();
     m_FBPanel->setVisible(!idText.isEmpty() && emp.state() != tk::Dataset::State::Insert);
 
-    qint64 id = 0;
-    if (!parseNumber(idText, &id))
-        id = 0;
+    const qint64 id = tk::searchNumber(idText);
     tk::Dataset &approved = dm.AppVacSQL();
     // The data module's statement takes the employee as its one value.
     approved.setSql(approved.sql(), QVariantList{id});

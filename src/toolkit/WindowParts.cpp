@@ -1,5 +1,7 @@
 #include "toolkit/WindowParts.h"
 
+#include <climits>
+
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -15,9 +17,20 @@ namespace tk {
 
 qint64 searchNumber(const QString &text)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    // Decimal digits of any script (Arabic-Indic too); numbers beyond the
+    // key columns' range name nobody.
     const QString t = text.trimmed();
-    return digits.match(t).hasMatch() ? t.toLongLong() : 0;
+    if (t.isEmpty())
+        return 0;
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (!c.isDigit())
+            return 0;
+        n = n * 10 + c.digitValue();
+        if (n > INT_MAX)
+            return 0;
+    }
+    return n;
 }
 
 void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list,
