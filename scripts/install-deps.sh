@@ -4,7 +4,9 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
       qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-qpa-plugins
       libicu-dev libsodium-dev
-      postgresql postgresql-client
+      qt6-translations-l10n
+      postgresql postgresql-client sqlite3
+      libbenchmark-dev
       fonts-noto-core
       poppler-utils xvfb xauth imagemagick libgl-dev)
 missing=()

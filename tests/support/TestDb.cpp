@@ -10,26 +10,36 @@
 #include <QTest>
 #include <QUuid>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace testdb {
 
-static QString pgPort()
+static QString stateFile(const char *name)
 {
     const QString dir = qEnvironmentVariable("PGTEST_DIR");
     if (dir.isEmpty())
         return {};
-    QFile f(dir + "/port");
+    QFile f(dir + "/" + QLatin1String(name));
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromLatin1(f.readAll()).trimmed();
+    return QString::fromUtf8(f.readAll()).trimmed();
 }
+
+static QString pgPort() { return stateFile("port"); }
 
 bool postgresAvailable() { return !pgPort().isEmpty(); }
 
 void addEngineRows()
 {
     QTest::addColumn<QString>("engine");
-    QTest::newRow("sqlite") << QStringLiteral("sqlite");
-    if (postgresAvailable() || qEnvironmentVariableIsSet("PGTEST_DIR") || qEnvironmentVariableIsSet("CI"))
+    // CTest registers each database test once per engine and names it here,
+    // so that only the PostgreSQL run needs the server.
+    const QString only = qEnvironmentVariable("STAFFREC_TEST_ENGINE");
+    if (only.isEmpty() || only == QLatin1String("sqlite"))
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+    if (only == QLatin1String("postgres")
+        || (only.isEmpty() && (postgresAvailable() || qEnvironmentVariableIsSet("CI"))))
         QTest::newRow("postgres") << QStringLiteral("postgres");
 }
 
@@ -60,8 +70,15 @@ Catalog fresh(const QString &engine)
         return c;
     }
     const QString port = pgPort();
-    if (port.isEmpty())
-        qFatal("PostgreSQL test server is not running (PGTEST_DIR unset or no port file)");
+    if (port.isEmpty()) {
+        const QString why = stateFile("error");
+        // One clear line and a plain failing exit, not a crash report.
+        std::fprintf(stderr, "FAIL: %s\n",
+                     qPrintable(why.isEmpty()
+                                    ? QStringLiteral("PostgreSQL test server is not running (PGTEST_DIR unset or no port file)")
+                                    : why));
+        std::exit(1);
+    }
     c.server = QStringLiteral("127.0.0.1:") + port;
     c.user = QStringLiteral("postgres");
     c.name = unique.toLower();
