@@ -18,7 +18,9 @@ stop_server() {
   [ -f "$state/rundir" ] || return 0
   local run; run=$(cat "$state/rundir")
   if [ -d "$run/data" ]; then
-    as_pg "$bindir/pg_ctl" -D "$run/data" -m fast -w stop >/dev/null 2>&1 || true
+    # Immediate: a throwaway server needs no shutdown checkpoint, which on a
+    # busy machine can take a minute over the tests' many catalogs.
+    as_pg "$bindir/pg_ctl" -D "$run/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
   rm -rf "$run"
   rm -f "$state/rundir" "$state/port"
