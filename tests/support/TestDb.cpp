@@ -55,6 +55,36 @@ static QString tempRoot()
     return dir.path();
 }
 
+// Every catalog a test program made on the server, dropped when it ends: the
+// suite makes hundreds, several gigabytes the server would otherwise keep.
+static QStringList &createdCatalogs()
+{
+    static QStringList names;
+    return names;
+}
+
+static void dropCreatedCatalogs()
+{
+    const QString port = pgPort();
+    if (port.isEmpty() || createdCatalogs().isEmpty())
+        return;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase("QPSQL", "testdb_cleanup");
+        admin.setHostName("127.0.0.1");
+        admin.setPort(port.toInt());
+        admin.setUserName(QStringLiteral("postgres"));
+        admin.setDatabaseName("postgres");
+        if (admin.open()) {
+            QSqlQuery q(admin);
+            for (const QString &name : std::as_const(createdCatalogs()))
+                q.exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+        }
+        admin.close();
+    }
+    QSqlDatabase::removeDatabase("testdb_cleanup");
+    createdCatalogs().clear();
+}
+
 Catalog fresh(const QString &engine)
 {
     static int counter = 0;
@@ -93,6 +123,9 @@ Catalog fresh(const QString &engine)
         QSqlQuery q(admin);
         if (!q.exec("CREATE DATABASE " + c.name + " ENCODING 'UTF8' TEMPLATE template0"))
             qFatal("cannot create test database: %s", qPrintable(q.lastError().text()));
+        if (createdCatalogs().isEmpty())
+            qAddPostRoutine(dropCreatedCatalogs);
+        createdCatalogs() << c.name;
         admin.close();
     }
     QSqlDatabase::removeDatabase("testdb_admin_" + unique);
