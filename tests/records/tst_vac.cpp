@@ -137,7 +137,7 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
     // The main window's F8 runs the leave window's add command without showing it.
     VacForm->AddVacActionExecute();
-    QCOMPARE(MainForm->OpenedFrom(), 2);
+    QCOMPARE(AddVacForm->returnWindow(), VacForm);
     QVERIFY(AddVacForm->isVisible());
     QVERIFY(!VacForm->isVisible());
     QCOMPARE(leave().state(), tk::Dataset::State::Insert);

@@ -369,7 +369,6 @@ void tst_VacApproval::recordToggleAndDeleteReturn()
     QVERIFY(AddBackVacForm->isVisible());
     QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
     QVERIFY(AddBackVacForm->FieldsPanel()->isEnabled());
-    QCOMPARE(MainForm->OpenedFrom(), 2);
     QVERIFY(leave().isEditing());
     QCOMPARE(leave().asDate(QStringLiteral("BackOrderDate")), QDate(2010, 3, 11));
     QVERIFY(!AddBackVacForm->HDateLB()->text().isEmpty());
@@ -458,9 +457,7 @@ void tst_VacApproval::browseReturnsAndSearch()
     // The main window's F3 keeps the mode the last opening chose.
     AddBackVacForm->BackBtnClick();
     QVERIFY(!AddBackVacForm->isVisible());
-    MainForm->setOpenedFrom(4);
     AddBackVacForm->ShowFromMain();
-    QCOMPARE(MainForm->OpenedFrom(), 0);
     QVERIFY(AddBackVacForm->isVisible());
     QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
 }
