@@ -469,6 +469,11 @@ void tst_Dora::adminEditsUnapprovedAndDeletes()
     QVERIFY(course().locate(QStringLiteral("DID"), pending));
     DoraForm->EditDoraActionExecute();
     QVERIFY(AddDoraForm->isVisible());
+    // Not approved under the dialog.
+    DoraForm->AddApproveActionExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد الدورة أثناء إدخالها أو تعديلها، "
+                                                 "قم بتخزينها أو تجاهلها أولاً"));
+    QCOMPARE(column(pending, QStringLiteral("IsApproval")).toInt(), 0);
     QCOMPARE(course().asDate(QStringLiteral("OrderDate")), QDate(2010, 2, 23));
     type(fields()->DBEdit9(), QStringLiteral("ممتاز"));
     AddDoraForm->BitBtn3Click();

@@ -42,6 +42,7 @@ private slots:
     void dayCount_data();
     void dayCount();
     void cancelledNewAbsenceLeavesNothing();
+    void eachOpeningGoesBackWhereItCameFrom();
     void absenceWindowCountsToToday();
     void approveWithChosenDateAndRelease();
     void editFromAbsenceWindowComesBack();
@@ -245,6 +246,41 @@ void tst_NotIn::cancelledNewAbsenceLeavesNothing()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }
 
+// Where a window goes back to depends on how it was opened this time, not
+// on an earlier opening.
+void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
+{
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    EmployeeForm->EmpBtnClick();
+    EmployeeForm->Edit1()->setText(QString::number(Emp));
+    EmployeeForm->NotInBtnClick();
+    QVERIFY(!EmployeeForm->isVisible());
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(EmployeeForm->isVisible());
+    EmployeeForm->close();
+
+    // The absence window from the main window goes back nowhere.
+    NotInForm->showMaximizedFront();
+    NotInForm->close();
+    QVERIFY(!EmployeeForm->isVisible());
+
+    // Its dialog goes back to it.
+    NotInForm->showMaximizedFront();
+    NotInForm->Edit1()->setText(QStringLiteral("*"));
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
+    NotInForm->EditNotInExecute();
+    QVERIFY(AddNotInForm->isVisible());
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(NotInForm->isVisible());
+    NotInForm->close();
+    QVERIFY(!EmployeeForm->isVisible());
+
+    // A new absence from nowhere in particular goes back nowhere.
+    AddNotInForm->NewNotIn(Emp, nullptr);
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(!EmployeeForm->isVisible() && !NotInForm->isVisible());
+}
+
 // ---- the absence window -----------------------------------------------------------
 
 void tst_NotIn::absenceWindowCountsToToday()
@@ -350,6 +386,12 @@ void tst_NotIn::editFromAbsenceWindowComesBack()
     QCOMPARE(absence().state(), tk::Dataset::State::Edit);
     QCOMPARE(absence().recordCount(), 1);
     QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("3"));
+    // The absence window, reached again from the main window, does not
+    // approve what the dialog holds.
+    NotInForm->AppNotInActionExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد التغيب أثناء إدخاله أو تعديله، "
+                                                 "قم بتخزينه أو تجاهله أولاً"));
+    QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
 
     absence().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
     absence().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 14));
