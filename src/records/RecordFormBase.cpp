@@ -1,7 +1,6 @@
 #include "records/RecordFormBase.h"
 
 #include "records/RecordDialogBase.h"
-
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
