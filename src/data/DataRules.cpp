@@ -40,12 +40,20 @@ void installTypedDates(std::initializer_list<std::pair<tk::Dataset *, QStringLis
 
 // Last day = first day + days - 1; the day of return is the day after,
 // moved from a Friday or a Saturday on to the Sunday. Without a first day or
-// a number of days there is nothing to work out.
+// a number of days there is no period: the last day and the day of return
+// are emptied rather than left from the period before.
 void applyPeriodDates(tk::Dataset &dataset, const QString &firstField, const QString &lastField)
 {
     const QDate first = dataset.asDate(firstField);
-    if (!first.isValid() || dataset.isNull(QStringLiteral("Days")))
+    if (!first.isValid() || dataset.isNull(QStringLiteral("Days"))) {
+        if (dataset.isEditing()) {
+            if (!dataset.isNull(lastField))
+                dataset.clearValue(lastField);
+            if (!dataset.isNull(QStringLiteral("BackDate")))
+                dataset.clearValue(QStringLiteral("BackDate"));
+        }
         return;
+    }
     const QDate last = first.addDays(dataset.asInt(QStringLiteral("Days")) - 1);
     if (!last.isValid() || !dataset.setValue(lastField, last))
         return;
@@ -131,9 +139,6 @@ void TDataForm::InstallRules()
 {
     VacTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
     MPosTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
-    VacTB().onBeforeDelete([this](tk::Dataset &) { VacTBBeforeDelete(); });
-    VacTB().onAfterDelete([this](tk::Dataset &) { VacTBAfterDelete(); });
-    VacTB().onDeleteError([this](tk::Dataset &) { settleLeaveDelete(); });
     BadelTB().onAfterPost([this](tk::Dataset &) { BadelTBAfterPost(); });
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
@@ -183,40 +188,6 @@ void TDataForm::BadelTBAfterPost()
 {
     if (onBadelPosted)
         onBadelPosted();
-}
-
-void TDataForm::VacTBBeforeDelete()
-{
-    tk::Dataset &leave = VacTB();
-    if (leave.isNull(QStringLiteral("VacID")))
-        return;
-    m_leaveDeletePending = database().transaction();
-    const bool gone = DoSql(QStringLiteral("delete from badel where VacID=?"),
-                            {leave.value(QStringLiteral("VacID"))});
-    // Substitutes that cannot be deleted do not hold the leave back.
-    if (!gone && m_leaveDeletePending) {
-        m_leaveDeletePending = false;
-        database().rollback();
-    }
-}
-
-void TDataForm::VacTBAfterDelete()
-{
-    if (m_leaveDeletePending) {
-        m_leaveDeletePending = false;
-        if (!database().commit())
-            database().rollback();
-    }
-    if (BadelTB().isOpen())
-        BadelTB().refresh();
-}
-
-void TDataForm::settleLeaveDelete()
-{
-    if (!m_leaveDeletePending)
-        return;
-    m_leaveDeletePending = false;
-    database().rollback();
 }
 
 void TDataForm::VacTBApprovalEmpIDChange()

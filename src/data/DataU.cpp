@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 TDataForm *DataForm = nullptr;
 
 namespace {
@@ -456,7 +458,13 @@ void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
 
 // ---- units of work -----------------------------------------------------
 
-TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee) : m_db(data.database())
+TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee)
+    : EmployeeLock(data, QVariantList{employee})
+{
+}
+
+TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariantList &employees)
+    : m_data(data), m_db(data.database())
 {
     if (data.isPostgres()) {
         if (!m_db.transaction()) {
@@ -464,30 +472,52 @@ TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee)
             return;
         }
         m_open = true;
+        ++m_data.m_unitsOfWork;
         QSqlQuery lock(m_db);
         // A workstation that holds the employee too long ends in a message, not a hang.
         lock.exec(QStringLiteral("set local lock_timeout = '10s'"));
-        lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
-        lock.addBindValue(employee);
-        if (!lock.exec())
-            m_error = lock.lastError().text();
+        QList<qlonglong> numbers;
+        for (const QVariant &employee : employees)
+            if (!employee.isNull() && !numbers.contains(employee.toLongLong()))
+                numbers << employee.toLongLong();
+        std::sort(numbers.begin(), numbers.end());
+        for (const qlonglong number : std::as_const(numbers)) {
+            lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
+            lock.addBindValue(number);
+            if (!lock.exec()) {
+                m_error = lock.lastError().text();
+                return;
+            }
+        }
     } else {
         QSqlQuery begin(m_db);
         m_open = begin.exec(QStringLiteral("begin immediate"));
-        if (!m_open)
+        if (m_open)
+            ++m_data.m_unitsOfWork;
+        else
             m_error = begin.lastError().text();
     }
 }
 
 TDataForm::EmployeeLock::~EmployeeLock()
 {
-    if (m_open)
+    if (m_open) {
+        end();
         m_db.rollback();
+    }
+}
+
+void TDataForm::EmployeeLock::end()
+{
+    m_open = false;
+    --m_data.m_unitsOfWork;
 }
 
 bool TDataForm::EmployeeLock::commit()
 {
-    m_open = false;
+    if (!m_open)
+        return false;
+    end();
     if (m_db.commit())
         return true;
     m_error = m_db.lastError().text();

@@ -52,9 +52,12 @@ public:
     // step for every workstation: two approvals of overlapping records of
     // one employee cannot both pass. PostgreSQL locks the employee's row
     // (waiting at most ten seconds), SQLite takes the write lock at once.
+    // Several employees are held in ascending order of their numbers, so
+    // two units of work never wait for each other crosswise.
     class EmployeeLock {
     public:
         EmployeeLock(TDataForm &data, const QVariant &employee);
+        EmployeeLock(TDataForm &data, const QVariantList &employees);
         ~EmployeeLock();
         EmployeeLock(const EmployeeLock &) = delete;
         EmployeeLock &operator=(const EmployeeLock &) = delete;
@@ -64,10 +67,16 @@ public:
         bool commit();
 
     private:
+        void end();
+
+        TDataForm &m_data;
         QSqlDatabase m_db;
         bool m_open = false;
         QString m_error;
     };
+    // Whether an EmployeeLock of this module is open: a write made now is
+    // part of that unit of work.
+    bool inUnitOfWork() const { return m_unitsOfWork > 0; }
 
     // ---- backup and restore (Backup.cpp) ------------------------------
     // Copies the catalog to the file; "خطأ في النسخ" when that fails.
@@ -95,10 +104,6 @@ public:
     // (no last day's name while the employee is still absent).
     void UpdateNotInDays();
     void VacTBAfterPost();
-    // A leave and its substitutes are deleted in one transaction: opened
-    // before the delete, committed after it, rolled back if it failed.
-    void VacTBBeforeDelete();
-    void VacTBAfterDelete();
     void BadelTBAfterPost();
     void DoraTBAfterPost();
     void VacTBApprovalEmpIDChange();
@@ -109,10 +114,6 @@ public:
     // Hooks into windows of later layers (the leave window, the absence window).
     std::function<void()> onBadelPosted;                 // leave window: refresh and check substitutes
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
-private:
-    void settleLeaveDelete();
-    bool m_leaveDeletePending = false;
-public:
 
     // ---- table datasets (opening order) -------------------------------
     tk::Dataset &EmpTB() { return *m_EmpTB; }
@@ -159,6 +160,7 @@ private:
         *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
         *m_QuerySql1, *m_QuerySql2, *m_sql1;
     QString m_connectionName;
+    int m_unitsOfWork = 0;
 };
 
 extern TDataForm *DataForm;

@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "records/VacU.h"
-#include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 
@@ -46,8 +45,6 @@ void TAddBackVacForm::beforeOfficersReopen()
 
 void TAddBackVacForm::ShowFromMain()
 {
-    if (MainForm)
-        MainForm->setOpenedFrom(0);
     showMaximizedFront();
     if (DataForm)
         DataForm->VacTB().open();

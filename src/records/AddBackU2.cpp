@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "records/AddNotInU.h"
-#include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
@@ -10,8 +9,6 @@
 TAddBackNotInForm *AddBackNotInForm = nullptr;
 
 namespace {
-
-constexpr int kOpenedFromAbsenceWindow = 3;
 
 TBackFormBase::Kind absenceReturn()
 {
@@ -52,8 +49,6 @@ void TAddBackNotInForm::setPrintNotInBack(PrintHandler print)
 
 void TAddBackNotInForm::ShowFromMain()
 {
-    if (MainForm)
-        MainForm->setOpenedFrom(kOpenedFromAbsenceWindow);
     showMaximizedFront();
     if (DataForm)
         DataForm->NotInTb().open();

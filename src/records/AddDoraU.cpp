@@ -3,7 +3,6 @@
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "records/DoraU.h"
-#include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -18,8 +17,6 @@
 TAddDoraForm *AddDoraForm = nullptr;
 
 namespace {
-
-constexpr int kOpenedFromCourseWindow = 4;
 
 QLabel *label(const QString &text, QWidget *parent) { return new QLabel(text, parent); }
 
@@ -278,7 +275,7 @@ void TAddDoraForm::FormClose()
         DataForm->EmpFullTB().close();
     }
     if (DoraForm) {
-        if (MainForm && MainForm->OpenedFrom() == kOpenedFromCourseWindow) {
+        if (returnWindow() == DoraForm) {
             DoraForm->close();
             DoraForm->show();
         }
@@ -286,6 +283,7 @@ void TAddDoraForm::FormClose()
         if (!stored.isNull())
             course.locate(QStringLiteral("DID"), stored);
     }
+    setReturnWindow(nullptr);
 }
 
 void TAddDoraForm::OrderDateBtnClick()

@@ -6,6 +6,7 @@
 #include "records/EmployeeU.h"
 #include "records/NotInU.h"
 #include "records/VacU.h"
+#include "rules/RecordRules.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -21,8 +22,6 @@
 TAddNotInForm *AddNotInForm = nullptr;
 
 namespace {
-
-enum OpenedFrom { FromEmployeeWindow = 1, FromLeaveWindow = 2, FromAbsenceWindow = 3, FromCourseWindow = 4 };
 
 const QString kStillAbsentEntry = QStringLiteral("اليوم الحالي /     مازال غائباً");
 const QString kStillAbsentRecord = QStringLiteral("اليوم الحالي / مازال غائباً");
@@ -287,7 +286,7 @@ void TAddNotInForm::setCourseWindow(QWidget *window)
 
 // ---- interfaces ----------------------------------------------------------------
 
-void TAddNotInForm::NewNotIn(int empId)
+void TAddNotInForm::NewNotIn(int empId, QWidget *returnTo)
 {
     tk::Dataset *absence = absences();
     if (!absence)
@@ -295,6 +294,12 @@ void TAddNotInForm::NewNotIn(int empId)
     // An absence already being entered is finished first, not replaced.
     if (isVisible() && absence->isEditing()) {
         showMaximizedFront();
+        return;
+    }
+    // An absence names an employee who exists.
+    const QString noEmployee = rules::employeeProblem(*DataForm, empId);
+    if (!noEmployee.isEmpty()) {
+        tk::msg::error(noEmployee);
         return;
     }
     bindData();
@@ -305,6 +310,7 @@ void TAddNotInForm::NewNotIn(int empId)
         tk::msg::error(absence->lastError());
         return;
     }
+    setReturnWindow(returnTo);
     if (EmployeeForm)
         EmployeeForm->hide();
     if (VacForm)
@@ -333,6 +339,7 @@ void TAddNotInForm::OpenNotIn(int notInId)
     if (!absence)
         return;
     bindData();
+    setReturnWindow(NotInForm);
     if (NotInForm)
         NotInForm->hide();
     absence->setFilter(QStringLiteral("NotInID=?"), {notInId});
@@ -416,7 +423,8 @@ void TAddNotInForm::FormClose()
     if (absence->isEditing())
         absence->cancel();
     absence->setFiltered(false);
-    showOpener(MainForm ? MainForm->OpenedFrom() : 0, notInId);
+    showOpener(notInId);
+    setReturnWindow(nullptr);
     // The course window keeps its lookups as well as the two windows of
     // absences and leave.
     if (!visible(VacForm) && !visible(NotInForm) && !visible(m_courseWindow)) {
@@ -425,34 +433,20 @@ void TAddNotInForm::FormClose()
     }
 }
 
-void TAddNotInForm::showOpener(int openedFrom, const QVariant &notInId)
+void TAddNotInForm::showOpener(const QVariant &notInId)
 {
-    switch (openedFrom) {
-    case FromEmployeeWindow:
-        if (EmployeeForm)
-            EmployeeForm->showMaximizedFront();
-        break;
-    case FromLeaveWindow:
-        if (VacForm)
-            VacForm->showMaximizedFront();
-        break;
-    case FromAbsenceWindow:
+    QWidget *opener = returnWindow();
+    if (!opener)
+        return;
+    if (opener == NotInForm) {
         // The absence first, so that the window's showing counts its days.
         if (!notInId.isNull())
             absences()->locate(QStringLiteral("NotInID"), notInId);
-        if (NotInForm)
-            NotInForm->showMaximizedFront();
-        break;
-    case FromCourseWindow:
+    } else if (opener == m_courseWindow) {
         // Shown again, its showing step reloads the lists this dialog replaced.
-        if (m_courseWindow) {
-            m_courseWindow->hide();
-            tk::showMaximizedFront(m_courseWindow);
-        }
-        break;
-    default:
-        break;
+        opener->hide();
     }
+    tk::showMaximizedFront(opener);
 }
 
 void TAddNotInForm::SpeedButton4Click()

@@ -2,7 +2,7 @@
 // The absence dialog "إضافة تغيب": starts a new absence for a given
 // employee (NewNotIn) or edits an existing one (OpenNotIn). It edits the
 // data module's NotInTb in place and, when it closes, shows again the
-// window named by OpenedFrom.
+// window that opened it this time.
 
 #include "records/RecordDialogBase.h"
 #include "records/RecordParts.h"
@@ -110,13 +110,14 @@ public:
 
     // ---- interfaces ---------------------------------------------------
     // A new absence of employee `empId`, dated today and still to be
-    // stored. The caller sets OpenedFrom first (1 employee window, 2 leave
-    // window, 4 course window).
-    void NewNotIn(int empId);
-    // Absence `notInId` in the dialog for editing; the absence window's
-    // edit command sets OpenedFrom to 3 first.
+    // stored; closing the dialog shows `returnTo` again (nullptr: no
+    // window). An employee who does not exist is refused with a message.
+    void NewNotIn(int empId, QWidget *returnTo);
+    // Absence `notInId` in the dialog for editing; closing the dialog shows
+    // the absence window again on it.
     void OpenNotIn(int notInId);
-    // The course window, which OpenedFrom 4 shows again on closing.
+    // The course window, which is shown afresh when the dialog goes back
+    // to it.
     void setCourseWindow(QWidget *window);
 
     // ---- handlers -----------------------------------------------------
@@ -137,7 +138,7 @@ public:
     TNotInFields *Fields() const { return m_fields; }
 
 private:
-    void showOpener(int openedFrom, const QVariant &notInId);
+    void showOpener(const QVariant &notInId);
 
     TNotInFields *m_fields = nullptr;
     QPointer<QWidget> m_courseWindow;

@@ -4,7 +4,6 @@
 #include "data/DateU.h"
 #include "data/OptionsU.h"
 #include "records/VacU.h"
-#include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -21,8 +20,6 @@
 TAddVacForm *AddVacForm = nullptr;
 
 namespace {
-
-constexpr int kOpenedFromLeaveWindow = 2;
 
 QString deductionSentence(const QString &days)
 {
@@ -321,12 +318,13 @@ void TAddVacForm::FormClose()
         DataForm->EmpFullTB().close();
     }
     if (VacForm) {
-        if (MainForm && MainForm->OpenedFrom() == kOpenedFromLeaveWindow) {
+        if (returnWindow() == VacForm) {
             VacForm->close();
             VacForm->show();
         }
         VacForm->ShowAll();
     }
+    setReturnWindow(nullptr);
     leave.locate(QStringLiteral("VacID"), vacId);
 }
 

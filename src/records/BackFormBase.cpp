@@ -9,6 +9,7 @@
 #include "toolkit/Messages.h"
 #include "toolkit/WindowParts.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد أنك تريد الحذف");
+const QString kCloseUnsaved = QStringLiteral("لم تحفظ بيانات المباشرة، هل تريد إغلاق النافذة دون حفظها؟");
 const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري");
 
 } // namespace
@@ -213,6 +215,7 @@ void TBackFormBase::bindData()
     m_Navigator->setDataset(record);
     // Another record with the same dates still needs its labels.
     connect(record, &tk::Dataset::currentChanged, this, &TBackFormBase::showDateLabels);
+    connect(record, &tk::Dataset::aboutToClose, this, &TBackFormBase::recordsClosing);
     setFieldsEditable(m_editable, windowTitle());
     showDateLabels();
 }
@@ -267,7 +270,11 @@ void TBackFormBase::Edit1Change()
     tk::Dataset *record = records();
     if (!record)
         return;
-    postPending();
+    // Moving on would drop what was typed.
+    if (!postPending()) {
+        tk::msg::error(record->lastError());
+        return;
+    }
     tk::filterByNumber(m_Edit1->text(), *record, m_kind.employeeField);
 }
 
@@ -287,13 +294,33 @@ void TBackFormBase::AppActionExecute()
 
 void TBackFormBase::SaveBtnClick()
 {
-    postPending();
+    if (!postPending())
+        tk::msg::error(records()->lastError());
 }
 
 void TBackFormBase::BackBtnClick()
 {
-    postPending();
     close();
+}
+
+void TBackFormBase::closeEvent(QCloseEvent *event)
+{
+    tk::Dataset *record = records();
+    if (isVisible() && !postPending()) {
+        if (!tk::msg::confirm(record->lastError() + QStringLiteral("\n\r") + kCloseUnsaved)) {
+            event->ignore();
+            return;
+        }
+        record->cancel();
+    }
+    tk::Form::closeEvent(event);
+}
+
+void TBackFormBase::recordsClosing()
+{
+    tk::Dataset *record = records();
+    if (isVisible() && !postPending())
+        tk::msg::error(record->lastError());
 }
 
 void TBackFormBase::DelBackBtnClick()

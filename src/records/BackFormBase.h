@@ -56,12 +56,14 @@ public:
     // the employee list, and the record put into edit.
     void FormShow();
     // "*" every record, a military number that employee's, anything else
-    // none; a pending edit is stored first.
+    // none; a pending edit is stored first (when that fails the message
+    // shows and the search waits).
     void Edit1Change();
     // F5: flips IsBack, stamping or emptying BackApprovDate, and stores.
     void AppActionExecute();
-    void SaveBtnClick();                 // "حفظ"
-    void BackBtnClick();                 // "    عودة" and Esc
+    void SaveBtnClick();                 // "حفظ": stores, or says why not
+    // "    عودة" and Esc: closes the window, which stores what was typed.
+    void BackBtnClick();
     // Asks first; on Yes, DeleteReturn.
     void DelBackBtnClick();
     // Takes the record back to not returned, keeping the return date and
@@ -117,6 +119,9 @@ protected:
     void addRecordLine(const QString &caption, QLayout *line);
 
     void shownByProgram() override { FormShow(); }
+    // Every way of closing stores what was typed. When that fails the
+    // message says why and asks whether to close without it.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildWidgets();
@@ -124,6 +129,9 @@ private:
     QWidget *buildFieldsPanel();
     void showDateLabels();
     bool hasRecord() const;
+    // Another window is about to close the dataset under this one (a
+    // reopening): what was typed here is stored first, or the failure shown.
+    void recordsClosing();
 
     Kind m_kind;
     bool m_bound = false;

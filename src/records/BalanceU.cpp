@@ -68,12 +68,14 @@ bool addSundays(TDataForm &data, int sundays)
 
 // The employee's approved leave days per leave name, subtracted from the
 // balance rows of that name in one statement; names without a balance row
-// change nothing. A join rather than a sub-select per row: PostgreSQL knows
+// change nothing; a leave without a positive count takes nothing (nor
+// gives). A join rather than a sub-select per row: PostgreSQL knows
 // nothing of the size of the work table and would price the sub-select high
 // enough to compile it on every refresh.
 const QString kSubtractLeaveTaken = QStringLiteral(
     "update sumVac set days=days-coalesce(T.taken,0) from"
-    " (select VT.VacName as vname, sum(V.Days) as taken from vacation V, vactype VT"
+    " (select VT.VacName as vname, sum(case when V.Days>0 then V.Days else 0 end) as taken"
+    " from vacation V, vactype VT"
     " where V.IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID group by VT.VacName) T"
     " where T.vname=sumVac.VacName and sumVac.VacName<>''");
 

@@ -9,7 +9,7 @@
 #include "records/ApprovalCheck.h"
 #include "records/RecordParts.h"
 #include "records/VacU.h"
-#include "shell/MainU.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -25,15 +25,12 @@ TDoraForm *DoraForm = nullptr;
 
 namespace {
 
-constexpr int kOpenedFromCourseWindow = 4;
-
 const QString kSameCourses = QStringLiteral("select * from dora where EmpID=?");
 const QString kStoredCourse = QStringLiteral("select * from dora  where DID=?");
 const QString kTraineeRetired = QStringLiteral("select Retire from employee where ID=?");
 const QString kYesNo = QStringLiteral("نعم;لا");
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الدورة المشار إليها?");
-const QString kApprovedNoEdit = QStringLiteral("لا يمكن تعديل الدورة المعتمدة");
 const QString kConflict = QStringLiteral("لا يمكن اعتماد الدورة بسبب تعارضها مع ");
 const QString kCheckFailed = QStringLiteral("تعذر فحص تعارض الدورة مع الدورات والإجازات المعتمدة");
 const QString kNoPeriod = QStringLiteral("لا يمكن اعتماد الدورة قبل إدخال تاريخ بدايتها ومدتها");
@@ -293,7 +290,7 @@ void TDoraForm::filterApprovers()
 void TDoraForm::openCourseDialog(bool newCourse)
 {
     tk::Dataset &course = DataForm->DoraTB();
-    openEntry(course, AddDoraForm, newCourse, kOpenedFromCourseWindow, [&course, newCourse] {
+    openEntry(course, AddDoraForm, newCourse, [&course, newCourse] {
         if (newCourse)
             course.setValue(QStringLiteral("OrderDate"), tk::today());
     });
@@ -312,7 +309,7 @@ void TDoraForm::EditDoraActionExecute()
     if (!AddDoraForm || !signedInAdmin() || !hasCourse())
         return;
     if (DataForm->DoraTB().asBool(QStringLiteral("IsApproval"))) {
-        tk::msg::info(kApprovedNoEdit);
+        tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Course));
         return;
     }
     openCourseDialog(false);
@@ -336,7 +333,12 @@ void TDoraForm::AddApproveActionExecute()
         return;
     tk::Dataset &course = DataForm->DoraTB();
     // The check reads the stored course: what is approved must be what it
-    // saw, so a pending change is stored first.
+    // saw. A course being entered or edited in the course dialog is
+    // finished there first; a pending return is stored first.
+    if (entryUnderWay(course, AddDoraForm)) {
+        tk::msg::info(rules::enteringNoApprovalText(rules::RecordKind::Course));
+        return;
+    }
     if (course.isEditing() && !course.post()) {
         tk::msg::error(course.lastError());
         return;
@@ -356,6 +358,11 @@ bool TDoraForm::ChkDoraConflict()
     if (!DataForm)
         return true;
     const QVariant did = DataForm->DoraTB().value(QStringLiteral("DID"));
+    const QString problem = rules::approvalProblem(*DataForm, rules::RecordKind::Course, did);
+    if (!problem.isEmpty()) {
+        tk::msg::error(problem);
+        return true;
+    }
     const int course = FindDoraOverlap(did);
     const int leave = course == 0 ? FindVacOverlap(did) : 0;
     if (course < 0 || leave < 0) {
@@ -386,8 +393,6 @@ void TDoraForm::AddBackActionExecute()
     tk::Dataset &course = DataForm->DoraTB();
     if (!course.asBool(QStringLiteral("IsApproval")))
         return;
-    if (MainForm)
-        MainForm->setOpenedFrom(kOpenedFromCourseWindow);
     showFront();
     AddBackDoraForm->setFieldsEditable(true, QStringLiteral("إضافة مباشرة بعد دورة"));
     if (course.edit() && course.isNull(QStringLiteral("BackOrderDate")))
@@ -397,38 +402,48 @@ void TDoraForm::AddBackActionExecute()
 
 void TDoraForm::PrintDoraReqExecute()
 {
-    if (DataForm)
+    if (courseShown())
         PrintDoraTo(DataForm->DoraTB().asInt(QStringLiteral("DID")));
 }
 
 void TDoraForm::PrintDoraFormActionExecute()
 {
-    if (DataForm)
+    if (courseShown())
         PrintDoraNomination(DataForm->DoraTB().asInt(QStringLiteral("DID")));
 }
 
 void TDoraForm::PrintBackActionExecute()
 {
-    if (!DataForm)
+    if (!courseShown())
         return;
-    // The notice is read from the stored course.
+    // The notice is read from the stored course: a return being recorded
+    // is stored first; a course being edited in the course dialog is
+    // stored from there or not at all.
     tk::Dataset &course = DataForm->DoraTB();
-    if (course.state() == tk::Dataset::State::Edit && !course.post())
+    if (course.state() == tk::Dataset::State::Edit && !entryUnderWay(course, AddDoraForm) && !course.post()) {
+        tk::msg::error(course.lastError());
         return;
+    }
     PrintDoraBack(course.asInt(QStringLiteral("DID")));
+}
+
+bool TDoraForm::courseShown() const
+{
+    if (hasCourse() && DataForm->DoraTB().state() != tk::Dataset::State::Insert)
+        return true;
+    tk::msg::info(rules::noRecordText(rules::RecordKind::Course));
+    return false;
 }
 
 void TDoraForm::setNewNotIn(std::function<void(int)> newNotIn) { m_newNotIn = std::move(newNotIn); }
 
 void TDoraForm::startAbsence()
 {
-    if (!hasCourse())
+    if (!courseShown())
         return;
     const QVariant employee = DataForm->DoraTB().value(QStringLiteral("EmpID"));
     if (employee.isNull())
         return;
-    if (MainForm)
-        MainForm->setOpenedFrom(kOpenedFromCourseWindow);
     if (m_newNotIn)
         m_newNotIn(employee.toInt());
 }

@@ -105,6 +105,8 @@ private:
     void buildCommands();
     // The current course, when there is one stored.
     bool hasCourse() const;
+    // A stored course is shown; says so when not.
+    bool courseShown() const;
     void openCourseDialog(bool newCourse);
     // Nobody approves his own course: the approver list leaves out the trainee.
     void filterApprovers();

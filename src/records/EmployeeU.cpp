@@ -1034,8 +1034,6 @@ void TEmployeeForm::SpeedButton9Click()
     if (!m_handlers.value(QStringLiteral("AddVac")) || !DataForm)
         return;
     const int id = currentId();
-    if (MainForm)
-        MainForm->setOpenedFrom(2);
     runCommand(QStringLiteral("AddVac"));
     tk::Dataset &leave = DataForm->VacTB();
     if (leave.isEditing())
@@ -1045,8 +1043,6 @@ void TEmployeeForm::SpeedButton9Click()
 
 void TEmployeeForm::NotInBtnClick()
 {
-    if (MainForm)
-        MainForm->setOpenedFrom(1);
     runCommand(QStringLiteral("NotIn"));
 }
 

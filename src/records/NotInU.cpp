@@ -4,9 +4,8 @@
 #include "data/DateU.h"
 #include "records/AddBackU2.h"
 #include "records/AddNotInU.h"
-#include "records/EmployeeU.h"
+#include "rules/RecordRules.h"
 #include "records/VacU.h"
-#include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -22,8 +21,6 @@
 TNotInForm *NotInForm = nullptr;
 
 namespace {
-
-enum OpenedFrom { FromEmployeeWindow = 1, FromLeaveWindow = 2, FromAbsenceWindow = 3 };
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد أنلك تريد حذف التغيب");
 
@@ -144,14 +141,11 @@ void TNotInForm::FormClose()
 {
     if (!DataForm)
         return;
+    // The window opens from the main window or comes back after its
+    // absence dialog: closing it shows no other window.
     tk::Dataset &absence = DataForm->NotInTb();
     if (absence.isEditing())
         absence.cancel();
-    const int openedFrom = MainForm ? MainForm->OpenedFrom() : 0;
-    if (openedFrom == FromEmployeeWindow && EmployeeForm)
-        EmployeeForm->showMaximizedFront();
-    else if (openedFrom == FromLeaveWindow && VacForm)
-        VacForm->showMaximizedFront();
     if (!VacForm || !VacForm->isVisible()) {
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
@@ -178,10 +172,11 @@ void TNotInForm::EditNotInExecute()
 {
     if (!AddNotInForm || !hasAbsence())
         return;
-    const int notInId = absences()->asInt(QStringLiteral("NotInID"));
-    if (MainForm)
-        MainForm->setOpenedFrom(FromAbsenceWindow);
-    AddNotInForm->OpenNotIn(notInId);
+    if (absences()->asBool(QStringLiteral("IsApproval"))) {
+        tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Absence));
+        return;
+    }
+    AddNotInForm->OpenNotIn(absences()->asInt(QStringLiteral("NotInID")));
 }
 
 void TNotInForm::AppNotInActionExecute()
@@ -189,6 +184,10 @@ void TNotInForm::AppNotInActionExecute()
     if (!hasAbsence())
         return;
     tk::Dataset &absence = *absences();
+    if (entryUnderWay(absence, AddNotInForm)) {
+        tk::msg::info(rules::enteringNoApprovalText(rules::RecordKind::Absence));
+        return;
+    }
     if (absence.asBool(QStringLiteral("IsApproval"))) {
         if (absence.edit()) {
             absence.setValue(QStringLiteral("IsApproval"), 0);
@@ -214,7 +213,9 @@ void TNotInForm::AppNotInActionExecute()
 
 void TNotInForm::PrintNotInActionExecute()
 {
-    if (m_print && hasAbsence())
+    if (!hasAbsence())
+        tk::msg::info(rules::noRecordText(rules::RecordKind::Absence));
+    else if (m_print)
         m_print(absences()->asInt(QStringLiteral("NotInID")));
 }
 
@@ -236,8 +237,6 @@ void TNotInForm::SpeedButton3Click()
 {
     if (!AddBackNotInForm || !hasAbsence())
         return;
-    if (MainForm)
-        MainForm->setOpenedFrom(FromAbsenceWindow);
     AddBackNotInForm->setFieldsEditable(true, QStringLiteral("إضافة مباشرة تغيب"));
     tk::Dataset &absence = *absences();
     if (absence.edit() && absence.isNull(QStringLiteral("BackOrderDate")))

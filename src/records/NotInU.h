@@ -30,14 +30,14 @@ public:
     // ---- handlers -----------------------------------------------------
     // Every showing: the lists, and the current absence's day count.
     void FormShow();
-    // Every way of closing: drops a pending edit, shows the employee or the
-    // leave window that led here, and closes the lists nobody shows.
+    // Every way of closing: drops a pending edit and closes the lists
+    // nobody shows.
     void FormClose();
     // "*" every absence, a military number that employee's, anything else
     // none; ignored while the current absence is being edited.
     void Edit1Change();
     void Edit1DblClick();                // also a double click on the box
-    void EditNotInExecute();             // F7
+    void EditNotInExecute();             // F7: unapproved absences only
     // F5: releases an approved absence, or approves one on the day chosen
     // in the date window.
     void AppNotInActionExecute();

@@ -7,6 +7,8 @@
 
 #include "toolkit/Form.h"
 
+#include <QPointer>
+
 class QPushButton;
 class QVBoxLayout;
 
@@ -26,6 +28,12 @@ public:
     virtual void BitBtn3Click() = 0;     // store
     virtual void BitBtn4Click() = 0;     // cancel
 
+    // The window this opening of the dialog goes back to when it closes;
+    // whoever opens the dialog sets it (nullptr: none), so it never comes
+    // from an earlier opening.
+    void setReturnWindow(QWidget *window) { m_returnWindow = window; }
+    QWidget *returnWindow() const { return m_returnWindow; }
+
     QPushButton *BitBtn3() const { return m_BitBtn3; }
     QPushButton *BitBtn4() const { return m_BitBtn4; }   // "تجاهل"
 
@@ -42,4 +50,5 @@ private:
     QPushButton *m_BitBtn3 = nullptr;
     QPushButton *m_BitBtn4 = nullptr;
     bool m_closing = false;
+    QPointer<QWidget> m_returnWindow;
 };

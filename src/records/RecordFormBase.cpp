@@ -1,5 +1,6 @@
 #include "records/RecordFormBase.h"
 
+#include "records/RecordDialogBase.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -149,15 +150,14 @@ void TRecordFormBase::BitBtn1Click() { close(); }
 
 bool TRecordFormBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
 
-bool TRecordFormBase::openEntry(tk::Dataset &records, tk::Form *dialog, bool insert, int openedFrom,
+bool TRecordFormBase::openEntry(tk::Dataset &records, TRecordDialogBase *dialog, bool insert,
                                 const std::function<void()> &prepare)
 {
     if (records.isEditing() && dialog->isVisible()) {
         dialog->showMaximizedFront();
         return false;
     }
-    if (MainForm)
-        MainForm->setOpenedFrom(openedFrom);
+    dialog->setReturnWindow(this);
     if (!records.isOpen())
         records.open();
     if (!(insert ? records.insert() : records.edit())) {
@@ -168,4 +168,10 @@ bool TRecordFormBase::openEntry(tk::Dataset &records, tk::Form *dialog, bool ins
         prepare();
     dialog->showMaximizedFront();
     return true;
+}
+
+bool TRecordFormBase::entryUnderWay(const tk::Dataset &records, const QWidget *dialog)
+{
+    return records.state() == tk::Dataset::State::Insert
+        || (records.isEditing() && dialog && dialog->isVisible());
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class TRecordDialogBase;
 
 namespace tk {
 class Dataset;
@@ -80,14 +81,18 @@ protected:
     QVBoxLayout *rootLayout() const { return m_root; }
 
     bool signedInAdmin() const;
-    // Puts `records` into insert or edit and shows `dialog` maximised, the
-    // opener recorded as `openedFrom`. A record already being entered in the
-    // dialog is brought back instead of being replaced. `prepare` runs on
-    // the new or edited row before the dialog shows. False when the dataset
-    // refused (the message has been shown) or the dialog was only brought
-    // back.
-    bool openEntry(tk::Dataset &records, tk::Form *dialog, bool insert, int openedFrom,
+    // Puts `records` into insert or edit and shows `dialog` maximised, to
+    // come back to this window when it closes. A record already being
+    // entered in the dialog is brought back instead of being replaced.
+    // `prepare` runs on the new or edited row before the dialog shows. False
+    // when the dataset refused (the message has been shown) or the dialog
+    // was only brought back.
+    bool openEntry(tk::Dataset &records, TRecordDialogBase *dialog, bool insert,
                    const std::function<void()> &prepare = {});
+    // Whether `records` is being entered or edited in `dialog`, the window
+    // that enters its records: a new row, or the dialog open on it. Then an
+    // approval toggle says so and does nothing.
+    static bool entryUnderWay(const tk::Dataset &records, const QWidget *dialog);
 
 private:
     QWidget *buildCommandPanel(const Kind &kind);

@@ -6,8 +6,9 @@
 #include "data/DateTexts.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
+#include "records/AddVacU.h"
 #include "records/ApprovalCheck.h"
-#include "shell/MainU.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kOpenedFromLeaveWindow = 2;
 const QString kLineBreak = QStringLiteral("\n\r");
 const QString kConflict = QStringLiteral("لا يمكن اعتماد الإجازة بسبب تعارضها مع ");
 const QString kCheckFailed = QStringLiteral("تعذر فحص تعارض الإجازة مع الإجازات والدورات المعتمدة");
@@ -114,6 +114,11 @@ bool TVacForm::ChkVacConflict()
     if (!DataForm)
         return true;
     const QVariant vacId = DataForm->VacTB().value(QStringLiteral("VacID"));
+    const QString problem = rules::approvalProblem(*DataForm, rules::RecordKind::Leave, vacId);
+    if (!problem.isEmpty()) {
+        tk::msg::error(problem);
+        return true;
+    }
     const int leave = FindVacConflict(vacId);
     const int course = leave == 0 ? FindDoraConflict(vacId) : 0;
     if (leave < 0 || course < 0) {
@@ -136,6 +141,12 @@ void TVacForm::AddApproveActionExecute()
     tk::Dataset &leave = DataForm->VacTB();
     if (!leave.isOpen() || leave.isEmpty())
         return;
+    // What is approved is what is stored: a leave still being entered or
+    // edited in the leave dialog is finished there first.
+    if (entryUnderWay(leave, AddVacForm)) {
+        tk::msg::info(rules::enteringNoApprovalText(rules::RecordKind::Leave));
+        return;
+    }
     if (leave.isEditing() && !leave.post()) {
         tk::msg::error(leave.lastError());
         return;
@@ -249,8 +260,6 @@ void TVacForm::AddBackActionExecute()
     tk::Dataset &leave = DataForm->VacTB();
     if (!leave.isOpen() || leave.isEmpty() || !leave.asBool(QStringLiteral("IsApproval")))
         return;
-    if (MainForm)
-        MainForm->setOpenedFrom(kOpenedFromLeaveWindow);
     show();
     AddBackVacForm->setFieldsEditable(true, QStringLiteral("إضافة مباشرة"));
     if (leave.edit() && leave.isNull(QStringLiteral("BackOrderDate")))

@@ -9,6 +9,7 @@
 #include "data/DataU.h"
 #include "records/AddVacU.h"
 #include "records/RecordParts.h"
+#include "rules/RecordRules.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
@@ -27,8 +28,6 @@ TVacForm *VacForm = nullptr;
 
 namespace {
 
-constexpr int kOpenedFromLeaveWindow = 2;
-
 const QString kSubstitutes = QStringLiteral(
     "select BadelID,Ename,RangeName,Profession,ID,FromD,ToD from vacation as V,Employee as E,"
     "Badel as B,range as R where B.EmployeeID=e.ID and B.VacID=V.VacID and e.RangeID=R.RangeID "
@@ -38,7 +37,6 @@ const QString kEmployeeState = QStringLiteral(
     "select R.IsOfficer, E.NeedBadel, E.Retire from employee E left join range R "
     "on E.RangeID=R.RangeID where E.ID=?");
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?");
-const QString kApprovedNoEdit = QStringLiteral("لا يمكن تعديل الإجازة المعتمدة");
 
 void reopen(tk::Dataset &dataset)
 {
@@ -280,7 +278,7 @@ void TVacForm::DBEdit1Change()
 void TVacForm::openLeaveDialog(bool newLeave)
 {
     // A leave already being entered is finished first, not replaced.
-    openEntry(DataForm->VacTB(), AddVacForm, newLeave, kOpenedFromLeaveWindow);
+    openEntry(DataForm->VacTB(), AddVacForm, newLeave);
 }
 
 void TVacForm::AddVacBtnClick()
@@ -299,7 +297,7 @@ void TVacForm::EditVacActionExecute()
     if (!leave.isOpen() || leave.isNull(QStringLiteral("VacID")))
         return;
     if (leave.asBool(QStringLiteral("IsApproval"))) {
-        tk::msg::info(kApprovedNoEdit);
+        tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Leave));
         return;
     }
     openLeaveDialog(false);
@@ -307,39 +305,48 @@ void TVacForm::EditVacActionExecute()
 
 void TVacForm::DelVacExecute()
 {
-    if (!DataForm || !signedInAdmin())
+    if (!DataForm || !signedInAdmin() || !leaveShown())
         return;
     tk::Dataset &leave = DataForm->VacTB();
-    if (tk::msg::confirm(kDeleteQuestion) && leave.isOpen() && !leave.isEmpty()) {
-        // The data module deletes the substitutes in the same transaction.
-        if (!leave.remove())
-            tk::msg::error(leave.lastError());
-    }
+    QString why;
+    if (tk::msg::confirm(kDeleteQuestion) && !rules::deleteLeave(*DataForm, leave, &why))
+        tk::msg::error(why);
     reopen(DataForm->VacSQL());
     reopen(DataForm->AppVacSQL());
 }
 
+bool TVacForm::leaveShown() const
+{
+    const tk::Dataset *leave = DataForm ? &DataForm->VacTB() : nullptr;
+    if (leave && leave->isOpen() && !leave->isEmpty() && leave->state() != tk::Dataset::State::Insert
+        && !leave->isNull(QStringLiteral("VacID")))
+        return true;
+    tk::msg::info(rules::noRecordText(rules::RecordKind::Leave));
+    return false;
+}
+
 void TVacForm::NotInActionExecute()
 {
-    if (!DataForm || !MainForm || !AddNotInForm)
+    if (!AddNotInForm || !leaveShown())
         return;
-    MainForm->setOpenedFrom(2);
-    AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")));
+    AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")), this);
 }
 
 void TVacForm::PrintVacReq1Execute()
 {
-    if (DataForm)
+    if (leaveShown())
         PrintLeaveRequest(DataForm->VacTB(), m_PrintNamoSafAction->isVisible());
 }
 
 void TVacForm::PrintBackActionExecute()
 {
-    if (!DataForm)
+    if (!leaveShown())
         return;
-    // The notice is read from the stored leave.
+    // The notice is read from the stored leave: a return being recorded is
+    // stored first; a leave being edited in the leave dialog is stored from
+    // there or not at all.
     tk::Dataset &leave = DataForm->VacTB();
-    if (leave.isEditing() && !leave.post()) {
+    if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post()) {
         tk::msg::error(leave.lastError());
         return;
     }
@@ -348,29 +355,31 @@ void TVacForm::PrintBackActionExecute()
 
 void TVacForm::PrintVacCardExecute()
 {
-    if (DataForm)
+    if (leaveShown())
         PrintVacVoucher(DataForm->VacTB());
 }
 
 void TVacForm::NotBackActionExecute() {}
 void TVacForm::PrintNamoActionExecute()
 {
-    if (DataForm)
+    if (leaveShown())
         PrintVacNamo(DataForm->VacTB());
 }
 
 void TVacForm::PrintNamoSafActionExecute()
 {
-    if (DataForm)
+    if (leaveShown())
         PrintVacNamoSaf(DataForm->VacTB());
 }
 
 void TVacForm::BitBtn1Click()
 {
     if (DataForm) {
+        // A return being recorded is stored; a leave being entered stays
+        // with the leave dialog, which is still open.
         tk::Dataset &leave = DataForm->VacTB();
-        if (leave.isEditing())
-            leave.post();
+        if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post())
+            tk::msg::error(leave.lastError());
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
     }

@@ -141,6 +141,9 @@ protected:
 private:
     void buildCommands();
     QWidget *buildBadelPanel();
+    // Whether a stored leave is shown (the data module exists); says so
+    // when not.
+    bool leaveShown() const;
     // Puts the current leave into insert or edit and shows the leave dialog.
     void openLeaveDialog(bool newLeave);
 

@@ -33,8 +33,9 @@ public:
 
     // ---- state shared with the other windows --------------------------
     bool IsAdmin() const { return m_isAdmin; }
-    // Which window opened a record dialog: 0 main, 1 employee, 2 leave,
-    // 3 absence, 4 course window.
+    // How the employee window's edit mode was entered: 1 by its own edit
+    // button (closing goes back to browsing), 0 otherwise. The record
+    // dialogs keep their own opener.
     int OpenedFrom() const { return m_openedFrom; }
     void setOpenedFrom(int code) { m_openedFrom = code; }
     // Whether closing asks first (and then saves the options); the restart

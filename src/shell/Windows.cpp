@@ -1,5 +1,6 @@
 #include "shell/Windows.h"
 #include "data/DateTexts.h"
+#include "rules/RecordRules.h"
 
 #include <QCoreApplication>
 
@@ -36,11 +37,11 @@ static void connectCommands()
     // Absence.
     MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { NotInForm->showMaximizedFront(); });
     MainForm->setCommand(QStringLiteral("BackNotIn"), [] { AddBackNotInForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id); });
+    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
 
     // Courses.
     MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
-    DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id); });
+    DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id, DoraForm); });
     AddNotInForm->setCourseWindow(DoraForm);
 
     // Queries and lists.
@@ -89,6 +90,7 @@ void createWindows()
     AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
+    rules::installRecordGuards(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20

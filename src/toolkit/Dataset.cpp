@@ -257,6 +257,7 @@ struct Dataset::Private {
     Row original;                     // the row before edit
     QVector<bool> assigned;           // columns set since edit/insert began
     bool modified = false;            // set by code or user after the row's defaults
+    std::optional<QString> postRefusal; // set by a before-post hook
     int curBeforeInsert = -1;
 
     QString lastError;
@@ -631,6 +632,8 @@ struct Dataset::Private {
     QStringList whereClause(const Row &values, QVariantList &binds) const;
     bool readBack(QSqlQuery &query, Row &row);
     bool failPost(const QString &error);
+    // Column i of `row` goes into the pending insert or update.
+    bool writes(int i, const Row &row) const;
     bool startInsert(bool atEnd);
     bool load(bool requireRows);
 };
@@ -864,6 +867,9 @@ bool Dataset::Private::load(bool requireRows)
 
 void Dataset::close()
 {
+    if (!d->isOpen)
+        return;
+    emit aboutToClose();
     if (!d->isOpen)
         return;
     if (isEditing())
@@ -1336,6 +1342,20 @@ bool Dataset::edit()
 
 bool Dataset::isModified() const { return isEditing() && d->modified; }
 
+QStringList Dataset::changedFields() const
+{
+    QStringList names;
+    if (!isEditing() || !d->hasRow())
+        return names;
+    const Row &row = d->rows.at(d->rowIndex());
+    for (int i = 0; i < d->fields.size(); ++i)
+        if (d->writes(i, row))
+            names << d->fields.at(i).name;
+    return names;
+}
+
+void Dataset::refusePost(const QString &error) { d->postRefusal = error; }
+
 void Dataset::setReadOnly(bool readOnly)
 {
     if (d->readOnly == readOnly)
@@ -1427,19 +1447,26 @@ bool Dataset::Private::runInsert(Row &row)
     return true;
 }
 
+bool Dataset::Private::writes(int i, const Row &row) const
+{
+    if (state == State::Insert)
+        return assigned.value(i) || !isNullValue(row.at(i));
+    if (!assigned.value(i) || fields.at(i).readOnly)
+        return false;
+    const QVariant &now = row.at(i);
+    const QVariant &was = original.at(i);
+    return !(isNullValue(now) == isNullValue(was) && (isNullValue(now) || now == was));
+}
+
 bool Dataset::Private::runUpdate(Row &row)
 {
     QStringList sets;
     QVariantList binds;
     for (int i = 0; i < fields.size(); ++i) {
-        if (!assigned.value(i) || fields.at(i).readOnly)
-            continue;
-        const QVariant &now = row.at(i);
-        const QVariant &was = original.at(i);
-        if (isNullValue(now) == isNullValue(was) && (isNullValue(now) || now == was))
+        if (!writes(i, row))
             continue;
         sets << fields.at(i).name.toLower() + QStringLiteral(" = ?");
-        binds << bindValue(i, now);
+        binds << bindValue(i, row.at(i));
     }
     if (sets.isEmpty())
         return true;
@@ -1493,11 +1520,17 @@ bool Dataset::post()
     }
     if (!isEditing())
         return true;
+    d->postRefusal.reset();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
         if (!isEditing()) {
             d->setError(QStringLiteral("the change was cancelled"));
             return false;
+        }
+        if (d->postRefusal) {
+            const QString why = *d->postRefusal;
+            d->postRefusal.reset();
+            return d->failPost(why);
         }
     }
     if (!isTable())

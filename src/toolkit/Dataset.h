@@ -172,6 +172,12 @@ public:
     void cancel();
     bool remove();                       // delete the current row
     bool isModified() const;
+    // The fields a post of the pending row would write: in edit, those set
+    // to another value; in insert, every field set. Empty in browse state.
+    QStringList changedFields() const;
+    // Called by a before-post hook: the post does not happen and fails with
+    // `error` (the post-error hooks run); the row stays pending.
+    void refusePost(const QString &error);
 
     // A switch on the whole dataset: while on, edit, insert, append, remove
     // and setValue are refused (lastError says why) and bound controls show
@@ -223,6 +229,7 @@ public:
 
 signals:
     void opened();
+    void aboutToClose();                 // still open: a pending row is cancelled next
     void closed();
     void stateChanged(tk::Dataset::State state);
     void currentChanged();               // moved to another row, or rows reloaded

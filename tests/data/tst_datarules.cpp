@@ -15,7 +15,6 @@ private slots:
     void periodDates();
     void approvalFlagFollowsApprovalDate();
     void defaultReason();
-    void deletingLeaveTakesItsSubstitutes();
     void postErrors();
     void typedDates_data();
     void typedDates();
@@ -104,6 +103,16 @@ void tst_DataRules::periodDates()
         QVERIFY(ds.setValue(firstField, first.addDays(7)));
         QCOMPARE(ds.asDate(lastField), last.addDays(7));
         QCOMPARE(ds.asDate(QStringLiteral("BackDate")), back.addDays(7));
+        // Emptying the days leaves no period behind; a number brings it back.
+        QVERIFY(ds.clearValue(QStringLiteral("Days")));
+        QVERIFY(ds.isNull(lastField));
+        QVERIFY(ds.isNull(QStringLiteral("BackDate")));
+        QVERIFY(ds.setValue(QStringLiteral("Days"), days));
+        QCOMPARE(ds.asDate(lastField), last.addDays(7));
+        // So does emptying the first day.
+        QVERIFY(ds.clearValue(firstField));
+        QVERIFY(ds.isNull(lastField));
+        QVERIFY(ds.isNull(QStringLiteral("BackDate")));
     }
     ds.cancel();
 }
@@ -142,36 +151,6 @@ void tst_DataRules::defaultReason()
     QVERIFY(vac.setValue("VKindID", 3));   // empty reason: cleared
     QCOMPARE(vac.asString("Why"), QString());
     vac.cancel();
-}
-
-void tst_DataRules::deletingLeaveTakesItsSubstitutes()
-{
-    for (int vacId : {1, 2})
-        QVERIFY(m_db->exec("insert into vacation (VacID, EmployeeID) values (?, ?)", {vacId, 7}));
-    for (int substitute : {11, 12, 13})
-        QVERIFY(m_db->exec("insert into badel (VacID, EmployeeID) values (?, ?)", {1, substitute}));
-    QVERIFY(m_db->exec("insert into badel (VacID, EmployeeID) values (?, ?)", {2, 14}));
-
-    tk::Dataset &vac = form().VacTB();
-    tk::Dataset &badel = form().BadelTB();
-    QVERIFY(vac.refresh());
-    QVERIFY(badel.refresh());
-    QVERIFY(vac.locate("VacID", 1));
-    QCOMPARE(badel.recordCount(), 3);
-
-    QVERIFY(vac.remove());
-    QCOMPARE(m_db->scalar("select count(*) from badel where VacID=?", {1}).toInt(), 0);
-    QCOMPARE(m_db->scalar("select count(*) from badel").toInt(), 1);
-    QCOMPARE(m_db->scalar("select count(*) from vacation").toInt(), 1);
-    QVERIFY(vac.locate("VacID", 2));
-    QCOMPARE(badel.recordCount(), 1);
-
-    // Committed: another connection sees both deletions.
-    QSqlQuery q(m_db->otherConnection());
-    QVERIFY(q.exec("select (select count(*) from badel), (select count(*) from vacation)"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toInt(), 1);
-    QCOMPARE(q.value(1).toInt(), 1);
 }
 
 void tst_DataRules::postErrors()

@@ -6,6 +6,7 @@
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "rules/RecordRules.h"
 #include "shell/MainU.h"
 #include "toolkit/DbControls.h"
 
@@ -17,8 +18,8 @@
 namespace recordtest {
 
 // The program as the record windows see it: today and the short date format
-// pinned, a fresh catalog, the main window and, where asked, the options
-// window. Going, it empties the globals again; delete the windows first.
+// pinned, a fresh catalog with the record rules on its datasets, the main
+// window and, where asked, the options window. Going, it empties the globals again; delete the windows first.
 class ProgramFixture : public DataFormFixture {
 public:
     bool open(const QDate &today, bool withOptions = false)
@@ -27,6 +28,7 @@ public:
         setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
         if (!DataFormFixture::open())
             return false;
+        rules::installRecordGuards(form());
         if (withOptions) {
             m_options = std::make_unique<TOptionsForm>();
             OptionsForm = m_options.get();

@@ -217,6 +217,9 @@ void tst_Balance::refillSumsAddedOpeningSundaysAndLeave()
     addApprovedLeave(25, Sunday, 1);
     QVERIFY(m_db->exec("insert into vacation (EmployeeID, VKindID, Days, IsApproval) values (25, ?, 7, 0)",
                        {Annual}));
+    // An approved leave stored with a count below one, before counts were
+    // checked, adds nothing to the balance.
+    addApprovedLeave(25, Annual, -5);
     addOpening(25, Sunday, 4);
     refresh(25);
     QCOMPARE(sumVac(), (QMap<QString, int>{{QStringLiteral("اعتيادية"), 55},

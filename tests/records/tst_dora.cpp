@@ -161,7 +161,7 @@ void tst_Dora::newCourseStoredWithEarlierCourses()
     openWindow(QString::number(Emp));
     QTest::keyClick(DoraForm, Qt::Key_F8);
     QVERIFY(AddDoraForm->isVisible());
-    QCOMPARE(MainForm->OpenedFrom(), 4);
+    QCOMPARE(AddDoraForm->returnWindow(), DoraForm);
     QCOMPARE(course().state(), tk::Dataset::State::Insert);
     QCOMPARE(course().asDate(QStringLiteral("OrderDate")), kToday);
     QCOMPARE(fields()->HijriLB()->text(), HijriDateText(kToday));
@@ -469,6 +469,11 @@ void tst_Dora::adminEditsUnapprovedAndDeletes()
     QVERIFY(course().locate(QStringLiteral("DID"), pending));
     DoraForm->EditDoraActionExecute();
     QVERIFY(AddDoraForm->isVisible());
+    // Not approved under the dialog.
+    DoraForm->AddApproveActionExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد الدورة أثناء إدخالها أو تعديلها، "
+                                                 "قم بتخزينها أو تجاهلها أولاً"));
+    QCOMPARE(column(pending, QStringLiteral("IsApproval")).toInt(), 0);
     QCOMPARE(course().asDate(QStringLiteral("OrderDate")), QDate(2010, 2, 23));
     type(fields()->DBEdit9(), QStringLiteral("ممتاز"));
     AddDoraForm->BitBtn3Click();
@@ -504,7 +509,6 @@ void tst_Dora::returnCycle()
     QVERIFY(AddBackDoraForm->isVisible());
     QCOMPARE(AddBackDoraForm->windowTitle(), QStringLiteral("إضافة مباشرة بعد دورة"));
     QVERIFY(AddBackDoraForm->FieldsPanel()->isEnabled());
-    QCOMPARE(MainForm->OpenedFrom(), 4);
     QVERIFY(course().isEditing());
     QCOMPARE(course().asDate(QStringLiteral("BackOrderDate")), kToday);
     QCOMPARE(AddBackDoraForm->DBEdit1()->text(), QStringLiteral("قيادة"));
@@ -553,10 +557,7 @@ void tst_Dora::commandsFollowTheCourse()
     const int today = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 2, 27), 4, true);    // to 2 March
     const int retired = addCourse(Retired, QStringLiteral("ج"), QDate(2010, 1, 3), 2, true, true);
     QList<int> absences;
-    DoraForm->setNewNotIn([&absences](int employee) {
-        absences << employee;
-        QCOMPARE(MainForm->OpenedFrom(), 4);
-    });
+    DoraForm->setNewNotIn([&absences](int employee) { absences << employee; });
     openWindow(QStringLiteral("*"));
 
     QVERIFY(course().locate(QStringLiteral("DID"), over));

@@ -42,6 +42,7 @@ private slots:
     void dayCount_data();
     void dayCount();
     void cancelledNewAbsenceLeavesNothing();
+    void eachOpeningGoesBackWhereItCameFrom();
     void absenceWindowCountsToToday();
     void approveWithChosenDateAndRelease();
     void editFromAbsenceWindowComesBack();
@@ -96,7 +97,7 @@ void tst_NotIn::init()
     NotInForm = new TNotInForm;
     AddNotInForm = new TAddNotInForm;
     AddBackNotInForm = new TAddBackNotInForm;
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id); });
+    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
     tk::msg::clearLog();
 }
 
@@ -163,7 +164,6 @@ void tst_NotIn::newAbsenceFromEmployeeWindow()
     EmployeeForm->Edit1()->setText(QString::number(Emp));
     EmployeeForm->NotInBtnClick();
 
-    QCOMPARE(MainForm->OpenedFrom(), 1);
     QVERIFY(!EmployeeForm->isVisible());
     QVERIFY(AddNotInForm->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Insert);
@@ -224,8 +224,7 @@ void tst_NotIn::dayCount()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(int, days);
-    MainForm->setOpenedFrom(2);
-    AddNotInForm->NewNotIn(Emp);
+    AddNotInForm->NewNotIn(Emp, nullptr);
     absence().setValue(QStringLiteral("FromDate"), from);
     absence().setValue(QStringLiteral("ToDate"), to.isValid() ? QVariant(to) : QVariant());
     QCOMPARE(dialogFields()->DaysED()->text(), QString::number(days));
@@ -235,17 +234,51 @@ void tst_NotIn::dayCount()
 
 void tst_NotIn::cancelledNewAbsenceLeavesNothing()
 {
-    MainForm->setOpenedFrom(1);
-    AddNotInForm->NewNotIn(Emp);
+    AddNotInForm->NewNotIn(Emp, EmployeeForm);
     AddNotInForm->BitBtn4()->click();
     QVERIFY(!AddNotInForm->isVisible());
     QVERIFY(EmployeeForm->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
     // Neither does closing the dialog by its frame.
-    AddNotInForm->NewNotIn(Emp);
+    AddNotInForm->NewNotIn(Emp, EmployeeForm);
     AddNotInForm->close();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
+}
+
+// Where a window goes back to depends on how it was opened this time, not
+// on an earlier opening.
+void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
+{
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    EmployeeForm->EmpBtnClick();
+    EmployeeForm->Edit1()->setText(QString::number(Emp));
+    EmployeeForm->NotInBtnClick();
+    QVERIFY(!EmployeeForm->isVisible());
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(EmployeeForm->isVisible());
+    EmployeeForm->close();
+
+    // The absence window from the main window goes back nowhere.
+    NotInForm->showMaximizedFront();
+    NotInForm->close();
+    QVERIFY(!EmployeeForm->isVisible());
+
+    // Its dialog goes back to it.
+    NotInForm->showMaximizedFront();
+    NotInForm->Edit1()->setText(QStringLiteral("*"));
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
+    NotInForm->EditNotInExecute();
+    QVERIFY(AddNotInForm->isVisible());
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(NotInForm->isVisible());
+    NotInForm->close();
+    QVERIFY(!EmployeeForm->isVisible());
+
+    // A new absence from nowhere in particular goes back nowhere.
+    AddNotInForm->NewNotIn(Emp, nullptr);
+    AddNotInForm->BitBtn4Click();
+    QVERIFY(!EmployeeForm->isVisible() && !NotInForm->isVisible());
 }
 
 // ---- the absence window -----------------------------------------------------------
@@ -336,18 +369,29 @@ void tst_NotIn::approveWithChosenDateAndRelease()
 void tst_NotIn::editFromAbsenceWindowComesBack()
 {
     addAbsence(Other, QDate(2023, 12, 1), QDate(2023, 12, 1), false);
-    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), true, 3);
-    addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), false);
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    const int approved = addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), true);
     showAbsenceWindow(QString::number(Emp));
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
 
-    QVERIFY(NotInForm->Actions()->execute(NotInForm->EditNotIn()));   // F7, approved or not
-    QCOMPARE(MainForm->OpenedFrom(), 3);
+    // An approved absence is not opened for editing.
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), approved));
+    QVERIFY(NotInForm->Actions()->execute(NotInForm->EditNotIn()));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل التغيب المعتمد"));
+    QVERIFY(!AddNotInForm->isVisible());
+
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
+    QVERIFY(NotInForm->Actions()->execute(NotInForm->EditNotIn()));   // F7
     QVERIFY(!NotInForm->isVisible());
     QVERIFY(AddNotInForm->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Edit);
     QCOMPARE(absence().recordCount(), 1);
     QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("3"));
+    // The absence window, reached again from the main window, does not
+    // approve what the dialog holds.
+    NotInForm->AppNotInActionExecute();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد التغيب أثناء إدخاله أو تعديله، "
+                                                 "قم بتخزينه أو تجاهله أولاً"));
+    QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
 
     absence().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
     absence().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 14));
@@ -402,7 +446,6 @@ void tst_NotIn::returnRecordedApprovedDeleted()
     AddBackNotInForm->setPrintNotInBack([&printed](int n) { printed << n; });
     showAbsenceWindow(QString::number(Emp));
     NotInForm->SpeedButton3()->click();
-    QCOMPARE(MainForm->OpenedFrom(), 3);
     QVERIFY(AddBackNotInForm->isVisible());
     QVERIFY(NotInForm->isVisible());
     QCOMPARE(AddBackNotInForm->windowTitle(), QStringLiteral("إضافة مباشرة تغيب"));
@@ -444,9 +487,7 @@ void tst_NotIn::returnFromMainWindow()
 {
     const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), true, 4);
     absence().close();
-    MainForm->setOpenedFrom(1);
     AddBackNotInForm->ShowFromMain();
-    QCOMPARE(MainForm->OpenedFrom(), 3);
     QVERIFY(AddBackNotInForm->isVisible());
     QVERIFY(absence().isOpen());
     QCOMPARE(absence().asInt(QStringLiteral("NotInID")), id);

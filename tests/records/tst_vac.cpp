@@ -1,15 +1,18 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "records/AddNotInU.h"
 #include "records/AddVacU.h"
 #include "records/VacU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
+#include "rules/RecordRules.h"
 #include "toolkit/DbControls.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -23,6 +26,7 @@ enum { OfficerEmp = 1, SergeantEmp = 5, Approver = 7, RetiredEmp = 9 };
 const QDate kToday(2024, 1, 4);
 const QString kAnnualWhy = QStringLiteral("لقضاء الإجازة السنوية");
 const QString kSickWhy = QStringLiteral("مرض");
+const QString kDays = QStringLiteral("عدد الأيام يجب أن يكون رقماً صحيحاً أكبر من صفر");
 
 } // namespace
 
@@ -42,8 +46,13 @@ private slots:
     void approversLeaveOutTheEmployee();
     void cancelledNewLeaveLeavesNothing();
     void editApprovedRefusedUnapprovedOpens();
+    void leaveInTheDialogIsNotApprovedUnderIt();
+    void storeNeedsFirstDayAndDays_data();
+    void storeNeedsFirstDayAndDays();
+    void commandsNeedAShownLeave();
     void ordinaryUserCannotEditOrDelete();
     void adminDeletesLeaveWithSubstitutes();
+    void failedDeleteKeepsLeaveAndSubstitutes();
     void searchBox_data();
     void searchBox();
     void searchIgnoredWhileEntering();
@@ -137,7 +146,7 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
     // The main window's F8 runs the leave window's add command without showing it.
     VacForm->AddVacActionExecute();
-    QCOMPARE(MainForm->OpenedFrom(), 2);
+    QCOMPARE(AddVacForm->returnWindow(), VacForm);
     QVERIFY(AddVacForm->isVisible());
     QVERIFY(!VacForm->isVisible());
     QCOMPARE(leave().state(), tk::Dataset::State::Insert);
@@ -317,6 +326,109 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
     QCOMPARE(leave().asInt("VacID"), pending);
 }
 
+// F7 on a leave that is not approved, then F5 in the leave window: the
+// approval waits for the dialog. Approved meanwhile on another workstation,
+// the dialog's change is refused rather than stored on an approved leave.
+void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
+{
+    signIn(true);
+    const int pending = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
+    addLeave(SergeantEmp, Annual, QDate(2023, 12, 15), 3, true);
+    openWindow(QString::number(SergeantEmp));
+    QVERIFY(leave().locate("VacID", pending));
+    VacForm->EditVacActionExecute();
+    QVERIFY(AddVacForm->isVisible());
+
+    tk::msg::clearLog();
+    QTest::keyClick(VacForm, Qt::Key_F5);
+    QCOMPARE(tk::msg::lastText(), rules::enteringNoApprovalText(rules::RecordKind::Leave));
+    QCOMPARE(m_db->scalar(QStringLiteral("select IsApproval from vacation where VacID=?"), {pending}).toInt(), 0);
+    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
+    QVERIFY(AddVacForm->isVisible());
+
+    // Twelve days would run into the approved leave from the 15th.
+    fields()->e1()->selectAll();
+    QTest::keyClicks(fields()->e1(), QStringLiteral("12"));
+    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    QSqlQuery elsewhere(m_db->otherConnection());
+    QVERIFY(elsewhere.exec(QStringLiteral("update vacation set IsApproval=1 where VacID=%1").arg(pending)));
+    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
+    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(m_db->scalar(QStringLiteral("select Days from vacation where VacID=?"), {pending}).toInt(), 3);
+    AddVacForm->BitBtn4Click();
+    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+}
+
+void tst_Vac::storeNeedsFirstDayAndDays_data()
+{
+    QTest::addColumn<QString>("from");      // typed
+    QTest::addColumn<QVariant>("days");
+    QTest::addColumn<QString>("refusal");   // empty: stored
+    QTest::newRow("3 days") << "03/01/2024" << QVariant(3) << QString();
+    QTest::newRow("-5 days") << "03/01/2024" << QVariant(-5) << kDays;
+    QTest::newRow("0 days") << "03/01/2024" << QVariant(0) << kDays;
+    QTest::newRow("no days") << "03/01/2024" << QVariant() << kDays;
+    QTest::newRow("no first day") << "" << QVariant(3) << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
+}
+
+void tst_Vac::storeNeedsFirstDayAndDays()
+{
+    QFETCH(QString, from);
+    QFETCH(QVariant, days);
+    QFETCH(QString, refusal);
+    signIn(true);
+    VacForm->show();
+    VacForm->AddVacActionExecute();
+    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
+    QTest::keyClicks(fields()->VFromEd(), from);
+    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
+    leave().setValue(QStringLiteral("Days"), days);
+    tk::msg::clearLog();
+    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    const int stored = m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt();
+    if (refusal.isEmpty()) {
+        QVERIFY(!AddVacForm->isVisible());
+        QCOMPARE(stored, 1);
+    } else {
+        QCOMPARE(tk::msg::lastText(), refusal);
+        QVERIFY(AddVacForm->isVisible());
+        QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+        QCOMPARE(stored, 0);
+    }
+}
+
+// With no leave shown (the search box is empty on every showing) the
+// commands that need one say so and do nothing: no absence for employee 0,
+// no blank letter.
+void tst_Vac::commandsNeedAShownLeave()
+{
+    signIn(true);
+    addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
+    TAddNotInForm absenceDialog;
+    AddNotInForm = &absenceDialog;
+    openWindow(QString());
+    QVERIFY(leave().isEmpty());
+    const QString noLeave = QStringLiteral("لا توجد إجازة معروضة");
+
+    VacForm->NotInActionExecute();
+    QVERIFY(!absenceDialog.isVisible());
+    QCOMPARE(tk::msg::lastText(), noLeave);
+    for (QAction *print : {VacForm->PrintVacReq1(), VacForm->PrintBackAction(), VacForm->PrintVacCard(),
+                           VacForm->PrintNamoAction()}) {
+        tk::msg::clearLog();
+        print->trigger();
+        QCOMPARE(tk::msg::lastText(), noLeave);
+    }
+    // Nor may anything else start an absence for nobody.
+    tk::msg::clearLog();
+    absenceDialog.NewNotIn(0, VacForm);
+    QVERIFY(!absenceDialog.isVisible());
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يوجد موظف بالرقم العسكري 0"));
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
+    AddNotInForm = nullptr;
+}
+
 void tst_Vac::ordinaryUserCannotEditOrDelete()
 {
     signIn(false);
@@ -359,6 +471,35 @@ void tst_Vac::adminDeletesLeaveWithSubstitutes()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
     QCOMPARE(m_db->scalar(QStringLiteral("select VacID from vacation")).toInt(), keep);
+}
+
+// Substitutes that cannot be deleted keep their leave: nothing goes, and
+// the operator is told.
+void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
+{
+    signIn(true);
+    const int vacId = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, true);
+    QVERIFY(m_db->exec(QStringLiteral("insert into badel (VacID, EmployeeID) values (?, ?)"), {vacId, Approver}));
+    QSqlQuery ddl(m_db->form().database());
+    if (m_db->form().isPostgres()) {
+        QVERIFY(ddl.exec(QStringLiteral("create function refuse_delete() returns trigger language plpgsql as "
+                                        "$$ begin raise exception 'kept'; end $$")));
+        QVERIFY(ddl.exec(QStringLiteral("create trigger keep before delete on badel for each row "
+                                        "execute function refuse_delete()")));
+    } else {
+        QVERIFY(ddl.exec(QStringLiteral("create trigger keep before delete on badel "
+                                        "begin select raise(abort, 'kept'); end")));
+    }
+    openWindow(QString::number(SergeantEmp));
+    QCOMPARE(leave().asInt("VacID"), vacId);
+
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    VacForm->DelVacExecute();
+    QCOMPARE(tk::msg::log().last().kind, tk::msg::Kind::Error);
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("تعذر حذف الإجازة وبدلائها، لم يحذف شيء"));
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 1);
+    QCOMPARE(leave().asInt("VacID"), vacId);
 }
 
 // ---- search and the record-changed hook ---------------------------------------------

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -37,6 +38,8 @@ private slots:
     void approvalConflicts_data();
     void approvalConflicts();
     void unapprovedNeverBlocksAndWithdrawalClears();
+    void approvalNeedsFirstDayAndDays_data();
+    void approvalNeedsFirstDayAndDays();
     void ordinaryUserCannotApprove();
 
     void substituteCheck_data();
@@ -46,6 +49,7 @@ private slots:
 
     void recordToggleAndDeleteReturn();
     void browseReturnsAndSearch();
+    void closingTheReturnWindowKeepsWhatWasTyped();
 
     void grabWindows();
 
@@ -221,6 +225,32 @@ void tst_VacApproval::approvalConflicts()
     QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
+void tst_VacApproval::approvalNeedsFirstDayAndDays_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("firstDay");
+    QTest::addColumn<QString>("refusal");
+    const QString days = QStringLiteral("عدد الأيام يجب أن يكون رقماً صحيحاً أكبر من صفر");
+    QTest::newRow("0 days") << 0 << true << days;
+    QTest::newRow("-5 days") << -5 << true << days;
+    QTest::newRow("no first day") << 3 << false << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
+}
+
+void tst_VacApproval::approvalNeedsFirstDayAndDays()
+{
+    QFETCH(int, days);
+    QFETCH(bool, firstDay);
+    QFETCH(QString, refusal);
+    const int tested = addLeave(Emp, QDate(2010, 3, 5), days, false);
+    if (!firstDay)
+        QVERIFY(m_db->exec(QStringLiteral("update vacation set VFrom=null where VacID=?"), {tested}));
+    goTo(tested);
+    tk::msg::clearLog();
+    VacForm->AddApproveActionExecute();
+    QCOMPARE(tk::msg::lastText(), refusal);
+    QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
+}
+
 void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, false);
@@ -369,7 +399,6 @@ void tst_VacApproval::recordToggleAndDeleteReturn()
     QVERIFY(AddBackVacForm->isVisible());
     QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
     QVERIFY(AddBackVacForm->FieldsPanel()->isEnabled());
-    QCOMPARE(MainForm->OpenedFrom(), 2);
     QVERIFY(leave().isEditing());
     QCOMPARE(leave().asDate(QStringLiteral("BackOrderDate")), QDate(2010, 3, 11));
     QVERIFY(!AddBackVacForm->HDateLB()->text().isEmpty());
@@ -458,11 +487,55 @@ void tst_VacApproval::browseReturnsAndSearch()
     // The main window's F3 keeps the mode the last opening chose.
     AddBackVacForm->BackBtnClick();
     QVERIFY(!AddBackVacForm->isVisible());
-    MainForm->setOpenedFrom(4);
     AddBackVacForm->ShowFromMain();
-    QCOMPARE(MainForm->OpenedFrom(), 0);
     QVERIFY(AddBackVacForm->isVisible());
     QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
+}
+
+// Whatever closes the return window, or the leave table under it, stores
+// what was typed; a store that fails says why and asks before dropping it.
+void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
+{
+    m_db->main().LogIn(false, QStringLiteral("clerk"));
+    const int vac = addLeave(Emp, QDate(2010, 2, 20), 5, true);
+    openLeaveWindow();
+    auto typeNote = [](const QString &text) {
+        AddBackVacForm->BackNoteEd()->selectAll();
+        recordtest::typeText(AddBackVacForm->BackNoteEd(), text);
+    };
+
+    // Its frame.
+    VacForm->AddBackActionExecute();
+    typeNote(QStringLiteral("باشر متأخراً"));
+    AddBackVacForm->close();
+    QVERIFY(!AddBackVacForm->isVisible());
+    QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر متأخراً"));
+    QCOMPARE(column(vac, QStringLiteral("BackOrderDate")).toDate(), kToday);
+
+    // The main window's F2 reopening the leave table.
+    VacForm->AddBackActionExecute();
+    typeNote(QStringLiteral("بعذر"));
+    m_db->main().VacBtnClick();
+    QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("بعذر"));
+    AddBackVacForm->close();
+
+    // The leave deleted on another workstation meanwhile.
+    VacForm->AddBackActionExecute();
+    typeNote(QStringLiteral("لا يحفظ"));
+    QSqlQuery elsewhere(m_db->otherConnection());
+    QVERIFY(elsewhere.exec(QStringLiteral("delete from vacation where VacID=%1").arg(vac)));
+    const QString question = QStringLiteral(
+        "تم تعديل هذا السجل أو حذفه من جهاز آخر، أعد فتح النافذة وحاول مرة أخرى\n\r"
+        "لم تحفظ بيانات المباشرة، هل تريد إغلاق النافذة دون حفظها؟");
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    QTest::keyClick(AddBackVacForm, Qt::Key_Escape);
+    QCOMPARE(tk::msg::lastText(), question);
+    QVERIFY(AddBackVacForm->isVisible());
+    QVERIFY(leave().isEditing());
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    AddBackVacForm->close();
+    QVERIFY(!AddBackVacForm->isVisible());
+    QVERIFY(!leave().isEditing());
 }
 
 // Pictures of the two windows for looking at them (STAFFREC_GRAB_DIR).

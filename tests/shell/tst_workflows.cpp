@@ -99,6 +99,7 @@ private slots:
     void firstStartToEverydayUse();
     void leaveFromRequestToReturn();
     void signOutBesideTheEmployeeWindow();
+    void absenceFromTheLeaveWindowLeavesNoTrace();
 
 private:
     // Start-up as the program body does it, with the date format pinned.
@@ -562,6 +563,53 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     QTest::keyClick(MainForm, Qt::Key_F8);
     QVERIFY(!AddVacForm->isVisible());
     QVERIFY(VacForm->VacActionList1()->isSuspended());
+}
+
+// ---- an absence started from the leave window -----------------------------------
+
+void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into vacation (EmployeeID, VFrom, VTo, Days) values (5, ?, ?, 3)"),
+                    {QDate(2024, 3, 10), QDate(2024, 3, 12)}));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+
+    // The leave window opens with no leave shown: nothing to add an absence
+    // to, nothing to print.
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    QVERIFY(VacForm->isVisible());
+    QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
+    QVERIFY(!AddNotInForm->isVisible());
+    QTest::keyClick(VacForm, Qt::Key_F6);
+    QCOMPARE(fx.messages(), (QStringList{QStringLiteral("لا توجد إجازة معروضة"), QStringLiteral("لا توجد إجازة معروضة")}));
+
+    // On the employee's leave, "إضافة تغيب" goes to the absence dialog and
+    // back to the leave window.
+    QTest::keyClicks(VacForm->Edit1(), QStringLiteral("5"));
+    QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
+    QVERIFY(AddNotInForm->isVisible());
+    QVERIFY(!VacForm->isVisible());
+    QTest::keyClick(AddNotInForm->BitBtn4(), Qt::Key_Space);      // "تجاهل"
+    QVERIFY(VacForm->isVisible());
+    click(VacForm, "BitBtn1");                                   // "إغلاق"
+
+    // The absence window from the main window closes back to the main
+    // window alone, where F6 is the courses.
+    QTest::keyClick(MainForm, Qt::Key_F5);
+    QVERIFY(NotInForm->isVisible());
+    QTest::keyClick(NotInForm, Qt::Key_Escape);
+    QVERIFY(!NotInForm->isVisible());
+    QVERIFY(!VacForm->isVisible());
+    QTest::keyClick(MainForm, Qt::Key_F6);
+    QVERIFY(DoraForm->isVisible());
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_Workflows)

@@ -1,0 +1,64 @@
+#pragma once
+// The rules every leave, course, absence and substitute row obeys, whichever
+// window writes it:
+// - a row names an employee who exists;
+// - a leave or course has a first day and a whole number of days of at
+//   least 1, to be stored and to be approved;
+// - an approved record keeps its own values: only its return to work, its
+//   approval itself (and the running count of an open absence, the name of
+//   a course) may change; the approval is read from the catalog under the
+//   employee lock that the approval toggles take, so two workstations
+//   cannot interleave a change and an approval;
+// - a leave goes with its substitutes, or neither goes.
+
+#include <QString>
+#include <QVariant>
+
+class TDataForm;
+
+namespace tk {
+class Dataset;
+}
+
+namespace rules {
+
+enum class RecordKind { Leave, Course, Absence };
+
+// "لا يمكن تعديل الإجازة المعتمدة" and its course and absence forms.
+QString approvedNoEditText(RecordKind kind);
+// The approval toggles' refusal while the record is entered or edited.
+QString enteringNoApprovalText(RecordKind kind);
+// What a command that needs a record says when none is shown.
+QString noRecordText(RecordKind kind);
+QString changedElsewhereText();
+
+// Why a leave or course with this first day and number of days cannot be
+// stored; empty when it can. Absences have no such rule.
+QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant &days);
+// Why stored record `key` cannot be approved: its period as periodProblem
+// sees it, or no last day; empty when it can (absences always can).
+QString approvalProblem(TDataForm &data, RecordKind kind, const QVariant &key);
+// Why `employee` cannot be named by a record: none chosen, no such
+// employee, or the lookup failed; empty when he exists.
+QString employeeProblem(TDataForm &data, const QVariant &employee);
+
+// Why the pending row of `records` (the data module's table of `kind`)
+// cannot be stored; empty when it can. Reads the stored row, so it belongs
+// inside the unit of work that writes it.
+QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &records);
+
+// Hangs these rules on the data module's VacTB, DoraTB, NotInTb and BadelTB
+// (once; repeating is harmless): every post of a leave, course or absence
+// runs storeProblem under the lock of its employee (the stored one and the
+// new one) and is written in that unit of work, or fails with the rule's
+// message and keeps the row pending. A post made inside a unit of work that
+// is already open (an approval toggle) joins it. A substitute must name an
+// employee who exists.
+void installRecordGuards(TDataForm &data);
+
+// Deletes the current leave of `leave` (the data module's VacTB) and its
+// substitutes in one transaction: both go, or neither and `message` says
+// why.
+bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message);
+
+} // namespace rules
