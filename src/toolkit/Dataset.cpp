@@ -260,6 +260,7 @@ struct Dataset::Private {
     int curBeforeInsert = -1;
 
     QString lastError;
+    QString refusal;                  // set by a hook through refuse()
 
     QHash<QString, QVector<FieldHook>> fieldHooks;
     QHash<QString, SetTextHook> textHooks;
@@ -1088,6 +1089,16 @@ QVariant Dataset::value(int visibleRow, const QString &field) const
     return d->fieldValue(d->visible.at(visibleRow), field);
 }
 
+QVariant Dataset::oldValue(const QString &field) const
+{
+    if (d->state == State::Insert || !d->hasRow())
+        return {};
+    if (d->state == State::Browse)
+        return value(field);
+    const int i = d->columnOf(field);
+    return i < 0 ? QVariant() : d->original.value(i);
+}
+
 bool Dataset::isNull(const QString &field) const { return isNullValue(value(field)); }
 
 QString Dataset::asString(const QString &field) const
@@ -1493,8 +1504,13 @@ bool Dataset::post()
     }
     if (!isEditing())
         return true;
+    d->refusal.clear();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
+        if (!d->refusal.isEmpty()) {
+            d->setError(d->refusal);
+            return false;
+        }
         if (!isEditing()) {
             d->setError(QStringLiteral("the change was cancelled"));
             return false;
@@ -1571,8 +1587,14 @@ bool Dataset::remove()
         d->setError(QStringLiteral("the rows of a query cannot be changed"));
         return false;
     }
-    for (const Hook &h : std::as_const(d->beforeDeleteHooks))
+    d->refusal.clear();
+    for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
         h(*this);
+        if (!d->refusal.isEmpty()) {
+            d->setError(d->refusal);
+            return false;
+        }
+    }
     if (!d->hasRow())
         return false;
     const int rowIndex = d->rowIndex();
@@ -1598,6 +1620,11 @@ bool Dataset::remove()
 }
 
 // ---- hooks -----------------------------------------------------------------
+
+void Dataset::refuse(const QString &reason)
+{
+    d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;
+}
 
 void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }
 void Dataset::onSetText(const QString &field, SetTextHook hook) { d->textHooks[field.toLower()] = std::move(hook); }

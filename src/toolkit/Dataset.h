@@ -145,6 +145,9 @@ public:
 
     QVariant value(const QString &field) const;         // current row; invalid when none
     QVariant value(int visibleRow, const QString &field) const;
+    // The current row's value as it was before the pending edit (stored
+    // value); invalid while inserting or when there is no row.
+    QVariant oldValue(const QString &field) const;
     bool isNull(const QString &field) const;
     QString asString(const QString &field) const;       // null: ""
     int asInt(const QString &field) const;              // null or not a number: 0
@@ -194,6 +197,10 @@ public:
     void onDeleteError(Hook hook);
     void onAfterScroll(Hook hook);
     void onPostError(PostErrorHook hook);
+    // Called by a before-post or before-delete hook: the post or delete does
+    // not happen, returns false with `reason` as lastError (no post-error
+    // hook runs), and the row stays as it was (still pending for a post).
+    void refuse(const QString &reason);
 
     // ---- filter -------------------------------------------------------
     // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",
