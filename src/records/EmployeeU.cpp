@@ -4,6 +4,7 @@
 #include "data/DateU.h"
 #include "records/BalanceU.h"
 #include "records/ChodeEmpU.h"
+#include "rules/Presence.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
@@ -43,8 +44,6 @@ const QString kBadPictureFile = QStringLiteral("تعذرت قراءة الصور
 const QString kEmpVacSql = QStringLiteral(
     "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 and "
     "V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
-const QString kServingSql =
-    QStringLiteral("select count(*) as n from employee where Retire<>1");
 // Serving employees away today on approved leave or an approved course, each
 // counted once whatever he is on.
 const QString kAwaySql = QStringLiteral(
@@ -977,15 +976,16 @@ void TEmployeeForm::UpdateCounts()
     if (!DataForm)
         return;
     TDataForm &dm = *DataForm;
-    const QVariant day = tk::today();
-    if (!dm.DoSql(kServingSql) || dm.sql1().isEmpty())
-        return;
-    const int serving = dm.sql1().asInt(QStringLiteral("n"));
+    const QDate day = tk::today();
     if (!dm.DoSql(kAwaySql, {day, day}) || dm.sql1().isEmpty())
         return;
     const int away = dm.sql1().asInt(QStringLiteral("n"));
+    // Present as the query window counts them: absent employees are not.
+    const int present = rules::presentCount(dm.database(), day);
+    if (present < 0)
+        return;
     m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(away));
-    m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(qMax(0, serving - away)));
+    m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(present));
 }
 
 // ---- commands ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpSumU.h"
 #include "reports/PrNotAttendU.h"
+#include "rules/Presence.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -31,9 +32,10 @@ namespace {
 
 // ---- statements; every outside value is bound ----------------------------------
 
+// The present employees as the presence rule defines them, with their rank
+// where they have one.
 const QString kPresent = QStringLiteral(
-    "select ID,Ename,RangeName from Employee E,range R where E.RangeID=R.RangeID and Retire<>1 ");
-const QString kPresentEnd = QStringLiteral(" and EmpCase=1 Group By ID,Ename,RangeName order by ID");
+    "select E.ID,E.Ename,R.RangeName from employee E left join range R on R.RangeID=E.RangeID");
 
 // One select per away state. Each keeps every employee of its state, also
 // one without a record of that kind (overdue from a leave that is over, he
@@ -154,39 +156,6 @@ QLabel *countLabel(const QString &name, QWidget *parent)
 }
 
 } // namespace
-
-// ---- the set of employees ----------------------------------------------------------
-
-EmpFilter EmpFilter::fromCode(int code)
-{
-    if (code >= 1 && code <= 9)
-        return group(code);
-    if (code >= 11 && code <= 99)
-        return office(code - 10);
-    if (code > 100)
-        return branch(code - 100);
-    return EmpFilter();
-}
-
-QString EmpFilter::condition() const
-{
-    switch (m_kind) {
-    case Kind::Group:
-        return QStringLiteral(" and E.GID=?");
-    case Kind::Office:
-        return QStringLiteral(" and E.OfficeID=?");
-    case Kind::Branch:
-        return QStringLiteral(" and E.BranchID=?");
-    case Kind::All:
-        break;
-    }
-    return QString();
-}
-
-QVariantList EmpFilter::params() const
-{
-    return m_kind == Kind::All ? QVariantList() : QVariantList{m_id};
-}
 
 // ---- the window --------------------------------------------------------------------
 
@@ -452,10 +421,12 @@ int TQueryForm::LoadPresentList(const EmpFilter &set)
 {
     if (!DataForm)
         return -1;
+    const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
+    const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
+                        + QStringLiteral(" order by E.ID");
     // Both runs, so that a failure leaves no older rows in sql1 either.
-    const QString sql = kPresent + set.condition() + kPresentEnd;
-    const bool ok = DataForm->DoQuerySql1(sql, set.params());
-    DataForm->DoSql(sql, set.params());
+    const bool ok = DataForm->DoQuerySql1(sql, present.params);
+    DataForm->DoSql(sql, present.params);
     return ok ? DataForm->QuerySql1().recordCount() : -1;
 }
 
@@ -479,7 +450,13 @@ int TQueryForm::LoadNotPresentList(const EmpFilter &set)
 
 void TQueryForm::FillPresentList(int code) { FillPresentList(EmpFilter::fromCode(code)); }
 
-void TQueryForm::FillPresentList(const EmpFilter &set) { setCount(m_c1, LoadPresentList(set)); }
+void TQueryForm::FillPresentList(const EmpFilter &set)
+{
+    LoadPresentList(set);
+    // The same count as the employee window's.
+    if (DataForm)
+        setCount(m_c1, rules::presentCount(DataForm->database(), tk::today(), set));
+}
 
 void TQueryForm::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
 

@@ -341,9 +341,9 @@ void tst_Employee::countsServingEmployeesOnce()
 {
     browse(QString());
     // Serving: 25, 30, 40. Away: 30 (leave and course, once); the retired
-    // 31 is not counted; the absent 40 counts as present.
+    // 31 is not counted; the absent 40 is not present either.
     QCOMPARE(window().OutLB()->text(), QStringLiteral("المجـــازون: 1"));
-    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 2"));
+    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 1"));
 }
 
 void tst_Employee::retiredEmployeeAndStateWord()

@@ -20,6 +20,7 @@ private slots:
     void filterCodes_data();
     void filterCodes();
     void everybodyOnShow();
+    void presentCountAgreesWithTheEmployeeWindow();
     void oneGroupOfficeOrBranch_data();
     void oneGroupOfficeOrBranch();
     void movingTheListRecomputes();
@@ -117,6 +118,17 @@ void tst_Query::everybodyOnShow()
     window().FillPresentList(0);
     QCOMPARE(DataForm->sql1().recordCount(), 6);
     QCOMPARE(column(DataForm->QuerySql1(), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+}
+
+// Both windows count the present alike: the absent 105 and the overdue 107
+// are present in neither.
+void tst_Query::presentCountAgreesWithTheEmployeeWindow()
+{
+    QCOMPARE(window().c1()->text(), QStringLiteral("6"));
+    EmployeeForm->EmpBtnClick();
+    QVERIFY(QTest::qWaitForWindowExposed(EmployeeForm));
+    QCOMPARE(EmployeeForm->InLB()->text(), QStringLiteral("المتواجدون: 6"));
+    EmployeeForm->close();
 }
 
 void tst_Query::oneGroupOfficeOrBranch_data()
