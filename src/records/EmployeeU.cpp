@@ -4,6 +4,7 @@
 #include "data/DateU.h"
 #include "records/BalanceU.h"
 #include "records/ChodeEmpU.h"
+#include "rules/EmployeeNumber.h"
 #include "rules/Presence.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
@@ -616,6 +617,12 @@ void TEmployeeForm::bindData()
         if (MainForm && !MainForm->IsAdmin())
             ds.cancel();
     });
+    // A new military number takes the employee's records along with it.
+    rules::followEmployeeNumber(emp);
+    emp.onPostError([this](tk::Dataset &, const QString &) {
+        m_storeErrorShown = true;
+        return tk::Dataset::PostErrorAction::Fail;
+    });
     m_FBPanel->bindData();
 }
 
@@ -999,8 +1006,14 @@ bool TEmployeeForm::postEmployee()
         emp.cancel();
         return true;
     }
-    // A failed store has been reported by the data module; the row stays.
-    return emp.post();
+    // A store the catalog refused has been reported by the data module; a
+    // rule's refusal says why here. Either way the row stays.
+    m_storeErrorShown = false;
+    if (emp.post())
+        return true;
+    if (!m_storeErrorShown && emp.isEditing())
+        tk::msg::error(emp.lastError());
+    return false;
 }
 
 void TEmployeeForm::clearEmployeeFilter()

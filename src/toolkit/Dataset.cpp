@@ -1621,6 +1621,15 @@ bool Dataset::remove()
 
 // ---- hooks -----------------------------------------------------------------
 
+void Dataset::setStoredValue(const QString &field, const QVariant &value)
+{
+    const int i = d->columnOf(field);
+    if (d->state != State::Edit || i < 0 || i >= d->original.size())
+        return;
+    const auto v = d->coerce(i, value);
+    d->original[i] = v ? *v : QVariant();
+}
+
 void Dataset::refuse(const QString &reason)
 {
     d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;

@@ -197,6 +197,11 @@ public:
     void onDeleteError(Hook hook);
     void onAfterScroll(Hook hook);
     void onPostError(PostErrorHook hook);
+    // For a before-post hook that has itself written `value` into `field`
+    // of the stored row (a key moved together with the rows that refer to
+    // it): the post finds the row by that value and does not write it again,
+    // and a cancel goes back to it.
+    void setStoredValue(const QString &field, const QVariant &value);
     // Called by a before-post or before-delete hook: the post or delete does
     // not happen, returns false with `reason` as lastError (no post-error
     // hook runs), and the row stays as it was (still pending for a post).
