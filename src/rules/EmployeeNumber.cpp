@@ -1,6 +1,7 @@
 #include "rules/EmployeeNumber.h"
 
 #include "data/Schema.h"
+#include "rules/Count.h"
 #include "toolkit/Dataset.h"
 
 #include <QDebug>
@@ -106,14 +107,10 @@ bool renumberEmployee(QSqlDatabase db, const QVariant &from, const QVariant &to,
 
 QString employeeDeletionRefusal(const QSqlDatabase &db, const QVariant &id)
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) from users where EID=?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next()) {
-        qWarning().noquote() << "account check failed:" << q.lastError().text().trimmed();
+    const auto accounts = count(db, QStringLiteral("select count(*) from users where EID=?"), {id});
+    if (!accounts)
         return kCheckFailed;
-    }
-    return q.value(0).toInt() > 0 ? kHasAccount : QString();
+    return *accounts > 0 ? kHasAccount : QString();
 }
 
 void followEmployeeNumber(tk::Dataset &employees)

@@ -1,10 +1,7 @@
 #include "rules/Presence.h"
 
 #include "data/Presence.h"
-
-#include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "rules/Count.h"
 
 namespace rules {
 
@@ -30,15 +27,10 @@ PresentSet presentEmployees(const QDate &day, const EmpFilter &set)
 int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set)
 {
     const PresentSet present = presentEmployees(day, set);
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) from employee E") + present.join + QStringLiteral(" where ")
-              + present.condition);
-    for (const QVariant &p : present.params)
-        q.addBindValue(p);
-    if (q.exec() && q.next())
-        return q.value(0).toInt();
-    qWarning().noquote() << "present count failed:" << q.lastError().text().trimmed();
-    return -1;
+    const auto n = count(db, QStringLiteral("select count(*) from employee E") + present.join
+                                 + QStringLiteral(" where ") + present.condition,
+                         present.params);
+    return n ? int(*n) : -1;
 }
 
 } // namespace rules

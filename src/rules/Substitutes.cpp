@@ -1,10 +1,7 @@
 #include "rules/Substitutes.h"
 
+#include "rules/Count.h"
 #include "toolkit/Dataset.h"
-
-#include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace rules {
 
@@ -52,21 +49,16 @@ QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const Q
 {
     if (leave.isNull() || officer.isNull())
         return {};
-    QSqlQuery q(db);
     QString sql = QStringLiteral("select count(*) from Badel where VacID=? and EmployeeID=?");
     QVariantList params{leave, officer};
     if (!substituteRow.isNull()) {
         sql += QStringLiteral(" and BadelID<>?");
         params << substituteRow;
     }
-    q.prepare(sql);
-    for (const QVariant &v : std::as_const(params))
-        q.addBindValue(v);
-    if (!q.exec() || !q.next()) {
-        qWarning().noquote() << "substitute check failed:" << q.lastError().text().trimmed();
+    const auto rows = count(db, sql, params);
+    if (!rows)
         return kCheckFailed;
-    }
-    return q.value(0).toInt() > 0 ? kAlreadySubstitute : QString();
+    return *rows > 0 ? kAlreadySubstitute : QString();
 }
 
 void guardSubstitutes(tk::Dataset &substitutes)
