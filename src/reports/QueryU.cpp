@@ -67,19 +67,22 @@ const QString kServingEnd = QStringLiteral("  and E.GID=G.GID order by E.ID");
 
 // The returns to work of leave and of absences (not of courses): the same
 // seven columns from either table, titled.
+struct ReturnsColumn {
+    const char *leave, *absence, *title;
+    bool date;
+};
+const ReturnsColumn kReturnsColumns[] = {{"EmployeeID", "EmpID", "رقم الموظف", false},
+                                         {"BackOrderDate", "BackOrderDate", "تاريخ الطلب", true},
+                                         {"BackDate", "BackDate", "تاريخ المباشرة", true},
+                                         {"BackApprovalEmpID", "BackApprovalEmpID", "معتمدها", false},
+                                         {"BackApprovDate", "BackApprovDate", "تاريخ الاعتماد", true},
+                                         {"'إجازة'", "'تغيب'", "بعد", false},
+                                         {"BackNote", "BackNote", "ملاحظات", false}};
+
 QString returnsSql()
 {
-    const struct {
-        const char *leave, *absence, *title;
-    } columns[] = {{"EmployeeID", "EmpID", "رقم الموظف"},
-                   {"BackOrderDate", "BackOrderDate", "تاريخ الطلب"},
-                   {"BackDate", "BackDate", "تاريخ المباشرة"},
-                   {"BackApprovalEmpID", "BackApprovalEmpID", "معتمدها"},
-                   {"BackApprovDate", "BackApprovDate", "تاريخ الاعتماد"},
-                   {"'إجازة'", "'تغيب'", "بعد"},
-                   {"BackNote", "BackNote", "ملاحظات"}};
     QStringList leave, absence;
-    for (const auto &c : columns) {
+    for (const ReturnsColumn &c : kReturnsColumns) {
         const QString as = QStringLiteral(" as \"") + QString::fromUtf8(c.title) + QLatin1Char('"');
         leave << QString::fromUtf8(c.leave) + as;
         absence << QString::fromUtf8(c.absence) + as;
@@ -182,7 +185,10 @@ void TQueryForm::buildWidgets()
 {
     auto *root = new QHBoxLayout(this);
     // Right to left: the controls at the right, the grid filling the left.
-    auto *side = new QVBoxLayout;
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setObjectName(QStringLiteral("SidePanel"));
+    auto *side = new QVBoxLayout(sidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(buildChoicePanel());
 
     auto listPanel = [this](const QString &name, const QString &caption, QWidget *list) {
@@ -244,7 +250,13 @@ void TQueryForm::buildWidgets()
     close->setObjectName(QStringLiteral("BitBtn1"));
     connect(close, &QPushButton::clicked, this, &TQueryForm::BitBtn1Click);
     side->addWidget(close);
-    root->addLayout(side, 0);
+    // One width whichever panel the choice shows, so that the choices stay
+    // where they are under the mouse.
+    int width = 0;
+    for (QWidget *w : sidePanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        width = qMax(width, w->sizeHint().width());
+    sidePanel->setFixedWidth(width);
+    root->addWidget(sidePanel, 0);
 
     auto *gridSide = new QVBoxLayout;
     m_DBNavigator1 = tk::moveNavigator(QStringLiteral("DBNavigator1"), this);
@@ -496,8 +508,13 @@ void TQueryForm::ShowBackQuery()
 {
     if (!DataForm)
         return;
+    tk::Dataset &returns = DataForm->QuerySql1();
+    // Dates as every grid shows them, though their titles name no date column.
+    for (const ReturnsColumn &c : kReturnsColumns)
+        if (c.date)
+            returns.setDisplayFormat(QString::fromUtf8(c.title), QStringLiteral("yyyy/mm/dd"));
     DataForm->DoQuerySql1(returnsSql());
-    showOnGrid(DataForm->QuerySql1());
+    showOnGrid(returns);
 }
 
 void TQueryForm::ShowGroupsQuery()

@@ -102,6 +102,12 @@ QString formatNumber(double v, const QString &format)
     return c.toString(v, 'f', decimals);
 }
 
+// "yyyy/mm/dd" and the like.
+bool looksLikeDateFormat(const QString &f)
+{
+    return f.contains(QLatin1String("yy"), Qt::CaseInsensitive) && !f.contains(QLatin1Char(';'));
+}
+
 bool looksLikeNumberFormat(const QString &f)
 {
     static const QRegularExpression re(QStringLiteral("^[#0,]*(\\.[#0]+)?$"));
@@ -1148,7 +1154,10 @@ static QString displayOf(const FieldInfo &f, const QVariant &v)
     if (isNullValue(v))
         return {};
     const QString &fmt = f.displayFormat;
-    if (f.isDate || v.typeId() == QMetaType::QDate) {
+    // A column of dates under a name of its own (a title given in the
+    // statement) shows them as dates once it is given a date format.
+    if (f.isDate || v.typeId() == QMetaType::QDate
+        || (looksLikeDateFormat(fmt) && FilterExpr::toDate(v).isValid())) {
         const QDate date = FilterExpr::toDate(v);
         return date.toString(fmt.isEmpty() || fmt.contains(QLatin1Char(';')) ? dateFormatDefault() : qtDateFormat(fmt));
     }

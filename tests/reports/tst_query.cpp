@@ -3,6 +3,7 @@
 #include "toolkit/DbControls.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -34,6 +35,8 @@ private slots:
     void statisticsOfNobody();
     void printButtonsFollowTheChoice_data();
     void printButtonsFollowTheChoice();
+    void choicesStayPutWhateverThePanel();
+    void grabWindow();
 
 private:
     TQueryForm &window() { return *QueryForm; }
@@ -233,6 +236,11 @@ void tst_Query::listsOfLeaveAbsenceAndReturns()
         rows << returns.value(row, "رقم الموظف").toString() + QLatin1Char(' ') + returns.value(row, "بعد").toString();
     rows.sort();
     QCOMPARE(rows, (QStringList{"101 تغيب", "104 إجازة", "105 تغيب"}));
+    // Dates read as in every other grid.
+    QVERIFY(returns.locate("رقم الموظف", 104));
+    QCOMPARE(returns.displayText("تاريخ المباشرة"), QStringLiteral("2024/01/06"));
+    QCOMPARE(returns.displayText("تاريخ الطلب"), QStringLiteral("2024/01/06"));
+    QCOMPARE(returns.displayText("تاريخ الاعتماد"), QStringLiteral("2024/01/06"));
     // Counts are everybody's whatever the list.
     QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
 }
@@ -384,6 +392,37 @@ void tst_Query::printButtonsFollowTheChoice()
             if (p.name == QLatin1String("lb2"))
                 ids << p.text;
         QCOMPARE(ids, print.ids);
+    }
+}
+
+// The panel of choices 4 to 7 does not widen the side: the choices stay
+// under the mouse.
+void tst_Query::choicesStayPutWhateverThePanel()
+{
+    auto *choices = window().findChild<QWidget *>(QStringLiteral("RadioGroup1"));
+    QVERIFY(choices);
+    QList<QRect> places;
+    for (int choice = TQueryForm::Employees; choice <= TQueryForm::EmpStats; ++choice) {
+        window().setChoice(choice);
+        window().layout()->activate();
+        places << QRect(choices->mapTo(&window(), QPoint(0, 0)), choices->size());
+    }
+    for (const QRect &place : std::as_const(places))
+        QCOMPARE(place, places.first());
+}
+
+// Set STAFFREC_GRAB_DIR to look at the window under each choice.
+void tst_Query::grabWindow()
+{
+    const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
+    if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
+        QSKIP("set STAFFREC_GRAB_DIR to grab the window");
+    window().showNormal();
+    window().resize(1000, 640);
+    for (int choice = TQueryForm::Employees; choice <= TQueryForm::EmpStats; ++choice) {
+        window().setChoice(choice);
+        QTest::qWait(50);
+        QVERIFY(window().grab().save(QDir(dir).filePath(QStringLiteral("query-%1.png").arg(choice))));
     }
 }
 
