@@ -12,6 +12,7 @@
 #include "data/DataU.h"
 #include "records/BalanceU.h"
 #include "records/EmployeeU.h"
+#include "rules/Presence.h"
 #include "toolkit/Dataset.h"
 
 #include <benchmark/benchmark.h>
@@ -291,6 +292,27 @@ void UpdatePresencePlain(benchmark::State &state, TDataForm *form)
         plainPresence(form->database());
 }
 
+// The present count both windows show: the away sets once, joined.
+void PresentCount(benchmark::State &state, TDataForm *form)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rules::presentCount(form->database(), kToday));
+}
+
+// The same count asked per serving employee, one subquery per row.
+void PresentCountPerRow(benchmark::State &state, TDataForm *form)
+{
+    const QString sql = QStringLiteral(
+        "select count(*) from employee E where E.Retire<>1"
+        " and not exists (select 1 from vacation V where V.EmployeeID=E.ID and V.IsApproval=1 and ? between V.VFrom and V.VTo)"
+        " and not exists (select 1 from dora D where D.EmpID=E.ID and D.IsApproval=1 and ? between D.FromDate and D.ToDate)"
+        " and not exists (select 1 from vacation V where V.EmployeeID=E.ID and V.IsApproval=1 and ? > V.VTo"
+        " and not (V.IsBack=1 and V.BackApprovDate is not null))"
+        " and not exists (select 1 from notin N where N.EmpID=E.ID and N.IsApproval=1 and (N.ToDate is null or ? <= N.ToDate))");
+    for (auto _ : state)
+        run(form->database(), sql, {kToday, kToday, kToday, kToday});
+}
+
 // What the employee window runs for the balances of one employee: his
 // approved leave per type, then RefillSumVac.
 void BalanceRefresh(benchmark::State &state, TDataForm *form)
@@ -459,6 +481,8 @@ int main(int argc, char **argv)
     } cases[] = {
         {"UpdatePresence/data-module", UpdatePresence, benchmark::kMillisecond},
         {"UpdatePresence/plain-query", UpdatePresencePlain, benchmark::kMillisecond},
+        {"PresentCount/rule", PresentCount, benchmark::kMillisecond},
+        {"PresentCount/per-row-subqueries", PresentCountPerRow, benchmark::kMillisecond},
         {"BalanceRefresh/data-module", BalanceRefresh, benchmark::kMicrosecond},
         {"BalanceRefresh/plain-query", BalanceRefreshPlain, benchmark::kMicrosecond},
         {"EmployeeRefresh/data-module", EmployeeRefresh, benchmark::kMicrosecond},

@@ -2,6 +2,7 @@
 #include "DataU.h"
 
 #include "data/DateTexts.h"
+#include "data/Presence.h"
 #include "toolkit/Messages.h"
 
 #include <QSqlDatabase>
@@ -79,59 +80,6 @@ void reopen(tk::Dataset &query)
     query.close();
     query.open();
 }
-
-// Presence states for the day bound to every "?": on leave (2), absent or
-// not back (3), on a course (4), else present (1). Sets are rebuilt in this
-// order and a later update wins, so 4 beats 3 beats 2; retired employees are
-// taken out of every set and keep the state they had.
-struct PresenceStatement {
-    const char *sql;
-    int dateParams;
-};
-
-const PresenceStatement kPresenceStatements[] = {
-    {"delete from IDIn", 0},
-    {"delete from IDV", 0},
-    {"delete from IDNotIn", 0},
-    {"delete from IDDora", 0},
-    // An employee is named once: the key drops repeats. (Grouping instead
-    // makes SQLite walk the whole leave table by employee.)
-    {"insert into IdV select EmployeeID from Vacation where IsApproval=1 and ? between VFrom and VTo"
-     " on conflict do nothing",
-     1},
-    {"delete from IdV where EmpID in (select ID from Employee where Retire=1)", 0},
-    {"insert into IdDora select EmpID from Dora where IsApproval=1 and ? between FromDate and ToDate"
-     " on conflict do nothing",
-     1},
-    {"delete from IdDora where EmpID in (select ID from Employee where Retire=1)", 0},
-    // Leave over without an approved return, however long ago; an approved
-    // absence still running, whatever its first day. The union drops repeats.
-    {"insert into IdNotIn select EmployeeID from Vacation where IsApproval=1 and ? > VTo and "
-     " not (IsBack=1 and not(BackApprovDate Is Null))"
-     " union select EmpID from NotIn where "
-     " (IsApproval=1) and ((ToDate Is Null)or(? <= ToDate))",
-     2},
-    {"delete from IdNotIn where EmpID in (select ID from Employee where Retire=1)", 0},
-    {"insert into IdIn select ID from Employee", 0},
-    {"delete from IdIn where EmpID in (select ID from Employee where Retire=1)", 0},
-    {"delete from IdIn where EmpID in (select EmpID from IdNotIn)", 0},
-    {"delete from IdIn where EmpID in (select EmpID from IdV)", 0},
-    {"delete from IdIn where EmpID in (select EmpID from IdDora)", 0},
-    // Rows already in the state are not rewritten: the result is the same and
-    // a daily recomputation touches only the employees whose state moved.
-    {"UPDATE Employee SET EmpCAse=1 where ID in(select EmpID from IdIn)"
-     " and (EmpCase is null or EmpCase<>1)",
-     0},
-    {"UPDATE Employee SET EmpCAse=2 where ID in(select EmpID from IdV)"
-     " and (EmpCase is null or EmpCase<>2)",
-     0},
-    {"UPDATE Employee SET EmpCAse=3 where ID in(select EmpID from IdNotIn)"
-     " and (EmpCase is null or EmpCase<>3)",
-     0},
-    {"UPDATE Employee SET EmpCAse=4 where ID in(select EmpID from IdDora)"
-     " and (EmpCase is null or EmpCase<>4)",
-     0},
-};
 
 } // namespace
 
@@ -248,31 +196,5 @@ void TDataForm::UpdateNotInDays()
 
 bool TDataForm::UpdatePresence()
 {
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        return false;
-    const QVariant day = tk::today();
-    const bool own = db.transaction();
-    // Each statement stands alone: one that fails is undone back to its
-    // savepoint (PostgreSQL would otherwise refuse the rest) and skipped.
-    bool allRan = true;
-    for (const PresenceStatement &statement : kPresenceStatements) {
-        const bool guarded = own && DoSql(QStringLiteral("savepoint presence"));
-        QVariantList params;
-        for (int i = 0; i < statement.dateParams; ++i)
-            params << day;
-        if (DoSql(QString::fromLatin1(statement.sql), params)) {
-            if (guarded)
-                DoSql(QStringLiteral("release savepoint presence"));
-        } else {
-            allRan = false;
-            if (guarded)
-                DoSql(QStringLiteral("rollback to savepoint presence"));
-        }
-    }
-    if (own && !db.commit()) {
-        db.rollback();
-        return false;
-    }
-    return allRan;
+    return presence::recompute(database(), tk::today());
 }

@@ -97,8 +97,9 @@ public:
     // Attaches the field and dataset rules; called once by the constructor.
     void InstallRules();
     // Recomputes every serving employee's presence state for today in one
-    // transaction; false when a statement failed (it was skipped) or the
-    // transaction could not be committed.
+    // transaction (presence::recompute: workstations take turns); false
+    // when a statement failed (it was skipped) or the transaction could not
+    // be committed.
     bool UpdatePresence();
     // NotInTb's day count; tells onNotInDays what the absence window shows
     // (no last day's name while the employee is still absent).

@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "records/RecordParts.h"
+#include "rules/Substitutes.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -107,6 +108,8 @@ void TAddBadelForm::bindData()
                      {m_RankCombo, QStringLiteral("RangeName")}});
     m_FromDEd->bind(substitute, QStringLiteral("FromD"));
     m_ToDEd->bind(substitute, QStringLiteral("ToD"));
+    // One officer stands in once per leave, whichever way the row is posted.
+    rules::guardSubstitutes(*substitute);
 }
 
 void TAddBadelForm::shownByProgram()

@@ -4,6 +4,8 @@
 #include "data/DateU.h"
 #include "records/BalanceU.h"
 #include "records/ChodeEmpU.h"
+#include "rules/EmployeeNumber.h"
+#include "rules/Presence.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
@@ -43,8 +45,6 @@ const QString kBadPictureFile = QStringLiteral("تعذرت قراءة الصور
 const QString kEmpVacSql = QStringLiteral(
     "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 and "
     "V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
-const QString kServingSql =
-    QStringLiteral("select count(*) as n from employee where Retire<>1");
 // Serving employees away today on approved leave or an approved course, each
 // counted once whatever he is on.
 const QString kAwaySql = QStringLiteral(
@@ -617,6 +617,12 @@ void TEmployeeForm::bindData()
         if (MainForm && !MainForm->IsAdmin())
             ds.cancel();
     });
+    // A new military number takes the employee's records along with it.
+    rules::followEmployeeNumber(emp);
+    emp.onPostError([this](tk::Dataset &, const QString &) {
+        m_storeErrorShown = true;
+        return tk::Dataset::PostErrorAction::Fail;
+    });
     m_FBPanel->bindData();
 }
 
@@ -977,15 +983,16 @@ void TEmployeeForm::UpdateCounts()
     if (!DataForm)
         return;
     TDataForm &dm = *DataForm;
-    const QVariant day = tk::today();
-    if (!dm.DoSql(kServingSql) || dm.sql1().isEmpty())
-        return;
-    const int serving = dm.sql1().asInt(QStringLiteral("n"));
+    const QDate day = tk::today();
     if (!dm.DoSql(kAwaySql, {day, day}) || dm.sql1().isEmpty())
         return;
     const int away = dm.sql1().asInt(QStringLiteral("n"));
+    // Present as the query window counts them: absent employees are not.
+    const int present = rules::presentCount(dm.database(), day);
+    if (present < 0)
+        return;
     m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(away));
-    m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(qMax(0, serving - away)));
+    m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(present));
 }
 
 // ---- commands ------------------------------------------------------------------
@@ -999,8 +1006,14 @@ bool TEmployeeForm::postEmployee()
         emp.cancel();
         return true;
     }
-    // A failed store has been reported by the data module; the row stays.
-    return emp.post();
+    // A store the catalog refused has been reported by the data module; a
+    // rule's refusal says why here. Either way the row stays.
+    m_storeErrorShown = false;
+    if (emp.post())
+        return true;
+    if (!m_storeErrorShown && emp.isEditing())
+        tk::msg::error(emp.lastError());
+    return false;
 }
 
 void TEmployeeForm::clearEmployeeFilter()

@@ -145,6 +145,7 @@ private:
     bool m_bound = false;
     bool m_suspendedLists = false;
     bool m_inRefresh = false;        // a refresh runs, or FormShow holds it back
+    bool m_storeErrorShown = false;  // the data module has reported the failed store
     QHash<QString, QWidget *> m_controls;
     QHash<QString, EmployeeHandler> m_handlers;
     QHash<QString, QPushButton *> m_commandButtons;

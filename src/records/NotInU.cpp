@@ -13,6 +13,7 @@
 #include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
+#include <QSqlQuery>
 #include <QDialog>
 #include <QMenuBar>
 #include <QPushButton>
@@ -54,6 +55,7 @@ TNotInForm::TNotInForm(QWidget *parent) : TRecordFormBase(absenceWindow(), paren
     m_NIPanel = new TNotInFields(TNotInFields::Record, this);
     m_NIPanel->setObjectName(QStringLiteral("NIPanel"));
     setRecordView(m_NIPanel);
+    buildGridColumns();
     connect(Edit1(), &QLineEdit::textChanged, this, &TNotInForm::Edit1Change);
     bindData();
 }
@@ -83,6 +85,62 @@ void TNotInForm::buildCommands()
     connect(m_SpeedButton3, &QPushButton::clicked, this, &TNotInForm::SpeedButton3Click);
 }
 
+// Every column of the absence, with the employee's, the approver's and the
+// title's names beside their numbers, as the leave list shows them.
+void TNotInForm::buildGridColumns()
+{
+    auto field = [](const char *name) { return tk::GridColumn{QString::fromLatin1(name)}; };
+    auto named = [](const char *name, const char *title, const char *key,
+                    std::function<QString(const QVariant &)> lookup) {
+        return tk::GridColumn{QString::fromLatin1(name), QString::fromUtf8(title), 0, QString::fromLatin1(key),
+                              std::move(lookup)};
+    };
+    const auto employee = [this](const QVariant &id) { return employeeName(id); };
+    NISGrid()->setGridColumns({
+        field("NotInID"), field("NotInOrderDate"), field("EmpID"),
+        named("EmpName", "الاسم", "EmpID", employee),
+        field("FromDate"), field("ToDate"), field("Days"), field("ApprovalEmpID"),
+        named("ApprovalName", "اسم المعتمد", "ApprovalEmpID", employee),
+        field("ApprovalDate"), field("IsApproval"),
+        tk::GridColumn{QStringLiteral("MPosID"), QStringLiteral("م المنصب")},
+        named("MPosName", "منصب المعتمد", "MPosID", [this](const QVariant &id) { return titleName(id); }),
+        field("Why"), field("Note"), field("IsBack"), field("BackOrderDate"), field("BackDate"),
+        field("BackApprovalEmpID"), field("BackApprovDate"), field("BackNote"), field("MPosIDBack")});
+    NISGrid()->setFitColumns(true);
+}
+
+QString TNotInForm::employeeName(const QVariant &id)
+{
+    if (!m_namesRead)
+        readNames();
+    return id.isNull() ? QString() : m_employeeNames.value(id.toLongLong());
+}
+
+QString TNotInForm::titleName(const QVariant &id)
+{
+    if (!m_namesRead)
+        readNames();
+    return id.isNull() ? QString() : m_titleNames.value(id.toLongLong());
+}
+
+// Only the employees that absences name: one statement, not every employee.
+void TNotInForm::readNames()
+{
+    m_namesRead = true;
+    m_employeeNames.clear();
+    m_titleNames.clear();
+    if (!DataForm)
+        return;
+    QSqlQuery q(DataForm->database());
+    if (q.exec(QStringLiteral("select ID, EName from employee where ID in (select EmpID from notin)"
+                              " or ID in (select ApprovalEmpID from notin)")))
+        while (q.next())
+            m_employeeNames.insert(q.value(0).toLongLong(), q.value(1).toString());
+    if (q.exec(QStringLiteral("select MPID, ManagerPos from mpos")))
+        while (q.next())
+            m_titleNames.insert(q.value(0).toLongLong(), q.value(1).toString());
+}
+
 void TNotInForm::bindData()
 {
     if (m_bound || !DataForm)
@@ -92,6 +150,13 @@ void TNotInForm::bindData()
     m_NIPanel->bindData();
     DBNavigator1()->setDataset(&absence);
     absence.setHeading(QStringLiteral("Days"), QStringLiteral("عدد الأيام"));
+    // Names are read again once something they come from has changed.
+    for (tk::Dataset *source : {&absence, &DataForm->EmpTB(), &DataForm->MPosTB()}) {
+        const auto stale = [this] { m_namesRead = false; };
+        connect(source, &tk::Dataset::opened, this, stale);
+        connect(source, &tk::Dataset::rowsReset, this, stale);
+        connect(source, &tk::Dataset::rowChanged, this, stale);
+    }
     NISGrid()->setDataset(&absence);
     DataForm->onNotInDays = [this](bool stillAbsent, const QString &fromDay, const QString &toDay) {
         m_NIPanel->showStillAbsent(stillAbsent);

@@ -7,6 +7,7 @@
 
 #include "records/RecordFormBase.h"
 
+#include <QHash>
 #include <functional>
 
 class QAction;
@@ -71,7 +72,13 @@ protected:
 
 private:
     void buildCommands();
+    void buildGridColumns();
     bool hasAbsence() const;
+    // The names the grid shows beside the numbers, read when first asked
+    // for after the absences, employees or titles changed.
+    QString employeeName(const QVariant &id);
+    QString titleName(const QVariant &id);
+    void readNames();
 
     QAction *m_EditNotIn = nullptr;
     QAction *m_AppNotInAction = nullptr;
@@ -84,6 +91,9 @@ private:
     TNotInFields *m_NIPanel = nullptr;
     PrintHandler m_print;
     bool m_bound = false;
+    QHash<qint64, QString> m_employeeNames;   // of the employees and approvers of absences
+    QHash<qint64, QString> m_titleNames;      // approver titles
+    bool m_namesRead = false;
 };
 
 extern TNotInForm *NotInForm;

@@ -1,6 +1,7 @@
 #include "records/RefTableForm.h"
 
 #include "data/DataU.h"
+#include "rules/ReferenceRows.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -162,6 +163,8 @@ void TRefTableForm::bindData()
     if (m_bound || !DataForm)
         return;
     tk::Dataset &ds = (DataForm->*m_description.dataset)();
+    // A row is stored with its name or not at all, whichever way it is posted.
+    rules::requireReferenceName(ds);
     m_navigator->setDataset(&ds);
     for (const auto &bind : std::as_const(m_binders))
         bind(ds);

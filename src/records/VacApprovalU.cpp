@@ -9,6 +9,8 @@
 #include "records/AddVacU.h"
 #include "records/ApprovalCheck.h"
 #include "rules/RecordRules.h"
+#include "rules/Substitutes.h"
+#include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
@@ -33,14 +35,6 @@ const QString kLeaveOverlap = QStringLiteral("select * from Vacation  where Empl
     + overlapTests("VFrom", "VTo") + QStringLiteral(" order by VacID");
 const QString kCourseOverlap = QStringLiteral("select * from Dora  where EmpID=? and IsApproval=1 and ")
     + overlapTests("FromDate", "ToDate") + QStringLiteral(" order by DID");
-// Serving officers other than the employee with no leave, approved or
-// not, sharing a day with the period. A leave row without an employee
-// must not empty the list (NOT IN over a null matches nothing).
-const QString kCandidates = QStringLiteral(
-    "select ID,Ename,RangeName,Profession from Employee as E,range as R where E.Retire<>1 "
-    "and E.RangeID=R.RangeID and E.ID<>? and R.IsOfficer=1 and not E.ID in"
-    " (select EmployeeID from Vacation as V where V.EmployeeID is not null and ")
-    + overlapTests("V.VFrom", "V.VTo") + QStringLiteral(") order by E.ID");
 
 QVariant dateParam(const QDate &date)
 {
@@ -178,7 +172,9 @@ void TVacForm::AddBadelActionExecute()
     const QDate to = leave.asDate(QStringLiteral("VTo"));
     tk::Dataset &candidates = DataForm->BodalaSQL();
     candidates.close();
-    candidates.setSql(kCandidates, periodParams(leave.value(QStringLiteral("EmployeeID")), from, to));
+    const rules::CandidatesQuery free = rules::substituteCandidates(
+        leave.value(QStringLiteral("EmployeeID")), leave.value(QStringLiteral("VacID")), from, to);
+    candidates.setSql(free.sql, free.params);
     candidates.open();
 
     if (!substitute.open() || !substitute.insert()) {

@@ -5,6 +5,7 @@
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpSumU.h"
 #include "reports/PrNotAttendU.h"
+#include "rules/Presence.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -31,9 +32,10 @@ namespace {
 
 // ---- statements; every outside value is bound ----------------------------------
 
+// The present employees as the presence rule defines them, with their rank
+// where they have one.
 const QString kPresent = QStringLiteral(
-    "select ID,Ename,RangeName from Employee E,range R where E.RangeID=R.RangeID and Retire<>1 ");
-const QString kPresentEnd = QStringLiteral(" and EmpCase=1 Group By ID,Ename,RangeName order by ID");
+    "select E.ID,E.Ename,R.RangeName from employee E left join range R on R.RangeID=E.RangeID");
 
 // One select per away state. Each keeps every employee of its state, also
 // one without a record of that kind (overdue from a leave that is over, he
@@ -65,19 +67,22 @@ const QString kServingEnd = QStringLiteral("  and E.GID=G.GID order by E.ID");
 
 // The returns to work of leave and of absences (not of courses): the same
 // seven columns from either table, titled.
+struct ReturnsColumn {
+    const char *leave, *absence, *title;
+    bool date;
+};
+const ReturnsColumn kReturnsColumns[] = {{"EmployeeID", "EmpID", "رقم الموظف", false},
+                                         {"BackOrderDate", "BackOrderDate", "تاريخ الطلب", true},
+                                         {"BackDate", "BackDate", "تاريخ المباشرة", true},
+                                         {"BackApprovalEmpID", "BackApprovalEmpID", "معتمدها", false},
+                                         {"BackApprovDate", "BackApprovDate", "تاريخ الاعتماد", true},
+                                         {"'إجازة'", "'تغيب'", "بعد", false},
+                                         {"BackNote", "BackNote", "ملاحظات", false}};
+
 QString returnsSql()
 {
-    const struct {
-        const char *leave, *absence, *title;
-    } columns[] = {{"EmployeeID", "EmpID", "رقم الموظف"},
-                   {"BackOrderDate", "BackOrderDate", "تاريخ الطلب"},
-                   {"BackDate", "BackDate", "تاريخ المباشرة"},
-                   {"BackApprovalEmpID", "BackApprovalEmpID", "معتمدها"},
-                   {"BackApprovDate", "BackApprovDate", "تاريخ الاعتماد"},
-                   {"'إجازة'", "'تغيب'", "بعد"},
-                   {"BackNote", "BackNote", "ملاحظات"}};
     QStringList leave, absence;
-    for (const auto &c : columns) {
+    for (const ReturnsColumn &c : kReturnsColumns) {
         const QString as = QStringLiteral(" as \"") + QString::fromUtf8(c.title) + QLatin1Char('"');
         leave << QString::fromUtf8(c.leave) + as;
         absence << QString::fromUtf8(c.absence) + as;
@@ -155,39 +160,6 @@ QLabel *countLabel(const QString &name, QWidget *parent)
 
 } // namespace
 
-// ---- the set of employees ----------------------------------------------------------
-
-EmpFilter EmpFilter::fromCode(int code)
-{
-    if (code >= 1 && code <= 9)
-        return group(code);
-    if (code >= 11 && code <= 99)
-        return office(code - 10);
-    if (code > 100)
-        return branch(code - 100);
-    return EmpFilter();
-}
-
-QString EmpFilter::condition() const
-{
-    switch (m_kind) {
-    case Kind::Group:
-        return QStringLiteral(" and E.GID=?");
-    case Kind::Office:
-        return QStringLiteral(" and E.OfficeID=?");
-    case Kind::Branch:
-        return QStringLiteral(" and E.BranchID=?");
-    case Kind::All:
-        break;
-    }
-    return QString();
-}
-
-QVariantList EmpFilter::params() const
-{
-    return m_kind == Kind::All ? QVariantList() : QVariantList{m_id};
-}
-
 // ---- the window --------------------------------------------------------------------
 
 TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
@@ -213,7 +185,10 @@ void TQueryForm::buildWidgets()
 {
     auto *root = new QHBoxLayout(this);
     // Right to left: the controls at the right, the grid filling the left.
-    auto *side = new QVBoxLayout;
+    auto *sidePanel = new QWidget(this);
+    sidePanel->setObjectName(QStringLiteral("SidePanel"));
+    auto *side = new QVBoxLayout(sidePanel);
+    side->setContentsMargins(0, 0, 0, 0);
     side->addWidget(buildChoicePanel());
 
     auto listPanel = [this](const QString &name, const QString &caption, QWidget *list) {
@@ -275,7 +250,13 @@ void TQueryForm::buildWidgets()
     close->setObjectName(QStringLiteral("BitBtn1"));
     connect(close, &QPushButton::clicked, this, &TQueryForm::BitBtn1Click);
     side->addWidget(close);
-    root->addLayout(side, 0);
+    // One width whichever panel the choice shows, so that the choices stay
+    // where they are under the mouse.
+    int width = 0;
+    for (QWidget *w : sidePanel->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        width = qMax(width, w->sizeHint().width());
+    sidePanel->setFixedWidth(width);
+    root->addWidget(sidePanel, 0);
 
     auto *gridSide = new QVBoxLayout;
     m_DBNavigator1 = tk::moveNavigator(QStringLiteral("DBNavigator1"), this);
@@ -452,10 +433,12 @@ int TQueryForm::LoadPresentList(const EmpFilter &set)
 {
     if (!DataForm)
         return -1;
+    const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
+    const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
+                        + QStringLiteral(" order by E.ID");
     // Both runs, so that a failure leaves no older rows in sql1 either.
-    const QString sql = kPresent + set.condition() + kPresentEnd;
-    const bool ok = DataForm->DoQuerySql1(sql, set.params());
-    DataForm->DoSql(sql, set.params());
+    const bool ok = DataForm->DoQuerySql1(sql, present.params);
+    DataForm->DoSql(sql, present.params);
     return ok ? DataForm->QuerySql1().recordCount() : -1;
 }
 
@@ -479,7 +462,13 @@ int TQueryForm::LoadNotPresentList(const EmpFilter &set)
 
 void TQueryForm::FillPresentList(int code) { FillPresentList(EmpFilter::fromCode(code)); }
 
-void TQueryForm::FillPresentList(const EmpFilter &set) { setCount(m_c1, LoadPresentList(set)); }
+void TQueryForm::FillPresentList(const EmpFilter &set)
+{
+    LoadPresentList(set);
+    // The same count as the employee window's.
+    if (DataForm)
+        setCount(m_c1, rules::presentCount(DataForm->database(), tk::today(), set));
+}
 
 void TQueryForm::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
 
@@ -519,8 +508,13 @@ void TQueryForm::ShowBackQuery()
 {
     if (!DataForm)
         return;
+    tk::Dataset &returns = DataForm->QuerySql1();
+    // Dates as every grid shows them, though their titles name no date column.
+    for (const ReturnsColumn &c : kReturnsColumns)
+        if (c.date)
+            returns.setDisplayFormat(QString::fromUtf8(c.title), QStringLiteral("yyyy/mm/dd"));
     DataForm->DoQuerySql1(returnsSql());
-    showOnGrid(DataForm->QuerySql1());
+    showOnGrid(returns);
 }
 
 void TQueryForm::ShowGroupsQuery()

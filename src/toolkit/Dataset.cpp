@@ -102,6 +102,12 @@ QString formatNumber(double v, const QString &format)
     return c.toString(v, 'f', decimals);
 }
 
+// "yyyy/mm/dd" and the like.
+bool looksLikeDateFormat(const QString &f)
+{
+    return f.contains(QLatin1String("yy"), Qt::CaseInsensitive) && !f.contains(QLatin1Char(';'));
+}
+
 bool looksLikeNumberFormat(const QString &f)
 {
     static const QRegularExpression re(QStringLiteral("^[#0,]*(\\.[#0]+)?$"));
@@ -261,6 +267,7 @@ struct Dataset::Private {
     int curBeforeInsert = -1;
 
     QString lastError;
+    QString refusal;                  // set by a hook through refuse()
 
     QHash<QString, QVector<FieldHook>> fieldHooks;
     QHash<QString, SetTextHook> textHooks;
@@ -1094,6 +1101,16 @@ QVariant Dataset::value(int visibleRow, const QString &field) const
     return d->fieldValue(d->visible.at(visibleRow), field);
 }
 
+QVariant Dataset::oldValue(const QString &field) const
+{
+    if (d->state == State::Insert || !d->hasRow())
+        return {};
+    if (d->state == State::Browse)
+        return value(field);
+    const int i = d->columnOf(field);
+    return i < 0 ? QVariant() : d->original.value(i);
+}
+
 bool Dataset::isNull(const QString &field) const { return isNullValue(value(field)); }
 
 QString Dataset::asString(const QString &field) const
@@ -1143,7 +1160,10 @@ static QString displayOf(const FieldInfo &f, const QVariant &v)
     if (isNullValue(v))
         return {};
     const QString &fmt = f.displayFormat;
-    if (f.isDate || v.typeId() == QMetaType::QDate) {
+    // A column of dates under a name of its own (a title given in the
+    // statement) shows them as dates once it is given a date format.
+    if (f.isDate || v.typeId() == QMetaType::QDate
+        || (looksLikeDateFormat(fmt) && FilterExpr::toDate(v).isValid())) {
         const QDate date = FilterExpr::toDate(v);
         return date.toString(fmt.isEmpty() || fmt.contains(QLatin1Char(';')) ? dateFormatDefault() : qtDateFormat(fmt));
     }
@@ -1521,8 +1541,13 @@ bool Dataset::post()
     if (!isEditing())
         return true;
     d->postRefusal.reset();
+    d->refusal.clear();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
+        if (!d->refusal.isEmpty()) {
+            d->setError(d->refusal);
+            return false;
+        }
         if (!isEditing()) {
             d->setError(QStringLiteral("the change was cancelled"));
             return false;
@@ -1604,8 +1629,14 @@ bool Dataset::remove()
         d->setError(QStringLiteral("the rows of a query cannot be changed"));
         return false;
     }
-    for (const Hook &h : std::as_const(d->beforeDeleteHooks))
+    d->refusal.clear();
+    for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
         h(*this);
+        if (!d->refusal.isEmpty()) {
+            d->setError(d->refusal);
+            return false;
+        }
+    }
     if (!d->hasRow())
         return false;
     const int rowIndex = d->rowIndex();
@@ -1631,6 +1662,20 @@ bool Dataset::remove()
 }
 
 // ---- hooks -----------------------------------------------------------------
+
+void Dataset::setStoredValue(const QString &field, const QVariant &value)
+{
+    const int i = d->columnOf(field);
+    if (d->state != State::Edit || i < 0 || i >= d->original.size())
+        return;
+    const auto v = d->coerce(i, value);
+    d->original[i] = v ? *v : QVariant();
+}
+
+void Dataset::refuse(const QString &reason)
+{
+    d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;
+}
 
 void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }
 void Dataset::onSetText(const QString &field, SetTextHook hook) { d->textHooks[field.toLower()] = std::move(hook); }

@@ -145,6 +145,9 @@ public:
 
     QVariant value(const QString &field) const;         // current row; invalid when none
     QVariant value(int visibleRow, const QString &field) const;
+    // The current row's value as it was before the pending edit (stored
+    // value); invalid while inserting or when there is no row.
+    QVariant oldValue(const QString &field) const;
     bool isNull(const QString &field) const;
     QString asString(const QString &field) const;       // null: ""
     int asInt(const QString &field) const;              // null or not a number: 0
@@ -200,6 +203,15 @@ public:
     void onDeleteError(Hook hook);
     void onAfterScroll(Hook hook);
     void onPostError(PostErrorHook hook);
+    // For a before-post hook that has itself written `value` into `field`
+    // of the stored row (a key moved together with the rows that refer to
+    // it): the post finds the row by that value and does not write it again,
+    // and a cancel goes back to it.
+    void setStoredValue(const QString &field, const QVariant &value);
+    // Called by a before-post or before-delete hook: the post or delete does
+    // not happen, returns false with `reason` as lastError (no post-error
+    // hook runs), and the row stays as it was (still pending for a post).
+    void refuse(const QString &reason);
 
     // ---- filter -------------------------------------------------------
     // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",

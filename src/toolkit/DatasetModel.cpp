@@ -44,10 +44,13 @@ void DatasetModel::setGridColumns(const QList<GridColumn> &columns)
 {
     QStringList fields;
     m_titles.clear();
+    m_lookups.clear();
     for (const GridColumn &c : columns) {
         fields << c.field;
         if (!c.title.isEmpty())
             m_titles.insert(c.field.toLower(), c.title);
+        if (c.lookup && !c.keyField.isEmpty())
+            m_lookups.insert(c.field.toLower(), c);
     }
     setColumns(fields);
 }
@@ -95,6 +98,7 @@ void DatasetModel::recomputeColumns()
 {
     m_columns.clear();
     m_fieldIndex.clear();
+    m_lookupAt.clear();
     if (!m_dataset || !m_dataset->isOpen())
         return;
     if (m_explicit.isEmpty()) {
@@ -102,15 +106,27 @@ void DatasetModel::recomputeColumns()
             if (m_dataset->fieldInfo(i).visible) {
                 m_columns << m_dataset->fieldInfo(i).name;
                 m_fieldIndex << i;
+                m_lookupAt << nullptr;
             }
         }
         return;
     }
     for (const QString &f : std::as_const(m_explicit)) {
+        const auto lookup = m_lookups.constFind(f.toLower());
+        if (lookup != m_lookups.constEnd()) {
+            const int key = m_dataset->fieldIndex(lookup->keyField);
+            if (key >= 0) {
+                m_columns << f;
+                m_fieldIndex << key;
+                m_lookupAt << lookup->lookup;
+            }
+            continue;
+        }
         const int i = m_dataset->fieldIndex(f);
         if (i >= 0) {
             m_columns << m_dataset->fieldInfo(i).name;
             m_fieldIndex << i;
+            m_lookupAt << nullptr;
         }
     }
 }
@@ -147,6 +163,8 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
         || index.row() >= m_dataset->recordCount())
         return {};
     const int field = m_fieldIndex.at(index.column());
+    if (const auto &lookup = m_lookupAt.at(index.column()); lookup && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return lookup(m_dataset->value(index.row(), m_dataset->fieldInfo(field).name));
     switch (role) {
     case Qt::DisplayRole:
         return m_dataset->displayText(index.row(), field);
@@ -170,9 +188,11 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return QAbstractTableModel::headerData(section, orientation, role);
     const FieldInfo &f = m_dataset->fieldInfo(m_fieldIndex.at(section));
     if (role == Qt::DisplayRole) {
-        const QString own = m_titles.value(f.name.toLower());
+        const QString own = m_titles.value(m_columns.at(section).toLower());
         if (!own.isEmpty())
             return own;
+        if (m_lookupAt.at(section))
+            return m_columns.at(section);
         return f.heading.isEmpty() ? f.name : f.heading;
     }
     if (role == Qt::TextAlignmentRole)
@@ -186,7 +206,7 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     if (m_editable && m_dataset && m_dataset->canModify() && index.column() < m_fieldIndex.size()
-        && !m_dataset->fieldInfo(m_fieldIndex.at(index.column())).readOnly)
+        && !m_lookupAt.at(index.column()) && !m_dataset->fieldInfo(m_fieldIndex.at(index.column())).readOnly)
         f |= Qt::ItemIsEditable;
     return f;
 }

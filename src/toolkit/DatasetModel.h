@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 namespace tk {
 
@@ -19,6 +20,10 @@ struct GridColumn {
     QString field;
     QString title = {};                  // empty: the field's heading
     int width = 0;                       // pixels; 0: the grid's default
+    // A looked-up column (a name beside a number): `field` only names the
+    // column, which shows lookup(value of keyField) and is never edited.
+    QString keyField = {};
+    std::function<QString(const QVariant &key)> lookup = {};
 };
 
 class DatasetModel : public QAbstractTableModel {
@@ -32,8 +37,8 @@ public:
 
     // The fields shown, in order; empty: every visible field of the dataset.
     void setColumns(const QStringList &fields);
-    // The same with this model's own titles (widths are the view's business);
-    // replaces the titles set before.
+    // The same with this model's own titles (widths are the view's business)
+    // and looked-up columns; replaces the titles and lookups set before.
     void setGridColumns(const QList<GridColumn> &columns);
     QStringList columns() const;          // the fields actually shown
     // A title of this model only, over the field's heading; empty: the heading.
@@ -70,7 +75,9 @@ private:
 
     QPointer<Dataset> m_dataset;
     QStringList m_explicit;
-    QHash<QString, QString> m_titles;     // by lower-case field name
+    QHash<QString, QString> m_titles;     // by lower-case column name
+    QHash<QString, GridColumn> m_lookups; // by lower-case column name
+    QVector<std::function<QString(const QVariant &)>> m_lookupAt; // per column; empty: a field
     QStringList m_columns;
     QVector<int> m_fieldIndex;            // dataset field index per column
     bool m_editable = false;

@@ -847,6 +847,8 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(n
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepWidths);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
+        if (m_fitColumns)
+            resizeColumnsToContents();
         syncFromDataset();
     });
     connect(m_model, &DatasetModel::currentRowChanged, this, &DbGrid::syncFromDataset);
@@ -933,6 +935,13 @@ void DbGrid::changeEvent(QEvent *event)
         setMinimumColumnWidth();
 }
 void DbGrid::setDeleteEnabled(bool on) { m_deleteEnabled = on; }
+
+void DbGrid::setFitColumns(bool on)
+{
+    m_fitColumns = on;
+    if (on)
+        resizeColumnsToContents();
+}
 
 void DbGrid::syncFromDataset()
 {

@@ -365,6 +365,9 @@ public:
     bool isReadOnly() const;
     // Ctrl+Delete deletes the current row after a confirmation.
     void setDeleteEnabled(bool on);
+    // Each time the rows are read, every column takes the width of its
+    // heading or of the widest text it shows, whichever is wider.
+    void setFitColumns(bool on);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -381,6 +384,7 @@ private:
     QHash<QString, int> m_widths;        // by lower-case field name: set, or as last shown
     bool m_readOnly = true;
     bool m_deleteEnabled = false;
+    bool m_fitColumns = false;
     bool m_syncing = false;
 };
 

@@ -1,7 +1,11 @@
 #include "DataFormFixture.h"
 #include "toolkit/Dataset.h"
 
+#include "data/Presence.h"
+
 #include <QSet>
+#include <QThread>
+#include <atomic>
 
 // Today is pinned to Wednesday 2024-01-10 unless a test moves it.
 static const QDate kToday(2024, 1, 10);
@@ -17,6 +21,7 @@ private slots:
 
     void statesOfToday();
     void recomputationReplacesTheLastOne();
+    void workstationsRecomputingAtOnceAllSucceed();
 
 private:
     void addEmployee(int id, const QVariant &empCase, bool retired = false);
@@ -176,6 +181,64 @@ void tst_Presence::recomputationReplacesTheLastOne()
     QCOMPARE(q.value(0).toInt(), 3);
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 1);
+}
+
+// Several workstations recompute at the same moment, each on its own
+// connection: every run succeeds and the states come out right.
+void tst_Presence::workstationsRecomputingAtOnceAllSucceed()
+{
+    if (testdb::engine() != QLatin1String("postgres"))
+        QSKIP("several workstations share a catalog on the server only");
+    constexpr int kEmployees = 400, kWorkstations = 6, kRuns = 8;
+    QVERIFY(m_db->exec("insert into employee (ID, EName, Retire) select n, 'e', 0 from generate_series(1, ?) n",
+                       {kEmployees}));
+    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VFrom, VTo, IsApproval) select n, ?, ?, 1"
+                       " from generate_series(1, ?, 3) n", {day(-1), day(1), kEmployees}));
+    QVERIFY(m_db->exec("insert into notin (EmpID, FromDate, IsApproval) select n, ?, 1"
+                       " from generate_series(2, ?, 5) n", {day(-2), kEmployees}));
+    QVERIFY(m_db->exec("insert into dora (EmpID, FromDate, ToDate, IsApproval) select n, ?, ?, 1"
+                       " from generate_series(3, ?, 7) n", {day(0), day(4), kEmployees}));
+
+    const QString source = m_db->form().connectionName();
+    std::atomic<int> ready{0}, failed{0};
+    QList<QThread *> workstations;
+    for (int w = 0; w < kWorkstations; ++w) {
+        workstations << QThread::create([&, w] {
+            const QString name = QStringLiteral("workstation%1").arg(w);
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
+                if (!db.open()) {
+                    failed += kRuns;
+                    return;
+                }
+                for (++ready; ready < kWorkstations;)
+                    QThread::yieldCurrentThread();
+                for (int run = 0; run < kRuns; ++run)
+                    if (!presence::recompute(db, kToday))
+                        ++failed;
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+        workstations.last()->start();
+    }
+    for (QThread *t : std::as_const(workstations)) {
+        QVERIFY(t->wait(120000));
+        delete t;
+    }
+    QCOMPARE(failed.load(), 0);
+
+    // Course over absent over leave; everybody else present.
+    QSqlQuery q(m_db->form().database());
+    QVERIFY(q.exec("select ID, EmpCase from employee order by ID"));
+    int rows = 0;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        const int expected = (id - 3) % 7 == 0 ? 4 : (id - 2) % 5 == 0 ? 3 : (id - 1) % 3 == 0 ? 2 : 1;
+        QVERIFY2(q.value(1).toInt() == expected, qPrintable(QStringLiteral("employee %1").arg(id)));
+        ++rows;
+    }
+    QCOMPARE(rows, kEmployees);
+    QCOMPARE((members("IdIn") + members("IdV") + members("IdNotIn") + members("IdDora")).size(), kEmployees);
 }
 
 QTEST_MAIN(tst_Presence)

@@ -53,6 +53,7 @@ private slots:
     void searchBoxClicks();
     void newEmployeeStored();
     void duplicateNumberStaysInEdit();
+    void newNumberTakesTheRecordsAlong();
     void ordinaryUserCannotChange();
     void closingInEditMode();
     void chooserReturnsChosenOrZero();
@@ -225,6 +226,32 @@ void tst_Employee::newEmployeeStored()
     QCOMPARE(window().IDEdit1()->text(), QStringLiteral("77"));
 }
 
+// Correcting a military number in the window: his leave and courses, and
+// the leave he approved, follow the new number.
+void tst_Employee::newNumberTakesTheRecordsAlong()
+{
+    browse(QStringLiteral("30"));
+    click(QStringLiteral("EditBtn"));
+    QCOMPARE(emp().state(), tk::Dataset::State::Edit);
+    window().IDEdit1()->selectAll();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("130"));
+    click(QStringLiteral("BitBtn3"));
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where EmployeeID=130")).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from dora where EmpID=130")).toInt(), 1);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from employee where ID=30")).toInt(), 0);
+
+    emp().edit();
+    window().IDEdit1()->selectAll();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("125"));
+    window().IDEdit1()->selectAll();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("25"));
+    click(QStringLiteral("BitBtn3"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير الرقم العسكري إلى 25، فهو رقم موظف آخر"));
+    QCOMPARE(emp().state(), tk::Dataset::State::Edit);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where ApprovalEmpID=25")).toInt(), 2);
+}
+
 void tst_Employee::duplicateNumberStaysInEdit()
 {
     window().NewEmpActionExecute();
@@ -341,9 +368,9 @@ void tst_Employee::countsServingEmployeesOnce()
 {
     browse(QString());
     // Serving: 25, 30, 40. Away: 30 (leave and course, once); the retired
-    // 31 is not counted; the absent 40 counts as present.
+    // 31 is not counted; the absent 40 is not present either.
     QCOMPARE(window().OutLB()->text(), QStringLiteral("المجـــازون: 1"));
-    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 2"));
+    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 1"));
 }
 
 void tst_Employee::retiredEmployeeAndStateWord()

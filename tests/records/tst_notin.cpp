@@ -8,10 +8,12 @@
 #include "records/NotInU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
+#include "toolkit/DatasetModel.h"
 #include "toolkit/DbControls.h"
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,6 +54,7 @@ private slots:
     void returnFromMainWindow();
     void searchBox_data();
     void searchBox();
+    void gridShowsNamesBesideNumbers();
 
     void grabWindows();
 
@@ -531,6 +534,45 @@ void tst_NotIn::searchBox()
     QCOMPARE(absence().recordCount(), shown);
 }
 
+// The grid names the employee, the approver and his title beside their
+// numbers, and every heading can be read whole; a name changed elsewhere
+// shows once the list is read again.
+void tst_NotIn::gridShowsNamesBesideNumbers()
+{
+    const int id = addAbsence(Emp, kToday.addDays(-3), QVariant(), true);
+    QVERIFY(m_db->exec(QStringLiteral("update notin set ApprovalEmpID=?, MPosID=1 where NotInID=?"), {Off1, id}));
+    addAbsence(Other, kToday, kToday, false);
+    showAbsenceWindow(QStringLiteral("*"));
+    NotInForm->SpeedButton10()->click();
+    tk::DbGrid *grid = NotInForm->NISGrid();
+    QVERIFY(grid->isVisible());
+    tk::DatasetModel *model = grid->datasetModel();
+    auto cell = [&](int row, const QString &column) {
+        return model->data(model->index(row, model->columnOf(column))).toString();
+    };
+    const QStringList pairs{QStringLiteral("EmpID"), QStringLiteral("EmpName"), QStringLiteral("ApprovalEmpID"),
+                            QStringLiteral("ApprovalName"), QStringLiteral("MPosID"), QStringLiteral("MPosName")};
+    for (int i = 0; i < pairs.size(); i += 2)
+        QCOMPARE(model->columnOf(pairs[i + 1]), model->columnOf(pairs[i]) + 1);
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
+    const int row = absence().recNo();
+    QCOMPARE(cell(row, "EmpName"), QStringLiteral("فهد ناصر"));
+    QCOMPARE(cell(row, "ApprovalName"), QStringLiteral("سعد علي"));
+    QCOMPARE(cell(row, "MPosName"), QStringLiteral("مدير المرور"));
+    QCOMPARE(grid->columnTitle(model->columnOf("EmpName")), QStringLiteral("الاسم"));
+    QCOMPARE(grid->columnTitle(model->columnOf("ApprovalName")), QStringLiteral("اسم المعتمد"));
+    QCOMPARE(grid->columnTitle(model->columnOf("MPosName")), QStringLiteral("منصب المعتمد"));
+    QCOMPARE(grid->columnTitle(model->columnOf("MPosID")), QStringLiteral("م المنصب"));
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int c = 0; c + 1 < model->columnCount(); ++c)
+        QVERIFY2(grid->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(grid->columnTitle(c)));
+
+    QVERIFY(m_db->exec(QStringLiteral("update employee set EName=? where ID=?"), {QStringLiteral("فهد ناصر سالم"), Emp}));
+    QVERIFY(absence().refresh());
+    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
+    QCOMPARE(cell(absence().recNo(), "EmpName"), QStringLiteral("فهد ناصر سالم"));
+}
+
 // Pictures of the three windows for looking at them (STAFFREC_GRAB_DIR).
 void tst_NotIn::grabWindows()
 {
@@ -542,7 +584,8 @@ void tst_NotIn::grabWindows()
                        {Off1, QStringLiteral("بلاغ من القسم"), id}));
     absence().refresh();
     showAbsenceWindow(QStringLiteral("*"));
-    NotInForm->resize(1100, 620);
+    NotInForm->showNormal();
+    NotInForm->resize(1800, 620);
     QTest::qWait(50);
     QVERIFY(NotInForm->grab().save(QDir(dir).filePath(QStringLiteral("notin.png"))));
     NotInForm->SpeedButton10()->click();

@@ -73,6 +73,7 @@ private slots:
 
     void closeStoresInsertedRowAndClosesInBrowse();
     void failedPostKeepsWindowOpenInInsert();
+    void insertTwiceStoresNoUnnamedRow();
     void sectionLookupStoresDepartmentNumber();
     void rankFlagsShowDisplayPairs();
     void enterWalksLeaveTypeControls();
@@ -156,6 +157,29 @@ void tst_RefTables::failedPostKeepsWindowOpenInInsert()
     QVERIFY(!window.isVisible());
     QCOMPARE(m_db->scalar(QStringLiteral("select BSectionID from branch where BranchName = ?"),
                           {QStringLiteral("فرع الشمال")}).toInt(), section.toInt());
+}
+
+// "+" twice: the second would store the first row without its name; it is
+// refused with the reason, the row stays to be named.
+void tst_RefTables::insertTwiceStoresNoUnnamedRow()
+{
+    TRangeForm window;
+    window.show();
+    QVERIFY(insertRow(window));
+    QVERIFY(!insertRow(window));
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().text, QStringLiteral("يجب إدخال اسم الرتبة أو الوظيفة قبل التخزين"));
+    QCOMPARE(window.dataset()->state(), tk::Dataset::State::Insert);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from range")).toInt(), 0);
+
+    // "إغلاق" says the same and keeps the window open.
+    clickClose(window);
+    QVERIFY(window.isVisible());
+    QCOMPARE(tk::msg::log().size(), 2);
+    typeText(window.findChild<tk::DbEdit *>(QStringLiteral("RangeName")), QStringLiteral("نقيب"));
+    QVERIFY(insertRow(window));
+    window.dataset()->cancel();
+    QCOMPARE(m_db->scalar(QStringLiteral("select RangeName from range")).toString(), QStringLiteral("نقيب"));
 }
 
 void tst_RefTables::sectionLookupStoresDepartmentNumber()

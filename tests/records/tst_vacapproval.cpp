@@ -46,6 +46,7 @@ private slots:
     void substituteCheck();
     void candidatesLeaveOutWhoeverIsAway();
     void deleteSubstitute();
+    void sameOfficerTwiceIsRefused();
 
     void recordToggleAndDeleteReturn();
     void browseReturnsAndSearch();
@@ -377,6 +378,27 @@ void tst_VacApproval::deleteSubstitute()
     VacForm->DelBadelExecute();
     QCOMPARE(grid.recordCount(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select EmployeeID from badel")).toInt(), int(Off1));
+}
+
+// An officer already standing in is no longer offered, and storing him again
+// is refused with the reason; the dialog stays with the row.
+void tst_VacApproval::sameOfficerTwiceIsRefused()
+{
+    addLeave(Emp, QDate(2010, 3, 1), 10, true);
+    openLeaveWindow();
+    addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
+    tk::msg::clearLog();
+    VacForm->AddBadelActionExecute();
+    QCOMPARE(AddBadelForm->IdCombo()->findText(QString::number(Off1)), -1);
+    QVERIFY(AddBadelForm->IdCombo()->findText(QString::number(Off2)) >= 0);
+    tk::Dataset &row = m_db->form().BadelTB();
+    QVERIFY(row.setValue(QStringLiteral("EmployeeID"), int(Off1)));
+    AddBadelForm->SaveBtnClick();
+    QVERIFY(AddBadelForm->isVisible());
+    QCOMPARE(row.state(), tk::Dataset::State::Insert);
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل"));
+    AddBadelForm->CancelBtnClick();
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 1);
 }
 
 // ---- return to work -------------------------------------------------------------

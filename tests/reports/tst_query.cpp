@@ -3,6 +3,7 @@
 #include "toolkit/DbControls.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -20,6 +21,7 @@ private slots:
     void filterCodes_data();
     void filterCodes();
     void everybodyOnShow();
+    void presentCountAgreesWithTheEmployeeWindow();
     void oneGroupOfficeOrBranch_data();
     void oneGroupOfficeOrBranch();
     void movingTheListRecomputes();
@@ -33,6 +35,8 @@ private slots:
     void statisticsOfNobody();
     void printButtonsFollowTheChoice_data();
     void printButtonsFollowTheChoice();
+    void choicesStayPutWhateverThePanel();
+    void grabWindow();
 
 private:
     TQueryForm &window() { return *QueryForm; }
@@ -117,6 +121,17 @@ void tst_Query::everybodyOnShow()
     window().FillPresentList(0);
     QCOMPARE(DataForm->sql1().recordCount(), 6);
     QCOMPARE(column(DataForm->QuerySql1(), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+}
+
+// Both windows count the present alike: the absent 105 and the overdue 107
+// are present in neither.
+void tst_Query::presentCountAgreesWithTheEmployeeWindow()
+{
+    QCOMPARE(window().c1()->text(), QStringLiteral("6"));
+    EmployeeForm->EmpBtnClick();
+    QVERIFY(QTest::qWaitForWindowExposed(EmployeeForm));
+    QCOMPARE(EmployeeForm->InLB()->text(), QStringLiteral("المتواجدون: 6"));
+    EmployeeForm->close();
 }
 
 void tst_Query::oneGroupOfficeOrBranch_data()
@@ -221,6 +236,11 @@ void tst_Query::listsOfLeaveAbsenceAndReturns()
         rows << returns.value(row, "رقم الموظف").toString() + QLatin1Char(' ') + returns.value(row, "بعد").toString();
     rows.sort();
     QCOMPARE(rows, (QStringList{"101 تغيب", "104 إجازة", "105 تغيب"}));
+    // Dates read as in every other grid.
+    QVERIFY(returns.locate("رقم الموظف", 104));
+    QCOMPARE(returns.displayText("تاريخ المباشرة"), QStringLiteral("2024/01/06"));
+    QCOMPARE(returns.displayText("تاريخ الطلب"), QStringLiteral("2024/01/06"));
+    QCOMPARE(returns.displayText("تاريخ الاعتماد"), QStringLiteral("2024/01/06"));
     // Counts are everybody's whatever the list.
     QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
 }
@@ -372,6 +392,37 @@ void tst_Query::printButtonsFollowTheChoice()
             if (p.name == QLatin1String("lb2"))
                 ids << p.text;
         QCOMPARE(ids, print.ids);
+    }
+}
+
+// The panel of choices 4 to 7 does not widen the side: the choices stay
+// under the mouse.
+void tst_Query::choicesStayPutWhateverThePanel()
+{
+    auto *choices = window().findChild<QWidget *>(QStringLiteral("RadioGroup1"));
+    QVERIFY(choices);
+    QList<QRect> places;
+    for (int choice = TQueryForm::Employees; choice <= TQueryForm::EmpStats; ++choice) {
+        window().setChoice(choice);
+        window().layout()->activate();
+        places << QRect(choices->mapTo(&window(), QPoint(0, 0)), choices->size());
+    }
+    for (const QRect &place : std::as_const(places))
+        QCOMPARE(place, places.first());
+}
+
+// Set STAFFREC_GRAB_DIR to look at the window under each choice.
+void tst_Query::grabWindow()
+{
+    const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
+    if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
+        QSKIP("set STAFFREC_GRAB_DIR to grab the window");
+    window().showNormal();
+    window().resize(1000, 640);
+    for (int choice = TQueryForm::Employees; choice <= TQueryForm::EmpStats; ++choice) {
+        window().setChoice(choice);
+        QTest::qWait(50);
+        QVERIFY(window().grab().save(QDir(dir).filePath(QStringLiteral("query-%1.png").arg(choice))));
     }
 }
 

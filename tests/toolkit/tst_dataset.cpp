@@ -41,6 +41,7 @@ private slots:
     void masterDetail();
     void whereReadsOnlyMatchingRows();
     void postAndDeleteHooks();
+    void hooksRefuseWithReason();
     void refreshKeepsPosition();
     void displayText();
     void disableControlsQuietsSignals();
@@ -805,6 +806,54 @@ void tst_Dataset::postAndDeleteHooks()
     QCOMPARE(people.state(), Dataset::State::Browse);
     QCOMPARE(posted.size(), 1);
     QCOMPARE(people.recordCount(), 3);
+}
+
+// A refusing hook keeps the row as it was (still pending for a post), says
+// why, and no post-error hook runs; oldValue tells what the row held.
+void tst_Dataset::hooksRefuseWithReason()
+{
+    Dataset people;
+    QVERIFY(openPeople(people));
+    int postErrors = 0;
+    people.onPostError([&](Dataset &, const QString &) {
+        ++postErrors;
+        return Dataset::PostErrorAction::Abort;
+    });
+    QStringList olds;
+    people.onBeforePost([&](Dataset &d) {
+        olds << d.oldValue("pname").toString();
+        if (d.asString("pname").isEmpty())
+            d.refuse(QStringLiteral("الاسم مطلوب"));
+    });
+    people.onBeforeDelete([](Dataset &d) {
+        if (d.asString("pname") == QLatin1String("Ali"))
+            d.refuse(QStringLiteral("لا يحذف"));
+    });
+
+    QVERIFY(people.locate("pname", "Ali"));
+    QCOMPARE(people.oldValue("pname").toString(), QString("Ali"));
+    QVERIFY(people.setValue("pname", QString()));
+    QCOMPARE(people.oldValue("pname").toString(), QString("Ali"));
+    QVERIFY(!people.post());
+    QCOMPARE(people.lastError(), QStringLiteral("الاسم مطلوب"));
+    QCOMPARE(people.state(), Dataset::State::Edit);
+    QCOMPARE(postErrors, 0);
+    QVERIFY(people.setValue("pname", "Ali"));
+    QVERIFY(people.post());
+    QCOMPARE(olds, (QStringList{"Ali", "Ali"}));
+
+    QVERIFY(people.append());
+    QVERIFY(!people.oldValue("pname").isValid());
+    QVERIFY(!people.post());
+    QCOMPARE(people.state(), Dataset::State::Insert);
+    people.cancel();
+
+    QVERIFY(!people.remove());
+    QCOMPARE(people.lastError(), QStringLiteral("لا يحذف"));
+    QCOMPARE(people.recordCount(), 3);
+    QVERIFY(people.locate("pname", "Omar"));
+    QVERIFY(people.remove());
+    QCOMPARE(people.recordCount(), 2);
 }
 
 void tst_Dataset::refreshKeepsPosition()

@@ -23,6 +23,7 @@ private slots:
     void followsTheDataset();
     void currentRowBothWays();
     void editsThroughSetText();
+    void lookedUpColumns();
 
 private:
     void exec(const QString &sql);
@@ -135,6 +136,27 @@ void tst_DatasetModel::editsThroughSetText()
     QCOMPARE(m_ds->asDate("vfrom"), QDate(2024, 3, 7));
     QVERIFY(!model.setData(model.index(1, 1), "not a date"));
     QVERIFY(m_ds->post());
+}
+
+// A column of text looked up by another field's value, beside that field.
+void tst_DatasetModel::lookedUpColumns()
+{
+    DatasetModel model(m_ds);
+    QAbstractItemModelTester tester(&model);
+    QVERIFY(m_ds->open());
+    model.setEditable(true);
+    model.setGridColumns({{"VacID", "م"},
+                          {"Number", "بالحروف", 0, "VacID",
+                           [](const QVariant &id) { return id.toInt() == 1 ? QString("واحد") : QString("اثنان"); }},
+                          {"EName"}});
+    QCOMPARE(model.columns(), (QStringList{"vacid", "Number", "ename"}));
+    QCOMPARE(model.columnOf("number"), 1);
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("بالحروف"));
+    QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("الاسم"));
+    QCOMPARE(model.data(model.index(0, 1)).toString(), QString("واحد"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QString("اثنان"));
+    QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
+    QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
 }
 
 QTEST_MAIN(tst_DatasetModel)

@@ -1,0 +1,36 @@
+#include "rules/Presence.h"
+
+#include "data/Presence.h"
+#include "rules/Count.h"
+
+namespace rules {
+
+PresentSet presentEmployees(const QDate &day, const EmpFilter &set)
+{
+    // Everybody away today once, joined to the serving employees: those
+    // whom it does not name are present.
+    QStringList away;
+    QVariantList params;
+    for (const presence::DaySet &s : {presence::onLeave(), presence::absent(), presence::onCourse()}) {
+        away << s.select;
+        for (int i = 0; i < s.dayParams; ++i)
+            params << day;
+    }
+    PresentSet present;
+    present.join = QStringLiteral(" left join (") + away.join(QStringLiteral(" union "))
+                   + QStringLiteral(") Away on Away.EmpID=E.ID");
+    present.condition = QStringLiteral("E.Retire<>1 and Away.EmpID is null") + set.condition();
+    present.params = params + set.params();
+    return present;
+}
+
+int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set)
+{
+    const PresentSet present = presentEmployees(day, set);
+    const auto n = count(db, QStringLiteral("select count(*) from employee E") + present.join
+                                 + QStringLiteral(" where ") + present.condition,
+                         present.params);
+    return n ? int(*n) : -1;
+}
+
+} // namespace rules

@@ -1,0 +1,30 @@
+#pragma once
+// Who is present on a day: the one definition behind every count and list
+// of present employees (the employee window's and the query window's).
+
+#include "rules/EmpFilter.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+namespace rules {
+
+// The serving employees of a set who are present on a day: not retired, on
+// no approved leave or course covering the day, not absent and not overdue
+// from a leave (the away sets of the presence recomputation). As parts of a
+// statement over the employee alias E:
+//   "select ... from employee E" + join + " where " + condition
+// with `params` bound in that order (join first).
+struct PresentSet {
+    QString join;
+    QString condition;
+    QVariantList params;
+};
+PresentSet presentEmployees(const QDate &day, const EmpFilter &set = {});
+
+// How many they are; -1 when the count cannot be read.
+int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set = {});
+
+} // namespace rules

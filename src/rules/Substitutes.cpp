@@ -1,0 +1,76 @@
+#include "rules/Substitutes.h"
+
+#include "rules/Count.h"
+#include "toolkit/Dataset.h"
+
+namespace rules {
+
+namespace {
+
+const QString kAlreadySubstitute = QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل");
+const QString kCheckFailed = QStringLiteral("تعذر التحقق من بدلاء هذه الإجازة، لم يتم التخزين");
+
+// Every period that shares at least one day with [?, ?], both ends
+// included. Binds: from, to, from, to, from, to.
+QString sharesADay(const QString &first, const QString &last)
+{
+    return QStringLiteral("((? between %1 and %2)or(? between %1 and %2)or(%1 between ? and ?)or(%2 between ? and ?))")
+        .arg(first, last);
+}
+
+QVariant dateParam(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); }
+
+} // namespace
+
+CandidatesQuery substituteCandidates(const QVariant &employee, const QVariant &leave, const QDate &from,
+                                     const QDate &to)
+{
+    // Officers busy during the period, each at most once; a row without an
+    // employee must not empty the list (NOT IN over a null matches nothing).
+    const QString busy =
+        QStringLiteral("select EmployeeID from Vacation as V where V.EmployeeID is not null and ")
+        + sharesADay(QStringLiteral("V.VFrom"), QStringLiteral("V.VTo"))
+        + QStringLiteral(" union select EmpID from Dora as D where D.EmpID is not null and D.IsApproval=1 and ")
+        + sharesADay(QStringLiteral("D.FromDate"), QStringLiteral("D.ToDate"))
+        + QStringLiteral(" union select EmpID from NotIn as N where N.EmpID is not null and N.IsApproval=1"
+                         " and (N.FromDate is null or N.FromDate<=?) and (N.ToDate is null or N.ToDate>=?)"
+                         " union select EmployeeID from Badel as B where B.EmployeeID is not null and B.VacID=?");
+    const QVariant f = dateParam(from), t = dateParam(to);
+    CandidatesQuery query;
+    query.sql = QStringLiteral("select ID,Ename,RangeName,Profession from Employee as E,range as R where E.Retire<>1 "
+                               "and E.RangeID=R.RangeID and E.ID<>? and R.IsOfficer=1 and not E.ID in (")
+                + busy + QStringLiteral(") order by E.ID");
+    query.params = {employee, f, t, f, t, f, t, f, t, f, t, f, t, t, f, leave};
+    return query;
+}
+
+QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const QVariant &officer,
+                          const QVariant &substituteRow)
+{
+    if (leave.isNull() || officer.isNull())
+        return {};
+    QString sql = QStringLiteral("select count(*) from Badel where VacID=? and EmployeeID=?");
+    QVariantList params{leave, officer};
+    if (!substituteRow.isNull()) {
+        sql += QStringLiteral(" and BadelID<>?");
+        params << substituteRow;
+    }
+    const auto rows = count(db, sql, params);
+    if (!rows)
+        return kCheckFailed;
+    return *rows > 0 ? kAlreadySubstitute : QString();
+}
+
+void guardSubstitutes(tk::Dataset &substitutes)
+{
+    substitutes.onBeforePost([](tk::Dataset &row) {
+        const QString refusal = substituteRefusal(QSqlDatabase::database(row.connectionName(), false),
+                                                  row.value(QStringLiteral("VacID")),
+                                                  row.value(QStringLiteral("EmployeeID")),
+                                                  row.value(QStringLiteral("BadelID")));
+        if (!refusal.isEmpty())
+            row.refuse(refusal);
+    });
+}
+
+} // namespace rules
