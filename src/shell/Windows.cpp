@@ -21,12 +21,16 @@ static void connectCommands()
     adminShows("GroupsM", GroupsForm);
     adminShows("RangeM", RangeForm);
     adminShows("MPosM", MPosForm);
-    // The administrators' windows do not outlive the administrator's session.
+    // The administrators' windows do not outlive the administrator's session,
+    // nor does an account being edited outlive its user's.
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
         for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
-                                                           GroupsForm, RangeForm, MPosForm, UsersForm})
+                                                           GroupsForm, RangeForm, MPosForm, UsersForm,
+                                                           AddBalanceForm})
             if (w)
                 w->hide();
+        if (AddUserForm)
+            AddUserForm->Abandon();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 

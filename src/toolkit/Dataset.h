@@ -46,6 +46,8 @@ public:
     // What a post-error hook decides: Fail leaves the row in edit/insert,
     // Abort cancels the pending row. Either way post() returns false.
     enum class PostErrorAction { Fail, Abort };
+    // A change about to be written.
+    enum class Write { Insert, Update, Delete };
 
     using Hook = std::function<void(Dataset &)>;
     using FieldHook = std::function<void(Dataset &, const QString &field)>;
@@ -53,6 +55,9 @@ public:
     // (the field then keeps its value).
     using SetTextHook = std::function<bool(Dataset &, const QString &field, const QString &text)>;
     using PostErrorHook = std::function<PostErrorAction(Dataset &, const QString &error)>;
+    // Asked right before a change is written: an empty answer lets it
+    // through, any text refuses it (the text becomes lastError()).
+    using WriteCheck = std::function<QString(Dataset &, Write)>;
 
     explicit Dataset(const QString &objectName = QString(), QObject *parent = nullptr);
     ~Dataset() override;
@@ -109,7 +114,11 @@ public:
     bool active() const { return isOpen(); }
     // Re-reads the rows and stays on the same key where it still exists.
     bool refresh();
+    // What the operator is told about the last failure, by its class (never
+    // the engine's own text, which goes to the log); empty after success.
     QString lastError() const;
+    // The engine's or the toolkit's own text of the last failure, for the log.
+    QString engineError() const;
 
     // ---- state and navigation -----------------------------------------
     // Moving to another row posts a changed pending row and drops an
@@ -172,6 +181,9 @@ public:
     void cancel();
     bool remove();                       // delete the current row
     bool isModified() const;
+    // Fields the pending row would write: those changed since edit began, or
+    // every field holding a value of an inserted row.
+    QStringList changedFields() const;
 
     // A switch on the whole dataset: while on, edit, insert, append, remove
     // and setValue are refused (lastError says why) and bound controls show
@@ -194,6 +206,10 @@ public:
     void onDeleteError(Hook hook);
     void onAfterScroll(Hook hook);
     void onPostError(PostErrorHook hook);
+    // Checks that every post and delete must pass (rights, for instance);
+    // they run after the before-post hooks and before the before-delete
+    // hooks, so a refused delete starts nothing.
+    void onWriteCheck(WriteCheck check);
 
     // ---- filter -------------------------------------------------------
     // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",

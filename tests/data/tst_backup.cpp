@@ -170,8 +170,9 @@ void tst_Backup::badFileLeavesTheCatalogAlone()
     // Nothing was closed or replaced.
     QVERIFY(m_form->connected());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
-    QCOMPARE(QDir(TDataForm::embeddedPath()).entryList(QDir::Files),
-             sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
+    QStringList files = QDir(TDataForm::embeddedPath()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("staffrec.log"));
+    QCOMPARE(files, sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
 }
 
 void tst_Backup::refusedGateChangesNothing()

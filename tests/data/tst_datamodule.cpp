@@ -51,6 +51,7 @@ void tst_DataModule::init()
     tk::msg::clearLog();
     QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
     m_form = std::make_unique<TDataForm>();
+    m_form->session().signIn({0, QStringLiteral("tester"), QStringLiteral("tester"), true, false});
 }
 
 void tst_DataModule::cleanup()

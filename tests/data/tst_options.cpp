@@ -144,7 +144,7 @@ void tst_Options::freshStartHasDesignValues()
     // The start page keeps its own design colour and shows no logo.
     QVERIFY(seen.colors.isEmpty());
     QVERIFY(seen.logos.isEmpty());
-    QCOMPARE(form->startColor(), tk::clr::clBlack);
+    QCOMPARE(form->startColor(), tk::clr::clHotLight);
     QVERIFY(!QFile::exists(m_path));
 }
 
@@ -155,17 +155,19 @@ void tst_Options::fileWrittenOnFreshInstall()
     form->LoadOptions();
     QVERIFY(form->SaveOptions());
     QCOMPARE(seen.logOuts, 1);
+    // The colour saved is the one the start page shows: nobody chose one,
+    // so the next start looks as this one did, not black.
     const QStringList expected = {
-        "0", kAddressee, "1/1/2010", "", "sa", "", "staffrec", "0", "LogoLB", "0",
-        "يوماً", "يوماً", "أيام", "يوماً", "1",
+        "0", kAddressee, "1/1/2010", "", "sa", "", "staffrec", QString::number(tk::clr::clHotLight),
+        "LogoLB", "0", "يوماً", "يوماً", "أيام", "يوماً", "1",
     };
     QCOMPARE(fileLines(), expected);
 
-    // From the next start the start page is black and shows no logo.
+    // The next start shows the same colour and no logo.
     Seen next;
     auto again = makeForm(&next);
     again->LoadOptions();
-    QCOMPARE(next.colors, QList<QColor>{QColor(Qt::black)});
+    QCOMPARE(next.colors, QList<QColor>{tk::toQColor(tk::clr::clHotLight)});
     QCOMPARE(next.logos.size(), 1);
     QVERIFY(next.logos.first().isNull());
 }
