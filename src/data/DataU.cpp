@@ -483,6 +483,8 @@ bool TDataForm::OpenDB(const QString &server, const QString &userName, const QSt
         // A run that has worked on the shared server stays with it: the
         // workstations' records must not part ways. Commands try again.
         if (onServer && m_startedOnServer) {
+            // Said here: later commands only say when they still cannot reach it.
+            m_connectionLost = true;
             tk::failure::setRecovery(m_connectionName, [this](const QString &) { return regain(); });
             if (showFirstTimePanel)
                 showFirstTimePanel(true);
@@ -820,7 +822,7 @@ bool TDataForm::UpgradeCatalog(QString *error)
     if (!ok) {
         tk::failure::log(QStringLiteral("upgrading the catalog failed"), detail);
         if (error)
-            *error = tk::failure::text(tk::failure::Kind::Other);
+            *error = QStringLiteral("تعذرت صيانة قاعدة البيانات ولم يتغير فيها شيء");
     }
     return ok;
 }

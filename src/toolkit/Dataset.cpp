@@ -328,7 +328,11 @@ struct Dataset::Private {
     {
         if (!connectionGone() || !failure::hasRecovery(connection))
             return false;
-        return failure::recover(connection);
+        if (failure::recover(connection))
+            return true;
+        lastKind = failure::Kind::NoConnection;
+        lastError = failure::text(lastKind);
+        return false;
     }
 
     bool refuseReadOnly()
@@ -965,6 +969,7 @@ bool Dataset::refresh()
 
 QString Dataset::lastError() const { return d->lastError; }
 QString Dataset::engineError() const { return d->engineError; }
+failure::Kind Dataset::failureKind() const { return d->lastKind; }
 
 // ---- state and navigation --------------------------------------------------
 

@@ -26,6 +26,9 @@
 namespace tk {
 
 class FilterExpr;
+namespace failure {
+enum class Kind;
+}
 
 struct FieldInfo {
     QString name;                        // as the engine reported it
@@ -119,6 +122,8 @@ public:
     QString lastError() const;
     // The engine's or the toolkit's own text of the last failure, for the log.
     QString engineError() const;
+    // The class of the last failure (None after success).
+    failure::Kind failureKind() const;
 
     // ---- state and navigation -----------------------------------------
     // Moving to another row posts a changed pending row and drops an

@@ -90,12 +90,14 @@ Kind classify(const QSqlError &error, const QSqlDatabase &db)
 {
     if (!error.isValid())
         return Kind::None;
+    const QString text = error.text();
+    // SQLite reports failed statements as connection errors too: its file
+    // is no server that can go away.
+    if (db.driverName() != QLatin1String("QPSQL"))
+        return classifySqlite(text);
     if (error.type() == QSqlError::ConnectionError)
         return Kind::NoConnection;
-    const QString text = error.text();
-    if (db.driverName() == QLatin1String("QPSQL"))
-        return classifyPostgres(error.nativeErrorCode().trimmed(), text, db);
-    return classifySqlite(text);
+    return classifyPostgres(error.nativeErrorCode().trimmed(), text, db);
 }
 
 QString text(Kind kind)
