@@ -31,6 +31,12 @@ static void connectCommands()
                 w->hide();
         if (AddUserForm)
             AddUserForm->Abandon();
+        // A leave or a course open for editing (not a new one) is an
+        // administrator's change: its dialog goes with him.
+        if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
+            AddVacForm->BitBtn4Click();
+        if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
+            AddDoraForm->BitBtn4Click();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 

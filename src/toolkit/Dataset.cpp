@@ -311,7 +311,7 @@ struct Dataset::Private {
         lastKind = kind;
         engineError = detail;
         lastError = failure::text(kind);
-        if (kind != failure::Kind::ReadOnly)
+        if (kind != failure::Kind::ReadOnly && kind != failure::Kind::NotOpen)
             failure::log(q->objectName() + QStringLiteral(" failed"), detail, statement);
     }
     void failSql(const QSqlError &error, const QString &statement)
@@ -836,8 +836,9 @@ bool Dataset::open()
 {
     if (d->isOpen || d->load(true))
         return true;
-    // A read that found the connection gone runs again once it is back.
-    return d->regainConnection() && d->load(true);
+    // A read that found the connection gone runs again once it is back
+    // (regaining it may have opened this dataset already).
+    return d->regainConnection() && (d->isOpen || d->load(true));
 }
 
 bool Dataset::execSql()
@@ -1233,7 +1234,7 @@ QString Dataset::displayText(int visibleRow, int fieldIndex) const
 bool Dataset::setValue(const QString &field, const QVariant &value)
 {
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (d->refuseReadOnly())
@@ -1323,7 +1324,7 @@ bool Dataset::Private::startInsert(bool atEnd)
     Dataset &ds = *q;
     Private &d = *this;
     if (!d.isOpen) {
-        d.setError(QStringLiteral("the dataset is not open"));
+        d.fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(q->objectName()));
         return false;
     }
     if (d.refuseReadOnly() || !d.checkBrowseMode())
@@ -1367,7 +1368,7 @@ bool Dataset::append() { return d->startInsert(true); }
 bool Dataset::edit()
 {
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (isEditing())
@@ -1377,7 +1378,7 @@ bool Dataset::edit()
     if (!d->hasRow())
         return insert();
     if (!isTable()) {
-        d->setError(QStringLiteral("the rows of a query cannot be changed"));
+        d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return false;
     }
     d->original = d->rows.at(d->rowIndex());
@@ -1562,7 +1563,7 @@ bool Dataset::post()
 {
     emit aboutToPost();
     if (!d->isOpen) {
-        d->fail(failure::Kind::NotSaved, QStringLiteral("%1 is not open").arg(objectName()));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (!isEditing())
@@ -1641,7 +1642,7 @@ void Dataset::cancel()
 bool Dataset::remove()
 {
     if (!d->isOpen) {
-        d->fail(failure::Kind::NotSaved, QStringLiteral("%1 is not open").arg(objectName()));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (d->refuseReadOnly())

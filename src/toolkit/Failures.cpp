@@ -121,6 +121,8 @@ QString text(Kind kind)
         return QStringLiteral("تعذر إنشاء جداول قاعدة البيانات، تأكد من صلاحيات المستخدم على قاعدة البيانات");
     case Kind::ReadOnly:
         return QStringLiteral("لا يمكن تعديل هذه البيانات");
+    case Kind::NotOpen:
+        return QStringLiteral("لم تتم قراءة البيانات من قاعدة البيانات، أعد فتح النافذة وحاول مرة أخرى");
     case Kind::NotPermitted:
         return QStringLiteral("ليس لديك صلاحية للقيام بهذا الإجراء");
     case Kind::NotSaved:

@@ -25,6 +25,7 @@ enum class Kind {
     LockTimeout,         // another workstation held the rows too long
     CatalogNotCreated,   // the catalog's tables could not be made
     ReadOnly,            // the data may not be changed here
+    NotOpen,             // the data were not read (their window must be opened again)
     NotPermitted,        // the signed-in user may not make this change
     NotSaved,            // the change was not written (cancelled by a rule)
     Other,
