@@ -2,6 +2,7 @@
 
 #include "data/DataU.h"
 #include "data/Schema.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
 #include <QCollator>
@@ -20,6 +21,7 @@
 #include <QUuid>
 
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace backup {
 
@@ -42,7 +44,8 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
     return false;
 }
 
-// An empty file beside `target` that only this call uses.
+// An empty file beside `target` that only this call uses, readable by its
+// owner only: a backup holds every password hash and the whole register.
 QString reserveSibling(const QString &target, QString *error)
 {
     const QFileInfo info(target);
@@ -52,20 +55,41 @@ QString reserveSibling(const QString &target, QString *error)
         fail(error, QStringLiteral("cannot write in %1: %2").arg(info.absolutePath(), file.errorString()));
         return {};
     }
-    // A backup is an ordinary file, readable as the folder's other files are.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     return file.fileName();
 }
 
-bool holdsEssentialTables(const QStringList &present, QString *error)
+// Whether two names reach one file (links included).
+bool sameFile(const QString &a, const QString &b)
 {
-    for (const QString &name : schema::essentialTables()) {
-        if (!present.contains(name)) {
-            fail(error, QStringLiteral("the backup has no table %1").arg(name));
-            return false;
-        }
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The embedded catalog's own file and the files SQLite keeps beside it
+// while it works: a copy written there would destroy the catalog.
+bool isLiveCatalog(const QSqlDatabase &db, const QString &file)
+{
+    if (schema::engineOf(db) != schema::Engine::SQLite)
+        return false;
+    const QString catalog = db.databaseName();
+    const QString target = QFileInfo(file).absoluteFilePath();
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        const QString live = QFileInfo(catalog + suffix).absoluteFilePath();
+        if (live == target || sameFile(live, target))
+            return true;
     }
-    return true;
+    return false;
+}
+
+bool usable(const schema::Inspection &found, QString *error)
+{
+    if (found.usable)
+        return true;
+    fail(error, QStringLiteral("not a catalog this program can use: ") + found.problem);
+    return false;
 }
 
 // ---- SQLite ----------------------------------------------------------------
@@ -88,14 +112,15 @@ bool writeSqlite(const QSqlDatabase &db, const QString &file, QString *error)
     return ok;
 }
 
-bool checkSqlite(const QString &file, QString *error)
+// Checks a copy of a backup and brings it forward when it is older: it is
+// the copy that is put in place.
+bool checkSqliteCopy(const QString &file, QString *error)
 {
     const QString name = QStringLiteral("backup_check_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!QFileInfo(file).isFile()) {
             fail(error, QStringLiteral("no such file: ") + file);
         } else if (!db.open()) {
@@ -107,8 +132,17 @@ bool checkSqlite(const QString &file, QString *error)
             else if (q.value(0).toString() != QLatin1String("ok"))
                 fail(error, q.value(0).toString());
             else
-                ok = holdsEssentialTables(schema::existingTables(db), error);
+                ok = true;
             q.finish();
+            schema::Inspection found;
+            if (ok) {
+                found = schema::inspect(db);
+                ok = usable(found, error);
+            }
+            if (ok && found.needsUpgrade) {
+                ok = schema::upgrade(db, schema::firstSectionNumber(db), error)
+                     && usable(schema::inspect(db), error);
+            }
             db.close();
         }
     }
@@ -205,34 +239,66 @@ bool writePostgres(const QSqlDatabase &db, const QString &file, QString *error)
     return ok;
 }
 
-bool checkPostgres(const QSqlDatabase &db, const QString &file, QString *error)
+// The schema that holds the archive's employee table; empty when the
+// archive has none (it is no backup of a catalog).
+QString archiveSchema(const QByteArray &listing)
 {
-    if (!QFileInfo(file).isFile()) {
-        fail(error, QStringLiteral("no such file: ") + file);
-        return false;
-    }
-    QByteArray listing;
-    // "--" ends the options: a file name that starts with "-" stays a name.
-    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("-l"), QStringLiteral("--"), file},
-                 postgresEnvironment(db), error, &listing))
-        return false;
     // "215; 1259 16386 TABLE public employee owner"
     static const QRegularExpression tableLine(
-        QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+\\S+\\s+(\\S+)\\s"),
+        QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+TABLE\\s+(\\S+)\\s+(\\S+)\\s"),
         QRegularExpression::MultilineOption);
-    QStringList tables;
-    for (auto it = tableLine.globalMatch(QString::fromUtf8(listing)); it.hasNext();)
-        tables << it.next().captured(1).toLower();
-    return holdsEssentialTables(tables, error);
+    for (auto it = tableLine.globalMatch(QString::fromUtf8(listing)); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).toLower() == QLatin1String("employee"))
+            return m.captured(1);
+    }
+    return {};
 }
 
-// Every table of the catalog's schema goes, in the transaction that then
-// loads the archive: the catalog ends exactly as the backup has it.
-const QString kDropEveryTable = QStringLiteral(
-    "DO $$ DECLARE r record; BEGIN "
-    "FOR r IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP "
-    "EXECUTE 'DROP TABLE IF EXISTS ' || quote_ident(r.tablename) || ' CASCADE'; "
-    "END LOOP; END $$");
+// The archive's statements with its schema renamed to `scratch`. Only
+// statements change: the rows between COPY and "\." are left as they are.
+QByteArray intoSchema(const QByteArray &script, const QString &schema, const QString &scratch)
+{
+    const bool plain = QRegularExpression(QStringLiteral("^[a-z_][a-z0-9_$]*$")).match(schema).hasMatch();
+    QString quoted = schema;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QRegularExpression qualifier(
+        plain ? QStringLiteral("(?<![\\w$\"])%1\\.").arg(QRegularExpression::escape(schema))
+              : QStringLiteral("\"%1\"\\.").arg(QRegularExpression::escape(quoted)));
+    const QRegularExpression createSchema(QStringLiteral("^(CREATE|ALTER|COMMENT ON) SCHEMA "));
+    QByteArray out;
+    bool inRows = false;
+    for (const QByteArray &rawLine : script.split('\n')) {
+        if (inRows) {
+            out += rawLine + '\n';
+            inRows = rawLine != "\\.";
+            continue;
+        }
+        QString line = QString::fromUtf8(rawLine);
+        if (createSchema.match(line).hasMatch())
+            continue;
+        line.replace(qualifier, scratch + QLatin1Char('.'));
+        inRows = line.startsWith(QLatin1String("COPY ")) && line.endsWith(QLatin1String("FROM stdin;"));
+        out += line.toUtf8() + '\n';
+    }
+    return out;
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool exec(QSqlDatabase &db, const QString &sql, QString *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    fail(error, q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+    return false;
+}
 
 } // namespace
 
@@ -258,22 +324,38 @@ bool write(const QSqlDatabase &db, const QString &file, QString *error)
         fail(error, QStringLiteral("no database connection"));
         return false;
     }
+    if (isLiveCatalog(db, file)) {
+        fail(error, QStringLiteral("the backup file would be the catalog itself: ") + file);
+        return false;
+    }
     return schema::engineOf(db) == schema::Engine::Postgres ? writePostgres(db, file, error)
                                                             : writeSqlite(db, file, error);
-}
-
-bool check(const QSqlDatabase &db, const QString &file, QString *error)
-{
-    return schema::engineOf(db) == schema::Engine::Postgres ? checkPostgres(db, file, error)
-                                                            : checkSqlite(file, error);
 }
 
 PendingRestore::~PendingRestore()
 {
     if (!m_checkedCopy.isEmpty())
         QFile::remove(m_checkedCopy);
-    if (!m_script.isEmpty())
-        QDir(QFileInfo(m_script).absolutePath()).removeRecursively();
+    dropScratch();
+    if (!m_connection.isEmpty()) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+void PendingRestore::dropScratch()
+{
+    if (m_scratch.isEmpty() || m_connection.isEmpty())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (db.isOpen() || db.open()) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("drop schema if exists %1 cascade").arg(m_scratch));
+    }
+    m_scratch.clear();
 }
 
 bool PendingRestore::prepare(const QSqlDatabase &db, const QString &file, QString *error)
@@ -283,28 +365,93 @@ bool PendingRestore::prepare(const QSqlDatabase &db, const QString &file, QStrin
         return false;
     }
     m_postgres = schema::engineOf(db) == schema::Engine::Postgres;
-    if (!m_postgres) {
-        // The copy that is checked is the one put in place.
-        m_catalogFile = db.databaseName();
-        m_checkedCopy = reserveSibling(m_catalogFile, error);
-        return !m_checkedCopy.isEmpty() && copyFile(file, m_checkedCopy, error)
-               && checkSqlite(m_checkedCopy, error);
-    }
-    m_environment = postgresEnvironment(db);
-    if (!checkPostgres(db, file, error))
+    if (m_postgres)
+        return preparePostgres(db, file, error);
+    // The copy that is checked and brought forward is the one put in place.
+    m_catalogFile = db.databaseName();
+    if (!QFileInfo(file).isFile()) {
+        fail(error, QStringLiteral("no such file: ") + file);
         return false;
+    }
+    m_checkedCopy = reserveSibling(m_catalogFile, error);
+    return !m_checkedCopy.isEmpty() && copyFile(file, m_checkedCopy, error) && checkSqliteCopy(m_checkedCopy, error);
+}
+
+bool PendingRestore::preparePostgres(const QSqlDatabase &db, const QString &file, QString *error)
+{
+    if (!QFileInfo(file).isFile()) {
+        fail(error, QStringLiteral("no such file: ") + file);
+        return false;
+    }
+    const QProcessEnvironment env = postgresEnvironment(db);
+    QByteArray listing;
+    // "--" ends the options: a file name that starts with "-" stays a name.
+    if (!runTool(QStringLiteral("pg_restore"), {QStringLiteral("-l"), QStringLiteral("--"), file}, env, error,
+                 &listing))
+        return false;
+    const QString schemaName = archiveSchema(listing);
+    if (schemaName.isEmpty()) {
+        fail(error, QStringLiteral("the backup has no table employee"));
+        return false;
+    }
     QTemporaryDir dir;
-    dir.setAutoRemove(false);
     if (!dir.isValid()) {
         fail(error, dir.errorString());
         return false;
     }
-    m_script = dir.filePath(QStringLiteral("restore.sql"));
+    const QString archiveScript = dir.filePath(QStringLiteral("archive.sql"));
     // Owners and grants of the machine the backup came from do not apply here.
-    return runTool(QStringLiteral("pg_restore"),
-                   {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-f"),
-                    m_script, QStringLiteral("--"), file},
-                   m_environment, error);
+    if (!runTool(QStringLiteral("pg_restore"),
+                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-f"),
+                  archiveScript, QStringLiteral("--"), file},
+                 env, error))
+        return false;
+    QFile in(archiveScript);
+    if (!in.open(QIODevice::ReadOnly)) {
+        fail(error, in.errorString());
+        return false;
+    }
+    m_scratch = QStringLiteral("staffrec_restore_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString script = dir.filePath(QStringLiteral("restore.sql"));
+    QFile out(script);
+    if (!out.open(QIODevice::WriteOnly)
+        || out.write(intoSchema(in.readAll(), schemaName, m_scratch)) < 0 || !out.flush()) {
+        fail(error, out.errorString());
+        m_scratch.clear();
+        return false;
+    }
+    out.close();
+
+    m_connection = QStringLiteral("restore_") + QUuid::createUuid().toString(QUuid::Id128);
+    QSqlDatabase own = QSqlDatabase::cloneDatabase(db, m_connection);
+    QSqlQuery current(db);
+    if (!own.open() || !current.exec(QStringLiteral("select current_schema()")) || !current.next()) {
+        fail(error, own.isOpen() ? current.lastError().text() : own.lastError().text());
+        m_scratch.clear();
+        return false;
+    }
+    m_liveSchema = current.value(0).toString();
+    // Loaded beside the catalog, in a transaction of its own: nothing of
+    // the catalog changes here.
+    if (!runTool(QStringLiteral("psql"),
+                 {QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-q"), QStringLiteral("-v"),
+                  QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"), QStringLiteral("-c"),
+                  QStringLiteral("create schema ") + m_scratch, QStringLiteral("-f"), script},
+                 env, error)) {
+        m_scratch.clear();
+        return false;
+    }
+    QSqlQuery q(own);
+    if (!q.exec(QStringLiteral("set search_path to ") + m_scratch)) {
+        fail(error, q.lastError().text());
+        return false;
+    }
+    const schema::Inspection found = schema::inspect(own);
+    q.exec(QStringLiteral("reset search_path"));
+    if (!usable(found, error))
+        return false;
+    m_needsUpgrade = found.needsUpgrade;
+    return true;
 }
 
 bool PendingRestore::replace(QString *error)
@@ -315,16 +462,68 @@ bool PendingRestore::replace(QString *error)
         m_checkedCopy.clear();
         return true;
     }
-    if (m_script.isEmpty())
+    if (m_scratch.isEmpty() || m_connection.isEmpty())
         return false;
-    // One transaction: psql rolls it all back at the first error. A
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.isOpen() && !db.open()) {
+        fail(error, db.lastError().text());
+        return false;
+    }
+    // One transaction: the backup brought forward where older, the
+    // catalog's tables dropped and the backup's moved into their place. A
     // workstation holding a lock makes it fail rather than wait for ever.
-    return runTool(QStringLiteral("psql"),
-                   {QStringLiteral("-X"), QStringLiteral("-w"), QStringLiteral("-q"), QStringLiteral("-v"),
-                    QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("--single-transaction"),
-                    QStringLiteral("-c"), QStringLiteral("SET lock_timeout = '10s'"), QStringLiteral("-c"),
-                    kDropEveryTable, QStringLiteral("-f"), m_script},
-                   m_environment, error);
+    if (!db.transaction()) {
+        fail(error, db.lastError().text());
+        return false;
+    }
+    bool ok = exec(db, QStringLiteral("set local lock_timeout = '10s'"), error)
+              && exec(db, QStringLiteral("set local search_path to ") + m_scratch, error);
+    if (ok && m_needsUpgrade)
+        ok = schema::upgradeInTransaction(db, schema::firstSectionNumber(db), error);
+    if (ok) {
+        const schema::Inspection found = schema::inspect(db);
+        ok = usable(found, error);
+        if (ok && found.needsUpgrade) {
+            fail(error, QStringLiteral("the backup could not be brought forward"));
+            ok = false;
+        }
+    }
+    const QString live = quoteIdentifier(m_liveSchema);
+    QStringList moved;
+    if (ok) {
+        QSqlQuery q(db);
+        ok = q.exec(QStringLiteral("select tablename from pg_tables where schemaname = '%1'").arg(m_scratch));
+        while (ok && q.next())
+            moved << q.value(0).toString();
+        if (!ok)
+            fail(error, q.lastError().text());
+    }
+    if (ok) {
+        QSqlQuery q(db);
+        ok = q.prepare(QStringLiteral("select tablename from pg_tables where schemaname = ?"));
+        q.addBindValue(m_liveSchema);
+        ok = ok && q.exec();
+        QStringList present;
+        while (ok && q.next())
+            present << q.value(0).toString();
+        if (!ok)
+            fail(error, q.lastError().text());
+        for (int i = 0; ok && i < present.size(); ++i)
+            ok = exec(db, QStringLiteral("drop table if exists %1.%2 cascade").arg(live, quoteIdentifier(present[i])),
+                      error);
+    }
+    for (int i = 0; ok && i < moved.size(); ++i)
+        ok = exec(db, QStringLiteral("alter table %1.%2 set schema %3").arg(m_scratch, quoteIdentifier(moved[i]), live),
+                  error);
+    ok = ok && exec(db, QStringLiteral("drop schema %1 cascade").arg(m_scratch), error);
+    if (ok && db.commit()) {
+        m_scratch.clear();
+        return true;
+    }
+    if (ok)
+        fail(error, db.lastError().text());
+    db.rollback();
+    return false;
 }
 
 } // namespace backup
@@ -344,7 +543,7 @@ bool TDataForm::BackUp(const QString &fileName)
     QString error;
     if (backup::write(database(), fileName, &error))
         return true;
-    qWarning().noquote() << "backup to" << fileName << "failed:" << error;
+    tk::failure::log(QStringLiteral("backup to ") + fileName + QStringLiteral(" failed"), error);
     tk::msg::error(kCopyError);
     return false;
 }
@@ -352,7 +551,8 @@ bool TDataForm::BackUp(const QString &fileName)
 TDataForm::RestoreResult TDataForm::Restore(const QString &fileName,
                                             const std::function<bool()> &passwordGate)
 {
-    if (passwordGate && !passwordGate()) {
+    // Whoever asks, only an administrator's restore replaces the catalog.
+    if (!m_session.isAdmin() || (passwordGate && !passwordGate())) {
         tk::msg::error(kNothingRestored);
         return RestoreResult::Refused;
     }
@@ -365,7 +565,7 @@ TDataForm::RestoreResult TDataForm::Restore(const QString &fileName,
     }
     if (ok)
         return RestoreResult::Restored;
-    qWarning().noquote() << "restore from" << fileName << "failed:" << error;
+    tk::failure::log(QStringLiteral("restore from ") + fileName + QStringLiteral(" failed"), error);
     tk::msg::error(kCopyError);
     return RestoreResult::Failed;
 }

@@ -3,6 +3,7 @@
 
 #include "data/DateTexts.h"
 #include "data/Presence.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
 #include <QSqlDatabase>
@@ -106,8 +107,12 @@ void TDataForm::InstallRules()
     FBalanceTB().onPostError([](tk::Dataset &, const QString &) {
         return tk::Dataset::PostErrorAction::Abort;
     });
-    EmpTB().onPostError([](tk::Dataset &, const QString &) {
-        tk::msg::error(kEmployeePostError);
+    EmpTB().onPostError([](tk::Dataset &ds, const QString &) {
+        // The employee's number or data are not at fault when the server
+        // could not be reached: the caller says that.
+        const tk::failure::Kind kind = ds.failureKind();
+        if (kind != tk::failure::Kind::ConnectionLost && kind != tk::failure::Kind::NoConnection)
+            tk::msg::error(kEmployeePostError);
         return tk::Dataset::PostErrorAction::Fail;
     });
 

@@ -1,6 +1,7 @@
 #include "data/DataU.h"
 
 #include "data/Schema.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
 #include <QDebug>
@@ -82,8 +83,15 @@ bool returnsRows(const QString &sql)
 
 void logFailure(const char *what, const QString &error, const QString &sql)
 {
-    qWarning().noquote() << what << "failed:" << error.trimmed() << "| statement:" << sql;
+    tk::failure::log(QString::fromLatin1(what) + QStringLiteral(" failed"), error, sql);
 }
+
+QString logFilePath(const QString &folder)
+{
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("staffrec.log"));
+}
+
+const QString kAdminAccountSql = QStringLiteral("select UID from users where IsAdm=1");
 
 // "host", "host:port" or "[v6-address]:port".
 void splitServer(const QString &server, QString *host, int *port)
@@ -323,6 +331,9 @@ TDataForm::TDataForm(QObject *parent)
     m_sql1 = query("sql1", {});
 
     InstallRules();
+    InstallRights();
+    QDir().mkpath(embeddedPath());
+    tk::failure::setLogFile(logFilePath(embeddedPath()));
 }
 
 TDataForm::~TDataForm()
@@ -333,7 +344,11 @@ TDataForm::~TDataForm()
 
 // ---- connection --------------------------------------------------------
 
-void TDataForm::setEmbeddedPath(const QString &path) { embeddedPathSetting() = path; }
+void TDataForm::setEmbeddedPath(const QString &path)
+{
+    embeddedPathSetting() = path;
+    tk::failure::setLogFile(logFilePath(embeddedPath()));
+}
 
 QString TDataForm::embeddedPath()
 {
@@ -357,6 +372,8 @@ static QList<tk::Dataset *> openingOrder(TDataForm &f)
 
 void TDataForm::CloseDB()
 {
+    tk::failure::clearRecovery(m_connectionName);
+    m_tablesOpened = false;
     for (tk::Dataset *ds : openingOrder(*this))
         ds->close();
     // Closing the connection ends every dataset on it.
@@ -414,6 +431,39 @@ static bool openEmbedded(const QString &name, const QString &catalog, QString *e
     return true;
 }
 
+bool TDataForm::connectServer(QString *error)
+{
+    return openServer(m_connectionName, m_server, m_user, m_password, m_catalog, error);
+}
+
+// The catalog's tables (made when there are none) and this connection's own
+// work table.
+bool TDataForm::prepareCatalog(QString *error)
+{
+    const QSqlDatabase db = database();
+    QString schemaError;
+    if (!schema::ensureCatalog(db, &schemaError)) {
+        logFailure("creating the catalog", schemaError, QString());
+        if (error)
+            *error = schemaError;
+        return false;
+    }
+    if (!schema::createSessionTables(db, &schemaError)) {
+        logFailure("creating the session tables", schemaError, QString());
+        if (error)
+            *error = schemaError;
+        return false;
+    }
+    return true;
+}
+
+void TDataForm::openTables()
+{
+    m_tablesOpened = true;
+    for (tk::Dataset *ds : openingOrder(*this))
+        OpenTable(*ds);
+}
+
 bool TDataForm::OpenDB(const QString &server, const QString &userName, const QString &password,
                        const QString &catalog, QString *error)
 {
@@ -421,12 +471,30 @@ bool TDataForm::OpenDB(const QString &server, const QString &userName, const QSt
 
     if (showFirstTimePanel)
         showFirstTimePanel(false);
+    m_server = server.trimmed();
+    m_user = userName;
+    m_password = password;
+    m_catalog = catalog;
+    m_connectionLost = false;
+    const bool onServer = !m_server.isEmpty();
     QString firstError;
-    bool ok = server.trimmed().isEmpty()
-        ? openEmbedded(m_connectionName, catalog, &firstError)
-        : openServer(m_connectionName, server, userName, password, catalog, &firstError);
+    bool ok = onServer ? connectServer(&firstError) : openEmbedded(m_connectionName, catalog, &firstError);
     if (!ok) {
         QSqlDatabase::removeDatabase(m_connectionName);
+        logFailure("connecting", firstError, QString());
+        // A run that has worked on the shared server stays with it: the
+        // workstations' records must not part ways. Commands try again.
+        if (onServer && m_startedOnServer) {
+            // Said here: later commands only say when they still cannot reach it.
+            m_connectionLost = true;
+            tk::failure::setRecovery(m_connectionName, [this](const QString &) { return regain(); });
+            if (showFirstTimePanel)
+                showFirstTimePanel(true);
+            tk::msg::error(tk::failure::text(tk::failure::Kind::NoConnection));
+            if (error)
+                *error = firstError;
+            return false;
+        }
         QString fallbackError;
         ok = openEmbedded(m_connectionName, kDefaultCatalog, &fallbackError);
         if (!ok) {
@@ -437,21 +505,88 @@ bool TDataForm::OpenDB(const QString &server, const QString &userName, const QSt
                 *error = firstError + QLatin1Char('\n') + fallbackError;
             return false;
         }
+        m_server.clear();
         tk::msg::info(QStringLiteral("تم الاتصال بقاعدة البيانات المحلية"));
     }
 
-    const QSqlDatabase db = database();
-    QString schemaError;
-    if (!schema::ensureCatalog(db, &schemaError))
-        logFailure("creating the catalog", schemaError, QString());
-    if (!schema::createSessionTables(db, &schemaError))
-        logFailure("creating the session tables", schemaError, QString());
-
-    for (tk::Dataset *ds : openingOrder(*this))
-        OpenTable(*ds);
+    QString catalogError;
+    if (!prepareCatalog(&catalogError)) {
+        CloseDB();
+        if (showFirstTimePanel)
+            showFirstTimePanel(true);
+        tk::msg::error(tk::failure::text(tk::failure::Kind::CatalogNotCreated));
+        if (error)
+            *error = catalogError;
+        return false;
+    }
+    if (!m_server.isEmpty()) {
+        m_startedOnServer = true;
+        tk::failure::setRecovery(m_connectionName, [this](const QString &) { return regain(); });
+    }
+    openTables();
     if (error)
         error->clear();
     return true;
+}
+
+bool TDataForm::regain()
+{
+    if (!m_connectionLost) {
+        m_connectionLost = true;
+        tk::msg::warning(tk::failure::text(tk::failure::Kind::ConnectionLost));
+    }
+    if (!Reconnect()) {
+        tk::msg::error(tk::failure::text(tk::failure::Kind::NoConnection));
+        return false;
+    }
+    m_connectionLost = false;
+    return true;
+}
+
+bool TDataForm::Reconnect()
+{
+    if (m_server.isEmpty())
+        return false;
+    QString error;
+    bool ok;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = database();
+        db.close();
+        ok = db.open();
+        if (!ok)
+            error = db.lastError().text();
+    } else {
+        ok = connectServer(&error);
+        if (!ok)
+            QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    if (ok)
+        ok = prepareCatalog(&error);
+    if (!ok) {
+        logFailure("reconnecting", error, QString());
+        return false;
+    }
+    tk::failure::log(QStringLiteral("reconnected to the server"), QString());
+    if (!m_tablesOpened)
+        openTables();
+    return true;
+}
+
+bool TDataForm::noAdministratorAccount(bool *failed)
+{
+    bool ok = connected();
+    bool none = false;
+    if (ok) {
+        QSqlQuery q(database());
+        ok = q.exec(kAdminAccountSql);
+        if (ok)
+            none = !q.next();
+        else
+            logFailure("looking for an administrator", q.lastError().text(), kAdminAccountSql);
+    }
+    if (failed)
+        *failed = !ok;
+    return ok && none;
 }
 
 void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
@@ -466,16 +601,39 @@ TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee)
 TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariantList &employees)
     : m_data(data), m_db(data.database())
 {
+    tk::failure::Kind kind = take(data, employees);
+    // Nothing was done yet on a connection found lost: once regained, the
+    // lock is taken on the new one.
+    if ((kind == tk::failure::Kind::ConnectionLost || kind == tk::failure::Kind::NoConnection)
+        && tk::failure::recover(data.connectionName())) {
+        m_db = data.database();
+        m_error.clear();
+        kind = take(data, employees);
+    }
+}
+
+tk::failure::Kind TDataForm::EmployeeLock::take(TDataForm &data, const QVariantList &employees)
+{
+    auto failed = [this](const QSqlError &error) {
+        const tk::failure::Kind kind = tk::failure::classify(error, m_db);
+        tk::failure::log(QStringLiteral("holding an employee"), error.text());
+        m_error = tk::failure::text(kind);
+        return kind;
+    };
+    if (!m_db.isOpen()) {
+        m_error = tk::failure::text(tk::failure::Kind::NoConnection);
+        return tk::failure::Kind::NoConnection;
+    }
     if (data.isPostgres()) {
-        if (!m_db.transaction()) {
-            m_error = m_db.lastError().text();
-            return;
-        }
+        if (!m_db.transaction())
+            return failed(m_db.lastError());
         m_open = true;
         ++m_data.m_unitsOfWork;
         QSqlQuery lock(m_db);
         // A workstation that holds the employee too long ends in a message, not a hang.
         lock.exec(QStringLiteral("set local lock_timeout = '10s'"));
+        // Always in ascending order, so two holders of several employees
+        // cannot wait for each other.
         QList<qlonglong> numbers;
         for (const QVariant &employee : employees)
             if (!employee.isNull() && !numbers.contains(employee.toLongLong()))
@@ -485,18 +643,20 @@ TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariantList &emplo
             lock.prepare(QStringLiteral("select ID from employee where ID=? for update"));
             lock.addBindValue(number);
             if (!lock.exec()) {
-                m_error = lock.lastError().text();
-                return;
+                const QSqlError error = lock.lastError();
+                end();
+                m_db.rollback();
+                return failed(error);
             }
         }
     } else {
         QSqlQuery begin(m_db);
         m_open = begin.exec(QStringLiteral("begin immediate"));
-        if (m_open)
-            ++m_data.m_unitsOfWork;
-        else
-            m_error = begin.lastError().text();
+        if (!m_open)
+            return failed(begin.lastError());
+        ++m_data.m_unitsOfWork;
     }
+    return tk::failure::Kind::None;
 }
 
 TDataForm::EmployeeLock::~EmployeeLock()
@@ -520,21 +680,21 @@ bool TDataForm::EmployeeLock::commit()
     end();
     if (m_db.commit())
         return true;
-    m_error = m_db.lastError().text();
+    const QSqlError error = m_db.lastError();
+    tk::failure::log(QStringLiteral("committing"), error.text());
+    m_error = tk::failure::text(tk::failure::classify(error, m_db));
     m_db.rollback();
     return false;
 }
 
 // ---- SQL services ------------------------------------------------------
 
+// The dataset logs its own failure and regains a lost connection.
 static bool runOn(tk::Dataset &ds, const QString &sql, const QVariantList &params)
 {
     ds.close();
     ds.setSql(sql, params);
-    if (ds.open())
-        return true;
-    logFailure(qPrintable(ds.objectName()), ds.lastError(), sql);
-    return false;
+    return ds.open();
 }
 
 bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
@@ -544,11 +704,15 @@ bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
 
     m_sql1->close();
     m_sql1->setSql(sql, params);
-    QSqlDatabase db = database();
-    if (!db.isOpen()) {
+    // A closed connection held nothing: the statement runs once it is back.
+    // One that failed on a lost connection is not run again: what went
+    // before it on that connection (a transaction) may be gone.
+    if (!database().isOpen()) {
         logFailure("DoSql", QStringLiteral("no database connection"), sql);
-        return false;
+        if (!tk::failure::recover(m_connectionName))
+            return false;
     }
+    QSqlDatabase db = database();
     QSqlQuery q(db);
     bool ok;
     if (params.isEmpty()) {
@@ -559,8 +723,13 @@ bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
             q.addBindValue(p);
         ok = ok && q.exec();
     }
-    if (!ok)
-        logFailure("DoSql", q.lastError().text(), sql);
+    if (!ok) {
+        const QSqlError error = q.lastError();
+        logFailure("DoSql", error.text(), sql);
+        const tk::failure::Kind kind = tk::failure::classify(error, db);
+        if (kind == tk::failure::Kind::ConnectionLost || kind == tk::failure::Kind::NoConnection)
+            tk::failure::recover(m_connectionName);
+    }
     return ok;
 }
 
@@ -613,4 +782,76 @@ bool TDataForm::DelRelation(tk::Dataset &table, const QString &constraint)
 {
     return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" DROP CONSTRAINT ")
                  + constraint);
+}
+
+// ---- administration --------------------------------------------------------
+
+bool TDataForm::EmptyTable(tk::Dataset &table)
+{
+    table.close();
+    // After a refused delete the transaction is lost on PostgreSQL: the
+    // caller rolls back before the dataset can be read again.
+    if (!DoSql(QStringLiteral("delete from ") + table.tableName()))
+        return false;
+    if (!table.open()) {
+        tk::msg::error(table.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool TDataForm::EmptyAllTables()
+{
+    if (!m_session.isAdmin()) {
+        tk::failure::log(QStringLiteral("emptying the catalog refused"), QStringLiteral("not an administrator"));
+        return false;
+    }
+    // Rows first, then what they refer to; employees once more at the end.
+    const QList<tk::Dataset *> order{m_EValTB,   m_SumVacTB, m_NotInTb, m_DoraTB,    m_BalanceTB,
+                                     m_FBalanceTB, m_UserTB, m_BadelTB, m_VacTB,     m_VacTypeTB,
+                                     m_EmpTB,    m_RangeTB,  m_GroupTB, m_OfficeTB,  m_BranchTB,
+                                     m_SecTB,    m_DepTB,    m_MPosTB,  m_EmpTB};
+    QSqlDatabase db = database();
+    bool ok = db.isOpen() && db.transaction();
+    const bool inTransaction = ok;
+    int emptied = 0;
+    for (; ok && emptied < order.size(); ++emptied)
+        ok = EmptyTable(*order[emptied]);
+    if (ok)
+        ok = db.commit();
+    if (ok)
+        return true;
+    if (inTransaction)
+        db.rollback();
+    // Show the rows that the rollback brought back.
+    for (int i = 0; i < emptied && i < order.size(); ++i) {
+        order[i]->close();
+        order[i]->open();
+    }
+    return false;
+}
+
+bool TDataForm::UpgradeCatalog(QString *error)
+{
+    if (!m_session.isAdmin()) {
+        if (error)
+            *error = tk::failure::text(tk::failure::Kind::NotPermitted);
+        return false;
+    }
+    const QSqlDatabase db = database();
+    // The first section is where existing branches belong.
+    int section = 0;
+    if (SecTB().isOpen() && !SecTB().isEmpty()) {
+        SecTB().first();
+        section = SecTB().asInt(QStringLiteral("SectionID"));
+    }
+    QString detail;
+    const bool ok = connected() && schema::upgrade(db, section, &detail);
+    tk::Dataset::forgetTableInfo(m_connectionName);
+    if (!ok) {
+        tk::failure::log(QStringLiteral("upgrading the catalog failed"), detail);
+        if (error)
+            *error = QStringLiteral("تعذرت صيانة قاعدة البيانات ولم يتغير فيها شيء");
+    }
+    return ok;
 }

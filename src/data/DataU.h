@@ -2,7 +2,9 @@
 // The data module: the one database connection, every table and query
 // dataset of the program, and the SQL services on them.
 
+#include "data/Session.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Failures.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -17,18 +19,37 @@ public:
     // ---- connection ---------------------------------------------------
     // Connects with the options' settings (empty server: the embedded
     // catalog), falls back to the embedded catalog with the message
-    // "تم الاتصال بقاعدة البيانات المحلية", and opens the table datasets.
-    // Returns false with `error` set when no connection could be made.
+    // "تم الاتصال بقاعدة البيانات المحلية" (never once this run has worked
+    // on the server), makes the catalog's tables when it has none, and opens
+    // the table datasets. Returns false with `error` set when no connection
+    // could be made or the catalog's tables could not be created.
     bool OpenDB(const QString &server, const QString &userName, const QString &password,
                 const QString &catalog, QString *error = nullptr);
     void CloseDB();
+    // Regains the server connection after it was lost: the same settings,
+    // then what belonged to the old connection (the per-connection work
+    // table; the table datasets when they were closed). Commands call it
+    // through the toolkit when they find the connection gone; it says so
+    // once, and says when the server cannot be reached.
+    bool Reconnect();
+    // Whether this run has worked on the shared server (then it never falls
+    // back to the embedded catalog).
+    bool startedOnServer() const { return m_startedOnServer; }
     bool connected() const;
     bool isPostgres() const;
     QSqlDatabase database() const;
     QString connectionName() const;
-    // Where the embedded catalog lives (default: the user's data folder).
+    // Where the embedded catalog lives (default: the user's data folder);
+    // the program's log, staffrec.log, is kept there too.
     static void setEmbeddedPath(const QString &path);
     static QString embeddedPath();
+
+    // ---- who is signed in ----------------------------------------------
+    Session &session() { return m_session; }
+    const Session &session() const { return m_session; }
+    // Whether the catalog has no administrator account at all (the
+    // first-time case); false also when that could not be asked (`failed`).
+    bool noAdministratorAccount(bool *failed = nullptr);
 
     // ---- SQL services -------------------------------------------------
     // Runs any statement on sql1; never throws. A query leaves its rows in
@@ -68,6 +89,7 @@ public:
 
     private:
         void end();
+        tk::failure::Kind take(TDataForm &data, const QVariantList &employees);
 
         TDataForm &m_data;
         QSqlDatabase m_db;
@@ -90,12 +112,27 @@ public:
     // the caller starts the program again.
     RestoreResult Restore(const QString &fileName, const std::function<bool()> &passwordGate = {});
 
+    // ---- administration --------------------------------------------------
+    // Closes the table dataset, deletes its rows and opens it again; false
+    // when the delete or the reopening failed. A refused delete leaves the
+    // dataset closed, for the caller to reopen once it has rolled back.
+    bool EmptyTable(tk::Dataset &table);
+    // Empties every table that deleting all data empties, in a fixed order
+    // and one transaction: all of them or none. Refused unless an
+    // administrator is signed in.
+    bool EmptyAllTables();
+    // Brings an older catalog forward in one transaction; refused unless an
+    // administrator is signed in.
+    bool UpgradeCatalog(QString *error = nullptr);
+
     // ---- hooks for windows built on top -------------------------------
     std::function<void(bool show)> showFirstTimePanel;   // OpenDB's first-time panel
 
     // ---- dataset rules and presence (DataRules.cpp) -------------------
     // Attaches the field and dataset rules; called once by the constructor.
     void InstallRules();
+    // Attaches who may write what (Rights.cpp); called once by the constructor.
+    void InstallRights();
     // Recomputes every serving employee's presence state for today in one
     // transaction (presence::recompute: workstations take turns); false
     // when a statement failed (it was skipped) or the transaction could not
@@ -162,6 +199,16 @@ private:
         *m_QuerySql1, *m_QuerySql2, *m_sql1;
     QString m_connectionName;
     int m_unitsOfWork = 0;
+    Session m_session;
+    // The server settings of the last OpenDB (empty server: embedded).
+    QString m_server, m_user, m_password, m_catalog;
+    bool m_startedOnServer = false;
+    bool m_tablesOpened = false;         // the last OpenDB got as far as the tables
+    bool m_connectionLost = false;       // said once until the connection is back
+    bool regain();
+    bool connectServer(QString *error);
+    bool prepareCatalog(QString *error);
+    void openTables();
 };
 
 extern TDataForm *DataForm;

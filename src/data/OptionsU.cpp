@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/DateU.h"
+#include "toolkit/Files.h"
 #include "toolkit/Messages.h"
 
 #include <QCheckBox>
@@ -59,14 +60,19 @@ int tenthsOfMillimetre(const QString &text)
     return mm * 10;
 }
 
+// Fifteen short lines; anything larger is no options file of ours.
+constexpr qint64 kOptionsFileLimit = 64 * 1024;
+// The biggest logo picture file read.
+constexpr qint64 kLogoFileLimit = 16 * 1024 * 1024;
+
 // The lines of the file without their ends (CRLF or LF); false when the file
-// is missing or cannot be read.
+// is missing, cannot be read, is no regular file or is too large.
 bool readLines(const QString &path, QStringList *lines)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!tk::readRegularFile(path, kOptionsFileLimit, &bytes))
         return false;
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     *lines = text.split(QLatin1Char('\n'));
@@ -271,7 +277,8 @@ bool TOptionsForm::SaveOptions()
         for (const QLineEdit *edit : {m_ed1, m_ToEd, m_DateEdit, m_ServerED, m_UNameED, m_PAssED,
                                       m_DBNameED})
             data += fileLine(edit->text());
-        data += fileLine(tk::colorToString(m_dialogColor));
+        // The colour the start page shows, not the colour dialog's own value.
+        data += fileLine(tk::colorToString(m_startPageColor));
         data += fileLine(m_LogoLB->text());
         for (const QLineEdit *edit : {m_ed2, m_Days1, m_Days2, m_Days3, m_Days4})
             data += fileLine(edit->text());
@@ -299,7 +306,7 @@ QString TOptionsForm::server() const { return m_ServerED->text(); }
 QString TOptionsForm::userName() const { return m_UNameED->text(); }
 QString TOptionsForm::password() const { return m_PAssED->text(); }
 QString TOptionsForm::catalog() const { return m_DBNameED->text(); }
-tk::ColorValue TOptionsForm::startColor() const { return m_dialogColor; }
+tk::ColorValue TOptionsForm::startColor() const { return m_startPageColor; }
 QString TOptionsForm::logoPath() const { return m_LogoLB->text(); }
 
 QString TOptionsForm::DaysWord(const QString &count) const
@@ -353,7 +360,6 @@ void TOptionsForm::SpeedButton3Click()
 
 void TOptionsForm::applyColor(tk::ColorValue color)
 {
-    m_dialogColor = color;
     m_startPageColor = color;
     if (onColorChanged)
         onColorChanged(tk::toQColor(color));
@@ -361,18 +367,25 @@ void TOptionsForm::applyColor(tk::ColorValue color)
 
 void TOptionsForm::Button1Click()
 {
-    // The dialog opens on the start page's colour and keeps it, chosen or not.
-    m_dialogColor = m_startPageColor;
+    // The dialog opens on the start page's colour.
     QColorDialog dialog(tk::toQColor(m_startPageColor), this);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (tk::msg::exec(&dialog) == QDialog::Accepted)
         applyColor(tk::fromQColor(dialog.currentColor()));
 }
 
+QImage TOptionsForm::logo() const
+{
+    QByteArray bytes;
+    if (!tk::readRegularFile(m_LogoLB->text(), kLogoFileLimit, &bytes))
+        return QImage();
+    return QImage::fromData(bytes);
+}
+
 bool TOptionsForm::applyLogo(bool reportFailure)
 {
     const QString path = m_LogoLB->text();
-    const QImage logo = path.isEmpty() ? QImage() : QImage(path);
+    const QImage logo = this->logo();
     if (logo.isNull()) {
         if (reportFailure)
             tk::msg::error(QStringLiteral("تعذر تحميل الصورة من الملف:") + QStringLiteral("\n\r") + path);
@@ -400,8 +413,7 @@ void TOptionsForm::Button2Click()
     }
     // Cancelled: the stored logo is shown again if it can be; a path that
     // never named a picture is no news to the user.
-    const QString path = m_LogoLB->text();
-    const QImage logo = path.isEmpty() ? QImage() : QImage(path);
+    const QImage logo = this->logo();
     if (!logo.isNull() && onLogoChanged)
         onLogoChanged(logo);
 }

@@ -53,9 +53,12 @@ public:
     QString userName() const;
     QString password() const;
     QString catalog() const;
-    // The colour line 8 keeps (the colour dialog's colour).
+    // The colour line 8 keeps: the one the start page shows.
     tk::ColorValue startColor() const;
     QString logoPath() const;
+    // The picture at the logo path; none when the path names no regular
+    // file of a picture's size (a FIFO or a device is never opened).
+    QImage logo() const;
     // The word written after a number of days.
     QString DaysWord(const QString &count) const;
 
@@ -94,9 +97,7 @@ private:
     QWidget *m_DBPanel1;
     QPushButton *m_BitBtn1, *m_BitBtn2, *m_SaveBtn, *m_Button1, *m_Button2;
     QToolButton *m_SpeedButton3;
-    // The colour dialog's colour (what line 8 keeps) and the colour the start
-    // page shows now; they differ until the dialog is first opened.
-    tk::ColorValue m_dialogColor = tk::clr::clBlack;
+    // The colour the start page shows (what line 8 keeps).
     tk::ColorValue m_startPageColor = tk::clr::clHotLight;
 };
 

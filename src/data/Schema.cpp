@@ -3,7 +3,9 @@
 #include "data/DateTexts.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -411,13 +413,24 @@ bool createSessionTables(const QSqlDatabase &db, QString *error)
 
 // ---- bringing older catalogs forward ---------------------------------------
 
-QStringList essentialTables()
+const QVector<Addition> &upgradeAdditions()
 {
-    QStringList names;
-    for (const Table &t : tables())
-        if (t.name != QLatin1String("iddora") && t.name != QLatin1String("schema_version"))
-            names << t.name;
-    return names;
+    static const QVector<Addition> additions{
+        {QStringLiteral("branch"), QStringLiteral("BSectionID")},
+        {QStringLiteral("office"), QStringLiteral("PartOf")},
+        {QStringLiteral("employee"), QStringLiteral("CerDate")},
+        {QStringLiteral("dora"), QStringLiteral("MPosID")},
+        {QStringLiteral("dora"), QStringLiteral("MPosIDBack")},
+        {QStringLiteral("dora"), QStringLiteral("BackOrderDate")},
+        {QStringLiteral("dora"), QStringLiteral("BackApprovalEmpID")},
+        {QStringLiteral("dora"), QStringLiteral("BackNote")},
+        {QStringLiteral("dora"), QStringLiteral("BackApprovDate")},
+        {QStringLiteral("dora"), QStringLiteral("Why0")},
+        {QStringLiteral("dora"), QStringLiteral("result")},
+        {QStringLiteral("iddora"), QString()},
+        {QStringLiteral("schema_version"), QString()},
+    };
+    return additions;
 }
 
 namespace {
@@ -499,10 +512,11 @@ bool hasForeignKey(const QSqlDatabase &db, const QString &table, const QString &
         .next();
 }
 
-bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
-                         const QString &column, QString *error)
+namespace {
+
+// convertToDateColumn inside the caller's transaction.
+bool convertInTransaction(QSqlDatabase &db, const QString &tableName, const QString &column, QString *error)
 {
-    QSqlDatabase db = constDb;
     const QString type = declaredType(db, tableName, column);
     if (type == QLatin1String("date"))
         return true;
@@ -518,7 +532,6 @@ bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
     const QString newColumn = column.toLower();
     const QString oldColumn = newColumn + QStringLiteral("old");
 
-    const bool inTransaction = db.transaction();
     QSqlQuery q(db);
     bool ok = run(q, QStringLiteral("alter table %1 rename column %2 to %3").arg(name, newColumn, oldColumn), error)
               && run(q, QStringLiteral("alter table %1 add %2 date").arg(name, newColumn), error)
@@ -546,17 +559,198 @@ bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
     update.finish();
     if (ok && kept == 0)
         ok = run(q, QStringLiteral("alter table %1 drop column %2").arg(name, oldColumn), error);
+    return ok;
+}
+
+bool recordVersionIn(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery q(db);
+    if (!existingTables(db).contains(QLatin1String("schema_version"))
+        && !run(q, createTableSql(*table(QStringLiteral("schema_version")), engineOf(db)), error))
+        return false;
+    return catalogVersion(db) >= kVersion || insertVersion(q, error);
+}
+
+// Runs an optional statement: refused, it changes nothing and the
+// transaction goes on.
+void tryStatement(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("savepoint optional_step")))
+        return;
+    if (q.exec(sql))
+        q.exec(QStringLiteral("release savepoint optional_step"));
+    else
+        q.exec(QStringLiteral("rollback to savepoint optional_step"));
+}
+
+// Where the column is still missing, adds it with this catalog's type.
+bool addMissing(QSqlDatabase &db, const QString &tableName, const QString &column, QString *error,
+                const QString &extra = QString())
+{
+    if (hasColumn(db, tableName, column))
+        return true;
+    const Table *t = table(tableName);
+    const Column *c = t ? t->column(column) : nullptr;
+    if (!c) {
+        if (error)
+            *error = QStringLiteral("no column %1.%2 in this build").arg(tableName, column);
+        return false;
+    }
+    QSqlQuery q(db);
+    return run(q,
+               QStringLiteral("alter table %1 add %2 %3%4")
+                   .arg(t->name, c->name.toLower(), columnType(*c, engineOf(db)), extra),
+               error);
+}
+
+} // namespace
+
+bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
+                         const QString &column, QString *error)
+{
+    QSqlDatabase db = constDb;
+    const bool inTransaction = db.transaction();
+    const bool ok = convertInTransaction(db, tableName, column, error);
     return endTransaction(db, inTransaction, ok);
 }
 
 bool recordVersion(const QSqlDatabase &constDb, QString *error)
 {
     QSqlDatabase db = constDb;
+    return recordVersionIn(db, error);
+}
+
+int firstSectionNumber(const QSqlDatabase &db)
+{
     QSqlQuery q(db);
-    if (!existingTables(db).contains(QLatin1String("schema_version"))
-        && !run(q, createTableSql(*table(QStringLiteral("schema_version")), engineOf(db)), error))
+    if (q.exec(QStringLiteral("select SectionID from section order by SectionID")) && q.next())
+        return q.value(0).toInt();
+    return 0;
+}
+
+bool upgradeInTransaction(const QSqlDatabase &constDb, int firstSection, QString *error)
+{
+    QSqlDatabase db = constDb;
+    const Engine engine = engineOf(db);
+    // Existing branches belong to the first section.
+    bool ok = addMissing(db, QStringLiteral("branch"), QStringLiteral("BSectionID"), error,
+                         QStringLiteral(" default %1 not null").arg(firstSection));
+    // SQLite takes foreign keys only when a table is created; on PostgreSQL
+    // branches that name no section keep the catalog without one.
+    if (ok && engine == Engine::Postgres
+        && !hasForeignKey(db, QStringLiteral("branch"), QStringLiteral("BSectionID"), QStringLiteral("section")))
+        tryStatement(db, QStringLiteral("alter table branch add constraint fk_branch_section "
+                                        "foreign key (bsectionid) references section(sectionid)"));
+    ok = ok && addMissing(db, QStringLiteral("office"), QStringLiteral("PartOf"), error);
+    // Certificate dates keep their values: added when missing, converted
+    // when of an older type, left alone when they already are dates.
+    if (ok && hasColumn(db, QStringLiteral("employee"), QStringLiteral("CerDate")))
+        ok = convertInTransaction(db, QStringLiteral("employee"), QStringLiteral("CerDate"), error);
+    else
+        ok = ok && addMissing(db, QStringLiteral("employee"), QStringLiteral("CerDate"), error);
+    for (const Addition &a : upgradeAdditions())
+        if (ok && a.table == QLatin1String("dora"))
+            ok = addMissing(db, a.table, a.column, error);
+    if (ok && !existingTables(db).contains(QStringLiteral("iddora"))) {
+        QSqlQuery q(db);
+        ok = run(q, createTableSql(*table(QStringLiteral("iddora")), engine), error);
+    }
+    return ok && recordVersionIn(db, error);
+}
+
+bool upgrade(const QSqlDatabase &constDb, int firstSection, QString *error)
+{
+    QSqlDatabase db = constDb;
+    // Both engines change their tables inside a transaction: a run that is
+    // cut short leaves the catalog as it was.
+    if (!db.transaction()) {
+        if (error)
+            *error = db.lastError().text();
         return false;
-    return catalogVersion(db) >= kVersion || insertVersion(q, error);
+    }
+    const bool ok = upgradeInTransaction(db, firstSection, error);
+    return endTransaction(db, true, ok);
+}
+
+// ---- what a catalog holds ------------------------------------------------------
+
+namespace {
+
+// The recorded version: 0 when there is no version table, -1 when it holds
+// no readable version.
+int recordedVersion(const QSqlDatabase &db, const QStringList &present)
+{
+    if (!present.contains(QLatin1String("schema_version")))
+        return 0;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select max(version) from schema_version")) || !q.next() || q.isNull(0))
+        return -1;
+    bool number = false;
+    const int version = q.value(0).toInt(&number);
+    return number && version > 0 ? version : -1;
+}
+
+// Lower-case column names of every table of the catalog, asked at once.
+QHash<QString, QSet<QString>> columnsByTable(const QSqlDatabase &db, const QStringList &present)
+{
+    QHash<QString, QSet<QString>> columns;
+    QSqlQuery q(db);
+    if (engineOf(db) == Engine::Postgres) {
+        if (q.exec(QStringLiteral("select table_name, column_name from information_schema.columns "
+                                  "where table_schema = current_schema()")))
+            while (q.next())
+                columns[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
+        return columns;
+    }
+    for (const QString &name : present) {
+        q.prepare(QStringLiteral("select name from pragma_table_info(?)"));
+        q.addBindValue(name);
+        if (q.exec())
+            while (q.next())
+                columns[name].insert(q.value(0).toString().toLower());
+    }
+    return columns;
+}
+
+bool addedByUpgrade(const QString &tableName, const QString &column)
+{
+    for (const Addition &a : upgradeAdditions())
+        if (a.table == tableName && a.column.compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Inspection inspect(const QSqlDatabase &db)
+{
+    Inspection result;
+    const QStringList present = existingTables(db);
+    result.version = recordedVersion(db, present);
+    if (result.version < 0 || result.version > kVersion) {
+        result.problem = QStringLiteral("catalog version %1 is not one this build knows").arg(result.version);
+        return result;
+    }
+    result.needsUpgrade = result.version < kVersion;
+    const QHash<QString, QSet<QString>> columns = columnsByTable(db, present);
+    for (const Table &t : tables()) {
+        if (!present.contains(t.name)) {
+            if (result.needsUpgrade && addedByUpgrade(t.name, QString()))
+                continue;
+            result.problem = QStringLiteral("no table %1").arg(t.name);
+            return result;
+        }
+        for (const Column &c : t.columns) {
+            if (columns.value(t.name).contains(c.name.toLower())
+                || (result.needsUpgrade && addedByUpgrade(t.name, c.name)))
+                continue;
+            result.problem = QStringLiteral("no column %1.%2").arg(t.name, c.name);
+            return result;
+        }
+    }
+    result.usable = true;
+    return result;
 }
 
 } // namespace schema

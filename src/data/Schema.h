@@ -91,9 +91,13 @@ int catalogVersion(const QSqlDatabase &db);
 bool createSessionTables(const QSqlDatabase &db, QString *error = nullptr);
 
 // ---- bringing older catalogs forward --------------------------------------
-// Tables every backup of a catalog holds; those that an upgrade adds (iddora,
-// schema_version) may be missing from older ones.
-QStringList essentialTables();
+// What the upgrade adds to catalogs of version 0: tables and columns that
+// such a catalog may lack.
+struct Addition {
+    QString table;
+    QString column;            // empty: the whole table
+};
+const QVector<Addition> &upgradeAdditions();
 // The declared type of a column in lower case ("date", "varchar(10)",
 // "timestamp without time zone"); empty when the table has no such column.
 QString declaredType(const QSqlDatabase &db, const QString &table, const QString &column);
@@ -110,5 +114,26 @@ bool convertToDateColumn(const QSqlDatabase &db, const QString &table, const QSt
                          QString *error = nullptr);
 // Records this build's version (the upgrade has brought the catalog to it).
 bool recordVersion(const QSqlDatabase &db, QString *error = nullptr);
+// Brings the catalog forward in one transaction: what is missing is added,
+// what is there is left as it is, so a second run changes nothing; a
+// failure leaves the catalog as it was. `firstSection` is the default of
+// the branches' section column (the first section's number, 0 when none).
+bool upgrade(const QSqlDatabase &db, int firstSection, QString *error = nullptr);
+// The same inside a transaction the caller holds.
+bool upgradeInTransaction(const QSqlDatabase &db, int firstSection, QString *error = nullptr);
+// The first section's number, 0 when there is none or it cannot be read.
+int firstSectionNumber(const QSqlDatabase &db);
+
+// ---- what a catalog holds --------------------------------------------------
+struct Inspection {
+    int version = 0;           // recorded version; 0 none recorded; -1 unreadable
+    bool usable = false;       // this build can use it, after the upgrade where needed
+    bool needsUpgrade = false; // older than this build
+    QString problem;           // why it is not usable
+};
+// Checks the tables and the columns the program reads, and the version: a
+// catalog of this version must hold all of them; an older one all but the
+// upgrade's additions; a newer or unknown version is not usable.
+Inspection inspect(const QSqlDatabase &db);
 
 } // namespace schema

@@ -90,7 +90,7 @@ TPrDoraFormForm::TPrDoraFormForm(QObject *parent)
 {
     build();
     if (OptionsForm && !OptionsForm->logoPath().isEmpty())
-        setLogo(QImage(OptionsForm->logoPath()));
+        setLogo(OptionsForm->logo());
     if (MainForm) {
         QPointer<TPrDoraFormForm> self(this);
         MainForm->setLogoListener([self](const QImage &logo) {

@@ -208,6 +208,15 @@ void TAddUserForm::BitBtn4Click()
     reject();
 }
 
+void TAddUserForm::Abandon()
+{
+    if (!isVisible())
+        return;
+    m_abandoning = true;
+    BitBtn4Click();
+    m_abandoning = false;
+}
+
 void TAddUserForm::done(int result)
 {
     m_ed2->clear();
@@ -218,7 +227,7 @@ void TAddUserForm::done(int result)
             users.cancel();
         if (users.filtered())
             users.setFiltered(false);
-        else if (UsersForm)
+        else if (UsersForm && !m_abandoning)
             UsersForm->showFront();
     }
     tk::Dialog::done(result);

@@ -35,6 +35,9 @@ public:
     Mode mode() const { return m_mode; }
     void BitBtn3Click();                 // "تخزين"
     void BitBtn4Click();                 // "تجاهل"
+    // Closes the dialog when its user signs out: the pending account is
+    // dropped and the users window does not come back.
+    void Abandon();
 
     QWidget *Panel2() const { return m_Panel2; }
     tk::DbLookupCombo *DBLookupComboBox3() const { return m_DBLookupComboBox3; }
@@ -70,6 +73,7 @@ private:
     QPushButton *m_BitBtn4 = nullptr;
     Mode m_mode = Mode::Add;
     bool m_bound = false;
+    bool m_abandoning = false;
 };
 
 extern TAddUserForm *AddUserForm;

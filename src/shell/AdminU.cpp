@@ -1,7 +1,6 @@
 #include "shell/AdminU.h"
 
 #include "data/DataU.h"
-#include "data/Schema.h"
 #include "shell/AboutU.h"
 #include "shell/HelpU.h"
 #include "shell/MainU.h"
@@ -31,9 +30,6 @@ const QString kUpgradeQuestion = QStringLiteral("قم بهذه العملية ع
                                  + QStringLiteral("\n\r") + QString(17, QLatin1Char(' '))
                                  + QStringLiteral("سيتم إعادة تشغيل البرنامج") + QStringLiteral("\n\r")
                                  + QString(21, QLatin1Char(' ')) + QStringLiteral("هل تريد الاستمرار");
-// The main window's own test for an administrator who can sign in.
-const QString kAdminSql =
-    QStringLiteral("select * from users U, employee E where U.EID=E.ID and U.IsAdm=1");
 
 std::function<void(const QString &, const QStringList &)> &programStarter()
 {
@@ -107,23 +103,15 @@ bool passwordConfirmed()
     return prompt->Execute() && MainForm->IsAdmin() && isSignedInPassword(prompt->Password());
 }
 
-// The restore asks no password while the first-time panel shows because
-// nobody could sign in as administrator; never because the connection or
-// the query failed.
+// The restore asks no password of the automatic first-time administrator
+// of a catalog that has no administrator account at all; never because the
+// connection or the question failed.
 bool noAdministratorYet()
 {
-    if (!MainForm->FirstTimePanel()->isVisibleTo(MainForm) || !DataForm || !DataForm->connected())
+    if (!DataForm || !DataForm->session().automatic())
         return false;
-    QSqlQuery q(DataForm->database());
-    return q.exec(kAdminSql) && !q.next();
-}
-
-// Add2Table where the column is still missing.
-void addColumn(tk::Dataset &table, const QString &column, const QString &type,
-               const QString &defaultText = QString(), bool notNull = false)
-{
-    if (!schema::hasColumn(DataForm->database(), table.tableName(), column))
-        DataForm->Add2Table(table, column, type, !defaultText.isEmpty(), defaultText, notNull);
+    bool failed = false;
+    return DataForm->noAdministratorAccount(&failed) && !failed;
 }
 
 } // namespace
@@ -196,19 +184,7 @@ void TMainForm::N16Click()
         DeleteAllData();
 }
 
-bool EmptyTable(tk::Dataset &table)
-{
-    table.close();
-    // After a refused delete the transaction is lost on PostgreSQL: the
-    // caller rolls back before the dataset can be read again.
-    if (!DataForm->DoSql(QStringLiteral("delete from ") + table.tableName()))
-        return false;
-    if (!table.open()) {
-        tk::msg::error(table.lastError());
-        return false;
-    }
-    return true;
-}
+bool EmptyTable(tk::Dataset &table) { return DataForm && DataForm->EmptyTable(table); }
 
 void DeleteAllData()
 {
@@ -222,31 +198,8 @@ void DeleteAllData()
     const QString stored = storedPassword(uid);
     if (!stored.isEmpty())
         lastConfirmed() = {uid, MainForm->SignedInUserName(), stored};
-    TDataForm &d = *DataForm;
-    // Rows first, then what they refer to; employees once more at the end.
-    const QList<tk::Dataset *> order{
-        &d.EValTB(),   &d.SumVacTB(),  &d.NotInTb(),   &d.DoraTB(),     &d.BalanceTB(),
-        &d.FBalanceTB(), &d.UserTB(),  &d.BadelTB(),   &d.VacTB(),      &d.VacTypeTB(),
-        &d.EmpTB(),    &d.RangeTB(),   &d.GroupTB(),   &d.OfficeTB(),   &d.BranchTB(),
-        &d.SecTB(),    &d.DepTB(),     &d.MPosTB(),    &d.EmpTB()};
-    QSqlDatabase db = d.database();
-    bool ok = db.isOpen() && db.transaction();
-    const bool inTransaction = ok;
-    int emptied = 0;
-    for (; ok && emptied < order.size(); ++emptied)
-        ok = EmptyTable(*order[emptied]);
-    if (ok)
-        ok = db.commit();
-    if (ok)
-        return;
-    if (inTransaction)
-        db.rollback();
-    // Show the rows that the rollback brought back.
-    for (int i = 0; i < emptied && i < order.size(); ++i) {
-        order[i]->close();
-        order[i]->open();
-    }
-    tk::msg::error(kNothingDeleted);
+    if (!DataForm->EmptyAllTables())
+        tk::msg::error(kNothingDeleted);
 }
 
 // ---- schema upgrade ----------------------------------------------------------------
@@ -261,49 +214,11 @@ void TMainForm::N21Click()
 
 void UpgradeSchema()
 {
-    if (DataForm && DataForm->connected()) {
-        TDataForm &d = *DataForm;
-        const QSqlDatabase db = d.database();
-        // The first section is where existing branches belong.
-        QString section = QStringLiteral("0");
-        tk::Dataset &sections = d.SecTB();
-        if (sections.isOpen() && !sections.isEmpty()) {
-            sections.first();
-            section = QString::number(sections.asInt(QStringLiteral("SectionID")));
-        }
-        addColumn(d.BranchTB(), QStringLiteral("BSectionID"), QStringLiteral("smallInt"), section, true);
-        // SQLite takes foreign keys only when a table is created: an upgraded
-        // SQLite catalog goes on without this one.
-        if (schema::engineOf(db) == schema::Engine::Postgres
-            && !schema::hasForeignKey(db, QStringLiteral("branch"), QStringLiteral("BSectionID"),
-                                      QStringLiteral("section")))
-            d.AddRelation(d.BranchTB(), d.SecTB(), QStringLiteral("BSectionID"), QStringLiteral("SectionID"),
-                          QStringLiteral("FK_branch_section"));
-        addColumn(d.OfficeTB(), QStringLiteral("PartOf"), QStringLiteral("VarChar(50)"));
-        // Certificate dates keep their values: added when missing, converted
-        // when of an older type, left alone when they already are dates.
-        if (!schema::hasColumn(db, QStringLiteral("employee"), QStringLiteral("CerDate"))) {
-            d.Add2Table(d.EmpTB(), QStringLiteral("CerDate"), QStringLiteral("smalldatetime"), false,
-                        QString(), false);
-        } else {
-            QString error;
-            if (!schema::convertToDateColumn(db, QStringLiteral("employee"), QStringLiteral("CerDate"), &error))
-                qWarning().noquote() << "converting employee.CerDate failed:" << error;
-        }
-        addColumn(d.DoraTB(), QStringLiteral("MPosID"), QStringLiteral("tinyint"));
-        addColumn(d.DoraTB(), QStringLiteral("MPosIDBack"), QStringLiteral("tinyint"));
-        addColumn(d.DoraTB(), QStringLiteral("BackOrderDate"), QStringLiteral("smalldatetime"));
-        addColumn(d.DoraTB(), QStringLiteral("BackApprovalEmpID"), QStringLiteral("int"));
-        addColumn(d.DoraTB(), QStringLiteral("BackNote"), QStringLiteral("VarChar(100)"));
-        addColumn(d.DoraTB(), QStringLiteral("BackApprovDate"), QStringLiteral("smalldatetime"));
-        addColumn(d.DoraTB(), QStringLiteral("Why0"), QStringLiteral("VarChar(100)"));
-        addColumn(d.DoraTB(), QStringLiteral("result"), QStringLiteral("VarChar(25)"));
-        if (!schema::existingTables(db).contains(QStringLiteral("iddora")))
-            d.DoSql(QStringLiteral("create table IDDora(EmpID int,Primary Key(EmpID))"));
-        QString error;
-        if (!schema::recordVersion(db, &error))
-            qWarning().noquote() << "recording the schema version failed:" << error;
-    }
+    // One transaction: refused or cut short, the catalog stays as it was,
+    // and the operator is told.
+    QString error;
+    if (DataForm && !DataForm->UpgradeCatalog(&error))
+        tk::msg::error(error);
     RestartProgram();
 }
 

@@ -11,6 +11,7 @@
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
 #include <QBoxLayout>
@@ -31,14 +32,16 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 
-const QString kSignInSql =
-    QStringLiteral("select * from employee E, users U where U.EId=E.ID and UName=?");
-// Only an administrator whose employee row exists can sign in, so only such
-// a one counts: otherwise nobody could sign in as administrator.
-const QString kAdminSql =
-    QStringLiteral("select * from users U, employee E where U.EID=E.ID and U.IsAdm=1");
+// An account signs in whether or not its employee's row is still there: an
+// administrator account counts as one (no automatic sign-in), so it must be
+// able to sign in.
+const QString kSignInSql = QStringLiteral(
+    "select U.UID, U.UName, U.IsAdm, U.Pass, E.EName from users U left join employee E on E.ID=U.EID "
+    "where U.UName=?");
 const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");
 const QString kWrongSignIn = QStringLiteral("خطأ في اسم المستخدم أو كلمة المرور");
+const QString kCannotAsk = QStringLiteral(
+    "تعذر التحقق من اسم المستخدم وكلمة المرور لتعذر الاتصال بقاعدة البيانات، حاول مرة أخرى");
 const QString kExitQuestion = QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ");
 
 // Dark enough for light text on it.
@@ -639,14 +642,15 @@ void TMainForm::FormShow()
     m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
     m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
 
-    bool failed = false;
-    const bool none = adminQueryFindsNone(&failed);
+    bool failed = true;
+    // Only a catalog without any administrator account signs in by itself.
+    const bool none = DataForm && DataForm->noAdministratorAccount(&failed);
     if (failed) {
         // No automatic administrator on a failure: the operator corrects the
         // connection in the options and signs in.
         m_FirstTimePanel->show();
-        const QString error = DataForm ? DataForm->sql1().lastError() : QString();
-        tk::msg::error(error.isEmpty() ? QStringLiteral("لا يوجد اتصال بقاعدة البيانات") : error);
+        const bool connected = DataForm && DataForm->connected();
+        tk::msg::error(tk::failure::text(connected ? tk::failure::Kind::Other : tk::failure::Kind::NoConnection));
         return;
     }
     if (!none) {
@@ -658,13 +662,8 @@ void TMainForm::FormShow()
     m_FirstTimePanel->show();
     m_signedInUid = 0;
     m_signedInUserName = QStringLiteral("adm");
+    m_automatic = true;
     LogIn(true, QStringLiteral("adm"));
-}
-
-bool TMainForm::adminQueryFindsNone(bool *failed)
-{
-    *failed = !DataForm || !DataForm->connected() || !DataForm->DoSql(kAdminSql);
-    return !*failed && DataForm->sql1().isEmpty();
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)
@@ -692,17 +691,22 @@ void TMainForm::BitBtn1Click()
     QString stored, name, userName;
     bool admin = false;
     int uid = 0;
-    if (DataForm && DataForm->DoSql(kSignInSql, {m_UEdit->text()})) {
-        tk::Dataset &row = DataForm->sql1();
-        if (!row.isEmpty()) {
-            row.first();
-            stored = row.asString(QStringLiteral("Pass"));
-            name = row.asString(QStringLiteral("EName"));
-            userName = row.asString(QStringLiteral("UName"));
-            admin = row.asBool(QStringLiteral("IsAdm"));
-            uid = row.asInt(QStringLiteral("UID"));
-            found = true;
-        }
+    // A question the catalog could not answer says nothing of the password.
+    if (!DataForm || !DataForm->DoSql(kSignInSql, {m_UEdit->text()})) {
+        tk::msg::error(kCannotAsk);
+        m_PEdit->setFocus();
+        m_PEdit->selectAll();
+        return;
+    }
+    tk::Dataset &row = DataForm->sql1();
+    if (!row.isEmpty()) {
+        row.first();
+        stored = row.asString(QStringLiteral("Pass"));
+        userName = row.asString(QStringLiteral("UName"));
+        name = row.isNull(QStringLiteral("EName")) ? userName : row.asString(QStringLiteral("EName"));
+        admin = row.asBool(QStringLiteral("IsAdm"));
+        uid = row.asInt(QStringLiteral("UID"));
+        found = true;
     }
     bool needsRehash = false;
     if (!found || !verifyPassword(typed, stored, &needsRehash)) {
@@ -717,6 +721,9 @@ void TMainForm::BitBtn1Click()
     m_signedInUserName = userName;
     // Nothing keeps the password once it has been checked.
     m_PEdit->clear();
+    // A real account: the first-time notice and its shortcuts are over.
+    m_automatic = false;
+    m_FirstTimePanel->hide();
     LogIn(admin, name);
 }
 
@@ -746,6 +753,8 @@ void TMainForm::LogIn(bool admin, const QString &name)
 {
     m_isAdmin = admin;
     m_signedIn = true;
+    if (DataForm)
+        DataForm->session().signIn({m_signedInUid, m_signedInUserName, name, admin, m_automatic});
     ShowMainCommands(true);
     m_UserInPanel->hide();
     m_UserOutPanel->setVisible(m_FirstTimePanel->isHidden());
@@ -768,8 +777,11 @@ void TMainForm::LogOut()
     m_PEdit->clear();
     m_isAdmin = false;
     m_signedIn = false;
+    m_automatic = false;
     m_signedInUid = 0;
     m_signedInUserName.clear();
+    if (DataForm)
+        DataForm->session().signOut();
     ShowMainCommands(false);
     m_UserInPanel->show();
     m_UserOutPanel->hide();

@@ -137,7 +137,6 @@ private:
     void runItem(QAction *item);
     void setAdminEnabled(QAction *action, bool on);
     void refreshEnabled(QAction *action);
-    bool adminQueryFindsNone(bool *failed);
     void rehashPassword(int uid, const QString &typed);
 
     tk::ActionList *m_actions = nullptr;
@@ -172,6 +171,7 @@ private:
 
     bool m_isAdmin = false;
     bool m_signedIn = false;
+    bool m_automatic = false;            // the first-time sign-in without an account
     bool m_confirmExit = true;
     bool m_shownOnce = false;
     int m_openedFrom = 0;

@@ -22,12 +22,22 @@ static void connectCommands()
     adminShows("GroupsM", GroupsForm);
     adminShows("RangeM", RangeForm);
     adminShows("MPosM", MPosForm);
-    // The administrators' windows do not outlive the administrator's session.
+    // The administrators' windows do not outlive the administrator's session,
+    // nor does an account being edited outlive its user's.
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
         for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
-                                                           GroupsForm, RangeForm, MPosForm, UsersForm})
+                                                           GroupsForm, RangeForm, MPosForm, UsersForm,
+                                                           AddBalanceForm})
             if (w)
                 w->hide();
+        if (AddUserForm)
+            AddUserForm->Abandon();
+        // A leave or a course open for editing (not a new one) is an
+        // administrator's change: its dialog goes with him.
+        if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
+            AddVacForm->BitBtn4Click();
+        if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
+            AddDoraForm->BitBtn4Click();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 

@@ -1,6 +1,7 @@
 #include "Dataset.h"
 
 #include "FilterExpr.h"
+#include "Failures.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -268,12 +269,15 @@ struct Dataset::Private {
 
     QString lastError;
     QString refusal;                  // set by a hook through refuse()
+    QString engineError;
+    failure::Kind lastKind = failure::Kind::None;
 
     QHash<QString, QVector<FieldHook>> fieldHooks;
     QHash<QString, SetTextHook> textHooks;
     QVector<Hook> newRecordHooks, beforePostHooks, afterPostHooks, beforeDeleteHooks, afterDeleteHooks, deleteErrorHooks,
         afterScrollHooks;
     QVector<PostErrorHook> postErrorHooks;
+    QVector<WriteCheck> writeChecks;
     QSet<QString> firing;             // fields whose change hooks are running
 
     QString filterText;
@@ -295,13 +299,55 @@ struct Dataset::Private {
     int rowIndex() const { return hasRow() ? visible.at(cur) : -1; }
     bool controlsEnabled() const { return disabled == 0; }
 
-    void setError(const QString &e) { lastError = e; }
+    void setError(const QString &e)
+    {
+        lastError = e;
+        engineError = e;
+        lastKind = failure::Kind::Other;
+    }
+    void clearError()
+    {
+        lastError.clear();
+        engineError.clear();
+        lastKind = failure::Kind::None;
+    }
+
+    // A failure of a class: the operator reads the class's message, the log
+    // the detail.
+    void fail(failure::Kind kind, const QString &detail, const QString &statement = QString())
+    {
+        lastKind = kind;
+        engineError = detail;
+        lastError = failure::text(kind);
+        if (kind != failure::Kind::ReadOnly && kind != failure::Kind::NotOpen)
+            failure::log(q->objectName() + QStringLiteral(" failed"), detail, statement);
+    }
+    void failSql(const QSqlError &error, const QString &statement)
+    {
+        fail(failure::classify(error, db()), error.text(), statement);
+    }
+    bool connectionGone() const
+    {
+        return lastKind == failure::Kind::ConnectionLost || lastKind == failure::Kind::NoConnection;
+    }
+    // After a failure for want of the connection: whether its owner got it
+    // back, so that a read may run again.
+    bool regainConnection()
+    {
+        if (!connectionGone() || !failure::hasRecovery(connection))
+            return false;
+        if (failure::recover(connection))
+            return true;
+        lastKind = failure::Kind::NoConnection;
+        lastError = failure::text(lastKind);
+        return false;
+    }
 
     bool refuseReadOnly()
     {
         if (!readOnly)
             return false;
-        setError(QStringLiteral("the dataset is read-only"));
+        fail(failure::Kind::ReadOnly, QStringLiteral("the dataset is read-only"));
         return true;
     }
 
@@ -587,7 +633,7 @@ struct Dataset::Private {
     bool prepare(QSqlQuery &query, const QString &statement)
     {
         if (!query.prepare(statement)) {
-            setError(query.lastError().text());
+            failSql(query.lastError(), statement);
             return false;
         }
         return true;
@@ -614,7 +660,7 @@ struct Dataset::Private {
             ok = query.exec();
         }
         if (!ok)
-            setError(query.lastError().text());
+            failSql(query.lastError(), sql);
         return ok;
     }
 
@@ -625,7 +671,7 @@ struct Dataset::Private {
         for (const QVariant &v : binds)
             query.addBindValue(v);
         if (!query.exec()) {
-            setError(query.lastError().text());
+            failSql(query.lastError(), statement);
             return false;
         }
         return true;
@@ -753,7 +799,7 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
         rows.append(r);
     }
     if (query.lastError().isValid()) {
-        setError(query.lastError().text());
+        failSql(query.lastError(), query.lastQuery());
         return false;
     }
     // SQLite declares no types for expressions: take them from the values.
@@ -798,23 +844,29 @@ void Dataset::Private::detectIdentityAndKey()
 
 bool Dataset::open()
 {
-    return d->isOpen || d->load(true);
+    if (d->isOpen || d->load(true))
+        return true;
+    // A read that found the connection gone runs again once it is back
+    // (regaining it may have opened this dataset already).
+    return d->regainConnection() && (d->isOpen || d->load(true));
 }
 
 bool Dataset::execSql()
 {
     close();
-    return d->load(isTable());
+    if (d->load(isTable()))
+        return true;
+    return d->regainConnection() && d->load(isTable());
 }
 
 // Reads the rows. A statement that returns none counts as success only
 // where rows are not required (execSql); the dataset then stays closed.
 bool Dataset::Private::load(bool requireRows)
 {
-    lastError.clear();
+    clearError();
     QSqlDatabase base = db();
     if (!base.isValid() || !base.isOpen()) {
-        setError(QStringLiteral("no open connection \"%1\"").arg(connection));
+        fail(failure::Kind::NoConnection, QStringLiteral("no open connection \"%1\"").arg(connection));
         return false;
     }
     QSqlQuery query(base);
@@ -832,7 +884,7 @@ bool Dataset::Private::load(bool requireRows)
             statement += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
         if (whereParams.isEmpty()) {
             if (!query.exec(statement)) {
-                setError(query.lastError().text());
+                failSql(query.lastError(), statement);
                 return false;
             }
         } else if (!execBound(query, statement, whereParams)) {
@@ -930,6 +982,8 @@ bool Dataset::refresh()
 }
 
 QString Dataset::lastError() const { return d->lastError; }
+QString Dataset::engineError() const { return d->engineError; }
+failure::Kind Dataset::failureKind() const { return d->lastKind; }
 
 // ---- state and navigation --------------------------------------------------
 
@@ -1206,7 +1260,7 @@ QString Dataset::displayText(int visibleRow, int fieldIndex) const
 bool Dataset::setValue(const QString &field, const QVariant &value)
 {
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (d->refuseReadOnly())
@@ -1296,7 +1350,7 @@ bool Dataset::Private::startInsert(bool atEnd)
     Dataset &ds = *q;
     Private &d = *this;
     if (!d.isOpen) {
-        d.setError(QStringLiteral("the dataset is not open"));
+        d.fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(q->objectName()));
         return false;
     }
     if (d.refuseReadOnly() || !d.checkBrowseMode())
@@ -1340,7 +1394,7 @@ bool Dataset::append() { return d->startInsert(true); }
 bool Dataset::edit()
 {
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (isEditing())
@@ -1350,7 +1404,7 @@ bool Dataset::edit()
     if (!d->hasRow())
         return insert();
     if (!isTable()) {
-        d->setError(QStringLiteral("the rows of a query cannot be changed"));
+        d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return false;
     }
     d->original = d->rows.at(d->rowIndex());
@@ -1392,7 +1446,7 @@ bool Dataset::canModify() const { return d->isOpen && isTable() && !d->readOnly;
 
 bool Dataset::Private::failPost(const QString &error)
 {
-    setError(error);
+    lastError = error;
     PostErrorAction action = PostErrorAction::Fail;
     for (const PostErrorHook &h : std::as_const(postErrorHooks))
         if (h(*q, error) == PostErrorAction::Abort)
@@ -1493,7 +1547,7 @@ bool Dataset::Private::runUpdate(Row &row)
     QVariantList whereBinds;
     const QStringList where = whereClause(original, whereBinds);
     if (where.isEmpty()) {
-        setError(QStringLiteral("no columns identify the row"));
+        fail(failure::Kind::Other, QStringLiteral("no columns identify the row of ") + table);
         return false;
     }
     const QString statement = QStringLiteral("update %1 set %2 where %3 returning *")
@@ -1505,7 +1559,7 @@ bool Dataset::Private::runUpdate(Row &row)
     const bool found = readBack(query, row);
     query.finish();
     if (!found) {
-        setError(QStringLiteral("the row was changed or deleted by another user"));
+        fail(failure::Kind::ChangedElsewhere, QStringLiteral("no row of %1 to update").arg(table), statement);
         return false;
     }
     return true;
@@ -1516,7 +1570,7 @@ bool Dataset::Private::runDelete(const Row &row)
     QVariantList binds;
     const QStringList where = whereClause(row, binds);
     if (where.isEmpty()) {
-        setError(QStringLiteral("no columns identify the row"));
+        fail(failure::Kind::Other, QStringLiteral("no columns identify the row of ") + table);
         return false;
     }
     QSqlQuery query(db());
@@ -1525,7 +1579,7 @@ bool Dataset::Private::runDelete(const Row &row)
     if (!execBound(query, statement, binds))
         return false;
     if (query.numRowsAffected() == 0) {
-        setError(QStringLiteral("the row was changed or deleted by another user"));
+        fail(failure::Kind::ChangedElsewhere, QStringLiteral("no row of %1 to delete").arg(table), statement);
         return false;
     }
     return true;
@@ -1535,7 +1589,7 @@ bool Dataset::post()
 {
     emit aboutToPost();
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (!isEditing())
@@ -1549,7 +1603,7 @@ bool Dataset::post()
             return false;
         }
         if (!isEditing()) {
-            d->setError(QStringLiteral("the change was cancelled"));
+            d->fail(failure::Kind::NotSaved, QStringLiteral("a rule of %1 cancelled the change").arg(objectName()));
             return false;
         }
         if (d->postRefusal) {
@@ -1558,14 +1612,29 @@ bool Dataset::post()
             return d->failPost(why);
         }
     }
-    if (!isTable())
-        return d->failPost(QStringLiteral("the rows of a query cannot be changed"));
-    Row row = d->rows.at(d->rowIndex());
-    const bool inserting = d->state == State::Insert;
-    const bool ok = inserting ? d->runInsert(row) : d->runUpdate(row);
-    if (!ok)
+    if (!isTable()) {
+        d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return d->failPost(d->lastError);
-    d->lastError.clear();
+    }
+    const bool inserting = d->state == State::Insert;
+    for (const WriteCheck &check : std::as_const(d->writeChecks)) {
+        const QString refusal = check(*this, inserting ? Write::Insert : Write::Update);
+        if (!refusal.isEmpty()) {
+            d->lastKind = failure::Kind::NotPermitted;
+            d->lastError = d->engineError = refusal;
+            return false;
+        }
+    }
+    Row row = d->rows.at(d->rowIndex());
+    const bool ok = inserting ? d->runInsert(row) : d->runUpdate(row);
+    if (!ok) {
+        // Not written again on a new connection: what went before it on the
+        // old one (a transaction) is gone.
+        if (d->connectionGone())
+            d->lastError = failure::notWrittenText(d->regainConnection());
+        return d->failPost(d->lastError);
+    }
+    d->clearError();
     d->rows[d->rowIndex()] = row;
     d->assigned.fill(false);
     d->modified = false;
@@ -1610,7 +1679,7 @@ void Dataset::cancel()
 bool Dataset::remove()
 {
     if (!d->isOpen) {
-        d->setError(QStringLiteral("the dataset is not open"));
+        d->fail(failure::Kind::NotOpen, QStringLiteral("%1 is not open").arg(objectName()));
         return false;
     }
     if (d->refuseReadOnly())
@@ -1626,8 +1695,16 @@ bool Dataset::remove()
         return false;
     }
     if (!isTable()) {
-        d->setError(QStringLiteral("the rows of a query cannot be changed"));
+        d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return false;
+    }
+    for (const WriteCheck &check : std::as_const(d->writeChecks)) {
+        const QString refusal = check(*this, Write::Delete);
+        if (!refusal.isEmpty()) {
+            d->lastKind = failure::Kind::NotPermitted;
+            d->lastError = d->engineError = refusal;
+            return false;
+        }
     }
     d->refusal.clear();
     for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
@@ -1641,11 +1718,13 @@ bool Dataset::remove()
         return false;
     const int rowIndex = d->rowIndex();
     if (!d->runDelete(d->rows.at(rowIndex))) {
+        if (d->connectionGone())
+            d->lastError = failure::notWrittenText(d->regainConnection());
         for (const Hook &h : std::as_const(d->deleteErrorHooks))
             h(*this);
         return false;
     }
-    d->lastError.clear();
+    d->clearError();
     d->rows.remove(rowIndex);
     d->visible.remove(d->cur);
     for (int &v : d->visible)
@@ -1687,6 +1766,7 @@ void Dataset::onAfterDelete(Hook hook) { d->afterDeleteHooks.append(std::move(ho
 void Dataset::onDeleteError(Hook hook) { d->deleteErrorHooks.append(std::move(hook)); }
 void Dataset::onAfterScroll(Hook hook) { d->afterScrollHooks.append(std::move(hook)); }
 void Dataset::onPostError(PostErrorHook hook) { d->postErrorHooks.append(std::move(hook)); }
+void Dataset::onWriteCheck(WriteCheck check) { d->writeChecks.append(std::move(check)); }
 
 // ---- filter ----------------------------------------------------------------
 

@@ -26,6 +26,9 @@
 namespace tk {
 
 class FilterExpr;
+namespace failure {
+enum class Kind;
+}
 
 struct FieldInfo {
     QString name;                        // as the engine reported it
@@ -46,6 +49,8 @@ public:
     // What a post-error hook decides: Fail leaves the row in edit/insert,
     // Abort cancels the pending row. Either way post() returns false.
     enum class PostErrorAction { Fail, Abort };
+    // A change about to be written.
+    enum class Write { Insert, Update, Delete };
 
     using Hook = std::function<void(Dataset &)>;
     using FieldHook = std::function<void(Dataset &, const QString &field)>;
@@ -53,6 +58,9 @@ public:
     // (the field then keeps its value).
     using SetTextHook = std::function<bool(Dataset &, const QString &field, const QString &text)>;
     using PostErrorHook = std::function<PostErrorAction(Dataset &, const QString &error)>;
+    // Asked right before a change is written: an empty answer lets it
+    // through, any text refuses it (the text becomes lastError()).
+    using WriteCheck = std::function<QString(Dataset &, Write)>;
 
     explicit Dataset(const QString &objectName = QString(), QObject *parent = nullptr);
     ~Dataset() override;
@@ -109,7 +117,13 @@ public:
     bool active() const { return isOpen(); }
     // Re-reads the rows and stays on the same key where it still exists.
     bool refresh();
+    // What the operator is told about the last failure, by its class (never
+    // the engine's own text, which goes to the log); empty after success.
     QString lastError() const;
+    // The engine's or the toolkit's own text of the last failure, for the log.
+    QString engineError() const;
+    // The class of the last failure (None after success).
+    failure::Kind failureKind() const;
 
     // ---- state and navigation -----------------------------------------
     // Moving to another row posts a changed pending row and drops an
@@ -212,6 +226,10 @@ public:
     // not happen, returns false with `reason` as lastError (no post-error
     // hook runs), and the row stays as it was (still pending for a post).
     void refuse(const QString &reason);
+    // Checks that every post and delete must pass (rights, for instance);
+    // they run after the before-post hooks and before the before-delete
+    // hooks, so a refused delete starts nothing.
+    void onWriteCheck(WriteCheck check);
 
     // ---- filter -------------------------------------------------------
     // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",

@@ -30,6 +30,9 @@ public:
             : m_form->OpenDB(catalog.server, catalog.user, catalog.password, catalog.name, &error);
         if (!ok)
             qWarning() << "OpenDB:" << error;
+        // The module's rules hold for whoever is signed in; a fixture works
+        // as an administrator unless a test signs in someone else.
+        m_form->session().signIn({0, QStringLiteral("tester"), QStringLiteral("tester"), true, false});
         return ok;
     }
 

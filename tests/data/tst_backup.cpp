@@ -1,5 +1,6 @@
 #include "DataFormFixture.h"
 #include "data/Backup.h"
+#include "data/Schema.h"
 
 #include <QFile>
 #include <QtTest>
@@ -23,11 +24,19 @@ private slots:
     void badFileLeavesTheCatalogAlone();
     void refusedGateChangesNothing();
     void failedReplacementLeavesTheCatalogAlone();
+    void backupIsTheOwnersOnly();
+    void backupOntoTheLiveCatalogIsRefused_data();
+    void backupOntoTheLiveCatalogIsRefused();
+    void restoreChecksShapeAndVersion_data();
+    void restoreChecksShapeAndVersion();
+    void olderBackupIsBroughtForward();
 
 private:
     // Reconnects with the values of the first connection.
     bool open();
     bool exec(const QString &sql, const QVariantList &values = {}) { return m_fx->exec(sql, values); }
+    // Statements as they are (PostgreSQL prepares no DDL).
+    bool ddl(const QString &sql) { return m_form->DoSql(sql); }
     int count(const QString &sql) { return m_fx->scalar(sql).toInt(); }
     QStringList messages();
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -170,8 +179,9 @@ void tst_Backup::badFileLeavesTheCatalogAlone()
     // Nothing was closed or replaced.
     QVERIFY(m_form->connected());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
-    QCOMPARE(QDir(TDataForm::embeddedPath()).entryList(QDir::Files),
-             sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
+    QStringList files = QDir(TDataForm::embeddedPath()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("staffrec.log"));
+    QCOMPARE(files, sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
 }
 
 void tst_Backup::refusedGateChangesNothing()
@@ -211,6 +221,130 @@ void tst_Backup::failedReplacementLeavesTheCatalogAlone()
     QVERIFY(open());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from vactype")), 1);
+}
+
+void tst_Backup::backupIsTheOwnersOnly()
+{
+    const QString file = path(QStringLiteral("copy.bak"));
+    // An older file readable by everyone is replaced by one that is not.
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(m_form->BackUp(file));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther;
+    QCOMPARE(QFile(file).permissions() & others, QFile::Permissions());
+    QVERIFY(QFile(file).permissions() & QFile::ReadOwner);
+    QVERIFY(m_form->BackUp(path(QStringLiteral("fresh.bak"))));
+    QCOMPARE(QFile(path(QStringLiteral("fresh.bak"))).permissions() & others, QFile::Permissions());
+}
+
+void tst_Backup::backupOntoTheLiveCatalogIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the catalog") << "staffrec.db";
+    QTest::newRow("a link to it") << "link.bak";
+    QTest::newRow("its journal") << "staffrec.db-journal";
+}
+
+void tst_Backup::backupOntoTheLiveCatalogIsRefused()
+{
+    QFETCH(QString, target);
+    if (!sqlite())
+        QSKIP("the server writes no file of the workstation's");
+    const QString catalog = QDir(TDataForm::embeddedPath()).filePath(QStringLiteral("staffrec.db"));
+    QString file = QDir(TDataForm::embeddedPath()).filePath(target);
+    if (target == QLatin1String("link.bak")) {
+        file = path(target);
+        QVERIFY(QFile::link(catalog, file));
+    }
+    QVERIFY(!m_form->BackUp(file));
+    QCOMPARE(messages(), QStringList{kCopyError});
+    // The catalog is as it was and still takes changes.
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (3, 'c')")));
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 3);
+    QVERIFY(m_form->EmpTB().refresh());
+    QCOMPARE(m_form->EmpTB().recordCount(), 3);
+    QVERIFY(!QFile::exists(catalog + QStringLiteral("-journal")));
+}
+
+void tst_Backup::restoreChecksShapeAndVersion_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("undo");
+    QTest::newRow("accounts without passwords")
+        << "alter table users drop column pass" << "alter table users add pass varchar(255)";
+    QTest::newRow("no leave table") << "drop table vacation" << "";
+    QTest::newRow("a newer version")
+        << QStringLiteral("update schema_version set version = %1").arg(schema::kVersion + 1)
+        << QStringLiteral("update schema_version set version = %1").arg(schema::kVersion);
+    QTest::newRow("an unreadable version") << "delete from schema_version"
+                                           << QStringLiteral("insert into schema_version values (%1)").arg(schema::kVersion);
+}
+
+// A backup with the expected tables but another shape, or of a version this
+// build does not know, is refused before anything changes.
+void tst_Backup::restoreChecksShapeAndVersion()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, undo);
+    const QString file = path(QStringLiteral("other.bak"));
+    QVERIFY(m_form->BackUp(path(QStringLiteral("whole.bak"))));
+    m_form->CloseDB();
+    QVERIFY(open());
+    QVERIFY(ddl(change));
+    QVERIFY(m_form->BackUp(file));
+    if (undo.isEmpty()) {
+        // A table gone for good: the catalog comes back from the whole copy.
+        QCOMPARE(m_form->Restore(path(QStringLiteral("whole.bak"))), TDataForm::RestoreResult::Restored);
+        QVERIFY(open());
+    } else {
+        QVERIFY(ddl(undo));
+    }
+    QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
+    messages();
+
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(messages(), QStringList{kCopyError});
+    QVERIFY(m_form->connected());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 1);
+    QCOMPARE(schema::catalogVersion(m_form->database()), schema::kVersion);
+    QVERIFY(schema::inspect(m_form->database()).usable);
+    // Nothing of the refused backup stays beside the catalog.
+    if (!sqlite())
+        QCOMPARE(count(QStringLiteral("select count(*) from information_schema.schemata "
+                                      "where schema_name like 'staffrec_restore%'")),
+                 0);
+}
+
+// An older catalog's backup is accepted and brought forward in the restore.
+void tst_Backup::olderBackupIsBroughtForward()
+{
+    for (const char *column : {"mposid", "mposidback", "backorderdate", "backapprovalempid", "backnote",
+                               "backapprovdate", "why0", "result"})
+        QVERIFY(ddl(QStringLiteral("alter table dora drop column ") + QLatin1String(column)));
+    QVERIFY(ddl(QStringLiteral("alter table office drop column partof")));
+    QVERIFY(ddl(QStringLiteral("drop table iddora")));
+    QVERIFY(ddl(QStringLiteral("drop table schema_version")));
+    QVERIFY(exec(QStringLiteral("insert into dora (EmpID, DName) values (1, 'course')")));
+    QVERIFY(exec(QStringLiteral("insert into office (OfficeName) values ('o')")));
+    const QString file = path(QStringLiteral("old.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
+
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QVERIFY(messages().isEmpty());
+    QVERIFY(open());
+    const QSqlDatabase db = m_form->database();
+    QCOMPARE(schema::catalogVersion(db), schema::kVersion);
+    const schema::Inspection found = schema::inspect(db);
+    QVERIFY2(found.usable && !found.needsUpgrade, qPrintable(found.problem));
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from dora where DName='course' and result is null")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from office where PartOf is null")), 1);
+    QVERIFY(m_form->DoraTB().isOpen() && m_form->DoraTB().hasField(QStringLiteral("Why0")));
 }
 
 QTEST_MAIN(tst_Backup)

@@ -1,5 +1,6 @@
 #include "data/DataU.h"
 #include "data/Schema.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 #include "TestDb.h"
 
@@ -29,6 +30,7 @@ private slots:
     void schemaOperations();
     void fallsBackToEmbeddedCatalog();
     void bothConnectionsFail();
+    void catalogThatCannotBeMadeFailsToOpen();
     void passwordWithSeparatorsIsOneValue();
     void sumVacIsPerWorkstation();
 
@@ -51,6 +53,7 @@ void tst_DataModule::init()
     tk::msg::clearLog();
     QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
     m_form = std::make_unique<TDataForm>();
+    m_form->session().signIn({0, QStringLiteral("tester"), QStringLiteral("tester"), true, false});
 }
 
 void tst_DataModule::cleanup()
@@ -306,6 +309,45 @@ void tst_DataModule::bothConnectionsFail()
     QVERIFY(tk::msg::log().isEmpty());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed.*no database connection"));
     QVERIFY(!f.DoSql("delete from employee"));
+}
+
+void tst_DataModule::catalogThatCannotBeMadeFailsToOpen()
+{
+    // Something of another program stands where a table must go.
+    {
+        QSqlDatabase db = isPostgres() ? testdb::connect(m_catalog, QStringLiteral("blocker"))
+                                       : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("blocker"));
+        if (!isPostgres()) {
+            db.setDatabaseName(m_embedded->filePath(QStringLiteral("staffrec.db")));
+            QVERIFY(db.open());
+        }
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("create view mpos as select 1 as mpid")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("blocker"));
+    QList<bool> panel;
+    m_form->showFirstTimePanel = [&panel](bool show) { panel << show; };
+
+    QString error;
+    QVERIFY(!open(*m_form, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!m_form->connected());
+    QVERIFY(!m_form->EmpTB().isOpen());
+    QCOMPARE(panel, (QList<bool>{false, true}));
+    QStringList said;
+    for (const tk::msg::Record &r : tk::msg::log())
+        said << r.text;
+    QCOMPARE(said, QStringList{tk::failure::text(tk::failure::Kind::CatalogNotCreated)});
+    // Half a catalog is not left behind.
+    QSqlDatabase db = isPostgres() ? testdb::connect(m_catalog, QStringLiteral("look"))
+                                   : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+    if (!isPostgres()) {
+        db.setDatabaseName(m_embedded->filePath(QStringLiteral("staffrec.db")));
+        QVERIFY(db.open());
+    }
+    QVERIFY(!schema::existingTables(db).contains(QStringLiteral("employee")));
+    db = QSqlDatabase();
+    testdb::disconnect(QStringLiteral("look"));
 }
 
 void tst_DataModule::passwordWithSeparatorsIsOneValue()

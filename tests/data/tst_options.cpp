@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kAddressee = QStringLiteral("السيد/ مدير إدارة المرور والترخيص بالإنابة")
@@ -48,6 +50,8 @@ private slots:
     void margins();
     void colourDialog();
     void logoButton();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void saveChangesSignsOutAndReconnects_data() { testdb::addEngineRows(); }
     void saveChangesSignsOutAndReconnects();
 
@@ -144,7 +148,7 @@ void tst_Options::freshStartHasDesignValues()
     // The start page keeps its own design colour and shows no logo.
     QVERIFY(seen.colors.isEmpty());
     QVERIFY(seen.logos.isEmpty());
-    QCOMPARE(form->startColor(), tk::clr::clBlack);
+    QCOMPARE(form->startColor(), tk::clr::clHotLight);
     QVERIFY(!QFile::exists(m_path));
 }
 
@@ -155,17 +159,19 @@ void tst_Options::fileWrittenOnFreshInstall()
     form->LoadOptions();
     QVERIFY(form->SaveOptions());
     QCOMPARE(seen.logOuts, 1);
+    // The colour saved is the one the start page shows: nobody chose one,
+    // so the next start looks as this one did, not black.
     const QStringList expected = {
-        "0", kAddressee, "1/1/2010", "", "sa", "", "staffrec", "0", "LogoLB", "0",
-        "يوماً", "يوماً", "أيام", "يوماً", "1",
+        "0", kAddressee, "1/1/2010", "", "sa", "", "staffrec", QString::number(tk::clr::clHotLight),
+        "LogoLB", "0", "يوماً", "يوماً", "أيام", "يوماً", "1",
     };
     QCOMPARE(fileLines(), expected);
 
-    // From the next start the start page is black and shows no logo.
+    // The next start shows the same colour and no logo.
     Seen next;
     auto again = makeForm(&next);
     again->LoadOptions();
-    QCOMPARE(next.colors, QList<QColor>{QColor(Qt::black)});
+    QCOMPARE(next.colors, QList<QColor>{tk::toQColor(tk::clr::clHotLight)});
     QCOMPARE(next.logos.size(), 1);
     QVERIFY(next.logos.first().isNull());
 }
@@ -408,6 +414,59 @@ void tst_Options::logoButton()
     QCOMPARE(seen.logos.size(), 1);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+}
+
+void tst_Options::onlyRegularFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");         // of the options file, or of the logo it names
+    QTest::addColumn<bool>("logo");
+    QTest::newRow("options file is a FIFO") << "fifo" << false;
+    QTest::newRow("options file is huge") << "huge" << false;
+    QTest::newRow("options file is a folder") << "folder" << false;
+    QTest::newRow("logo is a FIFO") << "fifo" << true;
+    QTest::newRow("logo is huge") << "huge" << true;
+}
+
+// Anything but a regular file of sensible size counts as missing: no wait
+// for a writer that never comes, no attempt to read gigabytes.
+void tst_Options::onlyRegularFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, logo);
+    const QString odd = logo ? m_dir->filePath(QStringLiteral("logo.png")) : m_path;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(odd).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(odd));
+    } else {
+        QFile big(odd);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(qint64(3) << 30));          // sparse: no disk is used
+    }
+    if (logo)
+        writeFile(QStringLiteral("5\r\nto\r\n1/1/2010\r\n\r\nsa\r\n\r\nstaffrec\r\n255\r\n%1\r\n").arg(odd).toUtf8());
+
+    Seen seen;
+    auto form = makeForm(&seen);
+    QElapsedTimer clock;
+    clock.start();
+    form->LoadOptions();
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(tk::msg::log().isEmpty());
+    if (logo) {
+        // The rest of the file is read; the logo counts as missing.
+        QCOMPARE(text(*form, "ed1"), QStringLiteral("5"));
+        QCOMPARE(form->logoPath(), odd);
+        QCOMPARE(seen.logos.size(), 1);
+        QVERIFY(seen.logos.first().isNull());
+        QVERIFY(form->logo().isNull());
+    } else {
+        // As on a fresh install.
+        QCOMPARE(text(*form, "ed1"), QStringLiteral("0"));
+        QCOMPARE(form->catalog(), QStringLiteral("staffrec"));
+        QVERIFY(seen.colors.isEmpty());
+    }
 }
 
 void tst_Options::saveChangesSignsOutAndReconnects()

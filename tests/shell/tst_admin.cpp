@@ -67,6 +67,7 @@ private slots:
     void deleteAllIsAllOrNothing();
     void upgradeBringsAnOldCatalogForward_data();
     void upgradeBringsAnOldCatalogForward();
+    void upgradeIsAllOrNothing();
 
 private:
     // Employees 1 and 2 with the accounts the row needs, then the first showing.
@@ -442,6 +443,37 @@ void tst_Admin::upgradeBringsAnOldCatalogForward()
         else
             QCOMPARE(shape, shapeAfterFirstRun);
     }
+}
+
+// A step that fails part of the way (here the certificate dates, whose
+// old column's name is taken) leaves the catalog as it was, and says so.
+void tst_Admin::upgradeIsAllOrNothing()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(ddl(QStringLiteral("alter table office drop column partof")));
+    QVERIFY(ddl(QStringLiteral("alter table dora drop column why0")));
+    QVERIFY(ddl(QStringLiteral("drop table iddora")));
+    QVERIFY(ddl(QStringLiteral("drop table schema_version")));
+    QVERIFY(ddl(QStringLiteral("alter table employee drop column cerdate")));
+    QVERIFY(ddl(QStringLiteral("alter table employee add cerdate varchar(20)")));
+    QVERIFY(ddl(QStringLiteral("alter table employee add cerdateold varchar(20)")));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, CerDate) values (1, 'e', '2001-05-03')")));
+    fx.start();
+    fx.messages();
+    const QSqlDatabase db = DataForm->database();
+
+    MainForm->N21Click();
+    const QStringList said = fx.messages();
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(said.first(), kUpgradeQuestion);
+    QCOMPARE(m_started.size(), 1);
+    QVERIFY(!schema::hasColumn(db, QStringLiteral("office"), QStringLiteral("PartOf")));
+    QVERIFY(!schema::hasColumn(db, QStringLiteral("dora"), QStringLiteral("Why0")));
+    QVERIFY(!schema::existingTables(db).contains(QStringLiteral("iddora")));
+    QCOMPARE(schema::catalogVersion(db), 0);
+    QCOMPARE(fx.scalar(QStringLiteral("select CerDate from employee where ID=1")).toString(),
+             QStringLiteral("2001-05-03"));
 }
 
 QTEST_MAIN(tst_Admin)

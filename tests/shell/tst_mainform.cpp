@@ -32,6 +32,10 @@ private slots:
     void refusedSignIn();
     void signInRights_data();
     void signInRights();
+    void administratorAccountStopsTheAutomaticSignIn_data();
+    void administratorAccountStopsTheAutomaticSignIn();
+    void realSignInEndsTheFirstTimeNotice();
+    void signInThatCannotAskSaysSo();
     void signOutSuspendsEveryShortcut();
     void exitQuestion();
     void legacyAccountIsRehashedAtSignIn();
@@ -43,8 +47,6 @@ void tst_MainForm::startsAsAutomaticAdministrator_data()
     QTest::addColumn<int>("accounts");
     QTest::newRow("no account") << 0;
     QTest::newRow("ordinary users only") << 1;
-    // An administrator account with no employee row can never sign in.
-    QTest::newRow("administrator without employee") << 2;
 }
 
 void tst_MainForm::startsAsAutomaticAdministrator()
@@ -55,8 +57,6 @@ void tst_MainForm::startsAsAutomaticAdministrator()
     QVERIFY(fx.addEmployee(7, QStringLiteral("سالم")));
     if (accounts == 1)
         QVERIFY(fx.addUser(7, QStringLiteral("salem"), QStringLiteral("pw"), false));
-    if (accounts == 2)
-        QVERIFY(fx.addUser(99, QStringLiteral("ghost"), QStringLiteral("pw"), true));
     fx.start();
 
     QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("adm"));
@@ -132,7 +132,6 @@ void tst_MainForm::refusedSignIn_data()
     QTest::newRow("unknown user") << "nobody" << "secret1";
     QTest::newRow("quote that would widen the query") << "a' or '1'='1" << "secret1";
     QTest::newRow("quote that would cut the query") << "ali' --" << "secret1";
-    QTest::newRow("account without employee") << "lost" << "secret1";
     QTest::newRow("case of the password") << "ali" << "SECRET1";
     QTest::newRow("nothing typed") << "" << "";
 }
@@ -145,7 +144,6 @@ void tst_MainForm::refusedSignIn()
     QVERIFY(fx.connect());
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
     QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
-    QVERIFY(fx.addUser(55, QStringLiteral("lost"), QStringLiteral("secret1"), false));
     fx.start();
 
     fx.signIn(name, password);
@@ -215,6 +213,83 @@ void tst_MainForm::signInRights()
 
     QVERIFY(MainForm->VerifySignedInPassword(password));
     QVERIFY(!MainForm->VerifySignedInPassword(password + QLatin1Char('x')));
+}
+
+void tst_MainForm::administratorAccountStopsTheAutomaticSignIn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("his number corrected") << "update employee set ID=101 where ID=1";
+    QTest::newRow("his employee row deleted") << "delete from employee where ID=1";
+}
+
+// The catalog has an administrator account, whatever became of the
+// employee behind it: nobody is signed in by himself, and the administrator
+// can still sign in.
+void tst_MainForm::administratorAccountStopsTheAutomaticSignIn()
+{
+    QFETCH(QString, change);
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QVERIFY(fx.exec(change));
+    fx.start();
+
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!DataForm->session().signedIn());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(fx.messages().isEmpty());
+
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(DataForm->session().isAdmin());
+    QVERIFY(!DataForm->session().automatic());
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("ali"));
+}
+
+void tst_MainForm::realSignInEndsTheFirstTimeNotice()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    fx.start();
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(DataForm->session().automatic());
+
+    // The automatic administrator makes the first account, then signs out.
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!DataForm->session().signedIn());
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(MainForm->findChild<QWidget *>(QStringLiteral("BitBtn2"))->isVisible());
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("علي"));
+    QVERIFY(DataForm->session().isAdmin());
+    QVERIFY(!DataForm->session().automatic());
+}
+
+void tst_MainForm::signInThatCannotAskSaysSo()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    DataForm->CloseDB();
+
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    const QStringList said = fx.messages();
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first() != kWrong);
+    QVERIFY(said.first().contains(QStringLiteral("قاعدة البيانات")));
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
 }
 
 void tst_MainForm::signOutSuspendsEveryShortcut()

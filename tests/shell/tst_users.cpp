@@ -2,6 +2,7 @@
 
 #include "toolkit/ActionList.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Failures.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ private slots:
     void ownAccountChangesOnlyThePassword();
     void deleteAsksFirst();
     void ordinaryUserCannotManageAccounts();
+    void userDialogEndsWithTheSession_data();
+    void userDialogEndsWithTheSession();
 
 private:
     // An administrator "ali" (employee 1) and an ordinary user "sara"
@@ -236,6 +239,73 @@ void tst_Users::ordinaryUserCannotManageAccounts()
     QCOMPARE(users().state(), tk::Dataset::State::Browse);
     QCOMPARE(accountCount(fx), 2);
     QVERIFY(fx.messages().isEmpty());
+}
+
+void tst_Users::userDialogEndsWithTheSession_data()
+{
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("editing an account") << "edit";
+    QTest::newRow("adding an account") << "add";
+    QTest::newRow("own account") << "own";
+}
+
+// A dialog left open at sign-out is closed with its pending row; the next
+// user finds nothing of it, and the account store refuses him whatever the
+// dialog's controls say.
+void tst_Users::userDialogEndsWithTheSession()
+{
+    QFETCH(QString, opened);
+    ShellFixture fx;
+    setUp(fx, opened == QLatin1String("own") ? QStringLiteral("sara") : QStringLiteral("ali"));
+    if (opened == QLatin1String("own")) {
+        MainForm->N1Click();
+    } else {
+        MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+        QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
+        if (opened == QLatin1String("edit"))
+            UsersForm->EditBtnClick();
+        else
+            UsersForm->BitBtn1Click();
+    }
+    QVERIFY(AddUserForm->isVisible());
+
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!AddUserForm->isVisible());
+    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!users().isEditing());
+    QVERIFY(!users().filtered());
+
+    // The next user is ordinary; a store through the dialog's controls (as
+    // if it had stayed open) changes no account.
+    fx.signIn(QStringLiteral("sara"), QStringLiteral("old1"));
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("ali")));
+    QVERIFY(users().edit());
+    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 0));
+    typePasswords(QStringLiteral("mine"), QStringLiteral("mine"));
+    AddUserForm->BitBtn3Click();
+    QCOMPARE(fx.messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
+    users().cancel();
+    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
+    QVERIFY(users().edit());
+    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 1));
+    AddUserForm->BitBtn3Click();
+    QCOMPARE(fx.messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
+    users().cancel();
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from users where IsAdm=1")).toInt(), 1);
+    QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='ali'")).toInt(), 1);
+    QVERIFY(verifyPassword(QStringLiteral("secret1"), storedPass(fx, QStringLiteral("ali"))));
+
+    // Nobody signed in: no account can be added either.
+    MainForm->LogOut();
+    QVERIFY(users().append());
+    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
+    QVERIFY(users().setValue(QStringLiteral("UName"), QStringLiteral("intruder")));
+    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 1));
+    typePasswords(QStringLiteral("x"), QStringLiteral("x"));
+    AddUserForm->BitBtn3Click();
+    users().cancel();
+    QCOMPARE(accountCount(fx), 2);
 }
 
 QTEST_MAIN(tst_Users)

@@ -3,6 +3,7 @@
 // themselves, with the boxes answered through the messages layer.
 
 #include "ShellFixture.h"
+#include "toolkit/Failures.h"
 #include "../records/RecordTestKit.h"
 
 #include "data/DateTexts.h"
@@ -100,6 +101,7 @@ private slots:
     void leaveFromRequestToReturn();
     void signOutBesideTheEmployeeWindow();
     void absenceFromTheLeaveWindowLeavesNoTrace();
+    void leaveRightsHoldOnEveryPath();
 
 private:
     // Start-up as the program body does it, with the date format pinned.
@@ -610,6 +612,53 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QVERIFY(DoraForm->isVisible());
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
+}
+
+// The leave dialog open on a stored leave is the administrator's: it goes
+// when he signs out; and the leave window's navigator deletes nothing for a
+// clerk, however it is reached.
+void tst_Workflows::leaveRightsHoldOnEveryPath()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into vactype (VacName) values (?)"), {QStringLiteral("سنوية")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) "
+                                   "select ?, ?, RangeID, 0 from range"),
+                    {500, QStringLiteral("فهد ناصر")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) "
+                                   "select ?, ?, RangeID, 0 from range"),
+                    {700, QStringLiteral("خالد سالم")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, Days, VFrom, VTo, IsApproval) "
+                                   "select 500, VacTID, 3, ?, ?, 0 from vactype"),
+                    {QDate(2024, 3, 10), QDate(2024, 3, 12)}));
+    QVERIFY(fx.addUser(700, QStringLiteral("boss"), QStringLiteral("b1"), true));
+    QVERIFY(fx.addUser(500, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    tk::Dataset &leave = DataForm->VacTB();
+
+    fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    QVERIFY(VacForm->isVisible());
+    VacForm->Edit1()->setText(QStringLiteral("500"));
+    QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
+    VacForm->EditVacAction()->trigger();
+    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(leave.state(), tk::Dataset::State::Edit);
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!AddVacForm->isVisible());
+    QVERIFY(!leave.isEditing());
+    QVERIFY(fx.messages().isEmpty());
+
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    VacForm->Edit1()->setText(QStringLiteral("500"));
+    QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
+    auto *navigator = VacForm->findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator1"));
+    QVERIFY(navigator);
+    navigator->click(tk::DbNavigator::Delete);
+    QVERIFY(fx.messages().contains(tk::failure::text(tk::failure::Kind::NotPermitted)));
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
 }
 
 QTEST_MAIN(tst_Workflows)

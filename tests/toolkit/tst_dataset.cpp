@@ -1,5 +1,6 @@
 #include "TestDb.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Failures.h"
 #include "toolkit/FilterExpr.h"
 
 #include <QSignalSpy>
@@ -386,7 +387,7 @@ void tst_Dataset::readOnlySwitchRefusesChanges()
         QVERIFY(!ds.setValue("nosuch", 0));   // another error, so each refusal shows its own
         ds.setReadOnly(true);
         QVERIFY2(!operation(), name);
-        QCOMPARE(ds.lastError(), QString("the dataset is read-only"));
+        QCOMPARE(ds.lastError(), tk::failure::text(tk::failure::Kind::ReadOnly));
         QCOMPARE(ds.state(), Dataset::State::Browse);
         QCOMPARE(ds.recordCount(), 3);
     }
