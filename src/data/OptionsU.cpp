@@ -143,6 +143,13 @@ void TOptionsForm::buildWidgets()
     grid->setColumnStretch(1, 1);
     addRow(QStringLiteral("الهامش العلوي للطباعة"), m_ed1, new QLabel(QStringLiteral("مم"), this));
     addRow(QStringLiteral("الهامش الأيسر للطباعة"), m_ed2, new QLabel(QStringLiteral("مم"), this));
+    // The letters move by the margins only as far as keeps them printable.
+    auto *marginNote = new QLabel(QStringLiteral("تنقل الهوامش الخطابات على الورقة بحيث تبقى داخل المساحة التي تطبعها الطابعة،"
+                                                 " فلا تُزاح أبعد من ذلك مهما كبرت القيمة."),
+                                  this);
+    marginNote->setObjectName(QStringLiteral("MarginNoteLB"));
+    marginNote->setWordWrap(true);
+    grid->addWidget(marginNote, row++, 0, 1, 3);
     addRow(QStringLiteral("الرسالة موجهة إلى"), m_ToEd);
     addRow(QStringLiteral("تاريخ بدء عمل البرنامج لحساب عدد أيام الأحد  كإجازة"), m_DateEdit,
            m_SpeedButton3);

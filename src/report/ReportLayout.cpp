@@ -4,6 +4,10 @@
 
 #include <QDate>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace rep {
 
@@ -51,6 +55,160 @@ QSizeF measureText(const QFont &font, const QString &text)
 }
 
 double lineHeight(const QFont &font) { return QFontMetricsF(font, measureDevice()).height(); }
+
+namespace {
+
+QFont sized(const QFont &font, double pointSize)
+{
+    QFont f(font);
+    f.setPointSizeF(pointSize);
+    return f;
+}
+
+// The text broken into lines no wider than `width`, at word boundaries where
+// it can be (a word longer than a line anywhere); its own line feeds kept.
+QStringList wrapLines(const QFont &font, const QString &text, double width)
+{
+    QStringList out;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font, measureDevice());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const int before = out.size();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString piece = paragraph.mid(line.textStart(), line.textLength());
+            while (!piece.isEmpty() && piece.back().isSpace())
+                piece.chop(1);
+            out << piece;
+        }
+        layout.endLayout();
+        if (out.size() == before)
+            out << QString();
+    }
+    return out;
+}
+
+// The longest start of `text` that leaves room for an ellipsis within
+// `width`, cut after a whole word where one fits, and the ellipsis.
+QString elided(const QFontMetricsF &fm, const QString &text, double width)
+{
+    const QString mark(QChar(0x2026));
+    int low = 0, high = int(text.size());
+    while (low < high) {
+        const int n = (low + high + 1) / 2;
+        if (fm.horizontalAdvance(text.left(n).trimmed() + mark) <= width)
+            low = n;
+        else
+            high = n - 1;
+    }
+    QString head = text.left(low);
+    const qsizetype space = head.lastIndexOf(QLatin1Char(' '));
+    if (low < text.size() && !text.at(low).isSpace() && space > 0)
+        head.truncate(space);
+    return head.trimmed() + mark;
+}
+
+// How far letters reach above and below the baseline, with the marks
+// that reach farthest (hamza over and under alef, madda, descenders).
+struct Reach {
+    double above = 0, below = 0;
+};
+
+Reach letterReach(const QFont &font)
+{
+    // Measured once per face at a large size (tight bounds are whole
+    // pixels) and scaled.
+    constexpr double kProbeSize = 200;
+    static QHash<QString, Reach> known;
+    QFont probe(font);
+    probe.setPointSizeF(kProbeSize);
+    const QString key = probe.key();
+    auto found = known.constFind(key);
+    if (found == known.constEnd()) {
+        const QRectF ink = QFontMetricsF(probe, measureDevice()).tightBoundingRect(QStringLiteral("أإآجعيق()"));
+        found = known.insert(key, Reach{-ink.top(), ink.bottom()});
+    }
+    const double scale = font.pointSizeF() / kProbeSize;
+    return Reach{found->above * scale, found->below * scale};
+}
+
+double emOf(const QFont &font) { return font.pointSizeF() * kUnitsPerInch / 72; }
+
+// The lines in `font` placed in a box: at the line height, or (`tight`, for
+// more lines than the box holds so) closer and centred.
+FittedText arrange(const QFont &font, const QStringList &lines, const QSizeF &box, bool tight)
+{
+    const QFontMetricsF fm(font, measureDevice());
+    FittedText r;
+    r.font = font;
+    r.lines = lines;
+    for (const QString &line : lines)
+        r.width = qMax(r.width, fm.horizontalAdvance(line));
+    const int n = int(lines.size());
+    const double height = fm.height();
+    const Reach reach = letterReach(font);
+    const double letters = reach.above + reach.below;
+    r.linePitch = height;
+    if (tight && n > 1 && n * height > box.height()) {
+        r.linePitch = qMin(height, (box.height() - letters) / (n - 1));
+        r.lineTop = (box.height() - (n - 1) * r.linePitch - letters) / 2 - (fm.ascent() - reach.above);
+    }
+    r.inkTop = r.lineTop + fm.ascent() - reach.above;
+    r.inkHeight = lines.join(QString()).isEmpty() ? 0 : (n - 1) * r.linePitch + letters;
+    return r;
+}
+
+} // namespace
+
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, bool wordWrap)
+{
+    constexpr double kSlack = 0.01;
+    const auto fits = [&box](const FittedText &r) {
+        return r.width <= box.width() + kSlack && r.inkTop >= -kSlack
+               && r.inkTop + r.inkHeight <= box.height() + kSlack && r.linePitch >= 1.5 * emOf(r.font) - kSlack;
+    };
+    const QStringList written = text.split(QLatin1Char('\n'));
+    const auto attempt = [&](double pointSize, bool wrap, bool tight) {
+        const QFont f = sized(font, pointSize);
+        return arrange(f, wrap ? wrapLines(f, text, box.width()) : written, box, tight);
+    };
+    const double size = font.pointSizeF();
+    FittedText r = arrange(font, wordWrap && box.width() > 0 ? wrapLines(font, text, box.width()) : written, box, false);
+    if (text.isEmpty() || box.width() <= 0 || size <= 0 || fits(r))
+        return r;
+    const double floor = qMin(size, kMinPointSize);
+    for (double pointSize = size - 0.5; pointSize > floor; pointSize -= 0.5) {
+        r = attempt(pointSize, wordWrap, false);
+        if (fits(r))
+            return r;
+    }
+    const bool tight = !wordWrap;
+    r = attempt(floor, true, tight);
+    if (fits(r))
+        return r;
+    // Too long for the box even at the floor: the lines the box holds, the
+    // last one cut with an ellipsis.
+    const QFontMetricsF fm(r.font, measureDevice());
+    const QStringList all = r.lines;
+    for (int kept = qMax(1, int(all.size()) - 1); kept >= 1; --kept) {
+        QStringList lines = all.mid(0, kept - 1);
+        lines << elided(fm, all.mid(kept - 1).join(QLatin1Char(' ')), box.width());
+        r = arrange(r.font, lines, box, tight);
+        r.cut = true;
+        if (fits(r))
+            break;
+    }
+    return r;
+}
+
+Qt::LayoutDirection designedDirection(const QString &caption)
+{
+    static const QString designedLeftToRight = QStringLiteral(":./");
+    return !caption.isEmpty() && designedLeftToRight.contains(caption.front()) ? Qt::LeftToRight : Qt::RightToLeft;
+}
 
 // ---- row sources ------------------------------------------------------------
 
@@ -165,7 +323,8 @@ double TextElement::width() const
 {
     if (!m_autoSize)
         return Element::width();
-    return measureText(m_font, m_caption).width();
+    const double width = measureText(m_font, m_caption).width();
+    return m_maxWidth > 0 ? qMin(width, m_maxWidth) : width;
 }
 
 double TextElement::left() const
@@ -202,9 +361,10 @@ QRectF TextElement::rectFor(const QString &text) const
     if (!m_autoSize)
         return QRectF(left(), top(), width(), height());
     const QSizeF size = measureText(m_font, text);
+    const double w = m_maxWidth > 0 ? qMin(size.width(), m_maxWidth) : size.width();
     const double h = Element::height() > 0 ? Element::height() : size.height();
-    const double l = m_anchor == Anchor::Left ? m_anchorX : m_anchorX - size.width();
-    return QRectF(l, top(), size.width(), h);
+    const double l = m_anchor == Anchor::Left ? m_anchorX : m_anchorX - w;
+    return QRectF(l, top(), w, h);
 }
 
 QString TextElement::textFor(const RowSource *rows, int row) const
@@ -338,6 +498,45 @@ void Report::setMargins(int top, int left, int right, int bottom)
 }
 
 double Report::bandWidth() const { return unitsFromTenthsMm(kA4WidthTenthsMm - m_left - m_right); }
+
+QRectF Report::printableArea() const
+{
+    return QRectF(kUnprintableEdge, kUnprintableEdge, pageWidth() - 2 * kUnprintableEdge,
+                  pageHeight() - 2 * kUnprintableEdge);
+}
+
+void Report::setMarginsWithinPrintableArea(int topTenthsMm, int leftTenthsMm)
+{
+    m_top = topTenthsMm;
+    m_left = leftTenthsMm;
+    QRectF content;
+    bool any = false;
+    double bandTop = 0;
+    for (const auto &band : m_bands) {
+        if (!band->isVisible() || band->height() <= 0)
+            continue;
+        for (const auto &e : band->elements()) {
+            if (!e->isVisible())
+                continue;
+            const QRectF r(e->left(), bandTop + e->top(), e->width(), e->height());
+            content = any ? content.united(r) : r;
+            any = true;
+        }
+        bandTop += band->height();
+    }
+    if (!any)
+        return;
+    // The wished margin within what keeps the content's edges inside the
+    // area, in whole tenths of a millimetre that stay inside.
+    const auto within = [](int wished, double lowUnits, double highUnits) {
+        const int low = int(std::ceil(lowUnits * 254 / kUnitsPerInch - 1e-6));
+        const int high = int(std::floor(highUnits * 254 / kUnitsPerInch + 1e-6));
+        return low > high ? low : qBound(low, wished, high);
+    };
+    const QRectF area = printableArea();
+    m_left = within(leftTenthsMm, area.left() - content.left(), area.right() - content.right());
+    m_top = within(topTenthsMm, area.top() - content.top(), area.bottom() - content.bottom());
+}
 
 double Report::printableHeight() const { return unitsFromTenthsMm(kA4HeightTenthsMm - m_top - m_bottom); }
 

@@ -37,6 +37,15 @@ constexpr double kA4HeightTenthsMm = 2970;
 
 double unitsFromTenthsMm(double tenthsMm);
 
+// The edge of the paper that printers leave blank, 1/6 inch on every side:
+// nothing is placed there.
+constexpr double kUnprintableEdge = kUnitsPerInch / 6;
+
+// The smallest point size a text is shrunk to so that it fits its box. At
+// this size a text still too wide wraps within the box's height; what
+// still does not fit is cut with an ellipsis at the end of its last line.
+constexpr double kMinPointSize = 8;
+
 // The font forms print in, standing in for every design font (Andalus,
 // Arabic Transparent, Arial, Times New Roman): Noto Sans Arabic, which keeps
 // Arabic text searchable in PDF files. Hinting is off so that a width
@@ -49,6 +58,36 @@ QSizeF measureText(const QFont &font, const QString &text);
 double lineHeight(const QFont &font);
 
 enum class HAlign { Left, Center, Right };
+
+// How a text prints in a box: at the font's own size when it fits, else at
+// the largest size down to kMinPointSize that fits (a word-wrapped box wraps
+// at each size, any other keeps its lines as written), else wrapped at
+// kMinPointSize, as many lines as the box's height holds, the last one cut
+// with an ellipsis when the text goes on.
+//
+// Lines stand the font's line height apart from the box's top, and a line's
+// box leaves room for vowel marks above and below its letters. A one-line
+// box that wraps at the floor sets its lines closer where its height needs
+// it (down to 1.5 em) and centres them; a box designed for wrapped lines
+// keeps their height.
+// A text fits when its letters (the widest line's advance, from the top of
+// the first line's letters to the bottom of the last's) lie in the box.
+struct FittedText {
+    QFont font;                           // the font printed in
+    QStringList lines;                    // top to bottom, as printed
+    double width = 0;                     // advance of the widest line
+    double lineTop = 0;                   // the first line's box, from the box's top
+    double linePitch = 0;                 // from one line's box to the next
+    double inkTop = 0;                    // the letters, from the box's top
+    double inkHeight = 0;
+    bool cut = false;                     // the last line ends in an ellipsis
+};
+FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, bool wordWrap);
+
+// Captions written with their trailing punctuation first (":الاسم",
+// "/الموضوع", ".التغيب") were designed for a left-to-right paragraph.
+Qt::LayoutDirection designedDirection(const QString &caption);
+
 // Which edge an auto-sized label keeps when its text changes.
 enum class Anchor { Left, Right };
 
@@ -160,6 +199,10 @@ public:
     bool autoSize() const { return m_autoSize; }
     Anchor anchor() const { return m_anchor; }
     void setAutoSize(bool on, Anchor anchor = Anchor::Left);
+    // An auto-sized label never grows wider than this (0: no limit); its
+    // text fits within as every text fits its box.
+    double maxWidth() const { return m_maxWidth; }
+    void setMaxWidth(double width) { m_maxWidth = width; }
     bool wordWrap() const { return m_wordWrap; }
     void setWordWrap(bool on) { m_wordWrap = on; }
     // Paragraph direction for the bidi algorithm (right to left by default).
@@ -194,6 +237,7 @@ private:
     bool m_autoSize = false;
     Anchor m_anchor = Anchor::Left;
     double m_anchorX = 0;   // auto-sized: the kept edge
+    double m_maxWidth = 0;
     bool m_wordWrap = false;
     Qt::LayoutDirection m_direction = Qt::RightToLeft;
     QColor m_color = Qt::black;
@@ -324,6 +368,12 @@ public:
     void setLeftMargin(int tenthsMm) { m_left = tenthsMm; }
     // Width between the left and right margins, in layout units.
     double bandWidth() const;
+    // The part of the paper printers reach, in layout units.
+    QRectF printableArea() const;
+    // Sets the top and left margins as near to the ones wished as keeps
+    // every element of a one-page form (its bands one under the other, their
+    // elements as they are now) inside the printable area.
+    void setMarginsWithinPrintableArea(int topTenthsMm, int leftTenthsMm);
     // The height a band filling the page between the design margins needs.
     double printableHeight() const;
 

@@ -2,6 +2,22 @@
 
 namespace rep {
 
+const FittedText &Placed::fitted() const
+{
+    if (!m_fitted)
+        m_fitted = std::make_shared<const FittedText>(fitText(text, font, rect.size(), wordWrap));
+    return *m_fitted;
+}
+
+QRectF Placed::textRect() const
+{
+    const FittedText &f = fitted();
+    const double x = alignment & Qt::AlignLeft    ? rect.left()
+                     : alignment & Qt::AlignRight ? rect.right() - f.width
+                                                  : rect.center().x() - f.width / 2;
+    return QRectF(x, rect.top() + f.inkTop, f.width, f.inkHeight);
+}
+
 const Placed *Page::find(const QString &name) const
 {
     for (const Placed &p : items)

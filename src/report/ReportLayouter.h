@@ -1,13 +1,15 @@
 #pragma once
 // Turns a report description and its rows into pages of placed elements:
 // each with its text, its rectangle on the page (layout units from the
-// paper's top left corner), its font and its alignment. Needs no printer, so
-// tests read what a form prints from here.
+// paper's top left corner), its font and its alignment, and for a text the
+// lines it prints as and their measured size, which fit the rectangle.
+// Needs no printer, so tests read what a form prints from here.
 
 #include "report/ReportLayout.h"
 
 #include <QList>
 #include <QRectF>
+#include <memory>
 
 namespace rep {
 
@@ -16,7 +18,7 @@ struct Placed {
     Kind kind = Kind::Text;
     QString name;                         // element or band name
     QRectF rect;                          // layout units on the page
-    // Text
+    // Text, in `font` as designed.
     QString text;
     QFont font;
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop;
@@ -35,6 +37,19 @@ struct Placed {
     bool stretch = false;
     // Tick
     bool checked = false;
+
+    // How the text prints in its rectangle (fitText): its lines, in a font
+    // shrunk where the text needed it, and their measured size. Measured
+    // when first asked, so that a long list laid out at once costs the
+    // measuring only on the pages that are painted.
+    const FittedText &fitted() const;
+    // Where its letters are on the page: the widest line's measured
+    // advance, aligned in the rectangle, from the top of the first line's
+    // letters to the bottom of the last's.
+    QRectF textRect() const;
+
+private:
+    mutable std::shared_ptr<const FittedText> m_fitted;
 };
 
 struct Page {

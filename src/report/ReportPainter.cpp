@@ -72,79 +72,67 @@ void paintFrame(QPainter &painter, const QRectF &r, int sides, double width)
 
 // The preview records its pages as pictures, and a picture replays text
 // without the bidi mirroring of brackets ("( 12 )" came back as ") 12 (").
-// Glyph runs are recorded as outlines, already shaped and mirrored; lines
-// are broken and aligned as QPainter::drawText does.
-void drawTextAsGlyphs(QPainter &painter, const Placed &p, const QRectF &r)
+// Glyph runs are recorded as outlines, already shaped and mirrored; the line
+// is aligned as QPainter::drawText aligns it.
+void drawLineAsGlyphs(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r)
 {
-    QString text = p.text;
-    for (QChar &c : text) {
-        if (c == u'\r')
-            c = u' ';
-        else if (c == u'\n')
-            c = QChar::LineSeparator;
-    }
     QTextOption option(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
     option.setTextDirection(p.direction);
-    option.setWrapMode(p.wordWrap ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    QTextLayout layout(text, p.font, painter.device());
+    option.setWrapMode(QTextOption::ManualWrap);
+    QTextLayout layout(line, font, painter.device());
     layout.setTextOption(option);
     layout.beginLayout();
-    double y = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(r.width());
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+    QTextLine textLine = layout.createLine();
+    if (textLine.isValid()) {
+        textLine.setLineWidth(r.width());
+        textLine.setPosition(QPointF(0, 0));
     }
     layout.endLayout();
     // A glyph run of right-to-left text underlines the wrong stretch: the
-    // underline is drawn under each line's text instead.
+    // underline is drawn under the line's text instead.
     for (QGlyphRun run : layout.glyphRuns()) {
         run.setUnderline(false);
         painter.drawGlyphRun(r.topLeft(), run);
     }
-    if (!p.font.underline())
+    if (!font.underline() || !textLine.isValid())
         return;
-    const QFontMetricsF metrics(p.font, painter.device());
+    const QFontMetricsF metrics(font, painter.device());
     painter.save();
     painter.setPen(QPen(p.color, metrics.lineWidth()));
-    for (int i = 0; i < layout.lineCount(); ++i) {
-        const QTextLine line = layout.lineAt(i);
-        const QRectF ink = line.naturalTextRect().translated(r.topLeft());
-        const double y = r.top() + line.y() + line.ascent() + metrics.underlinePos();
-        painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
-    }
+    const QRectF ink = textLine.naturalTextRect().translated(r.topLeft());
+    const double y = r.top() + textLine.ascent() + metrics.underlinePos();
+    painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
     painter.restore();
 }
 
-void drawTextIn(QPainter &painter, const Placed &p, const QRectF &r, int flags)
+void drawLine(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r, int flags)
 {
     if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
-        drawTextAsGlyphs(painter, p, r);
+        drawLineAsGlyphs(painter, p, font, line, r);
     else
-        painter.drawText(r, flags, p.text);
+        painter.drawText(r, flags, line);
 }
 
-void paintText(QPainter &painter, const Placed &p, const QRectF &r)
+// The lines fitted to the rectangle, one under the other. The
+// font keeps its point size: the device's resolution makes it the same size
+// on paper as it was measured at 96 dpi. The painter's direction is the
+// paragraph direction of the bidi algorithm; glyphs may reach past the
+// measured advance, so nothing is clipped.
+void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scaleY)
 {
     if (p.text.isEmpty())
         return;
-    // The font keeps its point size: the device's resolution makes it the
-    // same size on paper as it was measured at 96 dpi. The painter's
-    // direction is the paragraph direction of the bidi algorithm; glyphs may
-    // reach past the measured advance, so nothing is clipped sideways.
-    painter.setFont(p.font);
+    const FittedText &fitted = p.fitted();
+    painter.setFont(fitted.font);
     painter.setPen(p.color);
     painter.setLayoutDirection(p.direction);
-    int flags = int(p.alignment) | Qt::TextDontClip;
-    if (p.wordWrap) {
-        // A wrapped text stays within its box's height, as it was designed.
-        flags |= Qt::TextWordWrap;
-        painter.save();
-        painter.setClipRect(QRectF(r.left() - r.width(), r.top(), 3 * r.width(), r.height()));
-        drawTextIn(painter, p, r, flags);
-        painter.restore();
-    } else {
-        drawTextIn(painter, p, r, flags);
+    const double height = lineHeight(fitted.font) * scaleY;
+    double y = r.top() + fitted.lineTop * scaleY;
+    const int flags = int(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)) | Qt::AlignTop | Qt::TextDontClip;
+    for (QString line : fitted.lines) {
+        line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        drawLine(painter, p, fitted.font, line, QRectF(r.left(), y, r.width(), height), flags);
+        y += fitted.linePitch * scaleY;
     }
 }
 
@@ -252,7 +240,7 @@ void paintPage(QPainter &painter, const Page &page, double scaleX, double scaleY
         const QRectF r = scaled(p.rect, scaleX, scaleY);
         switch (p.kind) {
         case Placed::Kind::Text:
-            paintText(painter, p, r);
+            paintText(painter, p, r, scaleY);
             break;
         case Placed::Kind::Shape:
             paintShape(painter, p, r, scale);

@@ -4,15 +4,7 @@
 #include <QPainterPath>
 #include <QtMath>
 
-namespace {
-
-Qt::LayoutDirection designedDirection(const QString &caption)
-{
-    static const QString designedLeftToRight = QStringLiteral(":./");
-    return !caption.isEmpty() && designedLeftToRight.contains(caption.front()) ? Qt::LeftToRight : Qt::RightToLeft;
-}
-
-} // namespace
+using rep::designedDirection;
 
 QImage FormEmblem()
 {

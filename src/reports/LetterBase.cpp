@@ -44,6 +44,8 @@ const tk::Dataset *sqlRow(const QString &column)
 
 } // namespace
 
+bool SqlRowFound() { return DataForm && DataForm->sql1().isOpen() && DataForm->sql1().recNo() >= 0; }
+
 QString SqlFieldText(const QString &column)
 {
     const tk::Dataset *row = sqlRow(column);
@@ -82,12 +84,12 @@ QString GregorianDateLine(const QDate &date)
 
 QString OptionsDaysWord(const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); }
 
-void CentreUnder(rep::TextElement *title, const rep::TextElement *name)
+void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double left, double right)
 {
     const double textWidth = rep::measureText(title->font(), title->caption()).width();
-    const double width = qMax(name->width(), textWidth);
+    const double width = qMin(qMax(name->width(), textWidth), right - left);
     title->setWidth(width);
-    title->setLeft(qMax(0.0, name->left() + (name->width() - width) / 2));
+    title->setLeft(qBound(left, name->left() + (name->width() - width) / 2, right - width));
 }
 
 QString MainDateText() { return MainForm ? MainForm->DateLB()->text() : QString(); }
@@ -174,10 +176,13 @@ namespace {
 
 // Letter layout in design units (a band 718 wide between 10 mm margins).
 // Right-hand texts keep their right edge, so they stay flush whatever
-// their length.
-constexpr double kBandWidth = 718;
+// their length; every text keeps between the two edges.
 constexpr double kRightEdge = 700;
 constexpr double kLeftEdge = 16;
+constexpr double kTextWidth = kRightEdge - kLeftEdge;
+// The signature block: the approver's name, and his rank line from where
+// the name ends.
+constexpr double kSignNameWidth = 440;
 
 // The design margins of every letter: top 0 and left 10 mm, replaced by the
 // options on each print.
@@ -188,22 +193,24 @@ rep::TextElement *rightLine(rep::Band *band, const QString &name, const QString 
 {
     rep::TextElement *e = band->addAutoLabel(name, caption, rep::Anchor::Right, right, top);
     e->setFont(font);
+    e->setMaxWidth(right - kLeftEdge);
     return e;
 }
 
 rep::TextElement *leftLine(rep::Band *band, const QString &name, const QString &caption, double top,
-                           const QFont &font)
+                           const QFont &font, double maxWidth = kTextWidth)
 {
     rep::TextElement *e = band->addAutoLabel(name, caption, rep::Anchor::Left, kLeftEdge, top);
     e->setFont(font);
     e->setAlignment(rep::HAlign::Left);
+    e->setMaxWidth(maxWidth);
     return e;
 }
 
 rep::TextElement *centredLine(rep::Band *band, const QString &name, const QString &caption, double top,
                               const QFont &font)
 {
-    rep::TextElement *e = band->addLabel(name, caption, 0, top, kBandWidth);
+    rep::TextElement *e = band->addLabel(name, caption, kLeftEdge, top, kTextWidth);
     e->setFont(font);
     e->setAlignment(rep::HAlign::Center);
     return e;
@@ -244,7 +251,8 @@ void TLetterForm::buildLetter(const LetterDesign &design)
     // Subject line at the left: the subject, then "/الموضوع" to its right.
     QFont subject = rep::printFont(14, true);
     subject.setUnderline(true);
-    leftLine(page, design.subject, design.subjectCaption, 314, subject);
+    leftLine(page, design.subject, design.subjectCaption, 314, subject)
+        ->setDirection(rep::designedDirection(design.subjectCaption));
     leftLine(page, design.subjectTitle, QStringLiteral("/الموضوع"), 314, rep::printFont(14, true))
         ->setDirection(Qt::LeftToRight);
 
@@ -262,7 +270,7 @@ void TLetterForm::buildLetter(const LetterDesign &design)
         heads.append({c.name + QStringLiteral("Head"), c.width});
         cells.append({c.name, c.width});
     }
-    const double tableRight = (kBandWidth + tableWidth) / 2;
+    const double tableRight = (kLeftEdge + kRightEdge + tableWidth) / 2;
     const QList<rep::TextElement *> headLabels = page->addCellsRightToLeft(heads, tableRight, design.tableTop, 30);
     const QList<rep::TextElement *> cellLabels =
         page->addCellsRightToLeft(cells, tableRight, design.tableTop + 30, 34);
@@ -284,8 +292,9 @@ void TLetterForm::buildLetter(const LetterDesign &design)
         ->setDirection(Qt::LeftToRight);
 
     // Signature block at the lower left: rank line, name, title.
-    leftLine(page, QStringLiteral("SignLb1"), QStringLiteral("الملازم"), 720, bold)->setDirection(Qt::LeftToRight);
-    leftLine(page, QStringLiteral("SignLb2"), QString(), 758, bold);
+    leftLine(page, QStringLiteral("SignLb1"), QStringLiteral("الملازم"), 720, bold, kTextWidth - kSignNameWidth)
+        ->setDirection(Qt::LeftToRight);
+    leftLine(page, QStringLiteral("SignLb2"), QString(), 758, bold, kSignNameWidth);
     rep::TextElement *title = page->addLabel(QStringLiteral("SignLb3"), QString(), kLeftEdge, 796, 89);
     title->setFont(body);
     title->setAlignment(rep::HAlign::Center);
@@ -354,13 +363,13 @@ void TLetterForm::placeSignature()
     if (!rank || !name || !title)
         return;
     rank->setLeft(name->left() + name->width());
-    CentreUnder(title, name);
+    CentreUnder(title, name, kLeftEdge, kRightEdge);
 }
 
 void TLetterForm::applyMargins()
 {
-    qr1().setTopMargin(OptionsForm ? OptionsForm->topMargin() : 0);
-    qr1().setLeftMargin(OptionsForm ? OptionsForm->leftMargin() : 0);
+    qr1().setMarginsWithinPrintableArea(OptionsForm ? OptionsForm->topMargin() : 0,
+                                        OptionsForm ? OptionsForm->leftMargin() : 0);
 }
 
 void TLetterForm::finish(int subjectGap)

@@ -28,6 +28,9 @@ class Dataset;
 // are this department's section.
 QString SectionTitle(int n);
 
+// Whether the last select left sql1 on a row.
+bool SqlRowFound();
+
 // Guarded reads of the current row of the work dataset sql1: on any failure
 // (closed after a failed statement, no row, no such column, a null value)
 // an empty text, "0", or an invalid date.
@@ -48,8 +51,9 @@ QString OptionsDaysWord(const QString &count);
 
 // `title` as wide as `name` and centred under it. A title wider than the
 // name (or printed under no name at all) keeps its own width around the same
-// centre, never reaching left of the band, so it stays on the paper.
-void CentreUnder(rep::TextElement *title, const rep::TextElement *name);
+// centre, as far as the room between `left` and `right` allows: it stays
+// within them, shrinking to fit when it is wider.
+void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double left, double right);
 
 // The main window's date header and user label as they show now (empty
 // before the main window exists).
@@ -155,7 +159,8 @@ public:
     // The rank line begins where the name ends; the title is as wide as the
     // name (at least as wide as its own text) and centred under it.
     void placeSignature();
-    // Top and left margins from the options, every print.
+    // Top and left margins from the options, every print; they move the
+    // letter only as far as keeps it inside the printable area.
     void applyMargins();
     // placeSubject, placeSignature, applyMargins, then preview or print.
     void finish(int subjectGap);

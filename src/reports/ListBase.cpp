@@ -182,6 +182,7 @@ namespace {
 
 constexpr double kCaptionGap = 6;
 constexpr double kPairGap = 40;
+constexpr double kHeadingInset = 8;
 
 const QString kEmployeeHeading = QStringLiteral(
     "select E.EName, R.RangeName from employee E left join range R on R.RangeID=E.RangeID where E.ID=?");
@@ -247,11 +248,14 @@ void TEmpListForm::fillEmployee(int id)
 
 void TEmpListForm::placeEmployee()
 {
-    double x = bandWidth() - 8;
+    double x = bandWidth() - kHeadingInset;
     for (const char *pair : {"Id", "Range", "Name"}) {
         const QString prefix = QString::fromLatin1(pair);
         rep::TextElement *caption = label(prefix + QStringLiteral("Caption"));
         rep::TextElement *value = label(prefix == QLatin1String("Id") ? QStringLiteral("IdLb") : prefix + QStringLiteral("LB"));
+        // A value takes no more than what is left of the line (a long name
+        // shrinks, then wraps in the band).
+        value->setMaxWidth(x - caption->width() - kCaptionGap - kHeadingInset);
         placeRightToLeft({caption, value}, x, kCaptionGap);
         x = value->left() - kPairGap;
     }

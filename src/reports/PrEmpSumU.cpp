@@ -46,8 +46,16 @@ const struct {
     {"D14", "d14"},      {"D15", "d15"}, {"D17", "RetireED"}, {"D18", "RetireDateEd"},
 };
 
-constexpr double kCaptionWidth = 170;
+// The pairs in two columns, the first seven down the right one, the rest
+// down the left one; in each the caption at the right, its value left of it.
+constexpr int kRowsPerColumn = 7;
+constexpr double kColumnWidth = 349;
+constexpr double kCaptionWidth = 145;
+constexpr double kCaptionInset = 4;
+constexpr double kValueGap = 6;
 constexpr double kRowStep = 33;
+// The retire reason and date, each at most this wide on the retire band.
+constexpr double kRetireValueWidth = 230;
 constexpr double kPairsTop = 60;
 
 QString shownText(const QString &controlName)
@@ -74,20 +82,22 @@ TPrEmpSumForm::TPrEmpSumForm(QObject *parent)
 {
     const double width = bandWidth();
     const int pairs = int(std::size(kPairs));
-    rep::Band *header = addPageHeader(kPairsTop + pairs * kRowStep + 14);
+    rep::Band *header = addPageHeader(kPairsTop + kRowsPerColumn * kRowStep + 14);
     rep::TextElement *heading = addCentredTitle(header, QStringLiteral("QRLabel1"), QStringLiteral("ملخص بيانات موظف"), 4, 16);
     QFont underlined = heading->font();
     underlined.setUnderline(true);
     heading->setFont(underlined);
-    const double captionLeft = width - 40 - kCaptionWidth;
     for (int i = 0; i < pairs; ++i) {
-        const double top = kPairsTop + i * kRowStep;
+        const double columnRight = width - (i / kRowsPerColumn) * (width - kColumnWidth);
+        const double captionLeft = columnRight - kCaptionInset - kCaptionWidth;
+        const double valueLeft = columnRight - kColumnWidth;
+        const double top = kPairsTop + (i % kRowsPerColumn) * kRowStep;
         rep::TextElement *caption = header->addLabel(QStringLiteral("Cap") + QString::fromLatin1(kPairs[i].value),
                                                      QString::fromUtf8(kPairs[i].caption), captionLeft, top, kCaptionWidth);
         caption->setFont(rep::printFont(11, true));
         caption->setDirection(Qt::LeftToRight);
-        rep::TextElement *value = header->addLabel(QString::fromLatin1(kPairs[i].value), QString(), 40, top,
-                                                   captionLeft - 50);
+        rep::TextElement *value = header->addLabel(QString::fromLatin1(kPairs[i].value), QString(), valueLeft, top,
+                                                   captionLeft - kValueGap - valueLeft);
         value->setFont(rep::printFont(11));
     }
 
@@ -99,6 +109,8 @@ TPrEmpSumForm::TPrEmpSumForm(QObject *parent)
         rep::TextElement *e = addRightLabel(retire, QString::fromLatin1(name), QString::fromUtf8(caption), width - 40, 3, bold);
         if (bold)
             e->setDirection(Qt::LeftToRight);
+        else
+            e->setMaxWidth(kRetireValueWidth);
     }
 
     addColumns({ListColumn::field(QStringLiteral("البيان"), QStringLiteral("Db1"), 400, QString()),

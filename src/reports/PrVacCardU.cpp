@@ -11,17 +11,23 @@ namespace {
 
 const QString kEmployee = QStringLiteral("select * from employee E,Range R where E.RangeID=R.RangeID and ID=?");
 const QString kType = QStringLiteral("select * from vactype where VacTID=?");
+// The approver on any leave he approved, whatever its title.
 const QString kApprover = QStringLiteral(
-    "select * from employee E,vacation V,Range R,MPos MP where E.ID=? and V.ApprovalEmpID=E.ID and"
-    " V.MPosID=MP.MPID and R.RangeID=E.RangeID ");
+    "select E.*, V.*, R.*, MP.* from employee E join vacation V on V.ApprovalEmpID=E.ID"
+    " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=V.MPosID where E.ID=?");
 // The title recorded on this leave, not on another the approver granted.
 const QString kTitle = QStringLiteral("select ManagerPos from MPos where MPID=?");
 
 constexpr int kMargin = 100;   // 10 mm on every side
 constexpr double kRight = 650; // right edge of the captions inside the frame
+constexpr double kLeft = 70;   // left edge of the texts inside the frame
 constexpr double kColon = 540;
 constexpr double kValueRight = 525;
 constexpr double kValueLeft = 110;
+// The grant line: caption, rank and name from the right, the name at the left.
+constexpr double kGrantLeft = 90;
+constexpr double kGrantGap = 10;
+constexpr double kGrantRankWidth = 200;
 
 } // namespace
 
@@ -87,8 +93,8 @@ void TPrVacCardForm::build()
 
     // Granted by: caption, rank, name from the right; the title under the name.
     sheet.left(QStringLiteral("MLb0"), QStringLiteral(":أجيز بأمر"), 300, 625, bold);
-    sheet.left(QStringLiteral("MLb1"), QStringLiteral("/ال"), 200, 625, bold);
-    sheet.left(QStringLiteral("MLb2"), QString(), 90, 625, bold);
+    sheet.left(QStringLiteral("MLb1"), QStringLiteral("/ال"), 200, 625, bold)->setMaxWidth(kGrantRankWidth);
+    sheet.left(QStringLiteral("MLb2"), QString(), kGrantLeft, 625, bold);
     sheet.centred(QStringLiteral("Mlb3"), QString(), 90, 100, 665, body);
 }
 
@@ -137,10 +143,12 @@ void TPrVacCardForm::placeGrant()
 {
     rep::TextElement *caption = label(QStringLiteral("MLb0"));
     rep::TextElement *rank = label(QStringLiteral("MLb1"));
-    const rep::TextElement *name = label(QStringLiteral("MLb2"));
-    rank->setLeft(name->left() + name->width() + 10);
-    caption->setLeft(rank->left() + rank->width() + 10);
-    CentreUnder(label(QStringLiteral("Mlb3")), name);
+    rep::TextElement *name = label(QStringLiteral("MLb2"));
+    // The name takes what the caption and the rank leave of the line.
+    name->setMaxWidth(kRight - kGrantLeft - 2 * kGrantGap - caption->width() - rank->width());
+    rank->setLeft(name->left() + name->width() + kGrantGap);
+    caption->setLeft(rank->left() + rank->width() + kGrantGap);
+    CentreUnder(label(QStringLiteral("Mlb3")), name, kLeft, kRight);
 }
 
 void PrintVacVoucher(tk::Dataset &vac)

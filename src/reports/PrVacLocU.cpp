@@ -10,12 +10,19 @@ TPrVacLocalForm *PrVacLocalForm = nullptr;
 
 namespace {
 
+// The leave with its employee, type, rank and approver title, each read
+// whatever rows of the others are missing (the title is optional).
 const QString kLeave = QStringLiteral(
-    "select * from employee E,vacation V, vactype VT,range R,MPos MP where  V.MPosID=MP.MPID and"
-    " E.RangeID=R.RangeID and V.EmployeeID=E.ID and V.VKindID=VT.VacTID and V.VacID=?");
+    "select E.*, V.*, VT.*, R.*, MP.* from vacation V left join employee E on E.ID=V.EmployeeID"
+    " left join vactype VT on VT.VacTID=V.VKindID left join range R on R.RangeID=E.RangeID"
+    " left join MPos MP on MP.MPID=V.MPosID where V.VacID=?");
 const QString kApprover = QStringLiteral("select * from employee E,Range R where E.RangeID=R.RangeID and E.ID=?");
 const QString kNoRow = QStringLiteral("تعذرت قراءة بيانات الإجازة، فلم يطبع النموذج.\n\r"
-                                      "تأكد من منصب معتمد الإجازة ورتبة الموظف ونوع الإجازة.");
+                                      "تأكد من أن الإجازة ما زالت مسجلة.");
+
+// " م" after a date, joined to it by a no-break space so that a wrapped
+// sentence never leaves it on a line of its own.
+const QString kDateSuffix = QStringLiteral("\u00A0م");
 
 // Top 50 mm, the other sides 10 mm.
 constexpr int kTop = 500, kMargin = 100;
@@ -125,7 +132,7 @@ void TPrVacLocalForm::PrintLocal(tk::Dataset &vac)
     setText(QStringLiteral("DaysLB1"), QStringLiteral("( ") + days + QLatin1Char(' ') + word + QStringLiteral(" )"));
     setText(QStringLiteral("DaysLB2"), QStringLiteral("لا مانع من اجازة المذكوره أعلاه ( ") + days + QStringLiteral(" ) ") + word
                                            + QStringLiteral(" على أن تحسم من رصيد إجازته السنوية اعتباراً من ")
-                                           + GregorianDateText(vac.asDate(QStringLiteral("VFrom"))) + QStringLiteral(" م"));
+                                           + GregorianDateText(vac.asDate(QStringLiteral("VFrom"))) + kDateSuffix);
     setText(QStringLiteral("AppRangeLb"), approverRank);
     setText(QStringLiteral("AppNameLb"), approverName);
     setText(QStringLiteral("AppPosLb"), title);

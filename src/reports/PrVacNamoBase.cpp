@@ -7,9 +7,12 @@
 
 namespace {
 
+// The leave with its employee, type, rank and approver title, each read
+// whatever rows of the others are missing (the title is optional).
 const QString kLeave = QStringLiteral(
-    "select * from employee E,vacation V, vactype VT,range R,MPos MP where V.MPosID=MP.MPID and"
-    " E.RangeID=R.RangeID and V.EmployeeID=E.ID and V.VKindID=VT.VacTID and V.VacID=?");
+    "select E.*, V.*, VT.*, R.*, MP.* from vacation V left join employee E on E.ID=V.EmployeeID"
+    " left join vactype VT on VT.VacTID=V.VKindID left join range R on R.RangeID=E.RangeID"
+    " left join MPos MP on MP.MPID=V.MPosID where V.VacID=?");
 const QString kApprover = QStringLiteral("select * from employee E,Range R where E.RangeID=R.RangeID and E.ID=?");
 
 constexpr int kMargin = 100;          // 10 mm on every side

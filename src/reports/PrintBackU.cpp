@@ -8,15 +8,12 @@ namespace {
 
 const QString kBody = QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء  ");
 
-// Whether the record select found its row (sql1 open on a row).
-bool recordFound()
-{
-    return DataForm && DataForm->sql1().isOpen() && DataForm->sql1().recNo() >= 0;
-}
-
 // What differs between the three notices.
 struct Kind {
-    QString recordSql;                           // the record by its key (one bound value)
+    // The record by its key (one bound value) with its employee, rank and
+    // return approver title, each read whatever rows of the others are
+    // missing (the title is optional).
+    QString recordSql;
     QString approverSql;                         // the return approver (one bound value)
     QString (*subject)();                        // the end of the body, read from the record select
     TLetterForm::NumberStyle number;
@@ -31,16 +28,16 @@ QString absenceSubject() { return QStringLiteral(" / التغيب /ـ"); }
 
 QString courseSubject()
 {
-    const QString course = recordFound() ? QStringLiteral("دورة: ") + SqlFieldText(QStringLiteral("DName")) : QString();
+    const QString course = SqlRowFound() ? QStringLiteral("دورة: ") + SqlFieldText(QStringLiteral("DName")) : QString();
     return QStringLiteral(" /") + course + QStringLiteral("/ـ");
 }
 
 const Kind &leaveKind()
 {
     static const Kind kind{
-        QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
-                       " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
-                       " V.VKindID=VT.VacTID"),
+        QStringLiteral("select E.*, V.*, R.*, VT.*, MP.* from vacation V left join employee E on E.ID=V.EmployeeID"
+                       " left join Range R on R.RangeID=E.RangeID left join vactype VT on VT.VacTID=V.VKindID"
+                       " left join MPos MP on MP.MPID=V.MPosIDBack where V.VacID=?"),
         QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
                        " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
         leaveSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::VacTB, 20};
@@ -50,8 +47,9 @@ const Kind &leaveKind()
 const Kind &absenceKind()
 {
     static const Kind kind{
-        QStringLiteral("select * from employee E,NotIn NI,Range R,MPos MP where NI.NotInID=? and"
-                       " NI.MPosIDBack=MP.MPID and NI.EmpID=E.ID and R.RangeID=E.RangeID "),
+        QStringLiteral("select E.*, NI.*, R.*, MP.* from NotIn NI left join employee E on E.ID=NI.EmpID"
+                       " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=NI.MPosIDBack"
+                       " where NI.NotInID=?"),
         QStringLiteral("select * from employee E,NotIn NI,Range R where E.ID=? and"
                        " NI.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
         absenceSubject, TLetterForm::NumberStyle::Bare, QStringLiteral("ال"), &TDataForm::NotInTb, 2};
@@ -61,8 +59,9 @@ const Kind &absenceKind()
 const Kind &courseKind()
 {
     static const Kind kind{
-        QStringLiteral("select * from employee E,dora D,Range R, MPos MP where D.DID=? and"
-                       " D.MPosIDBack=MP.MPID and D.EmpID=E.ID and R.RangeID=E.RangeID "),
+        QStringLiteral("select E.*, D.*, R.*, MP.* from dora D left join employee E on E.ID=D.EmpID"
+                       " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=D.MPosIDBack"
+                       " where D.DID=?"),
         QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
                        " D.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
         courseSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::DoraTB, 20};

@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "reports/PrintDoraToU.h"
 #include "shell/MainU.h"
 #include "toolkit/Messages.h"
 
@@ -12,10 +13,16 @@ TPrDoraFormForm *PrDoraFormForm = nullptr;
 
 namespace {
 
-// Layout in design units: a band 718 wide, framed tables of rows 28 high
-// laid out from the right.
+// Layout in design units: a band 718 wide, framed tables of rows laid out
+// from the right. A row holds a value on two lines of the smallest print;
+// a row of the earlier courses holds a place of the catalog's length on
+// three.
 constexpr double kRight = 712;
-constexpr double kRow = 28;
+constexpr double kRow = 30;
+constexpr double kCourseRow = 46;
+// The approving officer's rank line, his name left of it.
+constexpr double kSignRankWidth = 200;
+constexpr double kSignGap = 10;
 
 const QString kMarried = QStringLiteral("متزوج");
 const QString kSingle = QStringLiteral("عازب");
@@ -48,32 +55,38 @@ rep::TextElement *rightLine(rep::Band *page, const QString &name, const QString 
     return e;
 }
 
-// Reads the form cannot do without: the first one missing stops the print.
+// Reads the form cannot do without: the first one missing stops the print,
+// and the message says in words what is missing (`why`: "لعدم ...").
 class RequiredReads {
 public:
-    QDate date(const QString &column)
+    QDate date(const QString &column, const QString &why)
     {
         const QDate d = SqlFieldDate(column);
         if (!d.isValid())
-            fail(column);
+            fail(why);
         return d;
     }
-    bool flag(const QString &column)
+    bool flag(const QString &column, const QString &why)
     {
         if (SqlFieldText(column).isEmpty()) {
-            fail(column);
+            fail(why);
             return false;
         }
         return SqlFieldBool(column);
     }
+    void require(bool present, const QString &why)
+    {
+        if (!present)
+            fail(why);
+    }
     bool ok() const { return m_missing.isEmpty(); }
-    QString missing() const { return m_missing; }
+    QString message() const { return QStringLiteral("تعذر طباعة استمارة الترشيح ") + m_missing + QLatin1Char('.'); }
 
 private:
-    void fail(const QString &column)
+    void fail(const QString &why)
     {
         if (m_missing.isEmpty())
-            m_missing = column;
+            m_missing = why;
     }
     QString m_missing;
 };
@@ -86,7 +99,7 @@ QString rowName(int row, int column) { return QStringLiteral("D%1%2LB").arg(row)
 
 TPrDoraFormForm::TPrDoraFormForm(QObject *parent)
     : TLetterForm(QStringLiteral("PrDoraFormForm"), QStringLiteral("طباعة إستمارة ترشيح لدورة تدريبية"),
-                  QStringLiteral("طلب إجازة"), parent)
+                  QStringLiteral("إستمارة ترشيح لدورة تدريبية"), parent)
 {
     build();
     if (OptionsForm && !OptionsForm->logoPath().isEmpty())
@@ -254,14 +267,15 @@ void TPrDoraFormForm::build()
             {QStringLiteral("DCap5"), QStringLiteral("النتيجة"), 88}},
            top);
     const double widths[] = {220, 170, 100, 100, 88};
+    top += kRow;
     for (int row = 1; row <= 3; ++row) {
-        top += kRow;
         QList<Cell> cells{{QStringLiteral("DNo%1").arg(row), QString::number(row), 40}};
         for (int column = 1; column <= 5; ++column)
             cells.append({rowName(row, column), {}, widths[column - 1]});
-        addRow(page, cells, top);
+        addRow(page, cells, top, kCourseRow);
+        top += kCourseRow;
     }
-    top += kRow + 28;
+    top += 28;
 
     // The approving officer: his rank, then his name to its left.
     rep::TextElement *officer = rightLine(page, QStringLiteral("QRLabel1"), QStringLiteral(":اسم ورتبة المسؤول المباشر"), top);
@@ -270,6 +284,7 @@ void TPrDoraFormForm::build()
                                                 officer->left() - 8, top);
     rank->setFont(sign);
     rank->setDirection(Qt::LeftToRight);
+    rank->setMaxWidth(kSignRankWidth);
     page->addAutoLabel(QStringLiteral("SignLb2"), QString(), rep::Anchor::Left, 16, top)->setFont(sign);
     top += 50;
     rightLine(page, QStringLiteral("QRLabel2"), QStringLiteral("------------------:التوقيع"), top)->setFont(rep::printFont(12));
@@ -297,23 +312,27 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
     if (!DataForm)
         return;
     RequiredReads required;
-    DataForm->DoSql(QStringLiteral("select * from employee E,dora D,Range R, MPos MP where D.DID=? and"
-                                   " D.EmpID=E.ID and R.RangeID=E.RangeID and D.MPosID=MP.MPID "),
-                    {doraId});
+    DataForm->DoSql(CourseRecordSql(), {doraId});
+    required.require(SqlRowFound(), QStringLiteral("لعدم وجود الدورة"));
+    required.require(!SqlFieldText(QStringLiteral("ID")).isEmpty(), QStringLiteral("لعدم وجود الموظف المرشح للدورة"));
     const int sameCourses[] = {SqlFieldNumber(QStringLiteral("DSameID1")).toInt(),
                                SqlFieldNumber(QStringLiteral("DSameID2")).toInt(),
                                SqlFieldNumber(QStringLiteral("DSameID3")).toInt()};
 
     setText(QStringLiteral("DNameLB"), SqlFieldText(QStringLiteral("DName")));
     setText(QStringLiteral("PlaceLB"), SqlFieldText(QStringLiteral("Place")));
-    setText(QStringLiteral("FromLB"), dateText(required.date(QStringLiteral("FromDate"))));
-    setText(QStringLiteral("ToLB"), dateText(required.date(QStringLiteral("ToDate"))));
+    setText(QStringLiteral("FromLB"),
+            dateText(required.date(QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء الدورة"))));
+    setText(QStringLiteral("ToLB"),
+            dateText(required.date(QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء الدورة"))));
     setText(QStringLiteral("MNoLB"), QStringLiteral("( ") + SqlFieldNumber(QStringLiteral("ID")) + QStringLiteral(" )"));
     setText(QStringLiteral("RangeLB"), RankOrProfession());
     setText(QStringLiteral("NameLb"), SqlFieldText(QStringLiteral("EName")));
-    fillDates(required.date(QStringLiteral("OrderDate")));
+    fillDates(required.date(QStringLiteral("OrderDate"), QStringLiteral("لعدم تسجيل تاريخ طلب الدورة")));
     setText(QStringLiteral("BDateLB"), dateText(SqlFieldDate(QStringLiteral("BirthDate"))));
-    setText(QStringLiteral("MaredLB"), required.flag(QStringLiteral("IsMrried")) ? kMarried : kSingle);
+    setText(QStringLiteral("MaredLB"),
+            required.flag(QStringLiteral("IsMrried"), QStringLiteral("لعدم تسجيل الحالة الاجتماعية للموظف")) ? kMarried
+                                                                                                         : kSingle);
     setText(QStringLiteral("NatLB"), SqlFieldText(QStringLiteral("Nat")));
     setText(QStringLiteral("OldMNoLb"), SqlFieldText(QStringLiteral("OldID")));
     setText(QStringLiteral("WTelLB"), SqlFieldText(QStringLiteral("Tel")));
@@ -332,7 +351,7 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
             static_cast<rep::TickElement *>(qr1().element(QStringLiteral("L%1%2").arg(language).arg(box)))
                 ->setChecked(box == level);
     }
-    const bool local = required.flag(QStringLiteral("RKindLocal"));
+    const bool local = required.flag(QStringLiteral("RKindLocal"), QStringLiteral("لعدم تسجيل رتبة الموظف"));
     static_cast<rep::TickElement *>(qr1().element(QStringLiteral("LocalLB")))->setChecked(local);
     static_cast<rep::TickElement *>(qr1().element(QStringLiteral("ItihadyLB")))->setChecked(!local);
 
@@ -342,17 +361,22 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
                     {approver.toLongLong()});
     setText(QStringLiteral("SignLb1"), QStringLiteral("/ال") + RankOrProfession());
     setText(QStringLiteral("SignLb2"), SqlFieldText(QStringLiteral("EName")));
-    applyMargins();
+    // The name left of the rank line, in the room the band leaves there.
     rep::TextElement *rank = label(QStringLiteral("SignLb1"));
     rep::TextElement *name = label(QStringLiteral("SignLb2"));
-    name->setLeft(rank->left() - name->width() - 10);
+    name->setMaxWidth(rank->left() - kSignGap);
+    name->setLeft(rank->left() - name->width() - kSignGap);
+    applyMargins();
 
     for (int row = 1; row <= 3; ++row) {
         QStringList cells(5);
         if (const int course = sameCourses[row - 1]) {
             DataForm->DoSql(QStringLiteral("select * from dora D where D.DID=?"), {course});
+            const QString earlier = QStringLiteral(" الدورة السابقة رقم %1").arg(row);
+            required.require(SqlRowFound(), QStringLiteral("لعدم وجود") + earlier + QStringLiteral(" في نفس مجال الدورة"));
             cells = {SqlFieldText(QStringLiteral("DName")), SqlFieldText(QStringLiteral("Place")),
-                     dateText(required.date(QStringLiteral("FromDate"))), dateText(required.date(QStringLiteral("ToDate"))),
+                     dateText(required.date(QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء") + earlier)),
+                     dateText(required.date(QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء") + earlier)),
                      SqlFieldText(QStringLiteral("result"))};
         }
         for (int column = 1; column <= 5; ++column)
@@ -360,7 +384,7 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
     }
 
     if (!required.ok()) {
-        tk::msg::error(QStringLiteral("تعذر طباعة استمارة الترشيح: لا توجد قيمة في الحقل ") + required.missing());
+        tk::msg::error(required.message());
         return;
     }
     output();

@@ -4,8 +4,15 @@
 
 TPrDoraToForm *PrDoraToForm = nullptr;
 
+QString CourseRecordSql()
+{
+    return QStringLiteral("select E.*, D.*, R.*, MP.* from dora D left join employee E on E.ID=D.EmpID"
+                          " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=D.MPosID"
+                          " where D.DID=?");
+}
+
 TPrDoraToForm::TPrDoraToForm(QObject *parent)
-    : TLetterForm(QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("طلب إجازة"),
+    : TLetterForm(QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("إلحاق بدورة"),
                   parent)
 {
     LetterDesign design;
@@ -36,9 +43,7 @@ void TPrDoraToForm::PrintDoraTo(int doraId)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(QStringLiteral("select * from employee E,dora D,Range R, MPos MP where D.DID=? and"
-                                   " D.EmpID=E.ID and R.RangeID=E.RangeID and D.MPosID=MP.MPID "),
-                    {doraId});
+    DataForm->DoSql(CourseRecordSql(), {doraId});
     fillSection();
     fillEmployee(NumberStyle::Bracketed);
     // The Hijri line follows the course window's current row.

@@ -16,5 +16,10 @@ public:
 
 extern TPrDoraToForm *PrDoraToForm;
 
+// The course by its number (one bound value) with its employee, his rank and
+// the course's approver title, each read whatever rows of the others are
+// missing (the title is optional). The nomination form reads it too.
+QString CourseRecordSql();
+
 // What the course window's enrolment print calls.
 void PrintDoraTo(int doraId);

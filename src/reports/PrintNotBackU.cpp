@@ -29,8 +29,11 @@ void TPrNotBackForm::PrintNotIn(int notInId)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(QStringLiteral("select * from employee E,NotIn NI,Range R,MPos MP where NI.NotInID=? and"
-                                   " NI.EmpID=E.ID and NI.MPosID=MP.MPID and R.RangeID=E.RangeID "),
+    // The absence with its employee, rank and approver title, each read
+    // whatever rows of the others are missing (the title is optional).
+    DataForm->DoSql(QStringLiteral("select E.*, NI.*, R.*, MP.* from NotIn NI left join employee E on E.ID=NI.EmpID"
+                                   " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=NI.MPosID"
+                                   " where NI.NotInID=?"),
                     {notInId});
     const QDate from = SqlFieldDate(QStringLiteral("FromDate"));
     fillSection();

@@ -11,9 +11,12 @@ TPrVRForm *PrVRForm = nullptr;
 
 namespace {
 
+// The leave with its employee, rank, type and approver title, each read
+// whatever rows of the others are missing (the title is optional).
 const QString kLeave = QStringLiteral(
-    "select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
-    " V.EmployeeID=E.ID and R.RangeID=E.RangeID and V.MPosID=MP.MPID and V.VKindID=VT.VacTID");
+    "select E.*, V.*, R.*, VT.*, MP.* from vacation V left join employee E on E.ID=V.EmployeeID"
+    " left join Range R on R.RangeID=E.RangeID left join vactype VT on VT.VacTID=V.VKindID"
+    " left join MPos MP on MP.MPID=V.MPosID where V.VacID=?");
 const QString kApprover = QStringLiteral(
     "select * from employee E,vacation V,Range R where E.ID=? and V.ApprovalEmpID=E.ID and R.RangeID=E.RangeID ");
 // The civilian flag of the leave's employee's rank.

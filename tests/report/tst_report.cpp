@@ -118,6 +118,13 @@ private slots:
     void previewUnderlinesUnderTheText();
     void autoSizeKeepsItsAnchor_data();
     void autoSizeKeepsItsAnchor();
+    void textFitsItsBox_data();
+    void textFitsItsBox();
+    void fittedTextPaintsWithinItsBox_data();
+    void fittedTextPaintsWithinItsBox();
+    void autoSizeStopsAtItsMaxWidth();
+    void marginsKeepTheContentPrintable_data();
+    void marginsKeepTheContentPrintable();
     void detailBandBreaksPages_data();
     void detailBandBreaksPages();
     void datasetRowsPrintWithoutMovingTheRecord();
@@ -275,6 +282,170 @@ void tst_Report::autoSizeKeepsItsAnchor()
     const double bandLeft = unitsFromTenthsMm(report.leftMargin());
     QCOMPARE(p->rect.left(), bandLeft + 100);
     QCOMPARE(p->rect.width(), label->width());
+}
+
+namespace {
+
+const QString kName75 = QStringLiteral(
+    "عبدالرحمن محمد عبدالله سالم خميس راشد المنصوري الكعبي الظاهري النعيمي عبدال");   // 75 characters
+const QString kFiveParts = QStringLiteral("عبدالرحمن محمد عبدالله سالم الكعبي");
+
+QString repeated(const QString &words, int times)
+{
+    return QStringList(times, words).join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void tst_Report::textFitsItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("pointSize");
+    QTest::addColumn<QSizeF>("box");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<bool>("shrunk");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("closer");
+    QTest::addColumn<bool>("cut");
+    // A letter's name cell: 230 x 34 at 12 pt.
+    QTest::newRow("fits as it is") << QStringLiteral("سالم الكعبي") << 12.0 << QSizeF(230, 34) << false << false << 1 << false
+                                   << false;
+    QTest::newRow("five parts shrink") << kFiveParts << 12.0 << QSizeF(230, 34) << false << true << 1 << false << false;
+    QTest::newRow("75 characters wrap at the floor, closer")
+        << kName75 << 12.0 << QSizeF(230, 34) << false << true << 2 << true << false;
+    QTest::newRow("too long even so: cut") << repeated(kName75, 3) << 12.0 << QSizeF(230, 34) << false << true << 2
+                                           << true << true;
+    // The letter's reason: two lines of 13 pt, 640 wide.
+    QTest::newRow("paragraph wraps as it is") << repeated(kFiveParts, 3) << 13.0 << QSizeF(640, 71.8125) << true << false
+                                              << 2 << false << false;
+    QTest::newRow("paragraph shrinks") << repeated(kFiveParts, 6) << 13.0 << QSizeF(640, 71.8125) << true << true << 2
+                                       << false << false;
+    QTest::newRow("paragraph cut, line height kept")
+        << repeated(kFiveParts, 20) << 13.0 << QSizeF(640, 71.8125) << true << true << 3 << false << true;
+}
+
+// Shrunk down to the floor, then wrapped at the floor; its letters inside
+// the box (a one-line box sets wrapped lines closer); cut with an ellipsis
+// only when even that does not hold it.
+void tst_Report::textFitsItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(double, pointSize);
+    QFETCH(QSizeF, box);
+    QFETCH(bool, wordWrap);
+    QFETCH(bool, shrunk);
+    QFETCH(int, lines);
+    QFETCH(bool, closer);
+    QFETCH(bool, cut);
+    const FittedText fitted = fitText(text, printFont(pointSize), box, wordWrap);
+    QCOMPARE(fitted.font.pointSizeF() < pointSize, shrunk);
+    QVERIFY(fitted.font.pointSizeF() >= kMinPointSize);
+    if (closer || cut)
+        QCOMPARE(fitted.font.pointSizeF(), kMinPointSize);
+    QCOMPARE(fitted.lines.size(), lines);
+    QCOMPARE(fitted.linePitch < lineHeight(fitted.font), closer);
+    QCOMPARE(fitted.cut, cut);
+    QVERIFY(fitted.width <= box.width());
+    QVERIFY(fitted.inkTop >= 0 && fitted.inkTop + fitted.inkHeight <= box.height() + 0.01);
+    const QString printed = fitted.lines.join(QLatin1Char(' '));
+    if (cut) {
+        QVERIFY(printed.endsWith(QChar(0x2026)));
+        QVERIFY(text.startsWith(printed.chopped(1).trimmed()));
+    } else {
+        QCOMPARE(printed, text);
+    }
+}
+
+void tst_Report::fittedTextPaintsWithinItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("recorded");
+    QTest::newRow("shrunk, painted") << kFiveParts << false;
+    QTest::newRow("wrapped closer, painted") << kName75 << false;
+    QTest::newRow("wrapped closer, recorded") << kName75 << true;
+}
+
+// The painter draws the lines the layouter fitted, where it placed them:
+// the ink stays in the cell.
+void tst_Report::fittedTextPaintsWithinItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, recorded);
+    Report report;
+    TextElement *cell = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
+                            ->addLabel(QStringLiteral("NameLB"), text, 200, 50, 230, 34);
+    cell->setAlignment(HAlign::Center);
+    const Document doc = layoutReport(report);
+    const Placed *p = doc.find(QStringLiteral("NameLB"));
+    QVERIFY(p->rect.contains(p->textRect()));
+    const QImage image = recorded ? renderThroughPicture(doc.pages.first(), doc) : render(doc.pages.first(), doc);
+    const QRectF around = p->rect.adjusted(-60, -40, 60, 40);
+    const auto columns = inkColumns(image, around);
+    QVERIFY2(columns.first >= p->rect.left() - 1 && columns.second <= p->rect.right() + 1,
+             qPrintable(QStringLiteral("%1-%2").arg(columns.first).arg(columns.second)));
+    int top = image.height(), bottom = -1;
+    for (int y = int(around.top()); y < int(around.bottom()); ++y)
+        for (int x = int(around.left()); x < int(around.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = qMin(top, y);
+                bottom = qMax(bottom, y);
+            }
+    QVERIFY2(top >= p->rect.top() - 1 && bottom <= p->rect.bottom() + 1,
+             qPrintable(QStringLiteral("%1-%2 in %3-%4").arg(top).arg(bottom).arg(p->rect.top()).arg(p->rect.bottom())));
+}
+
+void tst_Report::autoSizeStopsAtItsMaxWidth()
+{
+    Report report;
+    TextElement *name = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
+                            ->addAutoLabel(QStringLiteral("SignLb2"), kName75, Anchor::Right, 600, 10);
+    name->setFont(printFont(13, true));
+    QVERIFY(name->width() > 400);
+    name->setMaxWidth(300);
+    QCOMPARE(name->width(), 300.0);
+    QCOMPARE(name->right(), 600.0);
+    name->setCaption(QStringLiteral("علي"));
+    QCOMPARE(name->width(), measureText(name->font(), QStringLiteral("علي")).width());
+    name->setCaption(kName75);
+    const Placed *p = layoutReport(report).find(QStringLiteral("SignLb2"));
+    QCOMPARE(p->rect.width(), 300.0);
+    QVERIFY(p->rect.contains(p->textRect()));
+    QCOMPARE(p->fitted().lines.join(QLatin1Char(' ')), kName75);
+}
+
+void tst_Report::marginsKeepTheContentPrintable_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("keptTop");
+    QTest::addColumn<int>("keptLeft");
+    // Content from 16 to 700 across and from 30 to 830 down: the paper
+    // (793.7 x 1122.5) keeps 16 units at each edge, so the left margin
+    // stays within 0 and 77.7 units (205 tenths of a millimetre), the top
+    // one within -14 and 276.5 (-37 and 731).
+    QTest::newRow("inside") << 150 << 100 << 150 << 100;
+    QTest::newRow("too far right") << 300 << 300 << 300 << 205;
+    QTest::newRow("too far down") << 1000 << 0 << 731 << 0;
+    QTest::newRow("negative") << -100 << -100 << -37 << 0;
+}
+
+void tst_Report::marginsKeepTheContentPrintable()
+{
+    QFETCH(int, top);
+    QFETCH(int, left);
+    QFETCH(int, keptTop);
+    QFETCH(int, keptLeft);
+    Report report;
+    Band *band = report.addBand(BandType::Title, QStringLiteral("Title"), 1000);
+    band->addLabel(QStringLiteral("Wide"), QStringLiteral("السيد/ مدير إدارة المرور"), 16, 30, 684, 40);
+    band->addShape(QStringLiteral("Rule"), ShapeElement::Shape::HorLine, 100, 829, 300, 1);
+    report.setMarginsWithinPrintableArea(top, left);
+    QCOMPARE(report.topMargin(), keptTop);
+    QCOMPARE(report.leftMargin(), keptLeft);
+    const Document doc = layoutReport(report);
+    const QRectF area = report.printableArea().adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (const Placed &p : doc.pages.first().items)
+        QVERIFY2(area.contains(p.rect), qPrintable(p.name));
 }
 
 void tst_Report::detailBandBreaksPages_data()

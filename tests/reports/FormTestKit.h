@@ -7,7 +7,17 @@
 #include "../shell/ShellFixture.h"
 #include "data/DateTexts.h"
 #include "report/ReportPainter.h"
+#include "reports/PrVacCardU.h"
+#include "reports/PrVacLocU.h"
+#include "reports/PrVacNamoSafU.h"
+#include "reports/PrVacNamoU.h"
+#include "reports/PrintBackU.h"
+#include "reports/PrintDoraFormU.h"
+#include "reports/PrintDoraToU.h"
+#include "reports/PrintNotBackU.h"
+#include "reports/PrintVacU.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
@@ -45,6 +55,26 @@ private:
     T *&m_global;
     std::unique_ptr<T> m_own;
 };
+
+// Every letter and form, the program's instances or the test's own.
+struct EveryForm {
+    FormInstance<TPrVRForm> letter{PrVRForm};
+    FormInstance<TPrVacCardForm> voucher{PrVacCardForm};
+    FormInstance<TPrVacNamoForm> officers{PrVacNamoForm};
+    FormInstance<TPrVacNamoSafForm> men{PrVacNamoSafForm};
+    FormInstance<TPrVacLocalForm> civilian{PrVacLocalForm};
+    FormInstance<TPrBackForm> back{PrBackForm};
+    FormInstance<TPrNotBackForm> absence{PrNotBackForm};
+    FormInstance<TPrDoraToForm> enrolment{PrDoraToForm};
+    FormInstance<TPrDoraFormForm> nomination{PrDoraFormForm};
+};
+
+// The options' top and left margins of the letters, as typed.
+inline void typeMargins(const QString &top, const QString &left)
+{
+    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(top);
+    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(left);
+}
 
 // Every window on a fresh catalog holding ranks 1 "رقيب" and 2 "ملازم أول"
 // (both federal), approver title 1 and the approver 77; `seed` adds the
@@ -125,6 +155,91 @@ inline void checkPdfWords(const QStringList &names)
         const QStringList missing = pdftext::missingWords(words, printed(name));
         QVERIFY2(missing.isEmpty(), qPrintable(name + QStringLiteral(": ") + missing.join(' ')));
     }
+}
+
+// ---- stress values -------------------------------------------------------------
+
+// `words` repeated, blank between, cut to `length` characters: a value as
+// long as a catalog column holds.
+inline QString stressText(const QString &words, int length)
+{
+    QString text = words;
+    while (text.size() < length)
+        text += QLatin1Char(' ') + words;
+    return text.left(length).trimmed();
+}
+
+// A name of names, `length` characters long.
+inline QString stressName(int length)
+{
+    return stressText(QStringLiteral("عبدالرحمن محمد عبدالله سالم خميس راشد المنصوري الكعبي الظاهري النعيمي"), length);
+}
+
+// With STAFFREC_KEEP_PDF naming a folder, the last PDF is copied there as
+// `name`.pdf to be looked at.
+inline void keepPdf(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("STAFFREC_KEEP_PDF");
+    if (folder.isEmpty() || rep::lastOutput().path.isEmpty())
+        return;
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    const QString target = QDir(folder).filePath(file + QStringLiteral(".pdf"));
+    QFile::remove(target);
+    QFile::copy(rep::lastOutput().path, target);
+}
+
+// ---- fitting ----------------------------------------------------------------------
+
+// Every text of the last output prints whole, its letters within its
+// rectangle, at kMinPointSize or more.
+inline void checkTextsFit()
+{
+    for (const rep::Page &page : rep::lastOutput().document.pages)
+        for (const rep::Placed &p : page.items) {
+            if (p.kind != rep::Placed::Kind::Text || p.text.isEmpty())
+                continue;
+            const QRectF letters = p.textRect();
+            const QString what = QStringLiteral("%1 \"%2\" at %3 pt: %4 x %5 in %6 x %7")
+                                     .arg(p.name, p.text)
+                                     .arg(p.fitted().font.pointSizeF())
+                                     .arg(letters.width()).arg(letters.height())
+                                     .arg(p.rect.width()).arg(p.rect.height());
+            QVERIFY2(p.rect.adjusted(-0.05, -0.05, 0.05, 0.05).contains(letters), qPrintable(what));
+            QVERIFY2(!p.fitted().cut, qPrintable(what));
+            QVERIFY2(p.fitted().font.pointSizeF() >= rep::kMinPointSize, qPrintable(what));
+        }
+}
+
+// Every element of the last output lies inside the printable area.
+inline void checkInPrintableArea()
+{
+    const rep::Document &doc = rep::lastOutput().document;
+    const QRectF area = QRectF(QPointF(0, 0), doc.pageSize)
+                            .adjusted(rep::kUnprintableEdge, rep::kUnprintableEdge, -rep::kUnprintableEdge,
+                                      -rep::kUnprintableEdge)
+                            .adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (const rep::Page &page : doc.pages)
+        for (const rep::Placed &p : page.items)
+            QVERIFY2(area.contains(p.rect),
+                     qPrintable(QStringLiteral("%1 at %2,%3 to %4,%5")
+                                    .arg(p.name).arg(p.rect.left()).arg(p.rect.top()).arg(p.rect.right()).arg(p.rect.bottom())));
+}
+
+// No two texts of the last output's first page have their letters over each
+// other. A caption whose run of blanks holds a value by design is named in
+// `gapCaptions`.
+inline void checkNothingOverprinted(const QStringList &gapCaptions = {})
+{
+    QList<const rep::Placed *> texts;
+    for (const rep::Placed &p : rep::lastOutput().document.pages.first().items)
+        if (p.kind == rep::Placed::Kind::Text && p.fitted().width > 0 && !gapCaptions.contains(p.name))
+            texts << &p;
+    for (int i = 0; i < texts.size(); ++i)
+        for (int j = i + 1; j < texts.size(); ++j)
+            QVERIFY2(!texts.at(i)->textRect().adjusted(0.25, 0.25, -0.25, -0.25).intersects(texts.at(j)->textRect()),
+                     qPrintable(QStringLiteral("%1 \"%2\" over %3 \"%4\"")
+                                    .arg(texts.at(i)->name, texts.at(i)->text, texts.at(j)->name, texts.at(j)->text)));
 }
 
 // Nothing of the page reaches past the paper.

@@ -9,9 +9,13 @@ using namespace formtest;
 namespace {
 
 const QString kEmployee = QStringLiteral("سالم خميس الكعبي");
+const QString kWhy = QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة");
+// The names the two forms print and preview under.
+const QString kEnrolment = QStringLiteral("إلحاق بدورة");
+const QString kNomination = QStringLiteral("إستمارة ترشيح لدورة تدريبية");
 
 // Courses seeded by seed().
-enum Course { Earlier = 1, Current, NoTitle, NoApprover, NoFromDate, EarlierGone };
+enum Course { Earlier = 1, Current, NoTitle, NoApprover, NoFromDate, EarlierGone, NoEmployee };
 
 } // namespace
 
@@ -30,6 +34,9 @@ private slots:
     void nominationFormEmployeeVariants();
     void nominationFormStopsWithoutRequiredValues_data();
     void nominationFormStopsWithoutRequiredValues();
+    void nominationFormWithoutApproverTitle();
+    void nominationFormStaysOnThePrintableArea_data();
+    void nominationFormStaysOnThePrintableArea();
     void nominationFormFollowsTheLogo();
 
 private:
@@ -60,7 +67,8 @@ void tst_DoraForms::cleanup()
 // Courses of 1234: an earlier one (1); the current one (2) naming course 1
 // as its second course in the same field; one without an approver title
 // (3); one without an approver (4); one without a first day (5); one whose
-// earlier course no longer exists (6).
+// earlier course no longer exists (6); one of an employee who no longer
+// exists (7).
 void tst_DoraForms::seed(ShellFixture &fx)
 {
     QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, RKindLocal) values (?, 1)"), {QStringLiteral("شرطي")}));
@@ -93,13 +101,16 @@ void tst_DoraForms::seed(ShellFixture &fx)
                             noDate, to, 77, 1, why0, why, QString(), none, none, none}));
     QVERIFY(fx.exec(course, {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from,
                             to, 77, 1, why0, why, QString(), 999, none, none}));
+    QVERIFY(fx.exec(QString(course).replace(QStringLiteral("(1234, "), QStringLiteral("(4321, ")),
+                    {QStringLiteral("2010-01-03"), QStringLiteral("السلامة المرورية"), QStringLiteral("أبوظبي"), from, to, 77, 1,
+                     why0, why, QString(), none, none, none}));
 }
 
 void tst_DoraForms::print(void (*printer)(int), int doraId)
 {
     QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
     printer(doraId);
-    checkPrintedPage(QStringLiteral("طلب إجازة"));
+    checkPrintedPage(printer == PrintDoraTo ? kEnrolment : kNomination);
 }
 
 // Printed while the course window shows the employee's courses: the dates
@@ -121,7 +132,7 @@ void tst_DoraForms::enrolmentLetter()
     QCOMPARE(printed(QStringLiteral("ToLB")), kAddressee);
     QCOMPARE(printed(QStringLiteral("DoraTypeLB")), QStringLiteral("الــــــدورات المحليـــــة"));
     QCOMPARE(printed(QStringLiteral("WhyLb0")), QStringLiteral("دورة السلامة المرورية"));
-    QCOMPARE(printed(QStringLiteral("WhyLB1")), QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة"));
+    QCOMPARE(printed(QStringLiteral("WhyLB1")), kWhy);
     QCOMPARE(printed(QStringLiteral("MNoLb")), QStringLiteral("( 1234 )"));
     QCOMPARE(printed(QStringLiteral("RangeLB")), QStringLiteral("رقيب"));
     QCOMPARE(printed(QStringLiteral("NameLB")), kEmployee);
@@ -141,10 +152,14 @@ void tst_DoraForms::enrolmentLetterWithoutRows_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("rankLine");
+    QTest::addColumn<QString>("approver");
     QTest::addColumn<QString>("title");
-    QTest::newRow("no approver title") << int(NoTitle) << QString() << QStringLiteral("( 0 )") << QString() << QString();
-    QTest::newRow("no approver") << int(NoApprover) << kEmployee << QStringLiteral("( 1234 )")
-                                 << QStringLiteral("نرجو التكرم بالموافقة على إلحاق المذكور أدناه بالدورة") << kTitle;
+    // The title is optional: the letter prints the rest and an empty title.
+    QTest::newRow("no approver title") << int(NoTitle) << kEmployee << QStringLiteral("( 1234 )") << kWhy
+                                       << QStringLiteral("/الملازم أول") << kApprover << QString();
+    QTest::newRow("no approver") << int(NoApprover) << kEmployee << QStringLiteral("( 1234 )") << kWhy
+                                 << QStringLiteral("/ال") << QString() << kTitle;
 }
 
 void tst_DoraForms::enrolmentLetterWithoutRows()
@@ -153,14 +168,17 @@ void tst_DoraForms::enrolmentLetterWithoutRows()
     QFETCH(QString, name);
     QFETCH(QString, number);
     QFETCH(QString, why);
+    QFETCH(QString, rankLine);
+    QFETCH(QString, approver);
     QFETCH(QString, title);
     print(PrintDoraTo, Current);
     print(PrintDoraTo, doraId);
+    QCOMPARE(printed(QStringLiteral("RangeLB")), QStringLiteral("رقيب"));
     QCOMPARE(printed(QStringLiteral("NameLB")), name);
     QCOMPARE(printed(QStringLiteral("MNoLb")), number);
     QCOMPARE(printed(QStringLiteral("WhyLB1")), why);
-    QCOMPARE(printed(QStringLiteral("SignLb1")), QStringLiteral("/ال"));
-    QCOMPARE(printed(QStringLiteral("SignLb2")), QString());
+    QCOMPARE(printed(QStringLiteral("SignLb1")), rankLine);
+    QCOMPARE(printed(QStringLiteral("SignLb2")), approver);
     QCOMPARE(printed(QStringLiteral("SignLb3")), title);
     // The data-bound dates still print from the course window's row.
     QCOMPARE(printed(QStringLiteral("QRDBText1")), QStringLiteral("2010/01/05"));
@@ -172,11 +190,13 @@ void tst_DoraForms::nominationForm()
     DataForm->DoraTB().locate(QStringLiteral("DID"), Earlier);
     PrintDoraNomination(Current);
     QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), int(Earlier));
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(QStringLiteral("15"));
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(QStringLiteral("abc"));
+    typeMargins(QStringLiteral("5"), QStringLiteral("abc"));
     print(PrintDoraNomination, Current);
-    QCOMPARE((*m_form)->qr1().topMargin(), 150);
-    QCOMPARE((*m_form)->qr1().leftMargin(), 0);
+    // The form's tables are as wide as the band: a left margin of 0 would
+    // put them on the paper's unprintable edge, so they move right of it.
+    QCOMPARE((*m_form)->qr1().topMargin(), 50);
+    QCOMPARE((*m_form)->qr1().leftMargin(), 43);
+    QCOMPARE(placed(QStringLiteral("DNameCap"))->rect.right(), rep::unitsFromTenthsMm(43) + 718);
 
     const QList<QPair<QString, QString>> texts{
         {"DateLB", QStringLiteral("التاريخ: ") + HijriDateText(QDate(2010, 1, 3)) + QStringLiteral(" هـ")},
@@ -272,23 +292,68 @@ void tst_DoraForms::nominationFormEmployeeVariants()
 void tst_DoraForms::nominationFormStopsWithoutRequiredValues_data()
 {
     QTest::addColumn<int>("doraId");
-    QTest::addColumn<QString>("field");
-    QTest::newRow("no approver title: no row") << int(NoTitle) << QStringLiteral("FromDate");
-    QTest::newRow("no first day") << int(NoFromDate) << QStringLiteral("FromDate");
-    QTest::newRow("earlier course gone") << int(EarlierGone) << QStringLiteral("FromDate");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no first day") << int(NoFromDate)
+                                  << QStringLiteral("تعذر طباعة استمارة الترشيح لعدم تسجيل تاريخ بدء الدورة.");
+    QTest::newRow("earlier course gone")
+        << int(EarlierGone) << QStringLiteral("تعذر طباعة استمارة الترشيح لعدم وجود الدورة السابقة رقم 1 في نفس مجال الدورة.");
+    QTest::newRow("employee gone") << int(NoEmployee)
+                                   << QStringLiteral("تعذر طباعة استمارة الترشيح لعدم وجود الموظف المرشح للدورة.");
 }
 
+// The message says in words what is missing.
 void tst_DoraForms::nominationFormStopsWithoutRequiredValues()
 {
     QFETCH(int, doraId);
-    QFETCH(QString, field);
+    QFETCH(QString, message);
     QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
     PrintDoraNomination(doraId);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
-    QVERIFY2(tk::msg::lastText().contains(field), qPrintable(tk::msg::lastText()));
+    QCOMPARE(tk::msg::lastText(), message);
     QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), doraId);
+}
+
+// The approver title is optional; the form has no line for it.
+void tst_DoraForms::nominationFormWithoutApproverTitle()
+{
+    print(PrintDoraNomination, NoTitle);
+    for (const tk::msg::Record &message : tk::msg::log())
+        QVERIFY2(message.kind != tk::msg::Kind::Error, qPrintable(message.text));
+    QCOMPARE(printed(QStringLiteral("NameLb")), kEmployee);
+    QCOMPARE(printed(QStringLiteral("FromLB")), QStringLiteral("2010/01/05"));
+    QCOMPARE(printed(QStringLiteral("SignLb2")), kApprover);
+}
+
+void tst_DoraForms::nominationFormStaysOnThePrintableArea_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<int>("topTenths");
+    QTest::addColumn<int>("leftTenths");
+    // The band is 190 mm wide: it stands between 4.3 and 15.7 mm from the
+    // paper's left edge. The logo at its top and the remarks at its bottom
+    // keep the top margin between 2.7 and 11 mm.
+    QTest::newRow("design values") << "0" << "0" << 27 << 43;
+    QTest::newRow("10 mm") << "10" << "10" << 100 << 100;
+    QTest::newRow("top 5, left 20") << "5" << "20" << 50 << 157;
+    QTest::newRow("30 mm") << "30" << "30" << 110 << 157;
+    QTest::newRow("negative") << "-10" << "-10" << 27 << 43;
+}
+
+void tst_DoraForms::nominationFormStaysOnThePrintableArea()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    QFETCH(int, topTenths);
+    QFETCH(int, leftTenths);
+    typeMargins(top, left);
+    print(PrintDoraNomination, Current);
+    QCOMPARE((*m_form)->qr1().topMargin(), topTenths);
+    QCOMPARE((*m_form)->qr1().leftMargin(), leftTenths);
+    checkInPrintableArea();
+    checkTextsFit();
 }
 
 // The form's logo is the start page's: taken from the options when the form

@@ -69,6 +69,8 @@ private slots:
     void dateLinesShowOneDay_data();
     void dateLinesShowOneDay();
     void sectionTitleIsASetting();
+    void reasonKeepsItsTwoLines_data();
+    void reasonKeepsItsTwoLines();
 
 private:
     void seed();
@@ -310,6 +312,37 @@ void tst_Letters::sectionTitleIsASetting()
     m_letter->fillSection();
     QCOMPARE(m_letter->text(QStringLiteral("SectionLB")), QStringLiteral("قسم الحوادث"));
     QFile::remove(file);
+}
+
+void tst_Letters::reasonKeepsItsTwoLines_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::addColumn<bool>("cut");
+    // Each word of "يرغب في السفر لزيارة أهله في الخارج" 5 times: a reason of
+    // 200 characters; 20 times: longer than any reason the catalog holds.
+    QTest::newRow("as long as the catalog allows") << 5 << false;
+    QTest::newRow("longer") << 20 << true;
+}
+
+// The reason stays in the two lines the letter gives it, shrinking to fit;
+// what even the smallest print cannot hold ends in an ellipsis.
+void tst_Letters::reasonKeepsItsTwoLines()
+{
+    QFETCH(int, words);
+    QFETCH(bool, cut);
+    const QString reason = QStringList(words, QStringLiteral("يرغب في السفر لزيارة أهله في الخارج")).join(QLatin1Char(' '));
+    m_letter->setText(QStringLiteral("WhyLB"), reason);
+    const rep::Document doc = rep::layoutReport(m_letter->qr1());
+    const rep::Placed *why = doc.find(QStringLiteral("WhyLB"));
+    QCOMPARE(why->rect.height(), 2 * rep::lineHeight(rep::printFont(13)));
+    const rep::FittedText &fitted = why->fitted();
+    QVERIFY(why->rect.contains(why->textRect()));
+    QCOMPARE(fitted.linePitch, rep::lineHeight(fitted.font));
+    QCOMPARE(fitted.cut, cut);
+    QCOMPARE(fitted.lines.last().endsWith(QChar(0x2026)), cut);
+    if (!cut)
+        QCOMPARE(fitted.lines.join(QLatin1Char(' ')), reason);
+    QVERIFY(why->rect.bottom() <= doc.find(QStringLiteral("MNoLbHead"))->rect.top());
 }
 
 QTEST_MAIN(tst_Letters)

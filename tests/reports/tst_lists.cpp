@@ -1,5 +1,6 @@
 #include "../report/PdfText.h"
 #include "AttendanceFixture.h"
+#include "FormTestKit.h"
 #include "records/EmployeeU.h"
 
 #include <QLabel>
@@ -28,6 +29,8 @@ private slots:
     void summaryOfServingEmployee();
     void summaryOfRetiredEmployee();
     void everyListStaysOnThePaper();
+    void longValuesFitTheirCells();
+    void summaryPairsInTwoColumns();
 
 private:
     const rep::Document &document() const { return rep::lastOutput().document; }
@@ -330,6 +333,63 @@ void tst_Lists::everyListStaysOnThePaper()
     check("absence");
     summaryOf(QStringLiteral("109"));
     check("summary");
+}
+
+// Names and ranks as long as the catalog holds, in the lists' cells and
+// in the employee lists' heading line: each fits its cell or its share of
+// the line, shrinking and then wrapping.
+void tst_Lists::longValuesFitTheirCells()
+{
+    const QString name = formtest::stressName(75);
+    QVERIFY(m_fx->exec(QStringLiteral("update employee set EName=? where ID in (100, 101, 104, 105, 109)"), {name}));
+    QVERIFY(m_fx->exec(QStringLiteral("update range set RangeName=?"),
+                       {formtest::stressText(QStringLiteral("ملازم أول مهندس فني"), 20)}));
+    QVERIFY(m_fx->exec(QStringLiteral("update employee set RetireNote=?, PositionSt=?, Moratab=? where ID=109"),
+                       {formtest::stressText(QStringLiteral("إنهاء الخدمة لبلوغ السن القانونية"), 50),
+                        formtest::stressText(QStringLiteral("رئيس شعبة التحقيق في الحوادث المرورية"), 50),
+                        formtest::stressText(QStringLiteral("الدرجة الثالثة في سلم الرواتب"), 50)}));
+    const auto check = [this, &name](const char *what, const QString &nameCell) {
+        QVERIFY2(cells(nameCell).contains(name) || text(nameCell) == name, what);
+        formtest::keepPdf(QString::fromLatin1(what));
+        formtest::checkTextsFit();
+        formtest::checkInPrintableArea();
+        formtest::checkNothingOverprinted();
+    };
+    PrEmpVacForm->PrintEmployee(104);
+    check("leave list", QStringLiteral("NameLB"));
+    PrEmpNotInForm->PrintEmployee(105);
+    check("absence list", QStringLiteral("QRDBText5"));
+    DataForm->UpdatePresence();
+    PrintPresent(0, QStringLiteral("الكل"));
+    check("present list", QStringLiteral("lb4"));
+    PrintAbsent(0, QStringLiteral("الكل"));
+    check("away list", QStringLiteral("lb4"));
+    summaryOf(QStringLiteral("109"));
+    check("summary", QStringLiteral("D1"));
+}
+
+// Fourteen pairs in two columns of seven: the first seven down the right
+// column, the rest down the left one, row by row at the same heights.
+void tst_Lists::summaryPairsInTwoColumns()
+{
+    summaryOf(QStringLiteral("104"));
+    const QStringList values{"IdLb", "D1", "D2", "D6", "D7", "D8", "D9", "D10", "D11", "D12", "D13", "D14", "D15", "D16"};
+    for (int row = 0; row < 7; ++row) {
+        const QRectF rightCaption = document().find(QStringLiteral("Cap") + values.at(row))->rect;
+        const QRectF rightValue = document().find(values.at(row))->rect;
+        const QRectF leftCaption = document().find(QStringLiteral("Cap") + values.at(row + 7))->rect;
+        const QRectF leftValue = document().find(values.at(row + 7))->rect;
+        QCOMPARE(leftCaption.top(), rightCaption.top());
+        QCOMPARE(rightValue.top(), rightCaption.top());
+        QCOMPARE(leftValue.top(), rightCaption.top());
+        QVERIFY(rightValue.right() < rightCaption.left());
+        QVERIFY(leftCaption.right() < rightValue.left());
+        QVERIFY(leftValue.right() < leftCaption.left());
+        if (row > 0)
+            QVERIFY(rightCaption.top() > document().find(QStringLiteral("Cap") + values.at(row - 1))->rect.bottom() - 1);
+    }
+    formtest::checkTextsFit();
+    formtest::checkNothingOverprinted();
 }
 
 QTEST_MAIN(tst_Lists)

@@ -3,6 +3,7 @@
 #include "reports/PrintNotBackU.h"
 
 #include <QLabel>
+#include <QPainter>
 
 using namespace formtest;
 
@@ -26,11 +27,12 @@ private slots:
     void cleanup();
     void returnNoticeOfEachKind_data();
     void returnNoticeOfEachKind();
-    void returnNoticeWithoutRows_data();
-    void returnNoticeWithoutRows();
+    void returnNoticeWithoutApproverTitle_data();
+    void returnNoticeWithoutApproverTitle();
     void absenceNoticeAfterLeaveNotice();
     void datesAreTheMainWindowsHeader();
     void absenceNotice();
+    void absenceSubjectEndsWithItsStop();
     void absenceNoticeWithoutApproverOrTitle_data();
     void absenceNoticeWithoutApproverOrTitle();
 
@@ -172,25 +174,25 @@ void tst_NoticeForms::returnNoticeOfEachKind()
                    "BackDateLB", "SignLb1", "SignLb2", "SignLb3"});
 }
 
-void tst_NoticeForms::returnNoticeWithoutRows_data()
+void tst_NoticeForms::returnNoticeWithoutApproverTitle_data()
 {
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("rankLine");
     QTest::addColumn<QString>("backDate");
-    QTest::newRow("leave") << Kind::Leave << QStringLiteral(" //ـ") << QStringLiteral("( 0 )") << QStringLiteral("/ال")
-                           << QStringLiteral("2009/11/06");
-    QTest::newRow("absence") << Kind::Absence << QStringLiteral(" / التغيب /ـ") << QStringLiteral("0") << QStringLiteral("ال")
-                             << QStringLiteral("2009/09/05");
-    QTest::newRow("course") << Kind::Course << QStringLiteral(" //ـ") << QStringLiteral("( 0 )") << QStringLiteral("/ال")
-                            << QStringLiteral("2009/06/14");
+    QTest::newRow("leave") << Kind::Leave << QStringLiteral(" /إجازة دورية/ـ") << QStringLiteral("( 1234 )")
+                           << QStringLiteral("/الملازم أول") << QStringLiteral("2009/11/06");
+    QTest::newRow("absence") << Kind::Absence << QStringLiteral(" / التغيب /ـ") << QStringLiteral("1234")
+                             << QStringLiteral("الملازم أول") << QStringLiteral("2009/09/05");
+    QTest::newRow("course") << Kind::Course << QStringLiteral(" /دورة: الإسعافات الأولية/ـ") << QStringLiteral("( 1234 )")
+                            << QStringLiteral("/الملازم أول") << QStringLiteral("2009/06/14");
 }
 
-// Record 2 of each kind has no return approver title: the record select
-// finds no row, so nothing of the employee, the subject or the approver
-// prints; the return date still comes from the dataset.
-void tst_NoticeForms::returnNoticeWithoutRows()
+// Record 2 of each kind has no return approver title, which is optional:
+// the notice prints the employee, the subject and the approver, and an
+// empty title.
+void tst_NoticeForms::returnNoticeWithoutApproverTitle()
 {
     QFETCH(Kind, kind);
     QFETCH(QString, subject);
@@ -201,10 +203,10 @@ void tst_NoticeForms::returnNoticeWithoutRows()
     printBack(kind, 2);
     QCOMPARE(printed(QStringLiteral("WhyLB")), kBody + subject);
     QCOMPARE(printed(QStringLiteral("MNoLb")), number);
-    QCOMPARE(printed(QStringLiteral("NameLB")), QString());
-    QCOMPARE(printed(QStringLiteral("RangeLB")), QString());
+    QCOMPARE(printed(QStringLiteral("NameLB")), kEmployee);
+    QCOMPARE(printed(QStringLiteral("RangeLB")), QStringLiteral("رقيب"));
     QCOMPARE(printed(QStringLiteral("SignLb1")), rankLine);
-    QCOMPARE(printed(QStringLiteral("SignLb2")), QString());
+    QCOMPARE(printed(QStringLiteral("SignLb2")), kApprover);
     QCOMPARE(printed(QStringLiteral("SignLb3")), QString());
     QCOMPARE(printed(QStringLiteral("BackDateLB")), backDate);
     checkOnPaper();
@@ -265,18 +267,66 @@ void tst_NoticeForms::absenceNotice()
                                   QStringLiteral("منذ التاريخ: 2010/01/10 م")).isEmpty());
 }
 
+// ".التــغيب" reads "التغيب." in Arabic: the stop follows the word, at its
+// left end on the paper. Painted at 96 dpi, the marks above the baseline
+// (under it runs the underline) form separate runs of columns: the stop is
+// the leftmost, a dot; the rightmost is the alef of "ال".
+void tst_NoticeForms::absenceSubjectEndsWithItsStop()
+{
+    printNotIn(1);
+    const rep::Document &doc = rep::lastOutput().document;
+    const rep::Placed *subject = placed(QStringLiteral("VacTypeLB"));
+    QImage image(doc.pageSize.toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        rep::paintPage(painter, doc.pages.first(), 1, 1);
+    }
+    const rep::FittedText &fitted = subject->fitted();
+    const QFontMetricsF metrics(fitted.font, &image);
+    const int top = int(subject->rect.top() + fitted.lineTop);
+    const int baseline = int(top + metrics.ascent()) - 1;
+    struct Run {
+        int left, right, top, bottom;
+    };
+    QList<Run> runs;   // runs of inked columns, left to right, with their inked rows
+    for (int x = int(subject->rect.left()); x < int(subject->rect.right()); ++x) {
+        int first = -1, last = -1;
+        for (int y = top; y <= baseline; ++y)
+            if (qGray(image.pixel(x, y)) < 160) {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        if (first < 0)
+            continue;
+        if (!runs.isEmpty() && runs.last().right == x - 1)
+            runs.last() = {runs.last().left, x, qMin(runs.last().top, first), qMax(runs.last().bottom, last)};
+        else
+            runs.append({x, x, first, last});
+    }
+    QVERIFY(runs.size() >= 3);
+    const double em = fitted.font.pointSizeF() * 96 / 72;
+    const auto isDot = [em](const Run &r) { return r.right - r.left < 0.3 * em && r.bottom - r.top < 0.3 * em; };
+    QVERIFY2(isDot(runs.first()), "the leftmost mark is the stop");
+    QVERIFY2(!isDot(runs.last()), "the rightmost mark is a letter");
+}
+
 void tst_NoticeForms::absenceNoticeWithoutApproverOrTitle_data()
 {
     QTest::addColumn<int>("notInId");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("rankLine");
+    QTest::addColumn<QString>("approver");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("fromLine");
     QTest::addColumn<QString>("gregorianLine");
-    QTest::newRow("no approver") << 3 << kEmployee << QStringLiteral("1234") << kTitle
+    QTest::newRow("no approver") << 3 << kEmployee << QStringLiteral("1234") << QStringLiteral("ال") << QString() << kTitle
                                  << QStringLiteral("منذ التاريخ: 2009/08/01م") << QStringLiteral("الموافق: 2009/08/02 م");
-    QTest::newRow("no approver title") << 4 << QString() << QStringLiteral("0") << QString()
-                                       << QStringLiteral("منذ التاريخ: م") << QStringLiteral("الموافق:  م");
+    // The title is optional: the notice prints the rest.
+    QTest::newRow("no approver title") << 4 << kEmployee << QStringLiteral("1234") << QStringLiteral("الملازم أول")
+                                       << kApprover << QString() << QStringLiteral("منذ التاريخ: 2009/07/01م")
+                                       << QStringLiteral("الموافق: 2009/07/02 م");
 }
 
 void tst_NoticeForms::absenceNoticeWithoutApproverOrTitle()
@@ -284,6 +334,8 @@ void tst_NoticeForms::absenceNoticeWithoutApproverOrTitle()
     QFETCH(int, notInId);
     QFETCH(QString, name);
     QFETCH(QString, number);
+    QFETCH(QString, rankLine);
+    QFETCH(QString, approver);
     QFETCH(QString, title);
     QFETCH(QString, fromLine);
     QFETCH(QString, gregorianLine);
@@ -291,8 +343,8 @@ void tst_NoticeForms::absenceNoticeWithoutApproverOrTitle()
     printNotIn(notInId);
     QCOMPARE(printed(QStringLiteral("NameLB")), name);
     QCOMPARE(printed(QStringLiteral("MNoLb")), number);
-    QCOMPARE(printed(QStringLiteral("SignLb1")), QStringLiteral("ال"));
-    QCOMPARE(printed(QStringLiteral("SignLb2")), QString());
+    QCOMPARE(printed(QStringLiteral("SignLb1")), rankLine);
+    QCOMPARE(printed(QStringLiteral("SignLb2")), approver);
     QCOMPARE(printed(QStringLiteral("SignLb3")), title);
     QCOMPARE(printed(QStringLiteral("FromDateLB")), fromLine);
     QCOMPARE(printed(QStringLiteral("DateLB1")), gregorianLine);

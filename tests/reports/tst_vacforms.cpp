@@ -1,9 +1,4 @@
 #include "FormTestKit.h"
-#include "reports/PrVacCardU.h"
-#include "reports/PrVacLocU.h"
-#include "reports/PrVacNamoSafU.h"
-#include "reports/PrVacNamoU.h"
-#include "reports/PrintVacU.h"
 
 using namespace formtest;
 
@@ -32,12 +27,16 @@ private slots:
     void letter();
     void letterWithMissingRows_data();
     void letterWithMissingRows();
+    void formsWithoutApproverTitle_data();
+    void formsWithoutApproverTitle();
     void voucher();
     void voucherWithoutTitleRow();
     void officersForm();
     void menForm();
     void civilianForm();
-    void civilianFormWithoutRow();
+    void civilianFormOfALeaveGone();
+    void civilianDateKeepsItsSuffix_data();
+    void civilianDateKeepsItsSuffix();
 
 private:
     static void seed(ShellFixture &fx);
@@ -55,11 +54,7 @@ private:
     }
 
     std::unique_ptr<PrintingShell> m_shell;
-    std::unique_ptr<FormInstance<TPrVRForm>> m_letter;
-    std::unique_ptr<FormInstance<TPrVacCardForm>> m_voucher;
-    std::unique_ptr<FormInstance<TPrVacNamoForm>> m_officers;
-    std::unique_ptr<FormInstance<TPrVacNamoSafForm>> m_men;
-    std::unique_ptr<FormInstance<TPrVacLocalForm>> m_civilian;
+    std::unique_ptr<EveryForm> m_forms;
 };
 
 void tst_VacForms::init()
@@ -69,20 +64,12 @@ void tst_VacForms::init()
     const QStringList dayWords{QStringLiteral("يوم"), QStringLiteral("يومان"), QStringLiteral("أيام"), QStringLiteral("يوماً")};
     for (int i = 0; i < dayWords.size(); ++i)
         OptionsForm->findChild<QLineEdit *>(QStringLiteral("Days%1").arg(i + 1))->setText(dayWords.at(i));
-    m_letter = std::make_unique<FormInstance<TPrVRForm>>(PrVRForm);
-    m_voucher = std::make_unique<FormInstance<TPrVacCardForm>>(PrVacCardForm);
-    m_officers = std::make_unique<FormInstance<TPrVacNamoForm>>(PrVacNamoForm);
-    m_men = std::make_unique<FormInstance<TPrVacNamoSafForm>>(PrVacNamoSafForm);
-    m_civilian = std::make_unique<FormInstance<TPrVacLocalForm>>(PrVacLocalForm);
+    m_forms = std::make_unique<EveryForm>();
 }
 
 void tst_VacForms::cleanup()
 {
-    m_letter.reset();
-    m_voucher.reset();
-    m_officers.reset();
-    m_men.reset();
-    m_civilian.reset();
+    m_forms.reset();
     m_shell.reset();
 }
 
@@ -128,6 +115,8 @@ void tst_VacForms::seed(ShellFixture &fx)
     addLeave(88, 2, 77, 1, 10);         // 10: officer, one substitute
     addLeave(1234, 2, none, 1, 10);     // 11: ministry order, no approver
     addLeave(1234, 2, 77, none, 10);    // 12: ministry order, no approver title
+    addLeave(1234, 99, 77, 1, 10);      // 13: a type that does not exist
+    addLeave(1234, 1, 77, none, 10);    // 14: ordinary, no approver title
     exec(QStringLiteral("update vacation set OrderDate=? where VacID=1"), {QStringLiteral("2009-11-01")});
     const QString substitute = QStringLiteral("insert into badel (VacID, EmployeeID, FromD, ToD) values (?, ?, ?, ?)");
     exec(substitute, {6, 302, QStringLiteral("2009-12-20"), QStringLiteral("2009-12-23")});
@@ -158,7 +147,10 @@ void tst_VacForms::routing_data()
     QTest::newRow("voucher type") << 3 << true << kVoucher;
     QTest::newRow("both flags: ministry, never the voucher") << 4 << true << kMen;
     QTest::newRow("civilian first, whatever the type") << 5 << false << kCivilian;
-    QTest::newRow("flags unreadable: letter") << 12 << true << kLetter;
+    QTest::newRow("flags unreadable: letter") << 13 << true << kLetter;
+    // The title is optional: the type's flags route whatever it is.
+    QTest::newRow("ministry order, no approver title") << 12 << true << kMen;
+    QTest::newRow("voucher type, no approver title") << 8 << true << kVoucher;
 }
 
 void tst_VacForms::routing()
@@ -203,9 +195,7 @@ void tst_VacForms::letterWithMissingRows_data()
     QTest::addColumn<QString>("approverName");
     QTest::addColumn<QString>("title");
     QTest::newRow("no approver") << 7 << kSergeant << QStringLiteral("( 1234 )") << QString() << kTitle;
-    // Its type routes to the voucher; without the title row nothing is read,
-    // so it is the letter, printed empty.
-    QTest::newRow("no approver title") << 8 << QString() << QStringLiteral("( 0 )") << QString() << QString();
+    QTest::newRow("no leave type") << 13 << kSergeant << QStringLiteral("( 1234 )") << kApprover << kTitle;
 }
 
 void tst_VacForms::letterWithMissingRows()
@@ -219,9 +209,47 @@ void tst_VacForms::letterWithMissingRows()
     QCOMPARE(rep::lastOutput().document.title, kLetter);
     QCOMPARE(printed(QStringLiteral("NameLB")), name);
     QCOMPARE(printed(QStringLiteral("MNoLb")), number);
-    QCOMPARE(printed(QStringLiteral("SignLb1")), QStringLiteral("/ال"));
+    QCOMPARE(printed(QStringLiteral("SignLb1")), approverName.isEmpty() ? QStringLiteral("/ال") : QStringLiteral("/الملازم أول"));
     QCOMPARE(printed(QStringLiteral("SignLb2")), approverName);
     QCOMPARE(printed(QStringLiteral("SignLb3")), title);
+}
+
+void tst_VacForms::formsWithoutApproverTitle_data()
+{
+    QTest::addColumn<int>("vacId");
+    QTest::addColumn<bool>("officersForm");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("titleLabel");
+    QTest::newRow("letter") << 14 << false << kLetter << kSergeant << QStringLiteral("SignLb3");
+    QTest::newRow("voucher") << 8 << false << kVoucher << kSergeant << QStringLiteral("Mlb3");
+    QTest::newRow("men's form") << 12 << false << kMen << kSergeant << QStringLiteral("AppPosLb");
+    QTest::newRow("officers' form") << 12 << true << kOfficers << kSergeant << QStringLiteral("AppPosLb");
+    QTest::newRow("civilian form") << 9 << false << kCivilian << QStringLiteral("مريم علي حسن") << QStringLiteral("AppPosLb");
+}
+
+// The approver title is optional in the leave dialog: every form prints
+// the leave, its employee and its approver, with the title empty.
+void tst_VacForms::formsWithoutApproverTitle()
+{
+    QFETCH(int, vacId);
+    QFETCH(bool, officersForm);
+    QFETCH(QString, form);
+    QFETCH(QString, name);
+    QFETCH(QString, titleLabel);
+    print(vacId, [officersForm](tk::Dataset &vac) {
+        if (officersForm)
+            PrintVacNamo(vac);
+        else
+            PrintLeaveRequest(vac, true);
+    });
+    QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
+    QCOMPARE(rep::lastOutput().document.title, form);
+    QCOMPARE(printed(QStringLiteral("NameLB")), name);
+    QCOMPARE(printed(QStringLiteral("MNoLb")).contains(QStringLiteral("( 0 )")), false);
+    QCOMPARE(printed(titleLabel), QString());
+    const rep::Document &doc = rep::lastOutput().document;
+    QVERIFY(doc.pages.first().texts().contains(kApprover));
 }
 
 void tst_VacForms::voucher()
@@ -338,7 +366,7 @@ void tst_VacForms::civilianForm()
     print(5, PrintVacLocal);
     QCOMPARE(printed(QStringLiteral("DaysLB2")),
              QStringLiteral("لا مانع من اجازة المذكوره أعلاه ( 10 ) يوم عمل على أن تحسم من رصيد إجازته السنوية اعتباراً من "
-                            "2009/12/20 م"));
+                            "2009/12/20\u00A0م"));
     QCOMPARE(printed(QStringLiteral("AppNameLb")), kApprover);
     QCOMPARE(printed(QStringLiteral("AppRangeLb")), QStringLiteral("ملازم أول"));
     QCOMPARE(printed(QStringLiteral("AppPosLb")), kTitle);
@@ -347,15 +375,50 @@ void tst_VacForms::civilianForm()
     checkPage({QStringLiteral("TitleLB"), QStringLiteral("RangeLb1"), QStringLiteral("NameLB"), QStringLiteral("DaysLB1"),
                QStringLiteral("DaysLB2"), QStringLiteral("MobileLB"), QStringLiteral("AppNameLb"),
                QStringLiteral("AppPosLb"), QStringLiteral("AddressDB"), QStringLiteral("QRLabel2")});
-    QCOMPARE((*m_civilian)->qr1().topMargin(), 500);
+    QCOMPARE(m_forms->civilian->qr1().topMargin(), 500);
 }
 
-void tst_VacForms::civilianFormWithoutRow()
+// The form reads the rank's civilian flag without a fallback: a leave
+// deleted meanwhile (by another workstation) prints nothing.
+void tst_VacForms::civilianFormOfALeaveGone()
 {
-    print(9, [](tk::Dataset &vac) { PrintLeaveRequest(vac, true); });
+    tk::Dataset &vac = DataForm->VacTB();
+    QVERIFY(vac.locate(QStringLiteral("VacID"), 5));
+    QVERIFY(m_shell->fixture().exec(QStringLiteral("delete from vacation where VacID=5")));
+    print(5, PrintVacLocal);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+}
+
+void tst_VacForms::civilianDateKeepsItsSuffix_data()
+{
+    QTest::addColumn<QString>("daysWord");
+    // The options' word after the days moves the date along the lines: with
+    // "يوماً" the date ends the first line, with a longer word it moves on.
+    QTest::newRow("date at the end of a line") << QStringLiteral("يوماً");
+    QTest::newRow("date within a line") << QStringLiteral("يوم عمل رسمي");
+}
+
+// " م" follows its date on the same line of the recommendation.
+void tst_VacForms::civilianDateKeepsItsSuffix()
+{
+    QFETCH(QString, daysWord);
+    OptionsForm->findChild<QLineEdit *>(QStringLiteral("Days4"))->setText(daysWord);
+    print(5, PrintVacLocal);
+    const QStringList lines = placed(QStringLiteral("DaysLB2"))->fitted().lines;
+    QVERIFY(lines.size() >= 2);
+    const QString date = QStringLiteral("2009/12/20");
+    bool found = false;
+    for (const QString &line : lines)
+        if (line.contains(date)) {
+            found = true;
+            QVERIFY2(line.endsWith(QStringLiteral("م")) && line.chopped(1).trimmed().endsWith(date),
+                     qPrintable(lines.join(QLatin1Char('|'))));
+        }
+    QVERIFY(found);
+    for (const QString &line : lines)
+        QVERIFY(line.trimmed() != QStringLiteral("م"));
 }
 
 QTEST_MAIN(tst_VacForms)
