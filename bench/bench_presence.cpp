@@ -1,14 +1,14 @@
 // The presence recomputation, the employee window's per-record refresh (and
-// its balance part), and opening a table dataset, on a generated catalog of
-// 10,000 employees and 200,000 leave rows: each through the program's own
-// code and as the same statements on a plain QSqlQuery.
+// its balance part), and opening a table dataset, on the generated catalog of
+// 10,000 employees and 200,000 leave rows (BenchCatalog.h): each through the
+// program's own code and as the same statements on a plain QSqlQuery.
 //
 //   bench_presence                         the embedded SQLite catalog
 //   BENCH_PG_SERVER=127.0.0.1:PORT bench_presence
 //                                          also PostgreSQL (BENCH_PG_USER,
-//                                          BENCH_PG_PASSWORD; the database
-//                                          staffrec_bench is created afresh)
+//                                          BENCH_PG_PASSWORD)
 
+#include "BenchCatalog.h"
 #include "data/DataU.h"
 #include "records/BalanceU.h"
 #include "records/EmployeeU.h"
@@ -18,124 +18,22 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <functional>
 #include <memory>
-#include <random>
 
 namespace {
 
 constexpr int kEmployees = 10000;
-constexpr int kLeaves = 200000;
-constexpr int kAbsences = 5000;
-constexpr int kCourses = 10000;
-const QDate kToday(2024, 1, 10);
-const QString kBenchCatalog = QStringLiteral("staffrec_bench");
+const QDate kToday = bench::kToday;
 
 bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, int *rows = nullptr);
 
 // ---- the generated catalog ----------------------------------------------------
-
-class Rows {
-public:
-    Rows(QSqlDatabase db, QString head, int columns) : m_db(db), m_head(std::move(head)), m_columns(columns) {}
-    ~Rows() { flush(); }
-
-    void add(const QVariantList &row)
-    {
-        m_values += row;
-        // Not more: the driver looks up every placeholder by position in a list.
-        if (m_values.size() >= 50 * m_columns)
-            flush();
-    }
-
-    void flush()
-    {
-        if (m_values.isEmpty())
-            return;
-        const QString one = QLatin1Char('(') + QStringList(m_columns, QStringLiteral("?")).join(QLatin1Char(','))
-                            + QLatin1Char(')');
-        QSqlQuery q(m_db);
-        q.prepare(m_head + QStringLiteral(" values ")
-                  + QStringList(m_values.size() / m_columns, one).join(QLatin1Char(',')));
-        for (const QVariant &v : std::as_const(m_values))
-            q.addBindValue(v);
-        if (!q.exec())
-            qFatal("generating rows: %s", qPrintable(q.lastError().text()));
-        m_values.clear();
-    }
-
-private:
-    QSqlDatabase m_db;
-    QString m_head;
-    int m_columns;
-    QVariantList m_values;
-};
-
-void fill(QSqlDatabase db)
-{
-    std::mt19937 rng(42);
-    auto pick = [&rng](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    auto chance = [&](int percent) { return pick(1, 100) <= percent ? 1 : 0; };
-    const QDate base(2005, 1, 1);
-
-    db.transaction();
-    {
-        Rows types(db, QStringLiteral("insert into vactype (VacName, HasBalance, EverySun1)"), 3);
-        const char *names[] = {"اعتيادية", "اضطرارية", "يوم الأحد", "مرضية", "استثنائية", "دراسية"};
-        for (int i = 0; i < 6; ++i)
-            types.add({QString::fromUtf8(names[i]), i < 4 ? 1 : 0, i == 2 ? 1 : 0});
-    }
-    {
-        Rows employees(db, QStringLiteral("insert into employee (ID, EName, GID, Retire, AppointDate)"), 5);
-        Rows added(db, QStringLiteral("insert into balance (EmpID, VacKindID, Days, ADate, Why)"), 5);
-        Rows opening(db, QStringLiteral("insert into FirstBalance (EmpID, VacTID, Days)"), 3);
-        for (int id = 1; id <= kEmployees; ++id) {
-            employees.add({id, QStringLiteral("موظف %1").arg(id), pick(1, 9), chance(2),
-                           QDate(1990, 1, 1).addDays(pick(0, 9000))});
-            for (int type = 1; type <= 2; ++type)
-                added.add({id, type, pick(5, 30), base.addDays(pick(0, 6000)), QStringLiteral("بأمر")});
-            for (int type = 1; type <= 4; ++type)
-                opening.add({id, type, pick(0, 40)});
-        }
-    }
-    {
-        Rows leave(db, QStringLiteral("insert into vacation (EmployeeID, ApprovalEmpID, VKindID, VFrom,"
-                                      " VTo, Days, IsApproval, IsBack, BackApprovDate)"),
-                   9);
-        for (int i = 0; i < kLeaves; ++i) {
-            const QDate from = base.addDays(pick(0, 6950));
-            const int days = pick(1, 30);
-            const QDate to = from.addDays(days - 1);
-            const bool back = to < kToday && chance(95);
-            leave.add({pick(1, kEmployees), pick(1, kEmployees), pick(1, 6), from, to, days,
-                       chance(85), back ? 1 : 0, back ? QVariant(to.addDays(1)) : QVariant()});
-        }
-    }
-    {
-        Rows absence(db, QStringLiteral("insert into notin (EmpID, FromDate, ToDate, IsApproval)"), 4);
-        for (int i = 0; i < kAbsences; ++i) {
-            const QDate from = base.addDays(pick(0, 6950));
-            absence.add({pick(1, kEmployees), from, chance(3) ? QVariant() : QVariant(from.addDays(pick(0, 5))),
-                         chance(80)});
-        }
-        Rows course(db, QStringLiteral("insert into dora (EmpID, DName, FromDate, ToDate, IsApproval)"), 5);
-        for (int i = 0; i < kCourses; ++i) {
-            const QDate from = base.addDays(pick(0, 6950));
-            course.add({pick(1, kEmployees), QStringLiteral("دورة"), from, from.addDays(pick(0, 60)),
-                        chance(80)});
-        }
-    }
-    db.commit();
-    // A catalog in use has its statistics from autovacuum; without them the
-    // plans, and so the figures, depend on whether it has run yet.
-    if (db.driverName() == QLatin1String("QPSQL"))
-        run(db, QStringLiteral("analyze"));
-}
 
 struct Engine {
     QString name;
@@ -149,44 +47,29 @@ std::vector<Engine> &engines()
     return list;
 }
 
-void addEngine(const QString &name, const QString &server, const QString &user, const QString &password,
-               const QString &catalog)
+// The data module on the benchmarks' generated catalog of 10,000 employees
+// (an SQLite catalog is copied into `folder` first: the cached one stays as
+// generated).
+void addEngine(const bench::Target &target, const QString &folder)
 {
-    Engine e{name, std::make_unique<TDataForm>(), nullptr};
     QString error;
-    if (!e.form->OpenDB(server, user, password, catalog, &error))
-        qFatal("%s: %s", qPrintable(name), qPrintable(error));
-    fill(e.form->database());
-    // The data module opened its tables on the empty catalog.
-    for (tk::Dataset *ds : e.form->findChildren<tk::Dataset *>())
-        if (ds->isOpen() && ds->isTable())
-            ds->refresh();
-    engines().push_back(std::move(e));
-}
-
-bool createPostgresCatalog(const QString &server, const QString &user, const QString &password)
-{
-    const int colon = server.lastIndexOf(QLatin1Char(':'));
+    if (!bench::prepare(target, &error))
+        qFatal("%s: %s", qPrintable(target.label()), qPrintable(error));
+    Engine e{target.engine, std::make_unique<TDataForm>(), nullptr};
     bool ok = false;
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench_admin"));
-        admin.setHostName(colon > 0 ? server.left(colon) : server);
-        if (colon > 0)
-            admin.setPort(server.mid(colon + 1).toInt());
-        admin.setUserName(user);
-        admin.setPassword(password);
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        if (admin.open()) {
-            QSqlQuery q(admin);
-            q.exec(QStringLiteral("drop database if exists ") + kBenchCatalog);
-            ok = q.exec(QStringLiteral("create database ") + kBenchCatalog
-                        + QStringLiteral(" encoding 'UTF8' template template0"));
-        }
-        if (!ok)
-            qWarning("PostgreSQL skipped: %s", qPrintable(admin.lastError().text()));
+    if (target.isPostgres()) {
+        ok = e.form->OpenDB(target.server, target.user, target.password, target.database, &error);
+    } else {
+        const QString copy = folder + QLatin1Char('/') + target.engine + QStringLiteral(".db");
+        if (!QFile::copy(target.file, copy))
+            qFatal("cannot copy %s", qPrintable(target.file));
+        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        TDataForm::setEmbeddedPath(folder);
+        ok = e.form->OpenDB({}, {}, {}, target.engine, &error);
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_admin"));
-    return ok;
+    if (!ok)
+        qFatal("%s: %s", qPrintable(target.label()), qPrintable(error));
+    engines().push_back(std::move(e));
 }
 
 // ---- the statements as a plain QSqlQuery runs them -----------------------------
@@ -463,15 +346,10 @@ int main(int argc, char **argv)
     tk::setToday(kToday);
 
     QTemporaryDir dir;
-    TDataForm::setEmbeddedPath(dir.path());
-    addEngine(QStringLiteral("sqlite"), {}, {}, {}, kBenchCatalog);
-    const QString server = qEnvironmentVariable("BENCH_PG_SERVER");
-    if (!server.isEmpty()) {
-        const QString user = qEnvironmentVariable("BENCH_PG_USER", QStringLiteral("postgres"));
-        const QString password = qEnvironmentVariable("BENCH_PG_PASSWORD");
-        if (createPostgresCatalog(server, user, password))
-            addEngine(QStringLiteral("postgres"), server, user, password, kBenchCatalog);
-    }
+    addEngine(bench::sqliteTarget(kEmployees, QCoreApplication::applicationDirPath() + QStringLiteral("/catalogs")),
+              dir.path());
+    if (!qEnvironmentVariableIsEmpty("BENCH_PG_SERVER"))
+        addEngine(bench::postgresTarget(kEmployees), dir.path());
 
     using Run = std::function<void(benchmark::State &, TDataForm *)>;
     const struct {

@@ -14,5 +14,7 @@ if [ -f "$state/port" ]; then
   export BENCH_PG_SERVER="127.0.0.1:$(cat "$state/port")"
 fi
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] && QT_QPA_PLATFORM=offscreen "$b" "$@"
+  if [ -f "$b" ] && [ -x "$b" ]; then
+    QT_QPA_PLATFORM=offscreen "$b" "$@"
+  fi
 done

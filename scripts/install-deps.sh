@@ -6,7 +6,7 @@ pkgs=(build-essential cmake ninja-build pkg-config
       libicu-dev libsodium-dev
       qt6-translations-l10n
       postgresql postgresql-client sqlite3
-      libbenchmark-dev
+      libbenchmark-dev libsqlite3-dev
       fonts-noto-core
       poppler-utils xvfb xauth imagemagick libgl-dev)
 missing=()

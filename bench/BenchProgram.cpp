@@ -1,0 +1,358 @@
+#include "BenchProgram.h"
+
+#include "report/ReportPainter.h"
+#include "shell/Windows.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <chrono>
+#include <cstdio>
+
+// ---- the presence recomputation, counted where the windows call it -------------
+//
+// The link step routes the windows' calls of TDataForm::UpdatePresence
+// through this wrapper (ld --wrap, see CMakeLists.txt), so that the
+// recomputation can be counted and timed inside any operator action without
+// the program knowing.
+
+namespace {
+bench::PresenceUse g_presence;
+}
+
+extern "C" bool __real__ZN9TDataForm14UpdatePresenceEv(TDataForm *self);
+
+extern "C" bool __wrap__ZN9TDataForm14UpdatePresenceEv(TDataForm *self)
+{
+    const qint64 start = bench::nowNs();
+    const bool ok = __real__ZN9TDataForm14UpdatePresenceEv(self);
+    g_presence.ms += bench::msSince(start);
+    ++g_presence.runs;
+    return ok;
+}
+
+namespace bench {
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+double msSince(qint64 startNs) { return double(nowNs() - startNs) / 1e6; }
+
+double peakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+void resetPresenceUse() { g_presence = PresenceUse(); }
+PresenceUse presenceUse() { return g_presence; }
+
+// ---- painting ----------------------------------------------------------------------
+
+namespace {
+
+// Watches for the first paint of a window or any widget in it.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    bool wait(int timeoutMs)
+    {
+        const qint64 deadline = nowNs() + qint64(timeoutMs) * 1000000;
+        while (!m_painted && nowNs() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return m_painted;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && m_window && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w == m_window || m_window->isAncestorOf(w))
+                m_painted = true;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_painted = false;
+};
+
+// An action on a window, timed until the window has painted and what the
+// action queued (an activation, say) has run.
+double untilPainted(QWidget *window, const std::function<void()> &action)
+{
+    const qint64 start = nowNs();
+    {
+        PaintWatch watch(window);
+        action();
+        if (!watch.wait(600000))
+            std::fprintf(stderr, "no paint of %s\n", qPrintable(window->objectName()));
+    }
+    settle();
+    return msSince(start);
+}
+
+} // namespace
+
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+double showEmptyWindow(qint64 sinceNs)
+{
+    static QMainWindow *window = nullptr;
+    delete window;
+    window = new QMainWindow;
+    untilPainted(window, [] { window->showMaximized(); });
+    return msSince(sinceNs);
+}
+
+// ---- the session ----------------------------------------------------------------------
+
+namespace {
+
+const QString kCatalogName = QStringLiteral("bench");
+
+void writeLines(const QString &path, const QStringList &lines)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write((lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+} // namespace
+
+Session::Session(const Target &target) : m_target(target)
+{
+    const QString data = m_dir.path() + QStringLiteral("/data");
+    QString server, catalog = kCatalogName;
+    if (target.isPostgres()) {
+        server = target.server;
+        catalog = target.database;
+    } else {
+        QDir().mkpath(data);
+        m_target.file = data + QLatin1Char('/') + kCatalogName + QStringLiteral(".db");
+        if (!QFile::copy(target.file, m_target.file))
+            qFatal("cannot copy %s", qPrintable(target.file));
+        QFile(m_target.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    TDataForm::setEmbeddedPath(data);
+    TOptionsForm::setOptionsPath(m_dir.path() + QStringLiteral("/options.txt"));
+    // The options window's fifteen lines: the catalog, and no preview switch
+    // (the attendance lists preview whatever it says).
+    writeLines(TOptionsForm::optionsPath(),
+               {QStringLiteral("0"), QStringLiteral("to"), QStringLiteral("1/1/2010"), server,
+                target.isPostgres() ? target.user : QString(), target.isPostgres() ? target.password : QString(),
+                catalog, QStringLiteral("8388608"), QString(), QStringLiteral("0"), QStringLiteral("a"),
+                QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("0")});
+    tk::setToday(kToday);
+}
+
+Session::~Session()
+{
+    if (m_started) {
+        if (MainForm)
+            MainForm->setConfirmExit(false);
+        destroyWindows();
+    }
+    tk::msg::setResponder({});
+    tk::msg::setDialogResponder({});
+}
+
+void Session::answerDialogs(std::function<int(QDialog *)> responder)
+{
+    tk::msg::setResponder([](tk::msg::Kind, const QString &text) {
+        std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return false;
+    });
+    tk::msg::setDialogResponder(responder ? std::move(responder)
+                                          : std::function<int(QDialog *)>([](QDialog *) { return int(QDialog::Rejected); }));
+}
+
+double Session::start(qint64 sinceNs)
+{
+    answerDialogs();
+    createWindows();
+    m_started = true;
+    untilPainted(MainForm, [] { tk::showMaximizedFront(MainForm); });
+    return msSince(sinceNs);
+}
+
+bool Session::signIn()
+{
+    MainForm->UEdit()->setText(kUserName);
+    MainForm->PEdit()->setText(kPassword);
+    MainForm->BitBtn1Click();
+    settle();
+    return MainForm->SignedInUid() > 0;
+}
+
+// ---- windows ---------------------------------------------------------------------------
+
+namespace {
+
+// The query window's leave list, chosen on the open window after its first
+// choice (not timed).
+double queryLeaveList()
+{
+    QueryForm->setChoice(TQueryForm::Employees);
+    settle();
+    const qint64 start = nowNs();
+    QueryForm->setChoice(TQueryForm::Leave);
+    settle();
+    return msSince(start);
+}
+
+} // namespace
+
+QList<WindowUse> recordWindows()
+{
+    auto use = [](const char *name, const char *command, QWidget *(*window)(),
+                  QLineEdit *(*searchBox)() = nullptr) {
+        WindowUse w;
+        w.name = QString::fromUtf8(name);
+        w.command = QString::fromLatin1(command);
+        w.window = window;
+        if (searchBox)
+            w.searchBox = searchBox;
+        return w;
+    };
+    WindowUse query = use("query window", "m4", []() -> QWidget * { return QueryForm; });
+    query.listName = QStringLiteral("leave list");
+    query.showList = queryLeaveList;
+    return {
+        use("employees (F9)", "EmployeeAction", []() -> QWidget * { return EmployeeForm; },
+            []() -> QLineEdit * { return EmployeeForm->Edit1(); }),
+        use("leave (F2)", "VacAction", []() -> QWidget * { return VacForm; },
+            []() -> QLineEdit * { return VacForm->Edit1(); }),
+        use("absence (F5)", "ViewNotInAction", []() -> QWidget * { return NotInForm; },
+            []() -> QLineEdit * { return NotInForm->Edit1(); }),
+        use("courses (F6)", "DoraAction", []() -> QWidget * { return DoraForm; },
+            []() -> QLineEdit * { return DoraForm->Edit1(); }),
+        use("balances", "Balance", []() -> QWidget * { return BalanceForm; }),
+        use("leave return (F3)", "BAckVac", []() -> QWidget * { return AddBackVacForm; },
+            []() -> QLineEdit * { return AddBackVacForm->Edit1(); }),
+        use("absence return (F4)", "BackNotIn", []() -> QWidget * { return AddBackNotInForm; },
+            []() -> QLineEdit * { return AddBackNotInForm->Edit1(); }),
+        query,
+    };
+}
+
+double openWindow(const WindowUse &w)
+{
+    QAction *command = MainForm->action(w.command);
+    if (!command || !command->isEnabled())
+        qFatal("the command %s cannot run", qPrintable(w.command));
+    return untilPainted(w.window(), [command] { command->trigger(); });
+}
+
+void closeWindow(const WindowUse &w)
+{
+    w.window()->close();
+    settle();
+}
+
+double searchByNumber(const WindowUse &w, int number)
+{
+    QLineEdit *box = w.searchBox();
+    const qint64 start = nowNs();
+    box->setText(QString::number(number));
+    settle();
+    return msSince(start);
+}
+
+
+// ---- per-record work ---------------------------------------------------------------------
+
+void showEmployee(int id) { EmployeeForm->Edit1()->setText(QString::number(id)); }
+
+void refreshEmployee() { EmployeeForm->IDEditChange(); }
+
+void selectForBalance(int id) { DataForm->EmpTB().locate(QStringLiteral("ID"), id); }
+
+// What the employee window runs for the balances of one employee: his
+// approved leave per type, then the balances.
+void refreshBalance(int id)
+{
+    tk::Dataset &taken = DataForm->EmpVacSqlTB();
+    const QString sql = taken.sql();
+    if (sql.isEmpty())
+        qFatal("the employee window has not refreshed yet");
+    taken.close();
+    taken.setSql(sql, {id});
+    taken.open();
+    RefillSumVac(id);
+}
+
+void recomputePresence() { DataForm->UpdatePresence(); }
+
+QSqlDatabase programDatabase() { return DataForm->database(); }
+
+// ---- lists ------------------------------------------------------------------------------------
+
+namespace {
+
+// A print command through the preview: the preview window is shown until
+// it has painted, then closed.
+double timePreview(const std::function<void()> &print)
+{
+    double ms = -1;
+    const qint64 start = nowNs();
+    Session::answerDialogs([&](QDialog *dialog) {
+        PaintWatch watch(dialog);
+        dialog->show();
+        watch.wait(600000);
+        ms = msSince(start);
+        dialog->hide();
+        return int(QDialog::Rejected);
+    });
+    print();
+    Session::answerDialogs();
+    settle();
+    return ms;
+}
+
+} // namespace
+
+double previewAttendance() { return timePreview([] { MainForm->action(QStringLiteral("PrAttendAction"))->trigger(); }); }
+
+double previewLargeGroup()
+{
+    return timePreview([] { PrintPresentOf(kLargeGroupCode, kLargeGroupName); });
+}
+
+double printLastListToPdf(const QString &folder)
+{
+    rep::setPrintToFolder(folder);
+    const qint64 start = nowNs();
+    PrAttendForm->printReport();
+    const double ms = msSince(start);
+    rep::setPrintToFolder(QString());
+    return ms;
+}
+
+int lastListRows() { return DataForm->sql1().isOpen() ? DataForm->sql1().recordCount() : 0; }
+
+} // namespace bench
