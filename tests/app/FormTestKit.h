@@ -4,7 +4,7 @@
 // for the program's instances, and checks of the page last printed.
 
 #include "../report/PdfText.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "data/DateTexts.h"
 #include "report/ReportPainter.h"
 

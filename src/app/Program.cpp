@@ -1,4 +1,4 @@
-#include "shell/Windows.h"
+#include "app/Program.h"
 #include "data/DateTexts.h"
 #include "rules/RecordRules.h"
 
