@@ -55,13 +55,20 @@ static void connectCommands()
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
 
-    // Leave.
+    // Leave. The leave command (F2) shows the leave window on the leave list
+    // in place of the employee window.
+    auto showLeave = [] {
+        VacForm->showMaximizedFront();
+        if (EmployeeForm->isVisible())
+            EmployeeForm->close();
+        VacForm->ReopenLeave();
+    };
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
-    MainForm->setCommand(QStringLiteral("VacAction"), [] { MainForm->VacBtnClick(); });
+    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
     MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("VacAction"), [](int) { MainForm->VacBtnClick(); });
+    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
     EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
         VacForm->showMaximizedFront();
         VacForm->AddVacActionExecute();

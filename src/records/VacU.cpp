@@ -234,6 +234,16 @@ void TVacForm::ShowAll()
         Edit1()->setText(QStringLiteral("*"));
 }
 
+void TVacForm::ReopenLeave()
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &leave = DataForm->VacTB();
+    leave.close();
+    leave.open();
+    DBEdit1Change();
+}
+
 void TVacForm::DBEdit1Change()
 {
     if (!DataForm || !isVisible())

@@ -43,6 +43,10 @@ public:
     // Sets the search box to "*" and lists every leave (also when it
     // already holds "*"), ending on the last leave.
     void ShowAll();
+    // Reads the leave table again and sets what the commands allow for the
+    // leave then current: the main window's leave command (F2), once this
+    // window is in front.
+    void ReopenLeave();
     // Runs when the current leave's number changes while the window is
     // visible; sets what the commands allow and reloads the substitutes.
     void DBEdit1Change();
