@@ -51,9 +51,21 @@ static void connectCommands()
     EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
     EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
 
-    // Prints of the absence windows.
+    // Prints of the record windows.
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
+    TVacForm::Prints leavePrints;
+    leavePrints.request = PrintLeaveRequest;
+    leavePrints.returnNotice = PrintVacBack;
+    leavePrints.voucher = PrintVacVoucher;
+    leavePrints.officersForm = PrintVacNamo;
+    leavePrints.ncoForm = PrintVacNamoSaf;
+    VacForm->setPrints(leavePrints);
+    TDoraForm::Prints coursePrints;
+    coursePrints.enrolment = PrintDoraTo;
+    coursePrints.nomination = PrintDoraNomination;
+    coursePrints.returnNotice = PrintDoraBack;
+    DoraForm->setPrints(coursePrints);
 
     // Leave. The leave command (F2) shows the leave window on the leave list
     // in place of the employee window.

@@ -116,6 +116,19 @@ inline void checkPrintedPage(const QString &title)
     QCOMPARE(rep::lastOutput().document.title, title);
 }
 
+// Every element `print` put on its pages as "name=text"; empty when nothing
+// was printed.
+inline QStringList printedPages(const std::function<void()> &print)
+{
+    rep::clearLastOutput();
+    print();
+    QStringList items;
+    for (const rep::Page &page : rep::lastOutput().document.pages)
+        for (const rep::Placed &p : page.items)
+            items << p.name + QLatin1Char('=') + p.text;
+    return items;
+}
+
 // Every word of the named elements' texts can be found in the PDF file.
 inline void checkPdfWords(const QStringList &names)
 {
