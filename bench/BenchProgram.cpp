@@ -1,7 +1,7 @@
 #include "BenchProgram.h"
 
 #include "report/ReportPainter.h"
-#include "shell/Windows.h"
+#include "app/Program.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 

@@ -1,7 +1,7 @@
 // Program body: create every window once, in order, then run the loop until
 // the main window closes.
 #include "shell/MainU.h"
-#include "shell/Windows.h"
+#include "app/Program.h"
 #include "toolkit/Form.h"
 
 #include <QApplication>

@@ -1,7 +1,4 @@
 #include "records/DoraU.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintDoraFormU.h"
-#include "reports/PrintDoraToU.h"
 
 #include "data/DataU.h"
 #include "records/AddBackU3.h"
@@ -402,14 +399,14 @@ void TDoraForm::AddBackActionExecute()
 
 void TDoraForm::PrintDoraReqExecute()
 {
-    if (courseShown())
-        PrintDoraTo(DataForm->DoraTB().asInt(QStringLiteral("DID")));
+    if (courseShown() && m_prints.enrolment)
+        m_prints.enrolment(DataForm->DoraTB().asInt(QStringLiteral("DID")));
 }
 
 void TDoraForm::PrintDoraFormActionExecute()
 {
-    if (courseShown())
-        PrintDoraNomination(DataForm->DoraTB().asInt(QStringLiteral("DID")));
+    if (courseShown() && m_prints.nomination)
+        m_prints.nomination(DataForm->DoraTB().asInt(QStringLiteral("DID")));
 }
 
 void TDoraForm::PrintBackActionExecute()
@@ -424,7 +421,8 @@ void TDoraForm::PrintBackActionExecute()
         tk::msg::error(course.lastError());
         return;
     }
-    PrintDoraBack(course.asInt(QStringLiteral("DID")));
+    if (m_prints.returnNotice)
+        m_prints.returnNotice(course.asInt(QStringLiteral("DID")));
 }
 
 bool TDoraForm::courseShown() const

@@ -66,6 +66,14 @@ public:
     // The absence window's NewNotIn(employee number): the program body ties
     // it here once both windows exist.
     void setNewNotIn(std::function<void(int employee)> newNotIn);
+    // The course prints of a stored course, handed over by the program body;
+    // one not handed over prints nothing.
+    struct Prints {
+        std::function<void(int doraId)> enrolment;     // F6
+        std::function<void(int doraId)> nomination;
+        std::function<void(int doraId)> returnNotice;  // F4
+    };
+    void setPrints(Prints prints) { m_prints = std::move(prints); }
 
     // ---- the overlap check of the approval ------------------------------
     // Whether the current course overlaps an approved course (first) or an
@@ -127,6 +135,7 @@ private:
     TDoraFields *m_RecordPanel = nullptr;
     tk::Dataset *m_Trainee = nullptr;          // the current course's employee
     std::function<void(int)> m_newNotIn;
+    Prints m_prints;
     bool m_bound = false;
 };
 

@@ -804,7 +804,7 @@ void TEmployeeForm::FormShow()
     dm.VacTypeTB().setFilter(QStringLiteral("HasBalance=1"));
     dm.VacTypeTB().setFiltered(true);
     if (MainForm && !m_suspendedLists) {
-        MainForm->EnableActions(false);
+        MainForm->holdCommands(true);
         m_suspendedLists = true;
     }
     UpdateCounts();
@@ -828,7 +828,7 @@ void TEmployeeForm::hideEvent(QHideEvent *event)
         return;
     m_suspendedLists = false;
     if (MainForm)
-        MainForm->EnableActions(true);
+        MainForm->holdCommands(false);
 }
 
 void TEmployeeForm::closeEvent(QCloseEvent *event)

@@ -1,9 +1,4 @@
 #include "records/VacU.h"
-#include "reports/PrVacCardU.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrVacNamoSafU.h"
-#include "reports/PrVacNamoU.h"
-#include "reports/PrintVacU.h"
 #include "records/AddNotInU.h"
 
 #include "data/DataU.h"
@@ -234,6 +229,16 @@ void TVacForm::ShowAll()
         Edit1()->setText(QStringLiteral("*"));
 }
 
+void TVacForm::ReopenLeave()
+{
+    if (!DataForm)
+        return;
+    tk::Dataset &leave = DataForm->VacTB();
+    leave.close();
+    leave.open();
+    DBEdit1Change();
+}
+
 void TVacForm::DBEdit1Change()
 {
     if (!DataForm || !isVisible())
@@ -334,8 +339,8 @@ void TVacForm::NotInActionExecute()
 
 void TVacForm::PrintVacReq1Execute()
 {
-    if (leaveShown())
-        PrintLeaveRequest(DataForm->VacTB(), m_PrintNamoSafAction->isVisible());
+    if (leaveShown() && m_prints.request)
+        m_prints.request(DataForm->VacTB(), m_PrintNamoSafAction->isVisible());
 }
 
 void TVacForm::PrintBackActionExecute()
@@ -350,26 +355,27 @@ void TVacForm::PrintBackActionExecute()
         tk::msg::error(leave.lastError());
         return;
     }
-    PrintVacBack(leave.asInt(QStringLiteral("VacID")));
+    if (m_prints.returnNotice)
+        m_prints.returnNotice(leave.asInt(QStringLiteral("VacID")));
 }
 
 void TVacForm::PrintVacCardExecute()
 {
-    if (leaveShown())
-        PrintVacVoucher(DataForm->VacTB());
+    if (leaveShown() && m_prints.voucher)
+        m_prints.voucher(DataForm->VacTB());
 }
 
 void TVacForm::NotBackActionExecute() {}
 void TVacForm::PrintNamoActionExecute()
 {
-    if (leaveShown())
-        PrintVacNamo(DataForm->VacTB());
+    if (leaveShown() && m_prints.officersForm)
+        m_prints.officersForm(DataForm->VacTB());
 }
 
 void TVacForm::PrintNamoSafActionExecute()
 {
-    if (leaveShown())
-        PrintVacNamoSaf(DataForm->VacTB());
+    if (leaveShown() && m_prints.ncoForm)
+        m_prints.ncoForm(DataForm->VacTB());
 }
 
 void TVacForm::BitBtn1Click()

@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QVariant>
+#include <functional>
 
 class QAction;
 class QPushButton;
@@ -43,6 +44,10 @@ public:
     // Sets the search box to "*" and lists every leave (also when it
     // already holds "*"), ending on the last leave.
     void ShowAll();
+    // Reads the leave table again and sets what the commands allow for the
+    // leave then current: the main window's leave command (F2), once this
+    // window is in front.
+    void ReopenLeave();
     // Runs when the current leave's number changes while the window is
     // visible; sets what the commands allow and reloads the substitutes.
     void DBEdit1Change();
@@ -61,6 +66,16 @@ public:
     void NotBackActionExecute();
     void PrintNamoActionExecute();
     void PrintNamoSafActionExecute();
+    // The leave prints, handed over by the program body; one not handed
+    // over prints nothing.
+    struct Prints {
+        std::function<void(tk::Dataset &vac, bool ncoFormShown)> request;   // F6
+        std::function<void(int vacId)> returnNotice;                        // F4
+        std::function<void(tk::Dataset &vac)> voucher;
+        std::function<void(tk::Dataset &vac)> officersForm;
+        std::function<void(tk::Dataset &vac)> ncoForm;
+    };
+    void setPrints(Prints prints) { m_prints = std::move(prints); }
 
     // ---- actions (VacActionList1) -------------------------------------
     tk::ActionList *VacActionList1() const { return Actions(); }
@@ -180,6 +195,7 @@ private:
     QPushButton *m_AddBadelBtn = nullptr;
     QPushButton *m_ChkBodalaBtn = nullptr;
     tk::Dataset *m_EmployeeState = nullptr;   // the current leave's employee
+    Prints m_prints;
     bool m_bound = false;
 };
 

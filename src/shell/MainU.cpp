@@ -6,8 +6,6 @@
 #include "shell/Passwords.h"
 #include "shell/ProDlgs.h"
 #include "shell/UsersU.h"
-#include "records/EmployeeU.h"
-#include "records/VacU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -543,12 +541,18 @@ void TMainForm::ShowMainCommands(bool on)
 
 void TMainForm::EnableActions(bool on)
 {
-    // Nobody signed in, or the employee window open: the lists stay
-    // suspended whoever asks for them back.
-    on = on && m_signedIn && !(EmployeeForm && EmployeeForm->isVisible());
+    // Nobody signed in, or the lists held: they stay suspended whoever asks
+    // for them back.
+    on = on && m_signedIn && !m_commandsHeld;
     m_actions->setSuspended(!on);
     if (m_vacActions)
         m_vacActions->setSuspended(!on);
+}
+
+void TMainForm::holdCommands(bool held)
+{
+    m_commandsHeld = held;
+    EnableActions(!held);
 }
 
 void TMainForm::setVacActions(tk::ActionList *list, QAction *editVacAction)
@@ -811,19 +815,6 @@ void TMainForm::N1Click()
 {
     if (m_signedInUid > 0 && UsersForm)
         UsersForm->EditOwnAccount(m_signedInUid);
-}
-
-void TMainForm::VacBtnClick()
-{
-    if (!VacForm || !DataForm)
-        return;
-    VacForm->showMaximizedFront();
-    if (EmployeeForm && EmployeeForm->isVisible())
-        EmployeeForm->close();
-    tk::Dataset &leave = DataForm->VacTB();
-    leave.close();
-    leave.open();
-    VacForm->DBEdit1Change();
 }
 
 void TMainForm::EditEmployee(int id)

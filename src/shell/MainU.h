@@ -62,6 +62,9 @@ public:
     void ShowMainCommands(bool on);
     // Normal (on) or suspended (off) main and leave action lists.
     void EnableActions(bool on);
+    // Held, the lists stay suspended whoever asks for them back (the
+    // employee window while it is shown); released, they follow the sign-in.
+    void holdCommands(bool held);
 
     // ---- commands -----------------------------------------------------
     void ExitUserExecute();              // Ctrl+F1
@@ -71,8 +74,6 @@ public:
     // Filters the employee dataset to one employee, puts it in edit and
     // opens the employee window in edit mode.
     void EditEmployee(int id);
-    // The leave command (F2): the leave window on the leave list.
-    void VacBtnClick();
 
     // ---- database administration (AdminU.cpp) -------------------------
     void N28Click();                     // "نسخ احتياطي": backup to a file
@@ -174,6 +175,7 @@ private:
     bool m_automatic = false;            // the first-time sign-in without an account
     bool m_confirmExit = true;
     bool m_shownOnce = false;
+    bool m_commandsHeld = false;
     int m_openedFrom = 0;
     int m_signedInUid = 0;
     QString m_signedInUserName;

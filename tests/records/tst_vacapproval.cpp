@@ -537,7 +537,7 @@ void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
     // The main window's F2 reopening the leave table.
     VacForm->AddBackActionExecute();
     typeNote(QStringLiteral("بعذر"));
-    m_db->main().VacBtnClick();
+    VacForm->ReopenLeave();
     QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("بعذر"));
     AddBackVacForm->close();
 

@@ -1,4 +1,4 @@
-#include "shell/Windows.h"
+#include "app/Program.h"
 #include "data/DateTexts.h"
 #include "rules/RecordRules.h"
 
@@ -61,17 +61,36 @@ static void connectCommands()
     EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
     EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
 
-    // Prints of the absence windows.
+    // Prints of the record windows.
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
+    TVacForm::Prints leavePrints;
+    leavePrints.request = PrintLeaveRequest;
+    leavePrints.returnNotice = PrintVacBack;
+    leavePrints.voucher = PrintVacVoucher;
+    leavePrints.officersForm = PrintVacNamo;
+    leavePrints.ncoForm = PrintVacNamoSaf;
+    VacForm->setPrints(leavePrints);
+    TDoraForm::Prints coursePrints;
+    coursePrints.enrolment = PrintDoraTo;
+    coursePrints.nomination = PrintDoraNomination;
+    coursePrints.returnNotice = PrintDoraBack;
+    DoraForm->setPrints(coursePrints);
 
-    // Leave.
+    // Leave. The leave command (F2) shows the leave window on the leave list
+    // in place of the employee window.
+    auto showLeave = [] {
+        VacForm->showMaximizedFront();
+        if (EmployeeForm->isVisible())
+            EmployeeForm->close();
+        VacForm->ReopenLeave();
+    };
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
-    MainForm->setCommand(QStringLiteral("VacAction"), [] { MainForm->VacBtnClick(); });
+    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
     MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("VacAction"), [](int) { MainForm->VacBtnClick(); });
+    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
     EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
         VacForm->showMaximizedFront();
         VacForm->AddVacActionExecute();

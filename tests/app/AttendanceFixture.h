@@ -12,7 +12,7 @@
 // Prints go to a PDF file when the preview switch is off; preview dialogs
 // are answered (closed) and counted.
 
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "data/DateTexts.h"
 #include "report/ReportPainter.h"
 #include "reports/PrAttendU.h"

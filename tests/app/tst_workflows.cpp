@@ -545,6 +545,16 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     startProgram(fx);
     fx.signIn(QStringLiteral("ali"), QStringLiteral("a1"));
 
+    // F2 in the employee window shows the leave window in its place, and the
+    // main window's commands come back with it.
+    openEmployee(1);
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QTest::keyClick(EmployeeForm, Qt::Key_F2);
+    QVERIFY(VacForm->isVisible());
+    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!MainForm->ActionList1()->isSuspended());
+    click(VacForm, "BitBtn1");                        // "إغلاق"
+
     // An administrator's window open at sign-out closes with the session.
     menuItem("DepM");
     QVERIFY(DepartmentForm->isVisible());

@@ -1,7 +1,8 @@
 #pragma once
-// Every window of the program, created once at start-up in a fixed order
-// (the main window first, so it is the application's main window; the data
-// module seventeenth) and afterwards only shown and hidden.
+// The program body: every window of the program, created once at start-up
+// in a fixed order (the main window first, so it is the application's main
+// window; the data module seventeenth) and afterwards only shown and hidden,
+// and the hand-overs between windows of different layers.
 
 #include "data/DataU.h"
 #include "data/DateU.h"

@@ -1,5 +1,5 @@
 #include "../report/PdfText.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "data/DateTexts.h"
 #include "report/ReportPainter.h"
 #include "reports/LetterBase.h"

@@ -4,7 +4,7 @@
 // for the program's instances, and checks of the page last printed.
 
 #include "../report/PdfText.h"
-#include "../shell/ShellFixture.h"
+#include "ShellFixture.h"
 #include "data/DateTexts.h"
 #include "report/ReportPainter.h"
 #include "reports/PrVacCardU.h"
@@ -144,6 +144,19 @@ inline void checkPrintedPage(const QString &title)
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
     QCOMPARE(rep::lastOutput().document.pages.size(), 1);
     QCOMPARE(rep::lastOutput().document.title, title);
+}
+
+// Every element `print` put on its pages as "name=text"; empty when nothing
+// was printed.
+inline QStringList printedPages(const std::function<void()> &print)
+{
+    rep::clearLastOutput();
+    print();
+    QStringList items;
+    for (const rep::Page &page : rep::lastOutput().document.pages)
+        for (const rep::Placed &p : page.items)
+            items << p.name + QLatin1Char('=') + p.text;
+    return items;
 }
 
 // Every word of the named elements' texts can be found in the PDF file.

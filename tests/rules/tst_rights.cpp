@@ -1,6 +1,6 @@
 // Who may write what, checked where the data module writes: whatever window,
 // dialog or navigator asks, the signed-in user's rights at that moment decide.
-#include "DataFormFixture.h"
+#include "../data/DataFormFixture.h"
 #include "data/Schema.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Failures.h"

@@ -1,4 +1,11 @@
 #include "FormTestKit.h"
+#include "records/VacU.h"
+#include "reports/PrintBackU.h"
+#include "reports/PrVacCardU.h"
+#include "reports/PrVacLocU.h"
+#include "reports/PrVacNamoSafU.h"
+#include "reports/PrVacNamoU.h"
+#include "reports/PrintVacU.h"
 
 using namespace formtest;
 
@@ -37,6 +44,7 @@ private slots:
     void civilianFormOfALeaveGone();
     void civilianDateKeepsItsSuffix_data();
     void civilianDateKeepsItsSuffix();
+    void leaveWindowCommands();
 
 private:
     static void seed(ShellFixture &fx);
@@ -422,4 +430,29 @@ void tst_VacForms::civilianDateKeepsItsSuffix()
 }
 
 QTEST_MAIN(tst_VacForms)
+// The leave window's print commands print the current leave as the forms
+// themselves do.
+void tst_VacForms::leaveWindowCommands()
+{
+    tk::Dataset &vac = DataForm->VacTB();
+    const bool menShown = VacForm->PrintNamoSafAction()->isVisible();
+    const struct {
+        int vacId;
+        void (TVacForm::*command)();
+        std::function<void()> print;
+    } cases[] = {
+        {2, &TVacForm::PrintVacReq1Execute, [&] { PrintLeaveRequest(vac, menShown); }},
+        {1, &TVacForm::PrintBackActionExecute, [] { PrintVacBack(1); }},
+        {3, &TVacForm::PrintVacCardExecute, [&] { PrintVacVoucher(vac); }},
+        {6, &TVacForm::PrintNamoActionExecute, [&] { PrintVacNamo(vac); }},
+        {1, &TVacForm::PrintNamoSafActionExecute, [&] { PrintVacNamoSaf(vac); }},
+    };
+    for (const auto &c : cases) {
+        QVERIFY(vac.locate(QStringLiteral("VacID"), c.vacId));
+        const QStringList expected = printedPages(c.print);
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(printedPages([&c] { (VacForm->*c.command)(); }), expected);
+    }
+}
+
 #include "tst_vacforms.moc"

@@ -1,4 +1,6 @@
 #include "FormTestKit.h"
+#include "records/DoraU.h"
+#include "reports/PrintBackU.h"
 #include "reports/PrintDoraFormU.h"
 #include "reports/PrintDoraToU.h"
 
@@ -38,6 +40,7 @@ private slots:
     void nominationFormStaysOnThePrintableArea_data();
     void nominationFormStaysOnThePrintableArea();
     void nominationFormFollowsTheLogo();
+    void courseWindowCommands();
 
 private:
     static void seed(ShellFixture &fx);
@@ -376,4 +379,24 @@ void tst_DoraForms::nominationFormFollowsTheLogo()
 }
 
 QTEST_MAIN(tst_DoraForms)
+// The course window's print commands print the current course as the forms
+// themselves do.
+void tst_DoraForms::courseWindowCommands()
+{
+    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), int(Current)));
+    const struct {
+        void (TDoraForm::*command)();
+        void (*print)(int);
+    } cases[] = {
+        {&TDoraForm::PrintDoraReqExecute, PrintDoraTo},
+        {&TDoraForm::PrintDoraFormActionExecute, PrintDoraNomination},
+        {&TDoraForm::PrintBackActionExecute, PrintDoraBack},
+    };
+    for (const auto &c : cases) {
+        const QStringList expected = printedPages([&c] { c.print(Current); });
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(printedPages([&c] { (DoraForm->*c.command)(); }), expected);
+    }
+}
+
 #include "tst_doraforms.moc"

@@ -6,7 +6,7 @@
 
 #include "TestDb.h"
 #include "shell/Passwords.h"
-#include "shell/Windows.h"
+#include "app/Program.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
