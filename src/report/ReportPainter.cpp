@@ -10,8 +10,8 @@
 #include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPaintEngine>
 #include <QPainter>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -22,6 +22,9 @@
 #include <QStandardPaths>
 #include <QTextLayout>
 
+#include <functional>
+#include <memory>
+
 namespace rep {
 
 namespace {
@@ -29,6 +32,7 @@ namespace {
 struct OutputState {
     Output last;
     QString printFolder;
+    bool recording = false;
 };
 
 OutputState &state()
@@ -37,9 +41,21 @@ OutputState &state()
     return s;
 }
 
-void record(OutputKind kind, const Document &document, const QString &path = QString())
+// What was sent, with its pages only while tests record them.
+void record(OutputKind kind, Document document = Document(), const QString &path = QString())
 {
-    state().last = Output{kind, document, path};
+    state().last = Output{kind, state().recording ? std::move(document) : Document(), path};
+}
+
+// A document to keep the pages in when tests record them, else nullptr.
+std::unique_ptr<Document> keptPages(const Pagination &pagination)
+{
+    if (!state().recording)
+        return nullptr;
+    auto document = std::make_unique<Document>();
+    document->title = pagination.title;
+    document->pageSize = pagination.pageSize;
+    return document;
 }
 
 QRectF scaled(const QRectF &r, double sx, double sy)
@@ -216,17 +232,71 @@ QString newPdfPath(const QString &folder, const QString &title)
     return path;
 }
 
-bool printToPdfFile(const Document &document)
+// Pages `first` to `last` on a device whose origin is the paper's corner (a
+// QPrinter in full-page mode, a QPdfWriter without margins), each painted
+// by `paintAt` (page, painter, device pixels per layout unit across, down).
+bool paintPages(QPagedPaintDevice &device, int first, int last,
+                const std::function<void(int, QPainter &, double, double)> &paintAt)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double sx = device.logicalDpiX() / kUnitsPerInch;
+    const double sy = device.logicalDpiY() / kUnitsPerInch;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage())
+            return false;
+        paintAt(i, painter, sx, sy);
+    }
+    return painter.end();
+}
+
+// Each page made when its turn comes and dropped when painted, unless
+// `kept` takes it.
+bool paintReport(const Report &report, const Pagination &pagination, QPagedPaintDevice &device, int first, int last,
+                 Document *kept)
+{
+    return paintPages(device, first, last, [&](int i, QPainter &painter, double sx, double sy) {
+        Page page = makePage(report, pagination, i);
+        paintPage(painter, page, sx, sy);
+        if (kept)
+            kept->pages.append(std::move(page));
+    });
+}
+
+void setUpPdf(QPdfWriter &writer, const QString &title)
+{
+    setUpPage(writer);
+    writer.setResolution(1200);
+    writer.setTitle(title);
+    writer.setCreator(QCoreApplication::applicationName());
+}
+
+bool writeReportPdf(const Report &report, const Pagination &pagination, const QString &path)
+{
+    std::unique_ptr<Document> kept = keptPages(pagination);
+    bool ok = false;
+    {
+        QPdfWriter writer(path);
+        setUpPdf(writer, pagination.title);
+        ok = paintReport(report, pagination, writer, 0, pagination.pageCount() - 1, kept.get());
+    }
+    if (ok)
+        record(OutputKind::PdfFile, kept ? std::move(*kept) : Document(), path);
+    return ok;
+}
+
+bool printToPdfFile(const Report &report, const Pagination &pagination)
 {
     const QString folder = pdfFolder();
     QDir().mkpath(folder);
-    const QString path = newPdfPath(folder, document.title);
+    const QString path = newPdfPath(folder, pagination.title);
     const QString shown = QDir::toNativeSeparators(path);
-    if (!writePdf(document, path)) {
+    if (!writeReportPdf(report, pagination, path)) {
         tk::msg::error(QStringLiteral("تعذر حفظ الصفحات في الملف:\n\r") + shown);
         return false;
     }
-    record(OutputKind::PdfFile, document, path);
     tk::msg::info(QStringLiteral("لا توجد طابعة افتراضية، فحُفظت الصفحات في الملف:\n\r") + shown);
     return true;
 }
@@ -260,54 +330,37 @@ void paintPage(QPainter &painter, const Page &page, double scaleX, double scaleY
 
 bool paintDocument(const Document &document, QPagedPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double sx = device.logicalDpiX() / kUnitsPerInch;
-    const double sy = device.logicalDpiY() / kUnitsPerInch;
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        paintPage(painter, document.pages.at(i), sx, sy);
-    }
-    return painter.end();
+    return paintPages(device, 0, int(document.pages.size()) - 1,
+                      [&document](int i, QPainter &painter, double sx, double sy) {
+                          paintPage(painter, document.pages.at(i), sx, sy);
+                      });
 }
 
 bool writePdf(const Document &document, const QString &path)
 {
     QPdfWriter writer(path);
-    setUpPage(writer);
-    writer.setResolution(1200);
-    writer.setTitle(document.title);
-    writer.setCreator(QCoreApplication::applicationName());
+    setUpPdf(writer, document.title);
     return paintDocument(document, writer);
 }
 
-bool writePdf(const Report &report, const QString &path)
-{
-    const Document document = layoutReport(report);
-    const bool ok = writePdf(document, path);
-    if (ok)
-        record(OutputKind::PdfFile, document, path);
-    return ok;
-}
+bool writePdf(const Report &report, const QString &path) { return writeReportPdf(report, paginate(report), path); }
 
 void preview(const Report &report, QWidget *parent)
 {
-    const Document document = layoutReport(report);
-    record(OutputKind::Preview, document);
+    const Pagination pagination = paginate(report);
+    record(OutputKind::Preview, state().recording ? makeDocument(report, pagination) : Document());
     QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, document.title);
+    setUpPrinter(printer, pagination.title);
     QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setWindowTitle(document.title);
+    dialog.setWindowTitle(pagination.title);
     // As large as the screen: at its own size the dialog shows the page at a
     // third of its size, too small to read.
     if (const QScreen *screen = dialog.screen())
         dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter *target) { paintDocument(document, *target); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
+        paintReport(report, pagination, *target, 0, pagination.pageCount() - 1, nullptr);
+    });
     if (report.previewZoom() > 0)
         if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
             view->setZoomFactor(report.previewZoom() / 100.0);
@@ -316,14 +369,15 @@ void preview(const Report &report, QWidget *parent)
 
 bool print(const Report &report)
 {
-    const Document document = layoutReport(report);
+    const Pagination pagination = paginate(report);
     const QPrinterInfo info = state().printFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
     if (info.isNull())
-        return printToPdfFile(document);
+        return printToPdfFile(report, pagination);
     QPrinter printer(info, QPrinter::HighResolution);
-    setUpPrinter(printer, document.title);
-    const bool ok = paintDocument(document, printer);
-    record(OutputKind::Printer, document);
+    setUpPrinter(printer, pagination.title);
+    std::unique_ptr<Document> kept = keptPages(pagination);
+    const bool ok = paintReport(report, pagination, printer, 0, pagination.pageCount() - 1, kept.get());
+    record(OutputKind::Printer, kept ? std::move(*kept) : Document());
     if (!ok)
         tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + info.printerName());
     return ok;
@@ -332,6 +386,13 @@ bool print(const Report &report)
 const Output &lastOutput() { return state().last; }
 
 void clearLastOutput() { state().last = Output(); }
+
+void setRecordOutputs(bool on)
+{
+    state().recording = on;
+    if (!on)
+        state().last.document = Document();
+}
 
 void setPrintToFolder(const QString &folder) { state().printFolder = folder; }
 

@@ -2,7 +2,8 @@
 // Puts laid-out pages on paper: the one place that touches QPainter and
 // QPrinter. Three outputs: the modal preview (through the messages layer, so
 // tests answer it), the default printer (a PDF file in the documents folder
-// when there is none), and a PDF file.
+// when there is none), and a PDF file. Each lays the report out once
+// (paginate) and makes, paints and drops one page at a time.
 
 #include "report/ReportLayouter.h"
 
@@ -32,12 +33,14 @@ bool print(const Report &report);
 enum class OutputKind { None, Preview, Printer, PdfFile };
 struct Output {
     OutputKind kind = OutputKind::None;
-    Document document;
+    Document document;                   // only while outputs are recorded
     QString path;                        // PdfFile: the file written
 };
-// What the last preview or print showed or sent.
+// What the last preview or print showed or sent. Its pages are kept only
+// while recording is on: a session does not hold a printed list's pages.
 const Output &lastOutput();
 void clearLastOutput();
+void setRecordOutputs(bool on);
 // print() writes its PDF into `folder` as if there were no printer (empty:
 // back to the default printer, else the documents folder).
 void setPrintToFolder(const QString &folder);

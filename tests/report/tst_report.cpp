@@ -102,12 +102,58 @@ bool bracketShowsAsClosing(const QImage &image, const QRectF &rect)
     return meanInkColumn(image, rect, (top + bottom) / 2) > meanInkColumn(image, rect, top + 2);
 }
 
+// Rows numbered from 1 that remember which rows were read.
+class CountedRows : public RowSource {
+public:
+    explicit CountedRows(int count) : m_count(count) {}
+    int rowCount() const override { return m_count; }
+    QString text(int row, const QString &) const override
+    {
+        read.insert(row);
+        return QStringLiteral("صف %1").arg(row + 1);
+    }
+    mutable QSet<int> read;
+
+private:
+    int m_count;
+};
+
+// A list of `rows` rows, 40 units high, under a page header and headings:
+// bands end by 1084.7 (10 mm margins, no footer); the first page's rows
+// start at 165.8 (22 fit), later pages' at 117.8 (24 fit).
+Report longList(std::shared_ptr<RowSource> rows)
+{
+    Report report(QStringLiteral("المتواجدون"));
+    report.addBand(BandType::PageHeader, QStringLiteral("PageHeader"), 50)
+        ->addLabel(QStringLiteral("GNameLB"), QStringLiteral("الكل"), 0, 0, report.bandWidth());
+    report.addBand(BandType::Title, QStringLiteral("TitleBand"), 48)
+        ->addLabel(QStringLiteral("InOutLB"), QStringLiteral("المتواجدون"), 0, 0, 200);
+    report.addBand(BandType::ColumnHeader, QStringLiteral("Heads"), 30)
+        ->addLabel(QStringLiteral("Head"), QStringLiteral("الاسم"), 0, 0, 200);
+    Band *detail = report.addBand(BandType::Detail, QStringLiteral("Detail"), 40);
+    detail->setRows(std::move(rows));
+    detail->addLabel(QStringLiteral("No"), QString(), 600, 0, 50)->setRowNumber();
+    detail->addLabel(QStringLiteral("Name"), QString(), 300, 0, 250)->setRowField(QStringLiteral("EName"));
+    return report;
+}
+
+// The rows a page prints, by their numbers.
+QStringList numbersOn(const Page &page)
+{
+    QStringList numbers;
+    for (const Placed &p : page.items)
+        if (p.name == QLatin1String("No"))
+            numbers << p.text;
+    return numbers;
+}
+
 } // namespace
 
 class tst_Report : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
     void rightToLeftLabelIsFlushRightWithinMargins_data();
     void rightToLeftLabelIsFlushRightWithinMargins();
@@ -132,7 +178,11 @@ private slots:
     void pdfKeepsArabicWordsSearchable();
     void printWithoutPrinterWritesPdfAndSaysWhere();
     void previewIsModalWithItsZoom();
+    void pagesAreMadeAsTheWholeDocument();
+    void outputsKeepPagesOnlyWhileRecorded();
 };
+
+void tst_Report::init() { setRecordOutputs(true); }
 
 void tst_Report::cleanup()
 {
@@ -140,6 +190,7 @@ void tst_Report::cleanup()
     tk::msg::setDialogResponder({});
     tk::msg::clearLog();
     setPrintToFolder(QString());
+    setRecordOutputs(false);
     clearLastOutput();
 }
 
@@ -691,6 +742,58 @@ void tst_Report::previewIsModalWithItsZoom()
     QCOMPARE(lastOutput().kind, OutputKind::Preview);
     // Nothing was printed.
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_Report::pagesAreMadeAsTheWholeDocument()
+{
+    auto rows = std::make_shared<CountedRows>(100);
+    const Report report = longList(rows);
+    const Pagination pagination = paginate(report);
+    QCOMPARE(pagination.pageCount(), 5);               // 22 + 24 + 24 + 24 + 6
+    QVERIFY2(rows->read.isEmpty(), "paginating reads no row");
+    // A page made alone is the page of the whole document.
+    const Page fourth = makePage(report, pagination, 3);
+    QCOMPARE(rows->read.size(), 24);
+    const Document whole = layoutReport(report);
+    QCOMPARE(whole.pages.size(), 5);
+    QCOMPARE(numbersOn(fourth), numbersOn(whole.pages.at(3)));
+    QCOMPARE(numbersOn(fourth).first(), QStringLiteral("71"));
+    QCOMPARE(fourth.items.size(), whole.pages.at(3).items.size());
+    for (int i = 0; i < fourth.items.size(); ++i) {
+        QCOMPARE(fourth.items.at(i).name, whole.pages.at(3).items.at(i).name);
+        QCOMPARE(fourth.items.at(i).rect, whole.pages.at(3).items.at(i).rect);
+    }
+    QVERIFY(makePage(report, pagination, 5).items.isEmpty());
+}
+
+// A session keeps no pages of what it showed or printed; tests that record
+// outputs read every page.
+void tst_Report::outputsKeepPagesOnlyWhileRecorded()
+{
+    QTemporaryDir dir;
+    setPrintToFolder(dir.path());
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
+    const Report report = longList(std::make_shared<CountedRows>(30));
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    for (const bool recording : {false, true}) {
+        setRecordOutputs(recording);
+        const int pages = recording ? 2 : 0;
+        preview(report);
+        QCOMPARE(lastOutput().kind, OutputKind::Preview);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        QVERIFY(print(report));
+        QCOMPARE(lastOutput().kind, OutputKind::PdfFile);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        QVERIFY(writePdf(report, path));
+        QCOMPARE(lastOutput().path, path);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        if (recording)
+            QCOMPARE(numbersOn(lastOutput().document.pages.at(1)).first(), QStringLiteral("23"));
+    }
+    // Turning recording off drops what was kept.
+    setRecordOutputs(false);
+    QVERIFY(lastOutput().document.pages.isEmpty());
 }
 
 QTEST_MAIN(tst_Report)

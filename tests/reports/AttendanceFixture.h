@@ -48,6 +48,7 @@ public:
         PrEmpNotInForm = new TPrEmpNotInForm;
         PrEmpSumForm = new TPrEmpSumForm;
         rep::setPrintToFolder(m_printDir.path());
+        rep::setRecordOutputs(true);
         rep::clearLastOutput();
         tk::msg::setDialogResponder([this](QDialog *dialog) {
             m_previews += qobject_cast<QPrintPreviewDialog *>(dialog) ? 1 : 0;
@@ -59,6 +60,7 @@ public:
     {
         tk::msg::setDialogResponder({});
         rep::setPrintToFolder(QString());
+        rep::setRecordOutputs(false);
         delete PrEmpSumForm;
         delete PrEmpVacForm;
         delete PrEmpNotInForm;

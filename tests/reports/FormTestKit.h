@@ -102,6 +102,7 @@ public:
             if (!ds->refresh())
                 return false;
         rep::setPrintToFolder(m_printDir.path());
+        rep::setRecordOutputs(true);
         rep::clearLastOutput();
         tk::msg::clearLog();
         return true;
@@ -111,6 +112,7 @@ public:
     {
         m_fx.reset();
         rep::setPrintToFolder(QString());
+        rep::setRecordOutputs(false);
         tk::setToday(QDate());
     }
 

@@ -100,6 +100,7 @@ void tst_Letters::init()
     DataForm->VacTB().refresh();
     m_letter = std::make_unique<TSampleLetter>();
     rep::setPrintToFolder(m_printDir.path());
+    rep::setRecordOutputs(true);
     rep::clearLastOutput();
     tk::msg::clearLog();
 }
@@ -109,6 +110,7 @@ void tst_Letters::cleanup()
     m_letter.reset();
     m_fx.reset();
     rep::setPrintToFolder(QString());
+    rep::setRecordOutputs(false);
     tk::msg::setDialogResponder({});
     tk::setToday(QDate());
 }
