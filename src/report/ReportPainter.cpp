@@ -1,5 +1,6 @@
 #include "report/ReportPainter.h"
 
+#include "report/PreviewDialog.h"
 #include "toolkit/Messages.h"
 
 #include <QApplication>
@@ -7,18 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTextLayout>
 
@@ -86,49 +83,6 @@ void paintFrame(QPainter &painter, const QRectF &r, int sides, double width)
         painter.drawLine(r.topRight(), r.bottomRight());
 }
 
-// The preview records its pages as pictures, and a picture replays text
-// without the bidi mirroring of brackets ("( 12 )" came back as ") 12 (").
-// Glyph runs are recorded as outlines, already shaped and mirrored; the line
-// is aligned as QPainter::drawText aligns it.
-void drawLineAsGlyphs(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r)
-{
-    QTextOption option(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
-    option.setTextDirection(p.direction);
-    option.setWrapMode(QTextOption::ManualWrap);
-    QTextLayout layout(line, font, painter.device());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    if (textLine.isValid()) {
-        textLine.setLineWidth(r.width());
-        textLine.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    // A glyph run of right-to-left text underlines the wrong stretch: the
-    // underline is drawn under the line's text instead.
-    for (QGlyphRun run : layout.glyphRuns()) {
-        run.setUnderline(false);
-        painter.drawGlyphRun(r.topLeft(), run);
-    }
-    if (!font.underline() || !textLine.isValid())
-        return;
-    const QFontMetricsF metrics(font, painter.device());
-    painter.save();
-    painter.setPen(QPen(p.color, metrics.lineWidth()));
-    const QRectF ink = textLine.naturalTextRect().translated(r.topLeft());
-    const double y = r.top() + textLine.ascent() + metrics.underlinePos();
-    painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
-    painter.restore();
-}
-
-void drawLine(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r, int flags)
-{
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
-        drawLineAsGlyphs(painter, p, font, line, r);
-    else
-        painter.drawText(r, flags, line);
-}
-
 // The lines fitted to the rectangle, one under the other. The
 // font keeps its point size: the device's resolution makes it the same size
 // on paper as it was measured at 96 dpi. The painter's direction is the
@@ -147,7 +101,7 @@ void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scale
     const int flags = int(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)) | Qt::AlignTop | Qt::TextDontClip;
     for (QString line : fitted.lines) {
         line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        drawLine(painter, p, fitted.font, line, QRectF(r.left(), y, r.width(), height), flags);
+        painter.drawText(QRectF(r.left(), y, r.width(), height), flags, line);
         y += fitted.linePitch * scaleY;
     }
 }
@@ -328,6 +282,15 @@ void paintPage(QPainter &painter, const Page &page, double scaleX, double scaleY
     }
 }
 
+void paintPageZoomed(QPainter &painter, const Page &page, double zoom)
+{
+    painter.save();
+    painter.scale(zoom, zoom);
+    const QPaintDevice *device = painter.device();
+    paintPage(painter, page, device->logicalDpiX() / kUnitsPerInch, device->logicalDpiY() / kUnitsPerInch);
+    painter.restore();
+}
+
 bool paintDocument(const Document &document, QPagedPaintDevice &device)
 {
     return paintPages(device, 0, int(document.pages.size()) - 1,
@@ -349,37 +312,36 @@ void preview(const Report &report, QWidget *parent)
 {
     const Pagination pagination = paginate(report);
     record(OutputKind::Preview, state().recording ? makeDocument(report, pagination) : Document());
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, pagination.title);
-    QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setWindowTitle(pagination.title);
-    // As large as the screen: at its own size the dialog shows the page at a
-    // third of its size, too small to read.
-    if (const QScreen *screen = dialog.screen())
-        dialog.setGeometry(screen->availableGeometry());
-    dialog.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        paintReport(report, pagination, *target, 0, pagination.pageCount() - 1, nullptr);
-    });
-    if (report.previewZoom() > 0)
-        if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
-            view->setZoomFactor(report.previewZoom() / 100.0);
+    PreviewDialog dialog(report, pagination, parent ? parent : QApplication::activeWindow());
     tk::msg::exec(&dialog);
 }
 
-bool print(const Report &report)
+bool print(const Report &report) { return print(report, paginate(report), false); }
+
+bool print(const Report &report, const Pagination &pagination, bool choosePrinter)
 {
-    const Pagination pagination = paginate(report);
     const QPrinterInfo info = state().printFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
     if (info.isNull())
         return printToPdfFile(report, pagination);
     QPrinter printer(info, QPrinter::HighResolution);
+    int first = 0, last = pagination.pageCount() - 1;
+    if (choosePrinter) {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setMinMax(1, pagination.pageCount());
+        if (tk::msg::exec(&dialog) != QDialog::Accepted)
+            return false;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            first = qBound(0, printer.fromPage() - 1, last);
+            last = qBound(first, printer.toPage() - 1, last);
+        }
+    }
+    // The forms are A4 portrait from the paper's corner, whatever printer.
     setUpPrinter(printer, pagination.title);
     std::unique_ptr<Document> kept = keptPages(pagination);
-    const bool ok = paintReport(report, pagination, printer, 0, pagination.pageCount() - 1, kept.get());
+    const bool ok = paintReport(report, pagination, printer, first, last, kept.get());
     record(OutputKind::Printer, kept ? std::move(*kept) : Document());
     if (!ok)
-        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + info.printerName());
+        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + printer.printerName());
     return ok;
 }
 

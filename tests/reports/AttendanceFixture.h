@@ -14,6 +14,7 @@
 
 #include "../shell/ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpNotInU.h"
@@ -22,7 +23,6 @@
 #include "reports/PrNotAttendU.h"
 #include "reports/QueryU.h"
 
-#include <QPrintPreviewDialog>
 #include <QStandardPaths>
 
 namespace attendance {
@@ -51,7 +51,7 @@ public:
         rep::setRecordOutputs(true);
         rep::clearLastOutput();
         tk::msg::setDialogResponder([this](QDialog *dialog) {
-            m_previews += qobject_cast<QPrintPreviewDialog *>(dialog) ? 1 : 0;
+            m_previews += qobject_cast<rep::PreviewDialog *>(dialog) ? 1 : 0;
             return int(QDialog::Rejected);
         });
     }

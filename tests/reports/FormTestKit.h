@@ -6,6 +6,7 @@
 #include "../report/PdfText.h"
 #include "../shell/ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/PrVacCardU.h"
 #include "reports/PrVacLocU.h"

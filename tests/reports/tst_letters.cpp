@@ -1,11 +1,11 @@
 #include "../report/PdfText.h"
 #include "../shell/ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/LetterBase.h"
 
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -256,7 +256,7 @@ void tst_Letters::previewSwitchDecides()
 {
     int dialogs = 0;
     tk::msg::setDialogResponder([&dialogs](QDialog *dialog) {
-        dialogs += qobject_cast<QPrintPreviewDialog *>(dialog) ? 1 : 0;
+        dialogs += qobject_cast<rep::PreviewDialog *>(dialog) ? 1 : 0;
         return int(QDialog::Rejected);
     });
     QTemporaryDir printDir;
