@@ -251,16 +251,16 @@ PreviewDialog::PreviewDialog(const Report &report, const Pagination &pagination,
 
     auto *print = button(QStringLiteral("PrintBtn"), QStringLiteral("طباعة"), QStringLiteral("طباعة (Ctrl+P)"), this);
     auto *close = button(QStringLiteral("CloseBtn"), QStringLiteral("إغلاق"), QStringLiteral("إغلاق (Esc)"), this);
-    auto *first = button(QStringLiteral("FirstPageBtn"), QStringLiteral("الأولى"),
+    m_first = button(QStringLiteral("FirstPageBtn"), QStringLiteral("الأولى"),
                          QStringLiteral("الصفحة الأولى (Ctrl+Home)"), this);
-    auto *prior = button(QStringLiteral("PriorPageBtn"), QStringLiteral("السابقة"),
+    m_prior = button(QStringLiteral("PriorPageBtn"), QStringLiteral("السابقة"),
                          QStringLiteral("الصفحة السابقة (Page Up)"), this);
-    auto *next = button(QStringLiteral("NextPageBtn"), QStringLiteral("التالية"),
+    m_next = button(QStringLiteral("NextPageBtn"), QStringLiteral("التالية"),
                         QStringLiteral("الصفحة التالية (Page Down)"), this);
-    auto *last = button(QStringLiteral("LastPageBtn"), QStringLiteral("الأخيرة"),
+    m_last = button(QStringLiteral("LastPageBtn"), QStringLiteral("الأخيرة"),
                         QStringLiteral("الصفحة الأخيرة (Ctrl+End)"), this);
-    auto *zoomOut = button(QStringLiteral("ZoomOutBtn"), QStringLiteral("تصغير"), QStringLiteral("تصغير (Ctrl+-)"), this);
-    auto *zoomIn = button(QStringLiteral("ZoomInBtn"), QStringLiteral("تكبير"), QStringLiteral("تكبير (Ctrl++)"), this);
+    m_zoomOut = button(QStringLiteral("ZoomOutBtn"), QStringLiteral("تصغير"), QStringLiteral("تصغير (Ctrl+-)"), this);
+    m_zoomIn = button(QStringLiteral("ZoomInBtn"), QStringLiteral("تكبير"), QStringLiteral("تكبير (Ctrl++)"), this);
 
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("PageEd"));
@@ -282,17 +282,17 @@ PreviewDialog::PreviewDialog(const Report &report, const Pagination &pagination,
     bar->addWidget(print);
     bar->addWidget(close);
     bar->addSpacing(24);
-    bar->addWidget(first);
-    bar->addWidget(prior);
+    bar->addWidget(m_first);
+    bar->addWidget(m_prior);
     bar->addWidget(new QLabel(QStringLiteral("الصفحة"), this));
     bar->addWidget(m_pageBox);
     bar->addWidget(m_pageCount);
-    bar->addWidget(next);
-    bar->addWidget(last);
+    bar->addWidget(m_next);
+    bar->addWidget(m_last);
     bar->addSpacing(24);
-    bar->addWidget(zoomOut);
+    bar->addWidget(m_zoomOut);
     bar->addWidget(m_zoomBox);
-    bar->addWidget(zoomIn);
+    bar->addWidget(m_zoomIn);
     bar->addStretch();
 
     m_view = new PageView(report, pagination, this);
@@ -304,12 +304,12 @@ PreviewDialog::PreviewDialog(const Report &report, const Pagination &pagination,
 
     connect(print, &QPushButton::clicked, this, &PreviewDialog::printReport);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(first, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(prior, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
-    connect(next, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
-    connect(last, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
-    connect(zoomOut, &QPushButton::clicked, this, [this] { zoomStep(-1); });
-    connect(zoomIn, &QPushButton::clicked, this, [this] { zoomStep(1); });
+    connect(m_first, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(m_prior, &QPushButton::clicked, this, [this] { showPage(currentPage() - 1); });
+    connect(m_next, &QPushButton::clicked, this, [this] { showPage(currentPage() + 1); });
+    connect(m_last, &QPushButton::clicked, this, [this] { showPage(pageCount() - 1); });
+    connect(m_zoomOut, &QPushButton::clicked, this, [this] { zoomStep(-1); });
+    connect(m_zoomIn, &QPushButton::clicked, this, [this] { zoomStep(1); });
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
         if (page - 1 != currentPage())
             showPage(page - 1);
@@ -399,6 +399,12 @@ void PreviewDialog::updateControls()
         const QSignalBlocker blocked(m_pageBox);
         m_pageBox->setValue(page);
     }
+    m_first->setEnabled(page > 1);
+    m_prior->setEnabled(page > 1);
+    m_next->setEnabled(page < pageCount());
+    m_last->setEnabled(page < pageCount());
+    m_zoomOut->setEnabled(zoomFactor() > kZoomSteps[0] + 1e-6);
+    m_zoomIn->setEnabled(zoomFactor() < std::end(kZoomSteps)[-1] - 1e-6);
     const PageView::Fit fit = m_view->fit();
     int item = fit == PageView::Fit::Width ? 0 : fit == PageView::Fit::Page ? 1 : -1;
     if (item < 0) {

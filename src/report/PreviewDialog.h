@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 namespace rep {
@@ -44,6 +45,8 @@ private:
     const Report &m_report;
     const Pagination &m_pagination;
     PageView *m_view = nullptr;
+    QPushButton *m_first = nullptr, *m_prior = nullptr, *m_next = nullptr, *m_last = nullptr;
+    QPushButton *m_zoomOut = nullptr, *m_zoomIn = nullptr;
     QSpinBox *m_pageBox = nullptr;
     QLabel *m_pageCount = nullptr;
     QComboBox *m_zoomBox = nullptr;

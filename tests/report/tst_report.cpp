@@ -791,18 +791,27 @@ void tst_Report::previewPaintsOnlyThePagesInView()
     QSet<int> first, last;
     QImage lastShown;
     QString pageShown;
+    QStringList buttons;                           // first, prior, next, last enabled
     tk::msg::setDialogResponder([&](QDialog *dialog) {
         auto *preview = qobject_cast<PreviewDialog *>(dialog);
         if (!preview || !QTest::qWaitForWindowExposed(preview))
             return int(QDialog::Rejected);
+        const auto enabled = [preview] {
+            QString out;
+            for (const char *name : {"FirstPageBtn", "PriorPageBtn", "NextPageBtn", "LastPageBtn"})
+                out += preview->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled() ? '1' : '0';
+            return out;
+        };
         pages = preview->pageCount();
         preview->grab();
         first = rows->read;
         rows->read.clear();
+        buttons << enabled();
         QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("LastPageBtn")), Qt::LeftButton);
         lastShown = preview->findChild<QWidget *>(QStringLiteral("PagesView"))->grab().toImage();
         last = rows->read;
         pageShown = preview->findChild<QSpinBox *>(QStringLiteral("PageEd"))->text();
+        buttons << enabled();
         return int(QDialog::Rejected);
     });
     preview(report);
@@ -810,6 +819,7 @@ void tst_Report::previewPaintsOnlyThePagesInView()
     QVERIFY2(first.contains(0) && first.size() <= 3 * 24, qPrintable(QString::number(first.size())));
     QVERIFY2(last.contains(1999) && last.size() <= 3 * 24, qPrintable(QString::number(last.size())));
     QCOMPARE(pageShown, QStringLiteral("84"));
+    QCOMPARE(buttons, (QStringList{"0011", "1100"}));
     int ink = 0;
     for (int y = 0; y < lastShown.height(); ++y)
         for (int x = 0; x < lastShown.width(); ++x)
