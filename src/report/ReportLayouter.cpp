@@ -51,20 +51,26 @@ Qt::Alignment qtAlignment(HAlign align)
     return h | Qt::AlignAbsolute | Qt::AlignTop;
 }
 
-class Layouter {
+const Band *printable(const Band *band)
+{
+    return band && band->isVisible() && band->height() > 0 ? band : nullptr;
+}
+
+// Follows the bands down the pages as they would be placed, keeping for
+// each page only which band goes where.
+class Paginator {
 public:
-    explicit Layouter(const Report &report) : m_report(report)
+    explicit Paginator(const Report &report) : m_report(report)
     {
-        m_doc.title = report.title();
-        m_doc.pageSize = QSizeF(report.pageWidth(), report.pageHeight());
-        m_left = unitsFromTenthsMm(report.leftMargin());
+        m_result.title = report.title();
+        m_result.pageSize = QSizeF(report.pageWidth(), report.pageHeight());
         m_top = unitsFromTenthsMm(report.topMargin());
         m_footer = printable(report.firstBand(BandType::PageFooter));
         m_footerTop = report.pageHeight() - unitsFromTenthsMm(report.bottomMargin())
                       - (m_footer ? m_footer->height() : 0);
     }
 
-    Document run()
+    Pagination run()
     {
         startPage(true);
         for (const auto &band : m_report.bands())
@@ -87,18 +93,13 @@ public:
             if (band->type() == BandType::Summary && printable(band.get()))
                 placeBody(*band, -1);
         finishPage();
-        return m_doc;
+        return std::move(m_result);
     }
 
 private:
-    static const Band *printable(const Band *band)
-    {
-        return band && band->isVisible() && band->height() > 0 ? band : nullptr;
-    }
-
     void startPage(bool first)
     {
-        m_doc.pages.append(Page());
+        m_result.pages.append(QList<BandRun>());
         m_y = m_top;
         m_bodyOnPage = false;
         for (const auto &band : m_report.bands())
@@ -138,79 +139,119 @@ private:
                 place(*band, -1);
     }
 
+    // The next row of the band just placed lengthens its run.
     void place(const Band &band, int row)
     {
-        Page &page = m_doc.pages.last();
-        const QPointF origin(m_left, m_y);
-        if (band.frameSides() != NoSides) {
-            Placed frame;
-            frame.kind = Placed::Kind::Frame;
-            frame.name = band.name();
-            frame.rect = QRectF(origin, QSizeF(m_report.bandWidth(), band.height()));
-            frame.frameSides = band.frameSides();
-            frame.frameWidth = band.frameWidth();
-            page.items.append(frame);
-        }
-        for (const auto &element : band.elements())
-            if (element->isVisible())
-                page.items.append(placeElement(*element, band.rows(), row, origin));
+        QList<BandRun> &page = m_result.pages.last();
+        if (row > 0 && !page.isEmpty() && page.last().band == &band && page.last().firstRow >= 0
+            && page.last().firstRow + page.last().rows == row)
+            ++page.last().rows;
+        else
+            page.append(BandRun{&band, row, 1, m_y});
         m_y += band.height();
     }
 
-    static Placed placeElement(const Element &element, const RowSource *rows, int row, const QPointF &origin)
-    {
-        Placed p;
-        p.name = element.name();
-        p.rect = QRectF(element.left(), element.top(), element.width(), element.height()).translated(origin);
-        p.frameSides = element.frameSides();
-        p.frameWidth = element.frameWidth();
-        switch (element.kind()) {
-        case Element::Kind::Text: {
-            const auto &t = static_cast<const TextElement &>(element);
-            p.kind = Placed::Kind::Text;
-            p.text = t.textFor(rows, row);
-            p.rect = t.rectFor(p.text).translated(origin);
-            p.font = t.font();
-            p.alignment = qtAlignment(t.alignment());
-            p.direction = t.direction();
-            p.wordWrap = t.wordWrap();
-            p.color = t.color();
-            break;
-        }
-        case Element::Kind::Shape: {
-            const auto &s = static_cast<const ShapeElement &>(element);
-            p.kind = Placed::Kind::Shape;
-            p.shape = s.shape();
-            p.penWidth = s.penWidth();
-            p.color = s.color();
-            p.fill = s.fill();
-            break;
-        }
-        case Element::Kind::Image: {
-            const auto &i = static_cast<const ImageElement &>(element);
-            p.kind = Placed::Kind::Image;
-            p.image = i.image();
-            p.stretch = i.stretch();
-            break;
-        }
-        case Element::Kind::Tick:
-            p.kind = Placed::Kind::Tick;
-            p.checked = static_cast<const TickElement &>(element).isChecked();
-            p.text = p.checked ? QStringLiteral("\u2713") : QString();
-            break;
-        }
-        return p;
-    }
-
     const Report &m_report;
-    Document m_doc;
+    Pagination m_result;
     const Band *m_footer = nullptr;
-    double m_left = 0, m_top = 0, m_footerTop = 0, m_y = 0;
+    double m_top = 0, m_footerTop = 0, m_y = 0;
     bool m_bodyOnPage = false;
 };
 
+Placed placeElement(const Element &element, const RowSource *rows, int row, const QPointF &origin)
+{
+    Placed p;
+    p.name = element.name();
+    p.rect = QRectF(element.left(), element.top(), element.width(), element.height()).translated(origin);
+    p.frameSides = element.frameSides();
+    p.frameWidth = element.frameWidth();
+    switch (element.kind()) {
+    case Element::Kind::Text: {
+        const auto &t = static_cast<const TextElement &>(element);
+        p.kind = Placed::Kind::Text;
+        p.text = t.textFor(rows, row);
+        p.rect = t.rectFor(p.text).translated(origin);
+        p.font = t.font();
+        p.alignment = qtAlignment(t.alignment());
+        p.direction = t.direction();
+        p.wordWrap = t.wordWrap();
+        p.color = t.color();
+        break;
+    }
+    case Element::Kind::Shape: {
+        const auto &s = static_cast<const ShapeElement &>(element);
+        p.kind = Placed::Kind::Shape;
+        p.shape = s.shape();
+        p.penWidth = s.penWidth();
+        p.color = s.color();
+        p.fill = s.fill();
+        break;
+    }
+    case Element::Kind::Image: {
+        const auto &i = static_cast<const ImageElement &>(element);
+        p.kind = Placed::Kind::Image;
+        p.image = i.image();
+        p.stretch = i.stretch();
+        break;
+    }
+    case Element::Kind::Tick:
+        p.kind = Placed::Kind::Tick;
+        p.checked = static_cast<const TickElement &>(element).isChecked();
+        p.text = p.checked ? QStringLiteral("\u2713") : QString();
+        break;
+    }
+    return p;
+}
+
+// One band's frame and visible elements with the band's top at `y`.
+void place(const Report &report, const Band &band, int row, double y, Page &page)
+{
+    const QPointF origin(unitsFromTenthsMm(report.leftMargin()), y);
+    if (band.frameSides() != NoSides) {
+        Placed frame;
+        frame.kind = Placed::Kind::Frame;
+        frame.name = band.name();
+        frame.rect = QRectF(origin, QSizeF(report.bandWidth(), band.height()));
+        frame.frameSides = band.frameSides();
+        frame.frameWidth = band.frameWidth();
+        page.items.append(frame);
+    }
+    for (const auto &element : band.elements())
+        if (element->isVisible())
+            page.items.append(placeElement(*element, band.rows(), row, origin));
+}
+
 } // namespace
 
-Document layoutReport(const Report &report) { return Layouter(report).run(); }
+Pagination paginate(const Report &report) { return Paginator(report).run(); }
+
+Page makePage(const Report &report, const Pagination &pagination, int index)
+{
+    Page page;
+    if (index < 0 || index >= pagination.pageCount())
+        return page;
+    for (const BandRun &run : pagination.pages.at(index)) {
+        // Each row a band's height below the last, added up as the pages
+        // were paginated.
+        double y = run.top;
+        for (int i = 0; i < run.rows; ++i) {
+            place(report, *run.band, run.firstRow < 0 ? -1 : run.firstRow + i, y, page);
+            y += run.band->height();
+        }
+    }
+    return page;
+}
+
+Document makeDocument(const Report &report, const Pagination &pagination)
+{
+    Document document;
+    document.title = pagination.title;
+    document.pageSize = pagination.pageSize;
+    for (int i = 0; i < pagination.pageCount(); ++i)
+        document.pages.append(makePage(report, pagination, i));
+    return document;
+}
+
+Document layoutReport(const Report &report) { return makeDocument(report, paginate(report)); }
 
 } // namespace rep

@@ -67,11 +67,38 @@ struct Document {
     const Placed *find(const QString &name, int page = 0) const;
 };
 
+// One band on a page: `rows` consecutive rows of a detail band from
+// `firstRow` (-1: a band that prints no row), the first of them at `top`
+// (layout units from the paper's top), each next one a band's height lower.
+struct BandRun {
+    const Band *band = nullptr;
+    int firstRow = -1;
+    int rows = 1;
+    double top = 0;
+};
+
+// Where every band goes, page by page, without placing a single element:
+// what a document needs to be shown or printed a page at a time.
+struct Pagination {
+    QString title;
+    QSizeF pageSize;                      // layout units
+    QList<QList<BandRun>> pages;          // in placing order
+    int pageCount() const { return int(pages.size()); }
+};
+
 // Bands go down each page in the order page header, title (first page only),
 // column header, details, summary (last page); the page footer sits on each
 // page's bottom margin. A detail or summary band that does not fit below the
 // last one starts a new page; a band taller than a whole page prints once,
-// cut at the paper's edge.
+// cut at the paper's edge. One pass over the rows that reads only the bands'
+// heights.
+Pagination paginate(const Report &report);
+// The placed elements of page `index` (from 0), made when asked for: texts
+// are read from the rows and the datasets now, so the report and its rows
+// must be as they were paginated.
+Page makePage(const Report &report, const Pagination &pagination, int index);
+// Every page made at once (what tests read).
+Document makeDocument(const Report &report, const Pagination &pagination);
 Document layoutReport(const Report &report);
 
 } // namespace rep

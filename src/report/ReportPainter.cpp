@@ -1,5 +1,6 @@
 #include "report/ReportPainter.h"
 
+#include "report/PreviewDialog.h"
 #include "toolkit/Messages.h"
 
 #include <QApplication>
@@ -7,20 +8,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTextLayout>
+
+#include <functional>
+#include <memory>
 
 namespace rep {
 
@@ -29,6 +29,7 @@ namespace {
 struct OutputState {
     Output last;
     QString printFolder;
+    bool recording = false;
 };
 
 OutputState &state()
@@ -37,9 +38,21 @@ OutputState &state()
     return s;
 }
 
-void record(OutputKind kind, const Document &document, const QString &path = QString())
+// What was sent, with its pages only while tests record them.
+void record(OutputKind kind, Document document = Document(), const QString &path = QString())
 {
-    state().last = Output{kind, document, path};
+    state().last = Output{kind, state().recording ? std::move(document) : Document(), path};
+}
+
+// A document to keep the pages in when tests record them, else nullptr.
+std::unique_ptr<Document> keptPages(const Pagination &pagination)
+{
+    if (!state().recording)
+        return nullptr;
+    auto document = std::make_unique<Document>();
+    document->title = pagination.title;
+    document->pageSize = pagination.pageSize;
+    return document;
 }
 
 QRectF scaled(const QRectF &r, double sx, double sy)
@@ -70,49 +83,6 @@ void paintFrame(QPainter &painter, const QRectF &r, int sides, double width)
         painter.drawLine(r.topRight(), r.bottomRight());
 }
 
-// The preview records its pages as pictures, and a picture replays text
-// without the bidi mirroring of brackets ("( 12 )" came back as ") 12 (").
-// Glyph runs are recorded as outlines, already shaped and mirrored; the line
-// is aligned as QPainter::drawText aligns it.
-void drawLineAsGlyphs(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r)
-{
-    QTextOption option(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
-    option.setTextDirection(p.direction);
-    option.setWrapMode(QTextOption::ManualWrap);
-    QTextLayout layout(line, font, painter.device());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine textLine = layout.createLine();
-    if (textLine.isValid()) {
-        textLine.setLineWidth(r.width());
-        textLine.setPosition(QPointF(0, 0));
-    }
-    layout.endLayout();
-    // A glyph run of right-to-left text underlines the wrong stretch: the
-    // underline is drawn under the line's text instead.
-    for (QGlyphRun run : layout.glyphRuns()) {
-        run.setUnderline(false);
-        painter.drawGlyphRun(r.topLeft(), run);
-    }
-    if (!font.underline() || !textLine.isValid())
-        return;
-    const QFontMetricsF metrics(font, painter.device());
-    painter.save();
-    painter.setPen(QPen(p.color, metrics.lineWidth()));
-    const QRectF ink = textLine.naturalTextRect().translated(r.topLeft());
-    const double y = r.top() + textLine.ascent() + metrics.underlinePos();
-    painter.drawLine(QPointF(ink.left(), y), QPointF(ink.right(), y));
-    painter.restore();
-}
-
-void drawLine(QPainter &painter, const Placed &p, const QFont &font, const QString &line, const QRectF &r, int flags)
-{
-    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture)
-        drawLineAsGlyphs(painter, p, font, line, r);
-    else
-        painter.drawText(r, flags, line);
-}
-
 // The lines fitted to the rectangle, one under the other. The
 // font keeps its point size: the device's resolution makes it the same size
 // on paper as it was measured at 96 dpi. The painter's direction is the
@@ -131,7 +101,7 @@ void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scale
     const int flags = int(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)) | Qt::AlignTop | Qt::TextDontClip;
     for (QString line : fitted.lines) {
         line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        drawLine(painter, p, fitted.font, line, QRectF(r.left(), y, r.width(), height), flags);
+        painter.drawText(QRectF(r.left(), y, r.width(), height), flags, line);
         y += fitted.linePitch * scaleY;
     }
 }
@@ -216,17 +186,71 @@ QString newPdfPath(const QString &folder, const QString &title)
     return path;
 }
 
-bool printToPdfFile(const Document &document)
+// Pages `first` to `last` on a device whose origin is the paper's corner (a
+// QPrinter in full-page mode, a QPdfWriter without margins), each painted
+// by `paintAt` (page, painter, device pixels per layout unit across, down).
+bool paintPages(QPagedPaintDevice &device, int first, int last,
+                const std::function<void(int, QPainter &, double, double)> &paintAt)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double sx = device.logicalDpiX() / kUnitsPerInch;
+    const double sy = device.logicalDpiY() / kUnitsPerInch;
+    for (int i = first; i <= last; ++i) {
+        if (i > first && !device.newPage())
+            return false;
+        paintAt(i, painter, sx, sy);
+    }
+    return painter.end();
+}
+
+// Each page made when its turn comes and dropped when painted, unless
+// `kept` takes it.
+bool paintReport(const Report &report, const Pagination &pagination, QPagedPaintDevice &device, int first, int last,
+                 Document *kept)
+{
+    return paintPages(device, first, last, [&](int i, QPainter &painter, double sx, double sy) {
+        Page page = makePage(report, pagination, i);
+        paintPage(painter, page, sx, sy);
+        if (kept)
+            kept->pages.append(std::move(page));
+    });
+}
+
+void setUpPdf(QPdfWriter &writer, const QString &title)
+{
+    setUpPage(writer);
+    writer.setResolution(1200);
+    writer.setTitle(title);
+    writer.setCreator(QCoreApplication::applicationName());
+}
+
+bool writeReportPdf(const Report &report, const Pagination &pagination, const QString &path)
+{
+    std::unique_ptr<Document> kept = keptPages(pagination);
+    bool ok = false;
+    {
+        QPdfWriter writer(path);
+        setUpPdf(writer, pagination.title);
+        ok = paintReport(report, pagination, writer, 0, pagination.pageCount() - 1, kept.get());
+    }
+    if (ok)
+        record(OutputKind::PdfFile, kept ? std::move(*kept) : Document(), path);
+    return ok;
+}
+
+bool printToPdfFile(const Report &report, const Pagination &pagination)
 {
     const QString folder = pdfFolder();
     QDir().mkpath(folder);
-    const QString path = newPdfPath(folder, document.title);
+    const QString path = newPdfPath(folder, pagination.title);
     const QString shown = QDir::toNativeSeparators(path);
-    if (!writePdf(document, path)) {
+    if (!writeReportPdf(report, pagination, path)) {
         tk::msg::error(QStringLiteral("تعذر حفظ الصفحات في الملف:\n\r") + shown);
         return false;
     }
-    record(OutputKind::PdfFile, document, path);
     tk::msg::info(QStringLiteral("لا توجد طابعة افتراضية، فحُفظت الصفحات في الملف:\n\r") + shown);
     return true;
 }
@@ -258,80 +282,79 @@ void paintPage(QPainter &painter, const Page &page, double scaleX, double scaleY
     }
 }
 
+void paintPageZoomed(QPainter &painter, const Page &page, double zoom)
+{
+    painter.save();
+    painter.scale(zoom, zoom);
+    const QPaintDevice *device = painter.device();
+    paintPage(painter, page, device->logicalDpiX() / kUnitsPerInch, device->logicalDpiY() / kUnitsPerInch);
+    painter.restore();
+}
+
 bool paintDocument(const Document &document, QPagedPaintDevice &device)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double sx = device.logicalDpiX() / kUnitsPerInch;
-    const double sy = device.logicalDpiY() / kUnitsPerInch;
-    for (int i = 0; i < document.pages.size(); ++i) {
-        if (i > 0 && !device.newPage())
-            return false;
-        paintPage(painter, document.pages.at(i), sx, sy);
-    }
-    return painter.end();
+    return paintPages(device, 0, int(document.pages.size()) - 1,
+                      [&document](int i, QPainter &painter, double sx, double sy) {
+                          paintPage(painter, document.pages.at(i), sx, sy);
+                      });
 }
 
 bool writePdf(const Document &document, const QString &path)
 {
     QPdfWriter writer(path);
-    setUpPage(writer);
-    writer.setResolution(1200);
-    writer.setTitle(document.title);
-    writer.setCreator(QCoreApplication::applicationName());
+    setUpPdf(writer, document.title);
     return paintDocument(document, writer);
 }
 
-bool writePdf(const Report &report, const QString &path)
-{
-    const Document document = layoutReport(report);
-    const bool ok = writePdf(document, path);
-    if (ok)
-        record(OutputKind::PdfFile, document, path);
-    return ok;
-}
+bool writePdf(const Report &report, const QString &path) { return writeReportPdf(report, paginate(report), path); }
 
 void preview(const Report &report, QWidget *parent)
 {
-    const Document document = layoutReport(report);
-    record(OutputKind::Preview, document);
-    QPrinter printer(QPrinter::HighResolution);
-    setUpPrinter(printer, document.title);
-    QPrintPreviewDialog dialog(&printer, parent ? parent : QApplication::activeWindow());
-    dialog.setWindowTitle(document.title);
-    // As large as the screen: at its own size the dialog shows the page at a
-    // third of its size, too small to read.
-    if (const QScreen *screen = dialog.screen())
-        dialog.setGeometry(screen->availableGeometry());
-    dialog.setWindowState(Qt::WindowMaximized);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter *target) { paintDocument(document, *target); });
-    if (report.previewZoom() > 0)
-        if (auto *view = dialog.findChild<QPrintPreviewWidget *>())
-            view->setZoomFactor(report.previewZoom() / 100.0);
+    const Pagination pagination = paginate(report);
+    record(OutputKind::Preview, state().recording ? makeDocument(report, pagination) : Document());
+    PreviewDialog dialog(report, pagination, parent ? parent : QApplication::activeWindow());
     tk::msg::exec(&dialog);
 }
 
-bool print(const Report &report)
+bool print(const Report &report) { return print(report, paginate(report), false); }
+
+bool print(const Report &report, const Pagination &pagination, bool choosePrinter)
 {
-    const Document document = layoutReport(report);
     const QPrinterInfo info = state().printFolder.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo();
     if (info.isNull())
-        return printToPdfFile(document);
+        return printToPdfFile(report, pagination);
     QPrinter printer(info, QPrinter::HighResolution);
-    setUpPrinter(printer, document.title);
-    const bool ok = paintDocument(document, printer);
-    record(OutputKind::Printer, document);
+    int first = 0, last = pagination.pageCount() - 1;
+    if (choosePrinter) {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        dialog.setMinMax(1, pagination.pageCount());
+        if (tk::msg::exec(&dialog) != QDialog::Accepted)
+            return false;
+        if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+            first = qBound(0, printer.fromPage() - 1, last);
+            last = qBound(first, printer.toPage() - 1, last);
+        }
+    }
+    // The forms are A4 portrait from the paper's corner, whatever printer.
+    setUpPrinter(printer, pagination.title);
+    std::unique_ptr<Document> kept = keptPages(pagination);
+    const bool ok = paintReport(report, pagination, printer, first, last, kept.get());
+    record(OutputKind::Printer, kept ? std::move(*kept) : Document());
     if (!ok)
-        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + info.printerName());
+        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + printer.printerName());
     return ok;
 }
 
 const Output &lastOutput() { return state().last; }
 
 void clearLastOutput() { state().last = Output(); }
+
+void setRecordOutputs(bool on)
+{
+    state().recording = on;
+    if (!on)
+        state().last.document = Document();
+}
 
 void setPrintToFolder(const QString &folder) { state().printFolder = folder; }
 

@@ -14,6 +14,7 @@
 
 #include "ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpNotInU.h"
@@ -22,7 +23,6 @@
 #include "reports/PrNotAttendU.h"
 #include "reports/QueryU.h"
 
-#include <QPrintPreviewDialog>
 #include <QStandardPaths>
 
 namespace attendance {
@@ -48,9 +48,10 @@ public:
         PrEmpNotInForm = new TPrEmpNotInForm;
         PrEmpSumForm = new TPrEmpSumForm;
         rep::setPrintToFolder(m_printDir.path());
+        rep::setRecordOutputs(true);
         rep::clearLastOutput();
         tk::msg::setDialogResponder([this](QDialog *dialog) {
-            m_previews += qobject_cast<QPrintPreviewDialog *>(dialog) ? 1 : 0;
+            m_previews += qobject_cast<rep::PreviewDialog *>(dialog) ? 1 : 0;
             return int(QDialog::Rejected);
         });
     }
@@ -59,6 +60,7 @@ public:
     {
         tk::msg::setDialogResponder({});
         rep::setPrintToFolder(QString());
+        rep::setRecordOutputs(false);
         delete PrEmpSumForm;
         delete PrEmpVacForm;
         delete PrEmpNotInForm;

@@ -6,6 +6,7 @@
 #include "../report/PdfText.h"
 #include "ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/PrVacCardU.h"
 #include "reports/PrVacLocU.h"
@@ -102,6 +103,7 @@ public:
             if (!ds->refresh())
                 return false;
         rep::setPrintToFolder(m_printDir.path());
+        rep::setRecordOutputs(true);
         rep::clearLastOutput();
         tk::msg::clearLog();
         return true;
@@ -111,6 +113,7 @@ public:
     {
         m_fx.reset();
         rep::setPrintToFolder(QString());
+        rep::setRecordOutputs(false);
         tk::setToday(QDate());
     }
 

@@ -6,7 +6,6 @@
 
 #include "FormTestKit.h"
 
-#include <QPrintPreviewDialog>
 
 using namespace formtest;
 
@@ -269,7 +268,7 @@ void tst_FormPages::previewNamesTheForm()
     QFETCH(QString, title);
     QStringList shown;
     tk::msg::setDialogResponder([&shown](QDialog *dialog) {
-        if (qobject_cast<QPrintPreviewDialog *>(dialog))
+        if (qobject_cast<rep::PreviewDialog *>(dialog))
             shown << dialog->windowTitle();
         return int(QDialog::Rejected);
     });

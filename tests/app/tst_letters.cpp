@@ -1,11 +1,11 @@
 #include "../report/PdfText.h"
 #include "ShellFixture.h"
 #include "data/DateTexts.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
 #include "reports/LetterBase.h"
 
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -100,6 +100,7 @@ void tst_Letters::init()
     DataForm->VacTB().refresh();
     m_letter = std::make_unique<TSampleLetter>();
     rep::setPrintToFolder(m_printDir.path());
+    rep::setRecordOutputs(true);
     rep::clearLastOutput();
     tk::msg::clearLog();
 }
@@ -109,6 +110,7 @@ void tst_Letters::cleanup()
     m_letter.reset();
     m_fx.reset();
     rep::setPrintToFolder(QString());
+    rep::setRecordOutputs(false);
     tk::msg::setDialogResponder({});
     tk::setToday(QDate());
 }
@@ -254,7 +256,7 @@ void tst_Letters::previewSwitchDecides()
 {
     int dialogs = 0;
     tk::msg::setDialogResponder([&dialogs](QDialog *dialog) {
-        dialogs += qobject_cast<QPrintPreviewDialog *>(dialog) ? 1 : 0;
+        dialogs += qobject_cast<rep::PreviewDialog *>(dialog) ? 1 : 0;
         return int(QDialog::Rejected);
     });
     QTemporaryDir printDir;

@@ -21,15 +21,22 @@ inline QStringList words(const QString &text)
     return t.split(separators, Qt::SkipEmptyParts);
 }
 
-// Empty when pdftotext is missing or fails.
-inline QStringList wordsOfPdf(const QString &path)
+// The text of each page (pdftotext ends every page with a form feed);
+// empty when pdftotext is missing or fails.
+inline QStringList pagesOfPdf(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
-    return words(QString::fromUtf8(p.readAllStandardOutput()));
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
 }
+
+// Empty when pdftotext is missing or fails.
+inline QStringList wordsOfPdf(const QString &path) { return words(pagesOfPdf(path).join(QLatin1Char(' '))); }
 
 // The words of `expected` that the PDF lacks.
 inline QStringList missingWords(const QStringList &pdfWords, const QString &expected)

@@ -1,4 +1,5 @@
 #include "PdfText.h"
+#include "report/PreviewDialog.h"
 #include "report/ReportLayouter.h"
 #include "report/ReportPainter.h"
 #include "toolkit/Dataset.h"
@@ -6,9 +7,10 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -58,19 +60,18 @@ int tallestColumn(const QImage &image, const QRectF &rect)
     return column;
 }
 
-// The page recorded as a picture and played back, as the preview does.
-QImage renderThroughPicture(const Page &page, const Document &doc)
+// The page as the preview paints it, zoomed to twice its size, brought back
+// to one pixel per layout unit.
+QImage renderAsPreviewed(const Page &page, const Document &doc)
 {
-    QPicture picture;
-    QPainter recorder(&picture);
-    paintPage(recorder, page, 1, 1);
-    recorder.end();
-    QImage image(doc.pageSize.toSize(), QImage::Format_RGB32);
+    constexpr double kZoom = 2;
+    QImage image((doc.pageSize * kZoom).toSize(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture.play(&painter);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    paintPageZoomed(painter, page, kZoom);
     painter.end();
-    return image;
+    return image.scaled(doc.pageSize.toSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // Mean column of the ink in one row of a rectangle, or -1 without ink.
@@ -102,12 +103,58 @@ bool bracketShowsAsClosing(const QImage &image, const QRectF &rect)
     return meanInkColumn(image, rect, (top + bottom) / 2) > meanInkColumn(image, rect, top + 2);
 }
 
+// Rows numbered from 1 that remember which rows were read.
+class CountedRows : public RowSource {
+public:
+    explicit CountedRows(int count) : m_count(count) {}
+    int rowCount() const override { return m_count; }
+    QString text(int row, const QString &) const override
+    {
+        read.insert(row);
+        return QStringLiteral("صف %1").arg(row + 1);
+    }
+    mutable QSet<int> read;
+
+private:
+    int m_count;
+};
+
+// A list of `rows` rows, 40 units high, under a page header and headings:
+// bands end by 1084.7 (10 mm margins, no footer); the first page's rows
+// start at 165.8 (22 fit), later pages' at 117.8 (24 fit).
+Report longList(std::shared_ptr<RowSource> rows)
+{
+    Report report(QStringLiteral("المتواجدون"));
+    report.addBand(BandType::PageHeader, QStringLiteral("PageHeader"), 50)
+        ->addLabel(QStringLiteral("GNameLB"), QStringLiteral("الكل"), 0, 0, report.bandWidth());
+    report.addBand(BandType::Title, QStringLiteral("TitleBand"), 48)
+        ->addLabel(QStringLiteral("InOutLB"), QStringLiteral("المتواجدون"), 0, 0, 200);
+    report.addBand(BandType::ColumnHeader, QStringLiteral("Heads"), 30)
+        ->addLabel(QStringLiteral("Head"), QStringLiteral("الاسم"), 0, 0, 200);
+    Band *detail = report.addBand(BandType::Detail, QStringLiteral("Detail"), 40);
+    detail->setRows(std::move(rows));
+    detail->addLabel(QStringLiteral("No"), QString(), 600, 0, 50)->setRowNumber();
+    detail->addLabel(QStringLiteral("Name"), QString(), 300, 0, 250)->setRowField(QStringLiteral("EName"));
+    return report;
+}
+
+// The rows a page prints, by their numbers.
+QStringList numbersOn(const Page &page)
+{
+    QStringList numbers;
+    for (const Placed &p : page.items)
+        if (p.name == QLatin1String("No"))
+            numbers << p.text;
+    return numbers;
+}
+
 } // namespace
 
 class tst_Report : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
     void cleanup();
     void rightToLeftLabelIsFlushRightWithinMargins_data();
     void rightToLeftLabelIsFlushRightWithinMargins();
@@ -132,7 +179,13 @@ private slots:
     void pdfKeepsArabicWordsSearchable();
     void printWithoutPrinterWritesPdfAndSaysWhere();
     void previewIsModalWithItsZoom();
+    void pagesAreMadeAsTheWholeDocument();
+    void previewPaintsOnlyThePagesInView();
+    void previewPrintsEveryPage();
+    void outputsKeepPagesOnlyWhileRecorded();
 };
+
+void tst_Report::init() { setRecordOutputs(true); }
 
 void tst_Report::cleanup()
 {
@@ -140,6 +193,7 @@ void tst_Report::cleanup()
     tk::msg::setDialogResponder({});
     tk::msg::clearLog();
     setPrintToFolder(QString());
+    setRecordOutputs(false);
     clearLastOutput();
 }
 
@@ -205,20 +259,20 @@ void tst_Report::paragraphDirectionOrdersNeutrals()
 void tst_Report::bracketsMirrorAlsoInThePreview_data()
 {
     QTest::addColumn<Qt::LayoutDirection>("direction");
-    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("previewed");
     QTest::addColumn<bool>("shownAsClosing");
     // "(" in a right-to-left paragraph is drawn as ")", on paper and in the
-    // preview, which records the page as a picture.
+    // preview, which zooms the page.
     QTest::newRow("left to right, painted") << Qt::LeftToRight << false << false;
-    QTest::newRow("left to right, recorded") << Qt::LeftToRight << true << false;
+    QTest::newRow("left to right, previewed") << Qt::LeftToRight << true << false;
     QTest::newRow("right to left, painted") << Qt::RightToLeft << false << true;
-    QTest::newRow("right to left, recorded") << Qt::RightToLeft << true << true;
+    QTest::newRow("right to left, previewed") << Qt::RightToLeft << true << true;
 }
 
 void tst_Report::bracketsMirrorAlsoInThePreview()
 {
     QFETCH(Qt::LayoutDirection, direction);
-    QFETCH(bool, recorded);
+    QFETCH(bool, previewed);
     QFETCH(bool, shownAsClosing);
     Report report;
     TextElement *bracket = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
@@ -227,7 +281,7 @@ void tst_Report::bracketsMirrorAlsoInThePreview()
     bracket->setDirection(direction);
     const Document doc = layoutReport(report);
     const QRectF rect = doc.find(QStringLiteral("MNoLb"))->rect.adjusted(-10, 0, 10, 0);
-    const QImage image = recorded ? renderThroughPicture(doc.pages.first(), doc) : render(doc.pages.first(), doc);
+    const QImage image = previewed ? renderAsPreviewed(doc.pages.first(), doc) : render(doc.pages.first(), doc);
     QCOMPARE(bracketShowsAsClosing(image, rect), shownAsClosing);
 }
 
@@ -243,10 +297,10 @@ void tst_Report::previewUnderlinesUnderTheText()
     const Document doc = layoutReport(report);
     const QRectF rect = doc.find(QStringLiteral("QRLabel3"))->rect;
     const auto painted = inkColumns(render(doc.pages.first(), doc), rect);
-    const auto recorded = inkColumns(renderThroughPicture(doc.pages.first(), doc), rect);
-    QVERIFY2(qAbs(painted.first - recorded.first) <= 3 && qAbs(painted.second - recorded.second) <= 3,
+    const auto previewed = inkColumns(renderAsPreviewed(doc.pages.first(), doc), rect);
+    QVERIFY2(qAbs(painted.first - previewed.first) <= 3 && qAbs(painted.second - previewed.second) <= 3,
              qPrintable(QStringLiteral("%1-%2 against %3-%4")
-                            .arg(painted.first).arg(painted.second).arg(recorded.first).arg(recorded.second)));
+                            .arg(painted.first).arg(painted.second).arg(previewed.first).arg(previewed.second)));
 }
 
 void tst_Report::autoSizeKeepsItsAnchor_data()
@@ -359,10 +413,10 @@ void tst_Report::textFitsItsBox()
 void tst_Report::fittedTextPaintsWithinItsBox_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("previewed");
     QTest::newRow("shrunk, painted") << kFiveParts << false;
     QTest::newRow("wrapped closer, painted") << kName75 << false;
-    QTest::newRow("wrapped closer, recorded") << kName75 << true;
+    QTest::newRow("wrapped closer, previewed") << kName75 << true;
 }
 
 // The painter draws the lines the layouter fitted, where it placed them:
@@ -370,7 +424,7 @@ void tst_Report::fittedTextPaintsWithinItsBox_data()
 void tst_Report::fittedTextPaintsWithinItsBox()
 {
     QFETCH(QString, text);
-    QFETCH(bool, recorded);
+    QFETCH(bool, previewed);
     Report report;
     TextElement *cell = report.addBand(BandType::Title, QStringLiteral("Title"), 200)
                             ->addLabel(QStringLiteral("NameLB"), text, 200, 50, 230, 34);
@@ -378,7 +432,7 @@ void tst_Report::fittedTextPaintsWithinItsBox()
     const Document doc = layoutReport(report);
     const Placed *p = doc.find(QStringLiteral("NameLB"));
     QVERIFY(p->rect.contains(p->textRect()));
-    const QImage image = recorded ? renderThroughPicture(doc.pages.first(), doc) : render(doc.pages.first(), doc);
+    const QImage image = previewed ? renderAsPreviewed(doc.pages.first(), doc) : render(doc.pages.first(), doc);
     const QRectF around = p->rect.adjusted(-60, -40, 60, 40);
     const auto columns = inkColumns(image, around);
     QVERIFY2(columns.first >= p->rect.left() - 1 && columns.second <= p->rect.right() + 1,
@@ -669,28 +723,167 @@ void tst_Report::previewIsModalWithItsZoom()
     report.addBand(BandType::Title, QStringLiteral("Title"), 100)
         ->addLabel(QStringLiteral("A"), QStringLiteral("التغيب"), 0, 0, 200);
 
-    QString title;
+    QString title, zoomShown, pageCount;
     int pages = -1;
     double zoom = 0;
     bool modal = false;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QStringList buttons;
     tk::msg::setDialogResponder([&](QDialog *dialog) {
         title = dialog->windowTitle();
         modal = dialog->isModal();
-        auto *view = dialog->findChild<QPrintPreviewWidget *>();
-        if (view) {
-            zoom = view->zoomFactor();
-            pages = view->pageCount();
+        direction = dialog->layoutDirection();
+        if (auto *preview = qobject_cast<PreviewDialog *>(dialog)) {
+            zoom = preview->zoomFactor();
+            pages = preview->pageCount();
+            zoomShown = preview->findChild<QComboBox *>(QStringLiteral("ZoomCB"))->currentText();
+            pageCount = preview->findChild<QLabel *>(QStringLiteral("PageCountLB"))->text();
+            for (const char *name : {"PrintBtn", "CloseBtn", "FirstPageBtn", "PriorPageBtn", "NextPageBtn",
+                                     "LastPageBtn", "ZoomOutBtn", "ZoomInBtn"})
+                buttons << preview->findChild<QPushButton *>(QString::fromLatin1(name))->text();
         }
         return int(QDialog::Rejected);
     });
     preview(report);
     QCOMPARE(title, QStringLiteral("تغيب"));
     QVERIFY(modal);
+    QCOMPARE(direction, Qt::RightToLeft);
     QCOMPARE(pages, 1);
     QCOMPARE(zoom, 0.8);
+    QCOMPARE(zoomShown, QStringLiteral("80%"));
+    QCOMPARE(pageCount, QStringLiteral("من 1"));
+    QCOMPARE(buttons, (QStringList{"طباعة", "إغلاق", "الأولى", "السابقة", "التالية", "الأخيرة", "تصغير", "تكبير"}));
     QCOMPARE(lastOutput().kind, OutputKind::Preview);
     // Nothing was printed.
     QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_Report::pagesAreMadeAsTheWholeDocument()
+{
+    auto rows = std::make_shared<CountedRows>(100);
+    const Report report = longList(rows);
+    const Pagination pagination = paginate(report);
+    QCOMPARE(pagination.pageCount(), 5);               // 22 + 24 + 24 + 24 + 6
+    QVERIFY2(rows->read.isEmpty(), "paginating reads no row");
+    // A page made alone is the page of the whole document.
+    const Page fourth = makePage(report, pagination, 3);
+    QCOMPARE(rows->read.size(), 24);
+    const Document whole = layoutReport(report);
+    QCOMPARE(whole.pages.size(), 5);
+    QCOMPARE(numbersOn(fourth), numbersOn(whole.pages.at(3)));
+    QCOMPARE(numbersOn(fourth).first(), QStringLiteral("71"));
+    QCOMPARE(fourth.items.size(), whole.pages.at(3).items.size());
+    for (int i = 0; i < fourth.items.size(); ++i) {
+        QCOMPARE(fourth.items.at(i).name, whole.pages.at(3).items.at(i).name);
+        QCOMPARE(fourth.items.at(i).rect, whole.pages.at(3).items.at(i).rect);
+    }
+    QVERIFY(makePage(report, pagination, 5).items.isEmpty());
+}
+
+// The preview shows the first page having made only the pages in view,
+// and moves to the last without making those between.
+void tst_Report::previewPaintsOnlyThePagesInView()
+{
+    setRecordOutputs(false);
+    auto rows = std::make_shared<CountedRows>(2000);  // 22 + 82 x 24 + 10: 84 pages
+    const Report report = longList(rows);
+    int pages = 0;
+    QSet<int> first, last;
+    QImage lastShown;
+    QString pageShown;
+    QStringList buttons;                           // first, prior, next, last enabled
+    tk::msg::setDialogResponder([&](QDialog *dialog) {
+        auto *preview = qobject_cast<PreviewDialog *>(dialog);
+        if (!preview || !QTest::qWaitForWindowExposed(preview))
+            return int(QDialog::Rejected);
+        const auto enabled = [preview] {
+            QString out;
+            for (const char *name : {"FirstPageBtn", "PriorPageBtn", "NextPageBtn", "LastPageBtn"})
+                out += preview->findChild<QPushButton *>(QString::fromLatin1(name))->isEnabled() ? '1' : '0';
+            return out;
+        };
+        pages = preview->pageCount();
+        preview->grab();
+        first = rows->read;
+        rows->read.clear();
+        buttons << enabled();
+        QTest::mouseClick(preview->findChild<QPushButton *>(QStringLiteral("LastPageBtn")), Qt::LeftButton);
+        lastShown = preview->findChild<QWidget *>(QStringLiteral("PagesView"))->grab().toImage();
+        last = rows->read;
+        pageShown = preview->findChild<QSpinBox *>(QStringLiteral("PageEd"))->text();
+        buttons << enabled();
+        return int(QDialog::Rejected);
+    });
+    preview(report);
+    QCOMPARE(pages, 84);
+    QVERIFY2(first.contains(0) && first.size() <= 3 * 24, qPrintable(QString::number(first.size())));
+    QVERIFY2(last.contains(1999) && last.size() <= 3 * 24, qPrintable(QString::number(last.size())));
+    QCOMPARE(pageShown, QStringLiteral("84"));
+    QCOMPARE(buttons, (QStringList{"0011", "1100"}));
+    int ink = 0;
+    for (int y = 0; y < lastShown.height(); ++y)
+        for (int x = 0; x < lastShown.width(); ++x)
+            ink += qGray(lastShown.pixel(x, y)) < 64 ? 1 : 0;
+    QVERIFY2(ink > 100, "the last page shows its rows");
+    QVERIFY(lastOutput().document.pages.isEmpty());
+}
+
+// Printing from the preview sends every page, one after the other, and
+// closes it.
+void tst_Report::previewPrintsEveryPage()
+{
+    QTemporaryDir dir;
+    setPrintToFolder(dir.path());
+    setRecordOutputs(false);
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    const Report report = longList(std::make_shared<CountedRows>(60));   // 22 + 24 + 14
+    bool closed = false;
+    tk::msg::setDialogResponder([&](QDialog *dialog) {
+        if (qobject_cast<PreviewDialog *>(dialog)) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("PrintBtn")), Qt::LeftButton);
+            closed = !dialog->isVisible() && dialog->result() == QDialog::Accepted;
+        }
+        return int(QDialog::Rejected);
+    });
+    preview(report);
+    QVERIFY(closed);
+    QCOMPARE(lastOutput().kind, OutputKind::PdfFile);
+    const QStringList pages = pdftext::pagesOfPdf(lastOutput().path);
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pdftext::missingWords(pdftext::words(pages.at(0)), QStringLiteral("صف 22")).isEmpty());
+    QVERIFY(pdftext::missingWords(pdftext::words(pages.at(1)), QStringLiteral("صف 23 صف 46")).isEmpty());
+    QVERIFY(pdftext::missingWords(pdftext::words(pages.at(2)), QStringLiteral("صف 47 صف 60")).isEmpty());
+    QVERIFY(lastOutput().document.pages.isEmpty());
+}
+
+// A session keeps no pages of what it showed or printed; tests that record
+// outputs read every page.
+void tst_Report::outputsKeepPagesOnlyWhileRecorded()
+{
+    QTemporaryDir dir;
+    setPrintToFolder(dir.path());
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
+    const Report report = longList(std::make_shared<CountedRows>(30));
+    const QString path = dir.filePath(QStringLiteral("list.pdf"));
+    for (const bool recording : {false, true}) {
+        setRecordOutputs(recording);
+        const int pages = recording ? 2 : 0;
+        preview(report);
+        QCOMPARE(lastOutput().kind, OutputKind::Preview);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        QVERIFY(print(report));
+        QCOMPARE(lastOutput().kind, OutputKind::PdfFile);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        QVERIFY(writePdf(report, path));
+        QCOMPARE(lastOutput().path, path);
+        QCOMPARE(lastOutput().document.pages.size(), pages);
+        if (recording)
+            QCOMPARE(numbersOn(lastOutput().document.pages.at(1)).first(), QStringLiteral("23"));
+    }
+    // Turning recording off drops what was kept.
+    setRecordOutputs(false);
+    QVERIFY(lastOutput().document.pages.isEmpty());
 }
 
 QTEST_MAIN(tst_Report)
