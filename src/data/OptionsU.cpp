@@ -4,6 +4,8 @@
 #include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
+#include "toolkit/WindowParts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -52,11 +54,10 @@ QString &optionsPathSetting()
 // Millimetres typed in an edit, in tenths of a millimetre.
 int tenthsOfMillimetre(const QString &text)
 {
-    bool ok = false;
-    const int mm = text.trimmed().toInt(&ok);
-    if (!ok || mm > INT_MAX / 10 || mm < INT_MIN / 10)
+    const std::optional<qint64> mm = tk::parseInteger(text);
+    if (!mm || *mm > INT_MAX / 10 || *mm < INT_MIN / 10)
         return 0;
-    return mm * 10;
+    return int(*mm) * 10;
 }
 
 // The lines of the file without their ends (CRLF or LF); false when the file
@@ -118,6 +119,9 @@ void TOptionsForm::buildWidgets()
     m_ed2 = makeEdit(this, "ed2", kMargin);
     m_ToEd = makeEdit(this, "ToEd", kAddressee);
     m_DateEdit = makeEdit(this, "DateEdit", kSundayStart);
+    tk::acceptWholeNumbersOnly(m_ed1, INT_MIN / 10, INT_MAX / 10);
+    tk::acceptWholeNumbersOnly(m_ed2, INT_MIN / 10, INT_MAX / 10);
+    tk::acceptDatesOnly(m_DateEdit);
     m_SpeedButton3 = new QToolButton(this);
     m_SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     m_SpeedButton3->setText(QStringLiteral("..."));

@@ -30,6 +30,14 @@ qint64 searchNumber(const QString &text);
 void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list = nullptr,
                     const QString &listField = QString());
 
+// A plain box that holds a date (in any form parseDate reads) or nothing:
+// a text that is neither is refused when the box is left or Enter is
+// pressed, with the message that says why, and the box shows again what it
+// held before.
+void acceptDatesOnly(QLineEdit *box);
+// The same for whole numbers from `minimum` to `maximum`.
+void acceptWholeNumbersOnly(QLineEdit *box, qint64 minimum, qint64 maximum);
+
 // The search box of the record windows: a click selects its text, a double
 // click sets it to "*" (every record).
 class SearchEdit : public QLineEdit {

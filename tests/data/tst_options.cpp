@@ -46,6 +46,7 @@ private slots:
     void daysWord();
     void margins_data();
     void margins();
+    void typedBoxesRefuseWhatIsNoValue();
     void colourDialog();
     void logoButton();
     void saveChangesSignsOutAndReconnects_data() { testdb::addEngineRows(); }
@@ -328,6 +329,7 @@ void tst_Options::margins_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("tenths");
     QTest::newRow("15 mm") << "15" << 150;
+    QTest::newRow("Arabic-Indic digits") << "١٥" << 150;
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("not a number") << "1.5" << 0;
     QTest::newRow("too large") << "999999999" << 0;
@@ -344,6 +346,36 @@ void tst_Options::margins()
     setText(*form, "ed2", typed);
     QCOMPARE(form->topMargin(), tenths);
     QCOMPARE(form->leftMargin(), tenths);
+}
+
+void tst_Options::typedBoxesRefuseWhatIsNoValue()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *date = form->findChild<QLineEdit *>(QStringLiteral("DateEdit"));
+    auto *margin = form->findChild<QLineEdit *>(QStringLiteral("ed1"));
+    const auto retype = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    retype(date, QStringLiteral("٢٠١٠/٠٢/٠١"));
+    QCOMPARE(form->sundayStart(), QDate(2010, 2, 1));
+    retype(margin, QStringLiteral("١٢"));
+    QCOMPARE(form->topMargin(), 120);
+    QVERIFY(tk::msg::log().isEmpty());
+
+    retype(date, QStringLiteral("-1/03/2024"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("التاريخ المدخل غير صحيح"));
+    QCOMPARE(form->sundayStart(), QDate(2010, 2, 1));
+    retype(margin, QStringLiteral("1e2"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً"));
+    QCOMPARE(form->topMargin(), 120);
+    QCOMPARE(tk::msg::log().size(), 2);
 }
 
 void tst_Options::colourDialog()
