@@ -3,6 +3,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DatasetModel.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -293,6 +294,7 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 
 DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), DataBound(this)
 {
+    setRightToLeftText(this);
     connect(m_link, &DataLink::dataChanged, this, &DbMemo::load);
     connect(m_link, &DataLink::updateData, this, &DbMemo::updateRecord);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {

@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextOption>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVector>
@@ -167,6 +169,14 @@ QToolButton *dateButton(const QString &name, QWidget *parent)
     button->setText(QStringLiteral("..."));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+void setRightToLeftText(QPlainTextEdit *box)
+{
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    box->document()->setDefaultTextOption(option);
 }
 
 void keepColoursWhenDisabled(QWidget *widget)

@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -61,6 +62,9 @@ QLabel *panelTitle(const QString &text, QWidget *parent);
 DbNavigator *moveNavigator(const QString &name, QWidget *parent);
 // The "..." button beside a date edit (it opens the date window).
 QToolButton *dateButton(const QString &name, QWidget *parent);
+// A multi-line box whose lines read right to left and stand at its right
+// edge, as Arabic text does (English lines too).
+void setRightToLeftText(QPlainTextEdit *box);
 // A panel disabled only to show records keeps its ordinary colours.
 void keepColoursWhenDisabled(QWidget *widget);
 

@@ -5,6 +5,8 @@
 #include "TestDb.h"
 
 #include <QHeaderView>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,6 +39,7 @@ private slots:
     void editOnEmptyDatasetInserts();
     void typedEntriesAreReadOrRefused();
     void textBoxesStopAtColumnWidth();
+    void memoStandsAtTheRight();
     void lookupComboWritesKeyAndShowsName();
     void lookupFollowsListFilterAndClears();
     void lookupListMovesItsListWithoutField();
@@ -263,6 +266,22 @@ void tst_DbControls::typedEntriesAreReadOrRefused()
     tk::setShortDateFormat(QString());
 }
 
+void tst_DbControls::memoStandsAtTheRight()
+{
+    auto *memo = new tk::DbMemo(emp, "EName", window);
+    memo->resize(300, 100);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QTextLayout *layout = memo->document()->firstBlock().layout();
+    QVERIFY(layout && layout->lineCount() == 1);
+    const QRectF line = layout->lineAt(0).naturalTextRect();
+    const qreal width = memo->document()->textWidth() > 0 ? memo->document()->textWidth()
+                                                          : memo->viewport()->width();
+    // The text ends at the right edge, far from the left one.
+    QVERIFY2(width - line.right() < 12, qPrintable(QString::number(width - line.right())));
+    QVERIFY(line.left() > width / 2);
+}
+
 void tst_DbControls::textBoxesStopAtColumnWidth()
 {
     // ename holds 30 characters on both engines.
@@ -279,7 +298,7 @@ void tst_DbControls::textBoxesStopAtColumnWidth()
     memo->selectAll();
     type(memo, QString("abc"));
     memo->moveCursor(QTextCursor::Start);
-    memo->moveCursor(QTextCursor::Right);
+    memo->moveCursor(QTextCursor::NextCharacter);
     memo->insertPlainText(QString(50, QChar(u'x')));
     QCOMPARE(memo->toPlainText(), QString("a") + QString(27, QChar(u'x')) + QString("bc"));
     QVERIFY2(emp->post(), qPrintable(emp->lastError()));
