@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/Schema.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -338,6 +339,11 @@ const QString kNothingRestored = QStringLiteral("خطأ لم يتم استرجا
 
 bool TDataForm::BackUp(const QString &fileName)
 {
+    // The file system would take the name only up to a NUL.
+    if (tk::hasForbiddenCharacter(fileName)) {
+        tk::msg::error(tk::badFileNameMessage());
+        return false;
+    }
     // An account being edited goes into the copy as it stands.
     if (UserTB().isEditing())
         UserTB().post();
@@ -352,6 +358,10 @@ bool TDataForm::BackUp(const QString &fileName)
 TDataForm::RestoreResult TDataForm::Restore(const QString &fileName,
                                             const std::function<bool()> &passwordGate)
 {
+    if (tk::hasForbiddenCharacter(fileName)) {
+        tk::msg::error(tk::badFileNameMessage());
+        return RestoreResult::Refused;
+    }
     if (passwordGate && !passwordGate()) {
         tk::msg::error(kNothingRestored);
         return RestoreResult::Refused;

@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/DateU.h"
+#include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
@@ -11,7 +12,6 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -391,14 +391,14 @@ bool TOptionsForm::applyLogo(bool reportFailure)
 
 void TOptionsForm::Button2Click()
 {
-    QFileDialog dialog(this, QStringLiteral("شعار صفحة البداية"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("الصور (*.png *.jpg *.jpeg *.bmp *.gif);;كل الملفات (*)"));
-    const bool chosen = tk::msg::exec(&dialog) == QDialog::Accepted
-                        && !dialog.selectedFiles().isEmpty();
+    tk::FileDialog dialog(this, QStringLiteral("شعار صفحة البداية"), tk::FileDialog::Mode::Open);
+    dialog.addFilter(QStringLiteral("الصور"), {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                                               QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
+                                               QStringLiteral("*.gif")});
+    dialog.addFilter(QStringLiteral("كل الملفات"), {QStringLiteral("*")});
+    const bool chosen = tk::msg::exec(&dialog) == QDialog::Accepted && !dialog.selectedFile().isEmpty();
     if (chosen) {
-        m_LogoLB->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        m_LogoLB->setText(QDir::toNativeSeparators(dialog.selectedFile()));
         applyLogo(true);
         return;
     }

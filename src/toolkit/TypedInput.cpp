@@ -280,6 +280,8 @@ QString textTooLongMessage(int maximum)
 
 QString badCharacterMessage() { return QStringLiteral("النص المدخل يحتوي على حرف غير مسموح به"); }
 
+QString badFileNameMessage() { return QStringLiteral("اسم الملف غير صحيح"); }
+
 bool hasForbiddenCharacter(const QString &text) { return text.contains(QChar(u'\0')); }
 
 } // namespace tk

@@ -58,6 +58,8 @@ QString numberOutOfRangeMessage(qint64 minimum, qint64 maximum);
 QString textTooLongMessage(int maximum);
 // A text holding a character that cannot be stored (NUL).
 QString badCharacterMessage();
+// A file name holding a character no file name may hold (NUL).
+QString badFileNameMessage();
 // Whether a text holds a character that no column stores (NUL).
 bool hasForbiddenCharacter(const QString &text);
 

@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QFileDialog>
+#include "toolkit/FileDialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -418,8 +418,10 @@ void tst_Options::logoButton()
     tk::msg::setDialogResponder([&choose](QDialog *d) {
         if (choose.isEmpty())
             return int(QDialog::Rejected);
-        qobject_cast<QFileDialog *>(d)->selectFile(choose);
-        return int(QDialog::Accepted);
+        auto *files = qobject_cast<tk::FileDialog *>(d);
+        files->selectFile(choose);
+        files->accept();
+        return files->result();
     });
 
     // Cancelled on a fresh install: no logo, no message.
