@@ -2,6 +2,7 @@
 // the main window closes.
 #include "shell/MainU.h"
 #include "app/Program.h"
+#include "toolkit/Application.h"
 #include "toolkit/Form.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("staffrec"));
-    QApplication::setLayoutDirection(Qt::RightToLeft);
+    tk::setUpApplication();
 
     createWindows();
     tk::showMaximizedFront(MainForm);

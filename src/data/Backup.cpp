@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 
 #include <QCollator>
 #include <QDebug>
@@ -537,6 +538,11 @@ const QString kNothingRestored = QStringLiteral("خطأ لم يتم استرجا
 
 bool TDataForm::BackUp(const QString &fileName)
 {
+    // The file system would take the name only up to a NUL.
+    if (tk::hasForbiddenCharacter(fileName)) {
+        tk::msg::error(tk::badFileNameMessage());
+        return false;
+    }
     // An account being edited goes into the copy as it stands.
     if (UserTB().isEditing())
         UserTB().post();
@@ -551,6 +557,10 @@ bool TDataForm::BackUp(const QString &fileName)
 TDataForm::RestoreResult TDataForm::Restore(const QString &fileName,
                                             const std::function<bool()> &passwordGate)
 {
+    if (tk::hasForbiddenCharacter(fileName)) {
+        tk::msg::error(tk::badFileNameMessage());
+        return RestoreResult::Refused;
+    }
     // Whoever asks, only an administrator's restore replaces the catalog.
     if (!m_session.isAdmin() || (passwordGate && !passwordGate())) {
         tk::msg::error(kNothingRestored);

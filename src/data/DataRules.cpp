@@ -9,36 +9,16 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <initializer_list>
+#include <limits>
 #include <utility>
 
 namespace {
 
-const QString kBadDateText = QStringLiteral("التاريخ المدخل غير صحيح");
+const QString kBadMilitaryNumber = QStringLiteral("الرقم العسكري يجب أن يكون رقماً صحيحاً أكبر من صفر");
 
 const QString kEmployeePostError = QStringLiteral("خطأ في إضافة الموظف، قد يكون السبب أن")
     + QStringLiteral("\n\r") + QStringLiteral(" رقم الموظف موجود سابقاً") + QStringLiteral("\n\r")
     + QStringLiteral("أو نقص في البيانات المدخلة");
-
-// Typed dates: an empty entry clears the field; a text that is no date is
-// refused with a message and the field keeps its value.
-bool setTypedDate(tk::Dataset &dataset, const QString &field, const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return dataset.setValue(field, QVariant());
-    const QDate date = TextToDate(text);
-    if (!date.isValid()) {
-        tk::msg::error(kBadDateText);
-        return false;
-    }
-    return dataset.setValue(field, date);
-}
-
-void installTypedDates(std::initializer_list<std::pair<tk::Dataset *, QStringList>> fields)
-{
-    for (const auto &[dataset, names] : fields)
-        for (const QString &name : names)
-            dataset->onSetText(name, setTypedDate);
-}
 
 // Last day = first day + days - 1; the day of return is the day after,
 // moved from a Friday or a Saturday on to the Sunday. Without a first day or
@@ -116,15 +96,9 @@ void TDataForm::InstallRules()
         return tk::Dataset::PostErrorAction::Fail;
     });
 
-    installTypedDates({
-        {&VacTB(), {"VFrom", "BackDate", "OrderDate", "BackOrderDate"}},
-        {&BadelTB(), {"FromD", "ToD"}},
-        {&DoraTB(), {"OrderDate", "FromDate", "ToDate", "BackDate"}},
-        {&NotInTb(),
-         {"NotInOrderDate", "FromDate", "ToDate", "ApprovalDate", "BackOrderDate", "BackDate",
-          "BackApprovDate"}},
-        {&EmpTB(), {"LastPromotionDate", "AppointDate", "RetireDate", "BirthDate", "CerDate"}},
-    });
+    // Typed dates and numbers take the toolkit's one reading (every date
+    // field alike); a military number is a positive whole number.
+    EmpTB().setFieldRange(QStringLiteral("ID"), 1, std::numeric_limits<qint32>::max(), kBadMilitaryNumber);
 }
 
 void TDataForm::VacTBAfterPost()

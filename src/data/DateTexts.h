@@ -1,10 +1,11 @@
 #pragma once
-// Date texts shown, stored and printed by every window, and the one place
-// that knows the user's short date format.
+// Date texts shown, stored and printed by every window.
 
 #include <QChar>
 #include <QDate>
 #include <QString>
+
+#include "toolkit/TypedInput.h"
 
 // "yyyy/mm/dd" with two-digit month and day, always "/": 2009/03/05.
 QString GregorianDateText(const QDate &date);
@@ -20,21 +21,15 @@ QString SqlDateText(const QDate &date);
 // RangeName of sql1's current row, else its Profession, else "".
 QString RankOrProfession();
 
-// A typed date. Blanks and hyphens count as the date separator; the parts
-// are read in the order of the user's short date format. Invalid when the
-// text is no date (empty text included).
+// A typed date, read as every date box reads it (tk::parseDate): year first
+// as the program shows dates, or the user's short date form. Invalid when
+// the text is no date (empty text included) or lies outside 1900 to 2099.
 QDate TextToDate(const QString &text);
-// Whether the text has a blank or a hyphen that TextToDate reads as the
-// separator: such an entry that still does not convert is refused with a
-// message; other texts that do not convert are not.
-bool dateTextHasBlankOrHyphen(const QString &text);
 // The short-date text of a date for plain edits ("" for an invalid date).
 QString DateToShortText(const QDate &date);
 
-// The user's short date format as a Qt date format with a four-digit year,
-// e.g. "dd/MM/yyyy" or "M/d/yyyy"; read once from the system locale.
-QString shortDateFormat();
-QChar dateSeparator();
-// Pins the format (tests; a user setting). An empty text goes back to the
-// system locale. Any Qt short date format is accepted and normalised.
-void setShortDateFormat(const QString &format);
+// The user's short date format (kept by the toolkit, which reads typed
+// dates in its order).
+using tk::dateSeparator;
+using tk::setShortDateFormat;
+using tk::shortDateFormat;

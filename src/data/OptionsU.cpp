@@ -4,13 +4,15 @@
 #include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "toolkit/Files.h"
+#include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
+#include "toolkit/WindowParts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -53,11 +55,10 @@ QString &optionsPathSetting()
 // Millimetres typed in an edit, in tenths of a millimetre.
 int tenthsOfMillimetre(const QString &text)
 {
-    bool ok = false;
-    const int mm = text.trimmed().toInt(&ok);
-    if (!ok || mm > INT_MAX / 10 || mm < INT_MIN / 10)
+    const std::optional<qint64> mm = tk::parseInteger(text);
+    if (!mm || *mm > INT_MAX / 10 || *mm < INT_MIN / 10)
         return 0;
-    return mm * 10;
+    return int(*mm) * 10;
 }
 
 // Fifteen short lines; anything larger is no options file of ours.
@@ -124,6 +125,9 @@ void TOptionsForm::buildWidgets()
     m_ed2 = makeEdit(this, "ed2", kMargin);
     m_ToEd = makeEdit(this, "ToEd", kAddressee);
     m_DateEdit = makeEdit(this, "DateEdit", kSundayStart);
+    tk::acceptWholeNumbersOnly(m_ed1, INT_MIN / 10, INT_MAX / 10);
+    tk::acceptWholeNumbersOnly(m_ed2, INT_MIN / 10, INT_MAX / 10);
+    tk::acceptDatesOnly(m_DateEdit);
     m_SpeedButton3 = new QToolButton(this);
     m_SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     m_SpeedButton3->setText(QStringLiteral("..."));
@@ -407,14 +411,14 @@ bool TOptionsForm::applyLogo(bool reportFailure)
 
 void TOptionsForm::Button2Click()
 {
-    QFileDialog dialog(this, QStringLiteral("شعار صفحة البداية"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("الصور (*.png *.jpg *.jpeg *.bmp *.gif);;كل الملفات (*)"));
-    const bool chosen = tk::msg::exec(&dialog) == QDialog::Accepted
-                        && !dialog.selectedFiles().isEmpty();
+    tk::FileDialog dialog(this, QStringLiteral("شعار صفحة البداية"), tk::FileDialog::Mode::Open);
+    dialog.addFilter(QStringLiteral("الصور"), {QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                                               QStringLiteral("*.jpeg"), QStringLiteral("*.bmp"),
+                                               QStringLiteral("*.gif")});
+    dialog.addFilter(QStringLiteral("كل الملفات"), {QStringLiteral("*")});
+    const bool chosen = tk::msg::exec(&dialog) == QDialog::Accepted && !dialog.selectedFile().isEmpty();
     if (chosen) {
-        m_LogoLB->setText(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
+        m_LogoLB->setText(QDir::toNativeSeparators(dialog.selectedFile()));
         applyLogo(true);
         return;
     }

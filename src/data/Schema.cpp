@@ -460,7 +460,7 @@ QDate readDate(const QVariant &value)
     const QRegularExpressionMatch m = iso.match(text);
     if (m.hasMatch())
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    return TextToDate(text);
+    return tk::readDateText(text);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
+#include "toolkit/WindowParts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -114,11 +116,13 @@ void TAddBalanceForm::buildWidgets()
 
     m_DaysEd = new QLineEdit(QStringLiteral("1"), this);
     m_DaysEd->setObjectName(QStringLiteral("DaysEd"));
+    tk::acceptWholeNumbersOnly(m_DaysEd, -32768, 32767);
     form->addRow(QStringLiteral("الرصيد المضاف"), m_DaysEd);
 
     auto *dateRow = new QHBoxLayout;
     m_DateED = new QLineEdit(this);
     m_DateED->setObjectName(QStringLiteral("DateED"));
+    tk::acceptDatesOnly(m_DateED);
     m_DateBtn = new QToolButton(this);
     m_DateBtn->setObjectName(QStringLiteral("DateBtn"));
     m_DateBtn->setText(QStringLiteral("..."));
@@ -236,15 +240,22 @@ bool TAddBalanceForm::SaveBalance()
 
 bool TAddBalanceForm::insertBalances()
 {
-    bool isNumber = false;
-    const int days = m_DaysEd->text().trimmed().toInt(&isNumber);
-    if (!isNumber) {
-        tk::msg::error(QStringLiteral("'%1' ليس عدداً صحيحاً").arg(m_DaysEd->text()));
+    // The same reading as every other number and date box; balance days
+    // are a small whole number (a deduction is negative).
+    QString refusal;
+    const std::optional<qint64> days = tk::parseInteger(m_DaysEd->text(), &refusal);
+    if (!days || *days < -32768 || *days > 32767) {
+        tk::msg::error(days ? tk::numberOutOfRangeMessage(-32768, 32767)
+                            : refusal.isEmpty() ? tk::badNumberMessage() : refusal);
         return false;
     }
-    const QDate date = TextToDate(m_DateED->text());
+    const QDate date = tk::parseDate(m_DateED->text(), &refusal);
     if (!date.isValid()) {
-        tk::msg::error(QStringLiteral("'%1' ليس تاريخاً صحيحاً").arg(m_DateED->text()));
+        tk::msg::error(refusal.isEmpty() ? tk::badDateMessage() : refusal);
+        return false;
+    }
+    if (tk::hasForbiddenCharacter(m_WhyEd->text())) {
+        tk::msg::error(tk::badCharacterMessage());
         return false;
     }
     const QVariant type = currentKey(*m_VacTypes, QStringLiteral("VacTID"));
@@ -254,7 +265,7 @@ bool TAddBalanceForm::insertBalances()
     }
 
     QString sql = kInsert;
-    QVariantList params{type, days, m_WhyEd->text(), date};
+    QVariantList params{type, int(*days), m_WhyEd->text(), date};
     switch (scope()) {
     case All:
         sql += kAllServing;

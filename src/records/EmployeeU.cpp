@@ -11,11 +11,11 @@
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
 #include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -1113,11 +1113,12 @@ void TEmployeeForm::FileBtnClick()
 {
     if (!isAdmin())
         return;
-    QFileDialog dialog(this, QStringLiteral("الصورة"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("الصور (*.bmp *.jpg *.jpeg *.png *.gif)"));
-    if (tk::msg::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = tk::FileDialog::choose(
+        this, QStringLiteral("الصورة"), tk::FileDialog::Mode::Open, QStringLiteral("الصور"),
+        {QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
+         QStringLiteral("*.gif")});
+    if (file.isEmpty())
         return;
-    if (!m_DBImage1->loadFromFile(dialog.selectedFiles().constFirst()))
+    if (!m_DBImage1->loadFromFile(file))
         tk::msg::error(kBadPictureFile);
 }

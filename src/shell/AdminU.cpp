@@ -8,11 +8,11 @@
 #include "shell/ProDlgs.h"
 #include "shell/ProUrl.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
@@ -38,18 +38,12 @@ std::function<void(const QString &, const QStringList &)> &programStarter()
 }
 
 // The save or open dialog for backup files; empty when nothing was chosen.
-QString chooseBackupFile(QWidget *parent, QFileDialog::AcceptMode mode)
+QString chooseBackupFile(QWidget *parent, tk::FileDialog::Mode mode)
 {
-    const bool save = mode == QFileDialog::AcceptSave;
-    QFileDialog dialog(parent, save ? QStringLiteral("نسخ احتياطي") : QStringLiteral("استرجاع النسخة الاحتياطية"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(mode);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(QStringLiteral("*.bak"));
-    dialog.setDefaultSuffix(QStringLiteral("bak"));
-    if (tk::msg::exec(&dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const bool save = mode == tk::FileDialog::Mode::Save;
+    return tk::FileDialog::choose(parent, save ? QStringLiteral("نسخ احتياطي") : QStringLiteral("استرجاع النسخة الاحتياطية"),
+                                  mode, QStringLiteral("النسخ الاحتياطية"), {QStringLiteral("*.bak")},
+                                  QStringLiteral("bak"));
 }
 
 // The account that last confirmed emptying the database. Its row goes with
@@ -143,7 +137,7 @@ void TMainForm::N28Click()
 {
     if (!DataForm)
         return;
-    const QString file = chooseBackupFile(this, QFileDialog::AcceptSave);
+    const QString file = chooseBackupFile(this, tk::FileDialog::Mode::Save);
     if (!file.isEmpty())
         DataForm->BackUp(file);
 }
@@ -156,7 +150,7 @@ void TMainForm::RestoreMClick()
     }
     if (!DataForm)
         return;
-    const QString file = chooseBackupFile(this, QFileDialog::AcceptOpen);
+    const QString file = chooseBackupFile(this, tk::FileDialog::Mode::Open);
     if (file.isEmpty())
         return;
     if (!QFileInfo(file).isFile()) {

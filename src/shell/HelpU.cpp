@@ -1,10 +1,11 @@
 #include "shell/HelpU.h"
 
+#include "toolkit/WindowParts.h"
+
 #include <QBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QTextOption>
 #include <QToolButton>
 
 THelpForm *HelpForm = nullptr;
@@ -69,11 +70,7 @@ void THelpForm::buildWidgets()
     m_Memo1->setReadOnly(true);
     m_Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Every line right to left, the English ones too.
-    QTextOption option = m_Memo1->document()->defaultTextOption();
-    option.setTextDirection(Qt::RightToLeft);
-    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    m_Memo1->document()->setDefaultTextOption(option);
+    tk::setRightToLeftText(m_Memo1);
     QStringList lines;
     for (const char *line : kSteps)
         lines << QString::fromUtf8(line);

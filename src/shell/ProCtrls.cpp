@@ -337,6 +337,8 @@ void TProCustomLabel::leaveEvent(QEvent *event)
 void TProCustomLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    // A painter reads text in the program's direction, not the label's.
+    painter.setLayoutDirection(layoutDirection());
     painter.setFont(font());
     const QRect client = contentsRect();
     if (!m_transparent)

@@ -110,6 +110,7 @@ bool TProPasswordDialog::Execute()
     }
 
     form->setFont(m_parentFont && ownerWidget ? ownerWidget->font() : m_font);
+    form->fitLabelToFont();
     form->scaleToScreen();
     form->centreOnScreen();
     playSound();
@@ -173,8 +174,7 @@ TPasswordForm::TPasswordForm(QWidget *parent) : TCommonDialogForm(parent, QSize(
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("PasswordEdit"));
     m_edit->setGeometry(77, 39, 162, 21);
-    m_edit->setEchoMode(QLineEdit::Password);
-    m_edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));   // "*"
+    m_edit->setEchoMode(QLineEdit::Password);   // "*" for each character (the program's style)
 
     m_label = new TProLabel(QStringLiteral("&Enter password:"), this);
     m_label->setObjectName(QStringLiteral("PasswordLabel"));
@@ -201,6 +201,15 @@ TPasswordForm::TPasswordForm(QWidget *parent) : TCommonDialogForm(parent, QSize(
     setTabOrder(m_cancel, m_help);
 
     connect(m_edit, &QLineEdit::textChanged, this, &TPasswordForm::EditChange);
+}
+
+void TPasswordForm::fitLabelToFont()
+{
+    // The label's design height holds an 8-point line; a larger font grows
+    // it upwards, so that it still ends just above the password box.
+    const QRect design(77, 22, 162, 15);
+    const int height = qMax(design.height(), m_label->fontMetrics().height() + 2);
+    m_label->setGeometry(design.x(), design.bottom() + 1 - height, design.width(), height);
 }
 
 void TPasswordForm::EditChange()

@@ -100,6 +100,8 @@ public:
     void setAllowEmptyPassword(bool allow) { m_allowEmpty = allow; }
     // OK is enabled while the box holds text or an empty one is allowed.
     void EditChange();
+    // Gives the label the height of a line in the window's font.
+    void fitLabelToFont();
 
 private:
     TProLabel *m_label = nullptr;

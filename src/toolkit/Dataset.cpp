@@ -2,6 +2,8 @@
 
 #include "FilterExpr.h"
 #include "Failures.h"
+#include "Messages.h"
+#include "TypedInput.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -13,7 +15,9 @@
 #include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <limits>
 #include <optional>
+#include <tuple>
 
 namespace tk {
 
@@ -26,6 +30,8 @@ struct FieldMeta {
     std::optional<QString> format;
     std::optional<bool> visible;
     std::optional<Qt::Alignment> alignment;
+    std::optional<std::pair<qint64, qint64>> range;
+    QString rangeMessage;
 };
 
 QSet<QString> &dateNames()
@@ -63,6 +69,25 @@ QMetaType::Type sqliteDeclaredType(const QString &decl)
     if (t.startsWith(QLatin1String("bool")))
         return QMetaType::Bool;
     return QMetaType::QString;
+}
+
+// What an integer column holds, by its declared type (SQLite) or the
+// engine's type number (PostgreSQL: 21 int2, 23 int4, 20 int8).
+std::pair<qint64, qint64> integerRange(const QString &declared, int engineTypeId, bool postgres)
+{
+    constexpr std::pair<qint64, qint64> small{-32768, 32767};
+    constexpr std::pair<qint64, qint64> normal{std::numeric_limits<qint32>::min(),
+                                               std::numeric_limits<qint32>::max()};
+    constexpr std::pair<qint64, qint64> big{std::numeric_limits<qint64>::min(),
+                                            std::numeric_limits<qint64>::max()};
+    if (postgres)
+        return engineTypeId == 21 ? small : engineTypeId == 23 ? normal : big;
+    const QString t = declared.toLower();
+    if (t.contains(QLatin1String("smallint")) || t.contains(QLatin1String("tinyint")))
+        return small;
+    if (t.contains(QLatin1String("bigint")) || t.isEmpty() || t == QLatin1String("integer"))
+        return big;   // an SQLite integer key holds 64 bits
+    return normal;
 }
 
 QMetaType::Type valueType(const QVariant &v)
@@ -246,6 +271,7 @@ struct Dataset::Private {
     TableInfo described;              // the table as the catalogue describes it
 
     QVector<FieldInfo> fields;
+    QVector<std::pair<qint64, qint64>> columnRanges;   // per field: what an integer column holds
     QHash<QString, int> index;        // lower-case name -> first column of that name
     FieldInfo dummy;
     QHash<QString, FieldMeta> meta;   // lower-case name
@@ -431,6 +457,11 @@ struct Dataset::Private {
             f.visible = *it->visible;
         if (it->alignment)
             f.alignment = *it->alignment;
+        if (it->range && isIntegerType(f.type)) {
+            f.minimum = qMax(f.minimum, it->range->first);
+            f.maximum = qMin(f.maximum, it->range->second);
+            f.rangeMessage = it->rangeMessage;
+        }
     }
 
     // Values as the program sees them: dates as QDate, whatever the engine.
@@ -785,7 +816,6 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
         if (f.isDate)
             f.type = QMetaType::QDate;
         f.readOnly = table.isEmpty();
-        applyMeta(f);
         const QString key = f.name.toLower();
         if (!index.contains(key))
             index.insert(key, i);
@@ -817,9 +847,17 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
         }
     }
     // Drivers report byte sizes for other types (4 for a PostgreSQL int or date).
-    for (FieldInfo &f : fields)
+    columnRanges.fill({0, 0}, fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        FieldInfo &f = fields[i];
         if (f.type != QMetaType::QString || f.isDate)
             f.size = 0;
+        if (isIntegerType(f.type)) {
+            columnRanges[i] = integerRange(declared.value(f.name.toLower()), rec.field(i).typeID(), !sqlite());
+            std::tie(f.minimum, f.maximum) = columnRanges.at(i);
+        }
+        applyMeta(f);
+    }
     return true;
 }
 
@@ -1137,6 +1175,19 @@ void Dataset::setFieldAlignment(const QString &field, Qt::Alignment alignment)
         fieldInfo(field).alignment = alignment;
 }
 
+void Dataset::setFieldRange(const QString &field, qint64 minimum, qint64 maximum, const QString &message)
+{
+    FieldMeta &m = d->meta[field.toLower()];
+    m.range = std::make_pair(minimum, maximum);
+    m.rangeMessage = message;
+    const int i = fieldIndex(field);
+    if (i >= 0) {
+        FieldInfo &f = d->fields[i];
+        std::tie(f.minimum, f.maximum) = d->columnRanges.value(i);
+        d->applyMeta(f);
+    }
+}
+
 void Dataset::setAllAlignment(Qt::Alignment alignment)
 {
     d->allAlignment = alignment;
@@ -1316,31 +1367,45 @@ bool Dataset::setText(const QString &field, const QString &text)
     const auto hook = d->textHooks.constFind(d->fields.at(i).name.toLower());
     if (hook != d->textHooks.constEnd())
         return (*hook)(*this, d->fields.at(i).name, text);
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return setValue(field, QVariant());
+
     const FieldInfo &f = d->fields.at(i);
-    if (f.isDate) {
-        const QDate date = FilterExpr::toDate(t);
-        if (!date.isValid() || t.size() != 10) {
-            d->setError(QStringLiteral("\"%1\" is not a date").arg(text));
-            return false;
-        }
-        return setValue(field, date);
-    }
-    if (isIntegerType(f.type) || isFloatType(f.type)) {
+    QString refusal;
+    QVariant value;
+    if (hasForbiddenCharacter(text)) {
+        refusal = badCharacterMessage();
+    } else if (text.trimmed().isEmpty() && f.type != QMetaType::QString) {
+        value = QVariant();
+    } else if (f.isDate) {
+        value = parseDate(text, &refusal);
+    } else if (isIntegerType(f.type)) {
+        const std::optional<qint64> n = parseInteger(text, &refusal);
+        if (n && (*n < f.minimum || *n > f.maximum))
+            refusal = f.rangeMessage.isEmpty() ? numberOutOfRangeMessage(f.minimum, f.maximum) : f.rangeMessage;
+        else if (n)
+            value = *n;
+    } else if (isFloatType(f.type)) {
         bool ok = false;
-        if (isIntegerType(f.type))
-            t.toLongLong(&ok);
+        const double number = latinDigits(text.trimmed()).toDouble(&ok);
+        if (ok)
+            value = number;
         else
-            t.toDouble(&ok);
-        if (!ok) {
-            d->setError(QStringLiteral("\"%1\" is not a number").arg(text));
-            return false;
-        }
-        return setValue(field, t);
+            refusal = badNumberMessage();
+    } else if (f.type == QMetaType::QString) {
+        if (text.trimmed().isEmpty())
+            value = QVariant();
+        else if (f.size > 0 && text.size() > f.size)
+            refusal = textTooLongMessage(f.size);
+        else
+            value = text;
+    } else {
+        value = text;
     }
-    return setValue(field, text);
+    if (!refusal.isEmpty()) {
+        d->setError(refusal);
+        msg::error(refusal);
+        return false;
+    }
+    return setValue(field, value);
 }
 
 // ---- editing -----------------------------------------------------------------

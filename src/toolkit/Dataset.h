@@ -40,6 +40,11 @@ struct FieldInfo {
     bool visible = true;                 // shown by grids
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
     int size = 0;                        // width of a text column where known (bounds edits); 0 otherwise
+    // Whole numbers typed into an integer field lie in [minimum, maximum]:
+    // the column's width, or what setFieldRange narrows it to.
+    qint64 minimum = 0;
+    qint64 maximum = 0;
+    QString rangeMessage;                // said when a typed number is outside; empty: a plain one
 };
 
 class Dataset : public QObject {
@@ -156,6 +161,9 @@ public:
     void setFieldVisible(const QString &field, bool visible);
     void setFieldAlignment(const QString &field, Qt::Alignment alignment);
     void setAllAlignment(Qt::Alignment alignment);
+    // Typed whole numbers outside [minimum, maximum] are refused with
+    // `message` (empty: a plain message naming the range).
+    void setFieldRange(const QString &field, qint64 minimum, qint64 maximum, const QString &message = QString());
 
     QVariant value(const QString &field) const;         // current row; invalid when none
     QVariant value(int visibleRow, const QString &field) const;
@@ -178,7 +186,12 @@ public:
     bool setValue(const QString &field, const QVariant &value);
     bool clearValue(const QString &field) { return setValue(field, QVariant()); }
     // Text typed by a user: the field's set-text hook decides, else the
-    // default conversion for the field's type (dates: ISO or yyyy/mm/dd).
+    // default conversion for the field's type, the one every box shares
+    // (TypedInput.h): dates in the forms parseDate reads, whole numbers
+    // within the field's range, texts no longer than the column without a
+    // NUL. An empty text clears the field. A refused text leaves the field
+    // as it was, says why in a message box and in lastError(), and false
+    // comes back.
     bool setText(const QString &field, const QString &text);
 
     // ---- editing ------------------------------------------------------

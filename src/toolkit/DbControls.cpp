@@ -3,6 +3,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DatasetModel.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QBuffer>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QTextCursor>
 #include <QToolButton>
 
 namespace tk {
@@ -212,14 +214,6 @@ bool DataLink::writeText(const QString &text)
 
 // ==== DbEdit ================================================================
 
-namespace {
-QString &dateEditFormatStore()
-{
-    static QString format;
-    return format;
-}
-} // namespace
-
 DbEdit::DbEdit(QWidget *parent) : QLineEdit(parent), DataBound(this)
 {
     connect(m_link, &DataLink::dataChanged, this, &DbEdit::load);
@@ -238,21 +232,7 @@ DbEdit::DbEdit(Dataset *dataset, const QString &field, QWidget *parent) : DbEdit
     bind(dataset, field);
 }
 
-void DbEdit::setDateEditFormat(const QString &qtFormat) { dateEditFormatStore() = qtFormat; }
-QString DbEdit::dateEditFormat() { return dateEditFormatStore(); }
 void DbEdit::setReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
-
-QString DbEdit::shownText() const
-{
-    if (hasFocus() && !dateEditFormat().isEmpty() && m_link->active()) {
-        Dataset *ds = m_link->dataset();
-        if (ds->fieldInfo(m_link->fieldName()).isDate) {
-            const QDate date = ds->asDate(m_link->fieldName());
-            return date.isValid() ? date.toString(dateEditFormat()) : QString();
-        }
-    }
-    return m_link->displayText();
-}
 
 void DbEdit::load()
 {
@@ -261,7 +241,7 @@ void DbEdit::load()
     DataLink::Loading loading(m_link);
     const int size = m_link->fieldSize();
     setMaxLength(size > 0 ? size : 32767);
-    setText(shownText());
+    setText(m_link->displayText());
     setCursorPosition(0);
     QLineEdit::setReadOnly(m_link->showsReadOnly());
     m_link->setModified(false);
@@ -294,7 +274,7 @@ void DbEdit::keyPressEvent(QKeyEvent *event)
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    if (!m_link->isModified() && text() != shownText()) {
+    if (!m_link->isModified() && text() != m_link->displayText()) {
         load();
         if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason
             || event->reason() == Qt::ShortcutFocusReason)
@@ -306,7 +286,7 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
     updateRecord();
-    if (!m_link->isModified() && text() != shownText())
+    if (!m_link->isModified() && text() != m_link->displayText())
         load();
 }
 
@@ -314,9 +294,12 @@ void DbEdit::focusOutEvent(QFocusEvent *event)
 
 DbMemo::DbMemo(QWidget *parent) : QPlainTextEdit(parent), DataBound(this)
 {
+    setRightToLeftText(this);
     connect(m_link, &DataLink::dataChanged, this, &DbMemo::load);
     connect(m_link, &DataLink::updateData, this, &DbMemo::updateRecord);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_link->isLoading())
+            keepWithinSize();
         m_link->textChangedByUser(toPlainText(), [this](const QString &t) {
             if (toPlainText() != t)
                 setPlainText(t);
@@ -344,6 +327,26 @@ void DbMemo::load()
 }
 
 bool DbMemo::updateRecord() { return m_link->writeText(toPlainText()); }
+
+void DbMemo::keepWithinSize()
+{
+    // What was just typed or pasted sits before the cursor: the part that
+    // does not fit goes, what was there stays.
+    const int size = m_link->fieldSize();
+    const int excess = size > 0 ? int(toPlainText().size()) - size : 0;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor = textCursor();
+    const int end = cursor.position();
+    cursor.setPosition(qMax(0, end - excess));
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (toPlainText().size() > size) {      // the cursor stood too near the start
+        cursor.movePosition(QTextCursor::End);
+        cursor.setPosition(size, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+}
 
 void DbMemo::keyPressEvent(QKeyEvent *event)
 {

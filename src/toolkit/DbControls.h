@@ -144,12 +144,6 @@ public:
     // Shows the field's value again, dropping typed text.
     void reset();
 
-    // While an edit has the focus a date shows in this Qt format (the
-    // user's short date format, which typed dates are read in) rather than
-    // its display format. Empty: the display format throughout.
-    static void setDateEditFormat(const QString &qtFormat);
-    static QString dateEditFormat();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -157,7 +151,6 @@ protected:
 
 private:
     void load();
-    QString shownText() const;
 };
 
 class DbMemo : public QPlainTextEdit, public DataBound {
@@ -175,6 +168,8 @@ protected:
 
 private:
     void load();
+    // A text field's memo stops at the column's width, as an edit does.
+    void keepWithinSize();
 };
 
 // Ticked stores 1, cleared stores 0; null shows cleared.

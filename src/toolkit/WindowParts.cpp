@@ -5,13 +5,19 @@
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextOption>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QVector>
+
+#include <functional>
 
 namespace tk {
 
@@ -46,6 +52,70 @@ void filterByNumber(const QString &text, Dataset &records, const QString &field,
     records.setFiltered(!all);
     if (list)
         list->setFiltered(!all);
+}
+
+namespace {
+
+// Keeps a plain box to what `refusal` accepts (an empty refusal).
+class TypedBoxGuard : public QObject {
+public:
+    TypedBoxGuard(QLineEdit *box, std::function<QString(const QString &)> refusal)
+        : QObject(box), m_box(box), m_refusal(std::move(refusal)), m_before(box->text())
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::editingFinished, this, &TypedBoxGuard::check);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && !m_checking)
+            m_before = m_box->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void check()
+    {
+        if (m_checking)
+            return;
+        const QString refusal = m_box->text().trimmed().isEmpty() ? QString() : m_refusal(m_box->text());
+        if (refusal.isEmpty()) {
+            m_before = m_box->text();
+            return;
+        }
+        m_checking = true;
+        msg::error(refusal);
+        m_box->setText(m_before);
+        m_checking = false;
+    }
+
+    QLineEdit *m_box;
+    std::function<QString(const QString &)> m_refusal;
+    QString m_before;
+    bool m_checking = false;
+};
+
+} // namespace
+
+void acceptDatesOnly(QLineEdit *box)
+{
+    new TypedBoxGuard(box, [](const QString &text) {
+        QString refusal;
+        parseDate(text, &refusal);
+        return refusal;
+    });
+}
+
+void acceptWholeNumbersOnly(QLineEdit *box, qint64 minimum, qint64 maximum)
+{
+    new TypedBoxGuard(box, [minimum, maximum](const QString &text) {
+        QString refusal;
+        const std::optional<qint64> n = parseInteger(text, &refusal);
+        if (n && (*n < minimum || *n > maximum))
+            refusal = numberOutOfRangeMessage(minimum, maximum);
+        return refusal;
+    });
 }
 
 SearchEdit::SearchEdit(QWidget *parent) : QLineEdit(parent) {}
@@ -99,6 +169,14 @@ QToolButton *dateButton(const QString &name, QWidget *parent)
     button->setText(QStringLiteral("..."));
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+void setRightToLeftText(QPlainTextEdit *box)
+{
+    QTextOption option = box->document()->defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    box->document()->setDefaultTextOption(option);
 }
 
 void keepColoursWhenDisabled(QWidget *widget)

@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QLabel;
+class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 
@@ -29,6 +30,14 @@ qint64 searchNumber(const QString &text);
 // switched on, so no step shows rows of another employee.
 void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list = nullptr,
                     const QString &listField = QString());
+
+// A plain box that holds a date (in any form parseDate reads) or nothing:
+// a text that is neither is refused when the box is left or Enter is
+// pressed, with the message that says why, and the box shows again what it
+// held before.
+void acceptDatesOnly(QLineEdit *box);
+// The same for whole numbers from `minimum` to `maximum`.
+void acceptWholeNumbersOnly(QLineEdit *box, qint64 minimum, qint64 maximum);
 
 // The search box of the record windows: a click selects its text, a double
 // click sets it to "*" (every record).
@@ -53,6 +62,9 @@ QLabel *panelTitle(const QString &text, QWidget *parent);
 DbNavigator *moveNavigator(const QString &name, QWidget *parent);
 // The "..." button beside a date edit (it opens the date window).
 QToolButton *dateButton(const QString &name, QWidget *parent);
+// A multi-line box whose lines read right to left and stand at its right
+// edge, as Arabic text does (English lines too).
+void setRightToLeftText(QPlainTextEdit *box);
 // A panel disabled only to show records keeps its ordinary colours.
 void keepColoursWhenDisabled(QWidget *widget);
 

@@ -5,7 +5,7 @@
 #include "shell/ProCtrls.h"
 #include "shell/ProDlgs.h"
 
-#include <QFileDialog>
+#include "toolkit/FileDialog.h"
 #include <QtTest>
 
 namespace {
@@ -105,11 +105,12 @@ void tst_Admin::cleanup()
 void tst_Admin::answerDialogs()
 {
     tk::msg::setDialogResponder([this](QDialog *dialog) {
-        if (auto *files = qobject_cast<QFileDialog *>(dialog)) {
+        if (auto *files = qobject_cast<tk::FileDialog *>(dialog)) {
             if (m_file.isEmpty())
                 return int(QDialog::Rejected);
             files->selectFile(m_file);
-            return int(QDialog::Accepted);
+            files->accept();
+            return files->result();
         }
         if (auto *prompt = qobject_cast<TPasswordForm *>(dialog)) {
             ++m_prompts;

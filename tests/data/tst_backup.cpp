@@ -30,6 +30,7 @@ private slots:
     void restoreChecksShapeAndVersion_data();
     void restoreChecksShapeAndVersion();
     void olderBackupIsBroughtForward();
+    void nameWithNulIsRefused();
 
 private:
     // Reconnects with the values of the first connection.
@@ -116,6 +117,18 @@ void tst_Backup::restoreBringsBackWhatWasBackedUp()
     QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
     QVERIFY(open());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 0);
+}
+
+void tst_Backup::nameWithNulIsRefused()
+{
+    // The file system would take the name only up to the NUL: "cut".
+    const QString file = path(QStringLiteral("cut")) + QChar(u'\0') + QStringLiteral("tail.bak");
+    QVERIFY(!m_form->BackUp(file));
+    QCOMPARE(messages(), QStringList{QStringLiteral("اسم الملف غير صحيح")});
+    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Refused);
+    QCOMPARE(messages(), QStringList{QStringLiteral("اسم الملف غير صحيح")});
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(m_form->connected());
 }
 
 void tst_Backup::failedBackupKeepsTheOlderFile()

@@ -19,6 +19,7 @@ private slots:
     void typedDates_data();
     void typedDates();
     void everyTypedDateField();
+    void militaryNumberIsPositive();
     void absenceDays();
     void listsRefreshAfterPost();
 
@@ -193,16 +194,23 @@ void tst_DataRules::typedDates_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("expected");   // invalid: refused
     QTest::addColumn<bool>("clears");
+    QTest::addColumn<QString>("message");  // said when refused
 
     const QDate d(2009, 3, 5);
-    QTest::newRow("slashes") << "05/03/2009" << d << false;
-    QTest::newRow("blanks") << "05 03 2009" << d << false;
-    QTest::newRow("hyphens") << "5-3-2009" << d << false;
-    QTest::newRow("mixed, padded") << " 05-03 2009 " << d << false;
-    QTest::newRow("no such day, hyphens") << "31-02-2009" << QDate() << false;
-    QTest::newRow("no such month") << "05/13/2009" << QDate() << false;
-    QTest::newRow("no date") << "abc" << QDate() << false;
-    QTest::newRow("empty") << "" << QDate() << true;
+    const QString bad = QStringLiteral("التاريخ المدخل غير صحيح");
+    QTest::newRow("slashes") << "05/03/2009" << d << false << "";
+    QTest::newRow("blanks") << "05 03 2009" << d << false << "";
+    QTest::newRow("hyphens") << "5-3-2009" << d << false << "";
+    QTest::newRow("mixed, padded") << " 05-03 2009 " << d << false << "";
+    QTest::newRow("as the program shows it") << "2009/03/05" << d << false << "";
+    QTest::newRow("Arabic-Indic digits") << "٠٥/٠٣/٢٠٠٩" << d << false << "";
+    QTest::newRow("no such day, hyphens") << "31-02-2009" << QDate() << false << bad;
+    QTest::newRow("no such month") << "05/13/2009" << QDate() << false << bad;
+    QTest::newRow("no date") << "abc" << QDate() << false << bad;
+    QTest::newRow("minus sign") << "-1/03/2024" << QDate() << false << bad;
+    QTest::newRow("out of range") << "01/01/9999" << QDate() << false
+                                  << "التاريخ يجب أن يكون بين 1900/01/01 و 2099/12/31";
+    QTest::newRow("empty") << "" << QDate() << true << "";
 }
 
 void tst_DataRules::typedDates()
@@ -210,6 +218,7 @@ void tst_DataRules::typedDates()
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QFETCH(bool, clears);
+    QFETCH(QString, message);
 
     const QDate before(2000, 1, 1);
     tk::Dataset &vac = form().VacTB();
@@ -230,7 +239,7 @@ void tst_DataRules::typedDates()
         QVERIFY(!accepted);
         QCOMPARE(vac.asDate("OrderDate"), before);
         QCOMPARE(tk::msg::log().size(), 1);
-        QCOMPARE(tk::msg::lastText(), QStringLiteral("التاريخ المدخل غير صحيح"));
+        QCOMPARE(tk::msg::lastText(), message);
     }
     vac.cancel();
 }
@@ -241,24 +250,55 @@ void tst_DataRules::everyTypedDateField()
     QVERIFY(m_db->exec("insert into vacation (VacID, EmployeeID) values (?, ?)", {1, 7}));
     QVERIFY(form().VacTB().refresh());
 
+    // Every date field the user can type reads every form alike.
     const QVector<QPair<tk::Dataset *, QStringList>> fields = {
-        {&form().VacTB(), {"VFrom", "BackDate", "OrderDate", "BackOrderDate"}},
+        {&form().VacTB(),
+         {"VFrom", "VTo", "BackDate", "OrderDate", "ApprovDate", "BackOrderDate", "BackApprovDate"}},
         {&form().BadelTB(), {"FromD", "ToD"}},
-        {&form().DoraTB(), {"OrderDate", "FromDate", "ToDate", "BackDate"}},
+        {&form().DoraTB(),
+         {"OrderDate", "FromDate", "ToDate", "AppDate", "BackDate", "BackOrderDate", "BackApprovDate"}},
         {&form().NotInTb(),
          {"NotInOrderDate", "FromDate", "ToDate", "ApprovalDate", "BackOrderDate", "BackDate",
           "BackApprovDate"}},
         {&form().EmpTB(), {"LastPromotionDate", "AppointDate", "RetireDate", "BirthDate", "CerDate"}},
+        {&form().BalanceTB(), {"ADate"}},
     };
-    // Day first, hyphens: only the typed-date rule reads this.
     for (const auto &[dataset, names] : fields) {
+        TDataForm::OpenTable(*dataset);
+        QVERIFY(dataset->isOpen());
         QVERIFY(dataset->insert());
         for (const QString &name : names) {
-            QVERIFY2(dataset->setText(name, QStringLiteral("07-08-2010")), qPrintable(name));
-            QCOMPARE(dataset->asDate(name), QDate(2010, 8, 7));
+            for (const QString &text : {QStringLiteral("07-08-2010"), QStringLiteral("2010/08/07"),
+                                        QStringLiteral("٠٧/٠٨/٢٠١٠")}) {
+                QVERIFY(dataset->setValue(name, QVariant()));
+                QVERIFY2(dataset->setText(name, text), qPrintable(name + ' ' + text));
+                QCOMPARE(dataset->asDate(name), QDate(2010, 8, 7));
+            }
         }
         dataset->cancel();
     }
+    QVERIFY(tk::msg::log().isEmpty());
+}
+
+void tst_DataRules::militaryNumberIsPositive()
+{
+    tk::Dataset &employees = form().EmpTB();
+    TDataForm::OpenTable(employees);
+    QVERIFY(employees.isOpen());
+    QVERIFY(employees.insert());
+    QVERIFY(employees.setText("ID", "١٠١"));
+    QCOMPARE(employees.asInt("ID"), 101);
+    for (const QString &text : {QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("1.5")}) {
+        tk::msg::clearLog();
+        QVERIFY2(!employees.setText("ID", text), qPrintable(text));
+        QCOMPARE(employees.asInt("ID"), 101);
+        QCOMPARE(tk::msg::log().size(), 1);
+    }
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً"));
+    tk::msg::clearLog();
+    QVERIFY(!employees.setText("ID", "0"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("الرقم العسكري يجب أن يكون رقماً صحيحاً أكبر من صفر"));
+    employees.cancel();
 }
 
 void tst_DataRules::absenceDays()

@@ -152,28 +152,38 @@ void tst_DateTexts::textToDate_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDate>("date");
-    QTest::addColumn<bool>("blankOrHyphen");
     const QDate d(2009, 3, 5);
-    QTest::newRow("slashes") << "dd/MM/yyyy" << "05/03/2009" << d << false;
-    QTest::newRow("no leading zeros") << "dd/MM/yyyy" << "5/3/2009" << d << false;
-    QTest::newRow("blanks") << "dd/MM/yyyy" << "5 3 2009" << d << true;
-    QTest::newRow("hyphens") << "dd/MM/yyyy" << "5-3-2009" << d << true;
-    QTest::newRow("mixed, padded") << "dd/MM/yyyy" << " 5 - 3/2009 " << d << true;
-    QTest::newRow("month first") << "M/d/yyyy" << "3-5-2009" << d << true;
-    QTest::newRow("year first") << "yyyy.MM.dd" << "2009 3 5" << d << true;
-    QTest::newRow("own separator") << "dd.MM.yyyy" << "5.3.2009" << d << false;
-    QTest::newRow("two-digit year, past") << "dd/MM/yyyy" << "5/3/09" << d << false;
-    QTest::newRow("two-digit year, last century") << "dd/MM/yyyy" << "1/1/99" << QDate(1999, 1, 1) << false;
-    QTest::newRow("day and month: this year") << "dd/MM/yyyy" << "5/3" << QDate(2024, 3, 5) << false;
-    QTest::newRow("Arabic-Indic digits") << "dd/MM/yyyy" << "٥/٣/٢٠٠٩" << d << false;
-    QTest::newRow("no such day") << "dd/MM/yyyy" << "31/02/2010" << QDate() << false;
-    QTest::newRow("no such day, hyphens") << "dd/MM/yyyy" << "31-02-2010" << QDate() << true;
-    QTest::newRow("month 13") << "dd/MM/yyyy" << "5/13/2009" << QDate() << false;
-    QTest::newRow("letters") << "dd/MM/yyyy" << "abc" << QDate() << false;
-    QTest::newRow("letters with a blank") << "dd/MM/yyyy" << "5 March 2009" << QDate() << true;
-    QTest::newRow("empty") << "dd/MM/yyyy" << "" << QDate() << false;
-    QTest::newRow("four parts") << "dd/MM/yyyy" << "1/5/3/2009" << QDate() << false;
-    QTest::newRow("huge number") << "dd/MM/yyyy" << "5/3/99999999999" << QDate() << false;
+    QTest::newRow("slashes") << "dd/MM/yyyy" << "05/03/2009" << d;
+    QTest::newRow("no leading zeros") << "dd/MM/yyyy" << "5/3/2009" << d;
+    QTest::newRow("blanks") << "dd/MM/yyyy" << "5 3 2009" << d;
+    QTest::newRow("hyphens") << "dd/MM/yyyy" << "5-3-2009" << d;
+    QTest::newRow("mixed, padded") << "dd/MM/yyyy" << " 5 - 3/2009 " << d;
+    QTest::newRow("month first") << "M/d/yyyy" << "3-5-2009" << d;
+    QTest::newRow("year first") << "yyyy.MM.dd" << "2009 3 5" << d;
+    QTest::newRow("own separator") << "dd.MM.yyyy" << "5.3.2009" << d;
+    QTest::newRow("as shown, day first format") << "dd/MM/yyyy" << "2009/03/05" << d;
+    QTest::newRow("as shown, month first format") << "M/d/yyyy" << "2009/03/05" << d;
+    QTest::newRow("as shown, hyphens") << "dd.MM.yyyy" << "2009-3-5" << d;
+    QTest::newRow("two-digit year, past") << "dd/MM/yyyy" << "5/3/09" << d;
+    QTest::newRow("two-digit year, last century") << "dd/MM/yyyy" << "1/1/99" << QDate(1999, 1, 1);
+    QTest::newRow("day and month: this year") << "dd/MM/yyyy" << "5/3" << QDate(2024, 3, 5);
+    QTest::newRow("Arabic-Indic digits") << "dd/MM/yyyy" << "٥/٣/٢٠٠٩" << d;
+    QTest::newRow("Arabic-Indic digits, as shown") << "dd/MM/yyyy" << "٢٠٠٩/٠٣/٠٥" << d;
+    QTest::newRow("direction marks") << "dd/MM/yyyy" << "\u200F2009/03/05\u200F" << d;
+    QTest::newRow("no such day") << "dd/MM/yyyy" << "31/02/2010" << QDate();
+    QTest::newRow("no such day, hyphens") << "dd/MM/yyyy" << "31-02-2010" << QDate();
+    QTest::newRow("month 13") << "dd/MM/yyyy" << "5/13/2009" << QDate();
+    QTest::newRow("letters") << "dd/MM/yyyy" << "abc" << QDate();
+    QTest::newRow("letters with a blank") << "dd/MM/yyyy" << "5 March 2009" << QDate();
+    QTest::newRow("empty") << "dd/MM/yyyy" << "" << QDate();
+    QTest::newRow("four parts") << "dd/MM/yyyy" << "1/5/3/2009" << QDate();
+    QTest::newRow("huge number") << "dd/MM/yyyy" << "5/3/99999999999" << QDate();
+    QTest::newRow("minus sign in front") << "dd/MM/yyyy" << "-1/03/2024" << QDate();
+    QTest::newRow("separator at the end") << "dd/MM/yyyy" << "1/03/2024-" << QDate();
+    QTest::newRow("before 1900") << "dd/MM/yyyy" << "1582/10/15" << QDate();
+    QTest::newRow("after 2099") << "dd/MM/yyyy" << "9999/12/31" << QDate();
+    QTest::newRow("first day taken") << "dd/MM/yyyy" << "01/01/1900" << QDate(1900, 1, 1);
+    QTest::newRow("last day taken") << "dd/MM/yyyy" << "2099/12/31" << QDate(2099, 12, 31);
 }
 
 void tst_DateTexts::textToDate()
@@ -181,10 +191,8 @@ void tst_DateTexts::textToDate()
     QFETCH(QString, format);
     QFETCH(QString, text);
     QFETCH(QDate, date);
-    QFETCH(bool, blankOrHyphen);
     setShortDateFormat(format);
     QCOMPARE(TextToDate(text), date);
-    QCOMPARE(dateTextHasBlankOrHyphen(text), blankOrHyphen);
 }
 
 void tst_DateTexts::rankOrProfession()

@@ -7,7 +7,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QFileDialog>
+#include "toolkit/FileDialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +48,7 @@ private slots:
     void daysWord();
     void margins_data();
     void margins();
+    void typedBoxesRefuseWhatIsNoValue();
     void colourDialog();
     void logoButton();
     void onlyRegularFilesAreRead_data();
@@ -334,6 +335,7 @@ void tst_Options::margins_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("tenths");
     QTest::newRow("15 mm") << "15" << 150;
+    QTest::newRow("Arabic-Indic digits") << "١٥" << 150;
     QTest::newRow("empty") << "" << 0;
     QTest::newRow("not a number") << "1.5" << 0;
     QTest::newRow("too large") << "999999999" << 0;
@@ -350,6 +352,36 @@ void tst_Options::margins()
     setText(*form, "ed2", typed);
     QCOMPARE(form->topMargin(), tenths);
     QCOMPARE(form->leftMargin(), tenths);
+}
+
+void tst_Options::typedBoxesRefuseWhatIsNoValue()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto *date = form->findChild<QLineEdit *>(QStringLiteral("DateEdit"));
+    auto *margin = form->findChild<QLineEdit *>(QStringLiteral("ed1"));
+    const auto retype = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    retype(date, QStringLiteral("٢٠١٠/٠٢/٠١"));
+    QCOMPARE(form->sundayStart(), QDate(2010, 2, 1));
+    retype(margin, QStringLiteral("١٢"));
+    QCOMPARE(form->topMargin(), 120);
+    QVERIFY(tk::msg::log().isEmpty());
+
+    retype(date, QStringLiteral("-1/03/2024"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("التاريخ المدخل غير صحيح"));
+    QCOMPARE(form->sundayStart(), QDate(2010, 2, 1));
+    retype(margin, QStringLiteral("1e2"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً"));
+    QCOMPARE(form->topMargin(), 120);
+    QCOMPARE(tk::msg::log().size(), 2);
 }
 
 void tst_Options::colourDialog()
@@ -392,8 +424,10 @@ void tst_Options::logoButton()
     tk::msg::setDialogResponder([&choose](QDialog *d) {
         if (choose.isEmpty())
             return int(QDialog::Rejected);
-        qobject_cast<QFileDialog *>(d)->selectFile(choose);
-        return int(QDialog::Accepted);
+        auto *files = qobject_cast<tk::FileDialog *>(d);
+        files->selectFile(choose);
+        files->accept();
+        return files->result();
     });
 
     // Cancelled on a fresh install: no logo, no message.

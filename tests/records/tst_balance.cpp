@@ -379,14 +379,14 @@ void tst_Balance::saveBalanceRefusals()
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
     QVERIFY(m_db->form().BalanceTB().isOpen());
 
-    // A failing insert is reported, not passed off as stored.
-    window.DaysEd()->setText(QStringLiteral("70000"));   // beyond the column's range
+    // Days beyond the column's range are refused alike on both engines.
+    window.DaysEd()->setText(QStringLiteral("70000"));
     tk::msg::clearLog();
-    if (m_db->form().isPostgres()) {
-        window.SaveBtnClick();
-        QVERIFY(window.isVisible());
-        QCOMPARE(tk::msg::lastText(), QStringLiteral("تعذر تخزين الرصيد"));
-    }
+    window.SaveBtnClick();
+    QVERIFY(window.isVisible());
+    QCOMPARE(tk::msg::lastText(),
+             QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً من -32768 إلى 32767"));
+    QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
 
     // Only administrators store, whatever reaches the handler.
     window.DaysEd()->setText(QStringLiteral("2"));

@@ -1,5 +1,6 @@
 #include "shell/ProCtrls.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QSignalSpy>
 #include <QtTest>
@@ -16,7 +17,23 @@ private slots:
     void kinds();
     void kindRevertsToCustom();
     void clicks();
+    void labelReadsInItsOwnDirection();
 };
+
+void tst_ProCtrls::labelReadsInItsOwnDirection()
+{
+    // A left-to-right label draws the same whatever the program's direction
+    // (the colon of "Enter password:" stays at the end).
+    TProLabel label(QStringLiteral("Enter password:"));
+    label.setLayoutDirection(Qt::LeftToRight);
+    label.resize(label.sizeHint());
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    const QImage leftToRight = label.grab().toImage();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    const QImage inRightToLeft = label.grab().toImage();
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(inRightToLeft, leftToRight);
+}
 
 void tst_ProCtrls::angle_data()
 {

@@ -174,6 +174,11 @@ void tst_ProDlgs::texts()
         QCOMPARE(form->PasswordLabel()->text(), label);
         QCOMPARE(form->OKButton()->text(), QStringLiteral("OK"));
         QCOMPARE(form->CancelButton()->text(), cancel);
+        // The label holds a whole line of the window's font above the box.
+        const QRect label = form->PasswordLabel()->geometry();
+        QVERIFY2(label.height() >= form->PasswordLabel()->fontMetrics().height(), qPrintable(QString::number(label.height())));
+        QVERIFY(label.bottom() < form->PasswordEdit()->geometry().top());
+        QVERIFY(label.top() > 8);    // inside the frame
         form->reject();
     });
 }

@@ -2,6 +2,8 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/FilterExpr.h"
+#include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 
 #include <QSignalSpy>
 #include <QSqlError>
@@ -445,14 +447,41 @@ void tst_Dataset::setText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QVariant>("value");
-    QTest::newRow("iso date") << "birth" << "2020-02-29" << true << QVariant(QDate(2020, 2, 29));
-    QTest::newRow("slash date") << "birth" << "2020/02/28" << true << QVariant(QDate(2020, 2, 28));
-    QTest::newRow("no such day") << "birth" << "2021-02-29" << false << QVariant(QDate(1999, 9, 9));
-    QTest::newRow("not a date") << "birth" << "abc" << false << QVariant(QDate(1999, 9, 9));
-    QTest::newRow("empty date is null") << "birth" << "" << true << QVariant();
-    QTest::newRow("number") << "grp" << " 42 " << true << QVariant(42);
-    QTest::newRow("not a number") << "grp" << "4x" << false << QVariant(7);
-    QTest::newRow("text") << "pname" << "نص عربي" << true << QVariant("نص عربي");
+    QTest::addColumn<QString>("message");      // said when refused
+    const QVariant keptDate(QDate(1999, 9, 9));
+    const QString badDate = QStringLiteral("التاريخ المدخل غير صحيح");
+    const QString dateRange = QStringLiteral("التاريخ يجب أن يكون بين 1900/01/01 و 2099/12/31");
+    const QString badNumber = QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً");
+    QTest::newRow("iso date") << "birth" << "2020-02-29" << true << QVariant(QDate(2020, 2, 29)) << "";
+    QTest::newRow("shown date") << "birth" << "2020/02/28" << true << QVariant(QDate(2020, 2, 28)) << "";
+    QTest::newRow("short form") << "birth" << "28/02/2020" << true << QVariant(QDate(2020, 2, 28)) << "";
+    QTest::newRow("Arabic-Indic digits") << "birth" << "٢٠٢٠/٠٢/٢٨" << true << QVariant(QDate(2020, 2, 28)) << "";
+    QTest::newRow("no such day") << "birth" << "2021-02-29" << false << keptDate << badDate;
+    QTest::newRow("not a date") << "birth" << "abc" << false << keptDate << badDate;
+    QTest::newRow("leading minus") << "birth" << "-1/03/2024" << false << keptDate << badDate;
+    QTest::newRow("trailing separator") << "birth" << "1/03/2024/" << false << keptDate << badDate;
+    QTest::newRow("before 1900") << "birth" << "1582/10/20" << false << keptDate << dateRange;
+    QTest::newRow("after 2099") << "birth" << "31/12/9999" << false << keptDate << dateRange;
+    QTest::newRow("first and last day") << "birth" << "1900/01/01" << true << QVariant(QDate(1900, 1, 1)) << "";
+    QTest::newRow("empty date is null") << "birth" << "" << true << QVariant() << "";
+    QTest::newRow("number") << "grp" << " 42 " << true << QVariant(42) << "";
+    QTest::newRow("Arabic-Indic number") << "grp" << "١٠" << true << QVariant(10) << "";
+    QTest::newRow("negative number") << "grp" << "-3" << true << QVariant(-3) << "";
+    QTest::newRow("not a number") << "grp" << "4x" << false << QVariant(7) << badNumber;
+    QTest::newRow("fraction") << "grp" << "3.5" << false << QVariant(7) << badNumber;
+    QTest::newRow("exponent") << "grp" << "1e2" << false << QVariant(7) << badNumber;
+    QTest::newRow("letters") << "grp" << "abc" << false << QVariant(7) << badNumber;
+    QTest::newRow("beyond the column") << "grp" << "99999999999" << false << QVariant(7)
+                                       << "القيمة المدخلة يجب أن تكون رقماً صحيحاً من -2147483648 إلى 2147483647";
+    QTest::newRow("beyond a small column") << "active" << "40000" << false << QVariant(0)
+                                           << "القيمة المدخلة يجب أن تكون رقماً صحيحاً من -32768 إلى 32767";
+    QTest::newRow("text") << "pname" << "نص عربي" << true << QVariant("نص عربي") << "";
+    QTest::newRow("text as wide as the column") << "pname" << QString(30, QChar(u'ب')) << true
+                                                << QVariant(QString(30, QChar(u'ب'))) << "";
+    QTest::newRow("text wider than the column") << "pname" << QString(31, QChar(u'ب')) << false << QVariant("x")
+                                                << "النص المدخل أطول من المسموح به، الحد الأقصى 30 حرفاً";
+    QTest::newRow("text with a NUL") << "pname" << QString::fromUtf16(u"ملاحظة\0مخفية", 12) << false << QVariant("x")
+                                     << "النص المدخل يحتوي على حرف غير مسموح به";
 }
 
 void tst_Dataset::setText()
@@ -461,12 +490,17 @@ void tst_Dataset::setText()
     QFETCH(QString, text);
     QFETCH(bool, accepted);
     QFETCH(QVariant, value);
+    QFETCH(QString, message);
+    tk::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::clearLog();
     Dataset ds;
     use(ds, "person");
     QVERIFY(ds.open());
     QVERIFY(ds.insert());
     QVERIFY(ds.setValue("birth", QDate(1999, 9, 9)));
     QVERIFY(ds.setValue("grp", 7));
+    QVERIFY(ds.setValue("pname", "x"));
     QCOMPARE(ds.setText(field, text), accepted);
     if (value.isValid()) {
         if (value.typeId() == QMetaType::Int)
@@ -476,6 +510,14 @@ void tst_Dataset::setText()
     } else {
         QVERIFY(ds.isNull(field));
     }
+    // A refused entry says why, in Arabic, once.
+    QCOMPARE(tk::msg::log().size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(tk::msg::lastText(), message);
+        QCOMPARE(ds.lastError(), message);
+    }
+    tk::msg::setResponder({});
+    tk::setShortDateFormat(QString());
 }
 
 void tst_Dataset::setTextHookMayRefuse()

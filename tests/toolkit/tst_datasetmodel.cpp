@@ -1,6 +1,7 @@
 #include "TestDb.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DatasetModel.h"
+#include "toolkit/Messages.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -134,7 +135,13 @@ void tst_DatasetModel::editsThroughSetText()
     QVERIFY(model.setData(model.index(1, 1), "2024/03/07"));
     QCOMPARE(m_ds->recNo(), 1);
     QCOMPARE(m_ds->asDate("vfrom"), QDate(2024, 3, 7));
+    // A cell refuses what the field refuses, and says why.
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    tk::msg::clearLog();
     QVERIFY(!model.setData(model.index(1, 1), "not a date"));
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("التاريخ المدخل غير صحيح"));
+    tk::msg::setResponder({});
+    QCOMPARE(m_ds->asDate("vfrom"), QDate(2024, 3, 7));
     QVERIFY(m_ds->post());
 }
 

@@ -1,9 +1,12 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 #include "TestDb.h"
 
 #include <QHeaderView>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QRadioButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,7 +37,9 @@ private slots:
     void editTypingEditsAndPostWrites();
     void editFollowsRowsAndRefusesReadOnly();
     void editOnEmptyDatasetInserts();
-    void dateEditShowsEditFormatWhileFocused();
+    void typedEntriesAreReadOrRefused();
+    void textBoxesStopAtColumnWidth();
+    void memoStandsAtTheRight();
     void lookupComboWritesKeyAndShowsName();
     void lookupFollowsListFilterAndClears();
     void lookupListMovesItsListWithoutField();
@@ -87,6 +92,7 @@ void tst_DbControls::init()
     QVERIFY2(emp->open(), qPrintable(emp->lastError()));
     QVERIFY2(vac->open(), qPrintable(vac->lastError()));
     window = new QWidget;
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     tk::msg::clearLog();
 }
 
@@ -97,7 +103,6 @@ void tst_DbControls::cleanup()
     delete vac;
     tk::msg::setResponder({});
     tk::msg::clearLog();
-    tk::DbEdit::setDateEditFormat(QString());
     m_db = QSqlDatabase();
     testdb::disconnect(QStringLiteral("controls"));
 }
@@ -182,7 +187,7 @@ void tst_DbControls::editFollowsRowsAndRefusesReadOnly()
     QCOMPARE(vac->state(), tk::Dataset::State::Browse);
     QCOMPARE(days->text(), QString("5"));
 
-    // A refused text (not a number) leaves the field as it was.
+    // A refused text (not a number) leaves the field as it was and says why.
     days->link()->setReadOnly(false);
     days->setFocus();
     days->selectAll();
@@ -190,6 +195,7 @@ void tst_DbControls::editFollowsRowsAndRefusesReadOnly()
     QVERIFY(!days->updateRecord());
     QCOMPARE(vac->asInt("days"), 5);
     QCOMPARE(days->text(), QString("5"));
+    QCOMPARE(tk::msg::lastText(), QString("القيمة المدخلة يجب أن تكون رقماً صحيحاً"));
 
     vac->close();
     QCOMPARE(days->text(), QString());
@@ -209,29 +215,94 @@ void tst_DbControls::editOnEmptyDatasetInserts()
     QCOMPARE(stored("select count(*) from vac where days=12").toInt(), 1);
 }
 
-void tst_DbControls::dateEditShowsEditFormatWhileFocused()
+void tst_DbControls::typedEntriesAreReadOrRefused()
 {
-    tk::DbEdit::setDateEditFormat("dd/MM/yyyy");
-    QStringList typed;
-    vac->onSetText("vfrom", [&typed](tk::Dataset &ds, const QString &field, const QString &text) {
-        typed << text;
-        return ds.setValue(field, QDate::fromString(text, "dd/MM/yyyy"));
-    });
+    tk::setShortDateFormat("dd/MM/yyyy");
     auto *other = new QLineEdit(window);
     auto *from = new tk::DbEdit(vac, "VFrom", window);
+    auto *days = new tk::DbEdit(vac, "days", window);
     window->show();
     QApplication::setActiveWindow(window);
-    other->setFocus();
-    QCOMPARE(from->text(), QString("2024/03/09"));
+    auto retype = [other](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        edit->selectAll();
+        type(edit, text);
+        other->setFocus();
+    };
+
+    // A date edit shows dates as the program shows them, focused or not, and
+    // takes that form back, as well as the short form and Arabic-Indic digits.
     from->setFocus();
-    QCOMPARE(from->text(), QString("09/03/2024"));
+    QCOMPARE(from->text(), QString("2024/03/09"));
     QTest::keyClick(from, Qt::Key_End);
     QTest::keyClick(from, Qt::Key_Backspace);
-    QTest::keyClicks(from, "5");
+    type(from, "5");
     other->setFocus();
-    QCOMPARE(typed, QStringList{"09/03/2025"});
-    QCOMPARE(vac->asDate("vfrom"), QDate(2025, 3, 9));
-    QCOMPARE(from->text(), QString("2025/03/09"));
+    QCOMPARE(vac->asDate("vfrom"), QDate(2024, 3, 5));
+    retype(from, "10/04/2025");
+    QCOMPARE(vac->asDate("vfrom"), QDate(2025, 4, 10));
+    retype(from, "٢٠٢٥/٠٥/١١");
+    QCOMPARE(vac->asDate("vfrom"), QDate(2025, 5, 11));
+    QCOMPARE(from->text(), QString("2025/05/11"));
+    retype(days, "١٢");
+    QCOMPARE(vac->asInt("days"), 12);
+    QVERIFY(tk::msg::log().isEmpty());
+
+    // What is no valid value is refused with a message; the field and the
+    // box keep what they had.
+    const QList<QPair<QLineEdit *, QString>> refused{
+        {from, "-1/03/2024"}, {from, "1582/10/20"}, {days, "3.5"}, {days, "1e2"}, {days, "abc"}};
+    for (const auto &[edit, text] : refused) {
+        tk::msg::clearLog();
+        retype(edit, text);
+        QCOMPARE(tk::msg::log().size(), 1);
+        QVERIFY2(tk::msg::lastText().startsWith(edit == from ? "التاريخ" : "القيمة"), qPrintable(text));
+        QCOMPARE(vac->asDate("vfrom"), QDate(2025, 5, 11));
+        QCOMPARE(vac->asInt("days"), 12);
+        QCOMPARE(edit->text(), edit == from ? QString("2025/05/11") : QString("12"));
+    }
+    QVERIFY2(vac->post(), qPrintable(vac->lastError()));
+    QCOMPARE(stored("select days from vac where employeeid=20").toInt(), 12);
+    tk::setShortDateFormat(QString());
+}
+
+void tst_DbControls::memoStandsAtTheRight()
+{
+    auto *memo = new tk::DbMemo(emp, "EName", window);
+    memo->resize(300, 100);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QTextLayout *layout = memo->document()->firstBlock().layout();
+    QVERIFY(layout && layout->lineCount() == 1);
+    const QRectF line = layout->lineAt(0).naturalTextRect();
+    const qreal width = memo->document()->textWidth() > 0 ? memo->document()->textWidth()
+                                                          : memo->viewport()->width();
+    // The text ends at the right edge, far from the left one.
+    QVERIFY2(width - line.right() < 12, qPrintable(QString::number(width - line.right())));
+    QVERIFY(line.left() > width / 2);
+}
+
+void tst_DbControls::textBoxesStopAtColumnWidth()
+{
+    // ename holds 30 characters on both engines.
+    auto *edit = new tk::DbEdit(emp, "EName", window);
+    auto *memo = new tk::DbMemo(emp, "EName", window);
+    window->show();
+    QCOMPARE(edit->maxLength(), 30);
+
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    type(memo, QString(40, QChar(u'س')));
+    QCOMPARE(memo->toPlainText(), QString("أحمد") + QString(26, QChar(u'س')));
+    // A paste in the middle keeps what was there and takes what fits.
+    memo->selectAll();
+    type(memo, QString("abc"));
+    memo->moveCursor(QTextCursor::Start);
+    memo->moveCursor(QTextCursor::NextCharacter);
+    memo->insertPlainText(QString(50, QChar(u'x')));
+    QCOMPARE(memo->toPlainText(), QString("a") + QString(27, QChar(u'x')) + QString("bc"));
+    QVERIFY2(emp->post(), qPrintable(emp->lastError()));
+    QCOMPARE(stored("select ename from emp where id=10").toString().size(), 30);
 }
 
 void tst_DbControls::lookupComboWritesKeyAndShowsName()
