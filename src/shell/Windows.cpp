@@ -1,6 +1,8 @@
 #include "shell/Windows.h"
 #include "data/DateTexts.h"
 
+#include "toolkit/Form.h"
+
 #include <QCoreApplication>
 
 // The main window's commands that open windows of the record layer.
@@ -119,6 +121,9 @@ void createWindows()
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
+    // Windows with no place of their own open over the main window.
+    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+        tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 }
