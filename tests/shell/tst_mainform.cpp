@@ -18,6 +18,18 @@ bool menuShown(const char *name) { return MainForm->menu(QString::fromLatin1(nam
 bool enabled(const char *name) { return MainForm->action(QString::fromLatin1(name))->isEnabled(); }
 } // namespace
 
+namespace {
+// The program started with one administrator, "ali", signed in.
+void startAsAdministrator(ShellFixture &fx)
+{
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+}
+} // namespace
+
 class tst_MainForm : public QObject {
     Q_OBJECT
 private slots:
@@ -265,11 +277,7 @@ void tst_MainForm::signOutSuspendsEveryShortcut()
 void tst_MainForm::exitQuestion()
 {
     ShellFixture fx;
-    QVERIFY(fx.connect());
-    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
-    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
-    fx.start();
-    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    startAsAdministrator(fx);
     QVERIFY(QFile::remove(fx.optionsPath()));
     QSignalSpy ending(MainForm, &TMainForm::programEnding);
 
@@ -349,12 +357,8 @@ void tst_MainForm::editEmployee()
 void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
 {
     ShellFixture fx;
-    QVERIFY(fx.connect());
-    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
-    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
     MainForm->setGeometry(QRect(140, 100, 620, 560));
-    fx.start();
-    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    startAsAdministrator(fx);
     const QPoint centre = MainForm->frameGeometry().center();
 
     struct Opened {
@@ -389,11 +393,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
 void tst_MainForm::leaveWindowOpensOnItsSearchBox()
 {
     ShellFixture fx;
-    QVERIFY(fx.connect());
-    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
-    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
-    fx.start();
-    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    startAsAdministrator(fx);
     for (int round = 0; round < 2; ++round) {     // the first showing and a later one
         QTest::keyClick(MainForm, Qt::Key_F2);
         QVERIFY(VacForm->isVisible());
