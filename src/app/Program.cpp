@@ -2,6 +2,8 @@
 #include "data/DateTexts.h"
 #include "rules/RecordRules.h"
 
+#include "toolkit/Form.h"
+
 #include <QCoreApplication>
 
 // The main window's commands that open windows of the record layer.
@@ -150,6 +152,9 @@ void createWindows()
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
+    // Windows with no place of their own open over the main window.
+    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+        tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 }

@@ -28,6 +28,8 @@ void TDateForm::buildWidgets()
     // Arabic names with Latin digits, as every date text of the program.
     m_cld->setLocale(QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates));
     m_cld->setFirstDayOfWeek(Qt::Sunday);
+    // The dates any box takes.
+    m_cld->setDateRange(tk::earliestTypedDate(), tk::latestTypedDate());
     // The weekend is Friday and Saturday.
     QTextCharFormat workday = m_cld->weekdayTextFormat(Qt::Monday);
     QTextCharFormat weekend = workday;

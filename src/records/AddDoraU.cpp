@@ -63,6 +63,7 @@ TDoraFields::TDoraFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
 
     // The period: days, first day, last day.
     auto *period = new QHBoxLayout;
+    period->setSpacing(6);
     m_DBText1 = edit(QStringLiteral("DBText1"), false, 5, this);
     m_FromEd = edit(QStringLiteral("FromEd"), false, 11, this);
     m_ToED = edit(QStringLiteral("ToED"), true, 11, this);

@@ -148,6 +148,7 @@ QLayout *TNotInFields::buildPeriodLine()
 {
     const bool entry = m_mode == Entry;
     auto *line = new QHBoxLayout;
+    line->setSpacing(6);      // "إلى" and the still-absent words keep apart
     m_FromDateEd = recordparts::edit(QStringLiteral("FromDateEd"), false, 11, this);
     line->addWidget(m_FromDateEd);
     if (entry) {

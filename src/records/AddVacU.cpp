@@ -77,6 +77,7 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
 
     // The period: days, first day, last day.
     auto *period = new QHBoxLayout;
+    period->setSpacing(6);
     m_e1 = edit(QStringLiteral("e1"), false, 5, this);
     m_VFromEd = edit(QStringLiteral("VFromEd"), false, 11, this);
     m_VToEd = edit(QStringLiteral("VToEd"), true, 11, this);

@@ -175,7 +175,7 @@ bool TDoraForm::hasCourse() const
 
 void TDoraForm::showEvent(QShowEvent *event)
 {
-    tk::Form::showEvent(event);
+    TRecordFormBase::showEvent(event);
     // Shown by the program, not restored by the window system.
     if (!event->spontaneous())
         FormShow();

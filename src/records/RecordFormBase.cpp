@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -147,6 +148,13 @@ bool TRecordFormBase::recordViewShown() const
 }
 
 void TRecordFormBase::BitBtn1Click() { close(); }
+
+void TRecordFormBase::showEvent(QShowEvent *event)
+{
+    tk::Form::showEvent(event);
+    if (!event->spontaneous())
+        m_Edit1->setFocus(Qt::OtherFocusReason);
+}
 
 bool TRecordFormBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
 

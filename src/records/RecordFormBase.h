@@ -80,6 +80,10 @@ protected:
     // Where panels below the views go.
     QVBoxLayout *rootLayout() const { return m_root; }
 
+    // Shown by the program: after its showing step the search box has the
+    // focus, so a number typed at once searches.
+    void showEvent(QShowEvent *event) override;
+
     bool signedInAdmin() const;
     // Puts `records` into insert or edit and shows `dialog` maximised, to
     // come back to this window when it closes. A record already being

@@ -58,6 +58,11 @@ void TRefTableForm::buildWidgets()
                                     QStringLiteral("إغلاق"), this);
     m_closeButton->setObjectName(QStringLiteral("BitBtn1"));
     connect(m_closeButton, &QPushButton::clicked, this, &TRefTableForm::BitBtn1Click);
+    // A new row is typed at once: its first box takes the focus.
+    connect(m_navigator, &tk::DbNavigator::clicked, this, [this](tk::DbNavigator::Button button) {
+        if (button == tk::DbNavigator::Insert && !m_controls.isEmpty())
+            m_controls.first()->setFocus(Qt::OtherFocusReason);
+    });
     strip->addWidget(m_navigator);
     strip->addStretch();
     strip->addWidget(m_closeButton);

@@ -107,19 +107,12 @@ const QString kStatsAbsences = QStringLiteral(
     " group by EmpID having count(NotInID)>0 ");
 const QString kStatsBalances = QStringLiteral(" UNION select  'رصيد '||VacName ,Days from SumVac  order by 1");
 
-// An employee number typed: digits only, within the range of the column.
+// An employee number typed, read as every search box reads it (Arabic-Indic
+// digits too); nothing for any other text.
 std::optional<int> typedNumber(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 10)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 n = t.toLongLong();
-    if (n > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return int(n);
+    const qint64 n = tk::searchNumber(text);
+    return n > 0 ? std::optional<int>(int(n)) : std::nullopt;
 }
 
 // The approved absences' days: each from its first to its last day (today

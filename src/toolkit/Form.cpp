@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextEdit>
@@ -113,6 +115,59 @@ void showMaximizedFront(QWidget *window)
     window->showMaximized();
     window->raise();
     window->activateWindow();
+}
+
+namespace {
+
+class CentreOnShow : public QObject {
+public:
+    CentreOnShow(QWidget *window, QWidget *over) : QObject(window), m_over(over)
+    {
+        setObjectName(QStringLiteral("tk_centreOnShow"));
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A window restored by the window system keeps its place.
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            centreOver(static_cast<QWidget *>(watched), m_over);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
+
+} // namespace
+
+void centreOver(QWidget *window, QWidget *over)
+{
+    const QScreen *screen = over && over->isVisible() ? over->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    // The frame is known once the window has been shown.
+    const QSize frame = window->frameGeometry().size() - window->size();
+    QSize size = window->size().expandedTo(window->sizeHint()).expandedTo(window->minimumSizeHint());
+    if (available.isValid())
+        size = size.boundedTo(available.size() - frame);
+    window->resize(size);
+    const QPoint centre = over && over->isVisible() ? over->frameGeometry().center() : available.center();
+    size += frame;
+    QRect placed(QPoint(0, 0), size);
+    placed.moveCenter(centre);
+    if (available.isValid()) {
+        placed.moveLeft(qBound(available.left(), placed.left(), qMax(available.left(), available.right() - size.width() + 1)));
+        placed.moveTop(qBound(available.top(), placed.top(), qMax(available.top(), available.bottom() - size.height() + 1)));
+    }
+    window->move(placed.topLeft());
+}
+
+void centreOverWhenShown(QWidget *window, QWidget *over)
+{
+    new CentreOnShow(window, over);
 }
 
 WindowBase::WindowBase(QWidget *window) : m_window(window)

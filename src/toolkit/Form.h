@@ -36,6 +36,14 @@ void showFront(QWidget *window);
 // window manager maximises it.
 void showMaximizedFront(QWidget *window);
 
+// Each time `window` is shown from hidden it opens centred over `over`, as
+// large as its content asks and no smaller than it was, within the screen.
+// For windows with no place of their own, which would otherwise open at the
+// screen's corner.
+void centreOverWhenShown(QWidget *window, QWidget *over);
+// The same placement once, now.
+void centreOver(QWidget *window, QWidget *over);
+
 // What Form and Dialog share: right-to-left, kept on close, and these.
 class WindowBase {
 public:

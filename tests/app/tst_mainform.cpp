@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
 
@@ -15,6 +16,18 @@ const QString kUser = QStringLiteral("المستخدم الحالي: ");
 
 bool menuShown(const char *name) { return MainForm->menu(QString::fromLatin1(name))->menuAction()->isVisible(); }
 bool enabled(const char *name) { return MainForm->action(QString::fromLatin1(name))->isEnabled(); }
+} // namespace
+
+namespace {
+// The program started with one administrator, "ali", signed in.
+void startAsAdministrator(ShellFixture &fx)
+{
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+}
 } // namespace
 
 class tst_MainForm : public QObject {
@@ -40,6 +53,8 @@ private slots:
     void exitQuestion();
     void legacyAccountIsRehashedAtSignIn();
     void editEmployee();
+    void windowsWithoutPlaceOpenOverMainWindow();
+    void leaveWindowOpensOnItsSearchBox();
 };
 
 void tst_MainForm::startsAsAutomaticAdministrator_data()
@@ -337,11 +352,7 @@ void tst_MainForm::signOutSuspendsEveryShortcut()
 void tst_MainForm::exitQuestion()
 {
     ShellFixture fx;
-    QVERIFY(fx.connect());
-    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
-    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
-    fx.start();
-    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    startAsAdministrator(fx);
     QVERIFY(QFile::remove(fx.optionsPath()));
     QSignalSpy ending(MainForm, &TMainForm::programEnding);
 
@@ -416,6 +427,59 @@ void tst_MainForm::editEmployee()
     MainForm->EditEmployee(99);
     QCOMPARE(emp.state(), tk::Dataset::State::Browse);
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from employee")).toInt(), 2);
+}
+
+void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
+{
+    ShellFixture fx;
+    MainForm->setGeometry(QRect(140, 100, 620, 560));
+    startAsAdministrator(fx);
+    const QPoint centre = MainForm->frameGeometry().center();
+
+    struct Opened {
+        const char *command;
+        QWidget *window;
+    };
+    for (const Opened &o : {Opened{"Balance", BalanceForm}, Opened{"OptM", OptionsForm}, Opened{"m4", QueryForm},
+                            Opened{"HelpM", HelpForm}}) {
+        QAction *item = MainForm->action(QString::fromLatin1(o.command));
+        QVERIFY2(item, o.command);
+        item->trigger();
+        QVERIFY2(o.window->isVisible(), o.command);
+        // Centred over the main window, within the screen (a window wider or
+        // taller than the screen fills that side of it).
+        const QRect shown = o.window->frameGeometry();
+        const QRect screen = o.window->screen()->availableGeometry();
+        QVERIFY2(screen.adjusted(-4, -4, 4, 4).contains(shown), o.command);   // a frame's width aside
+        const bool fitsAcross = shown.width() < screen.width(), fitsDown = shown.height() < screen.height();
+        QVERIFY2(!fitsAcross || qAbs(shown.center().x() - centre.x()) <= 2, qPrintable(QStringLiteral("%1 at x %2").arg(o.command).arg(shown.center().x())));
+        QVERIFY2(!fitsDown || qAbs(shown.center().y() - centre.y()) <= 2, qPrintable(QStringLiteral("%1 at y %2").arg(o.command).arg(shown.center().y())));
+        QVERIFY2(o.window->width() >= o.window->sizeHint().width() && o.window->height() >= o.window->sizeHint().height(),
+                 o.command);
+        o.window->hide();
+    }
+    // The add-balance window from the balances window, over the main window too.
+    BalanceForm->show();
+    BalanceForm->AddBtnClick();
+    QVERIFY(AddBalanceForm->isVisible());
+    QVERIFY((AddBalanceForm->frameGeometry().center() - centre).manhattanLength() <= 4);
+}
+
+void tst_MainForm::leaveWindowOpensOnItsSearchBox()
+{
+    ShellFixture fx;
+    startAsAdministrator(fx);
+    for (int round = 0; round < 2; ++round) {     // the first showing and a later one
+        QTest::keyClick(MainForm, Qt::Key_F2);
+        QVERIFY(VacForm->isVisible());
+        QCOMPARE(VacForm->focusWidget(), VacForm->Edit1());
+        VacForm->Edit1()->setFocus();     // as it is once the window is active
+        QTest::keyClicks(VacForm->focusWidget(), "1");
+        QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("1"));
+        VacForm->Edit1()->clear();
+        VacForm->BitBtn1()->setFocus();
+        VacForm->close();
+    }
 }
 
 QTEST_MAIN(tst_MainForm)

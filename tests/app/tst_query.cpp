@@ -1,6 +1,7 @@
 #include "AttendanceFixture.h"
 #include "records/EmployeeU.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/TypedInput.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -282,6 +283,7 @@ void tst_Query::employeeStatistics_data()
     QTest::newRow("past absences") << "101" << "سالم محمد الكتبي"
                                    << QStringList{"التغيب-عدد الأيام =4", "التغيب-عدد المرات =2"};
     QTest::newRow("nothing recorded") << "103" << "فهد ناصر الشامسي" << QStringList();
+    QTest::newRow("Arabic-Indic digits") << "١٠٣" << "فهد ناصر الشامسي" << QStringList();
 }
 
 void tst_Query::employeeStatistics()
@@ -307,7 +309,7 @@ void tst_Query::employeeStatistics()
     QVERIFY(shownStats.fieldInfo(1).alignment.testFlag(Qt::AlignRight));
     // The employee window is left on him.
     QCOMPARE(DataForm->EmpTB().recordCount(), 1);
-    QCOMPARE(DataForm->EmpTB().asString("ID"), typed);
+    QCOMPARE(DataForm->EmpTB().asString("ID"), tk::latinDigits(typed));
     QCOMPARE(EmployeeForm->Edit1()->text(), typed);
 }
 

@@ -171,6 +171,9 @@ void tst_DateForm::plainEdit_data()
     QTest::newRow("no date: today") << "abc" << QDate(2010, 2, 7) << kToday << "07/02/2010";
     QTest::newRow("empty: today") << "" << QDate(2010, 2, 7) << kToday << "07/02/2010";
     QTest::newRow("cancel") << "abc" << QDate() << kToday << "abc";
+    // The calendar keeps to the dates a box takes.
+    QTest::newRow("before 1900: the first day") << "" << QDate(1582, 10, 20) << kToday << "01/01/1900";
+    QTest::newRow("after 2099: the last day") << "" << QDate(9999, 12, 31) << kToday << "31/12/2099";
 }
 
 void tst_DateForm::plainEdit()

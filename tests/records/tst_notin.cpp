@@ -301,6 +301,15 @@ void tst_NotIn::absenceWindowCountsToToday()
     QVERIFY(panel->ToDateLB()->isVisible());
     QVERIFY(!panel->ToDateED()->isVisible());
     QCOMPARE(panel->ToDateLB()->text(), QStringLiteral("اليوم الحالي / مازال غائباً"));
+    // The words stand apart from "إلى" at their right.
+    const QLabel *to = nullptr;
+    for (const QLabel *l : panel->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("إلى"))
+            to = l;
+    QVERIFY(to);
+    const QRect words = panel->ToDateLB()->geometry();
+    QVERIFY2(to->geometry().left() - words.right() - 1 >= 4,
+             qPrintable(QString::number(to->geometry().left() - words.right() - 1)));
     QCOMPARE(panel->DayLB1()->text(), ArabicDayName(kToday.addDays(-3)));
     QVERIFY(panel->DayLb2()->text().isEmpty());
     QCOMPARE(panel->DaysED()->text(), QStringLiteral("4"));

@@ -72,6 +72,7 @@ private slots:
     void cleanup();
 
     void closeStoresInsertedRowAndClosesInBrowse();
+    void newRowTakesTheFocus();
     void failedPostKeepsWindowOpenInInsert();
     void insertTwiceStoresNoUnnamedRow();
     void sectionLookupStoresDepartmentNumber();
@@ -129,6 +130,20 @@ void tst_RefTables::closeStoresInsertedRowAndClosesInBrowse()
     QVERIFY(!window.isVisible());
     QCOMPARE(window.dataset()->state(), tk::Dataset::State::Browse);
     QVERIFY(tk::msg::log().isEmpty());
+}
+
+void tst_RefTables::newRowTakesTheFocus()
+{
+    // "+" from wherever the focus was: the name is typed at once.
+    TDepartmentForm window;
+    QVERIFY(showActive(window));
+    window.findChild<tk::DbGrid *>(QStringLiteral("DBGrid1"))->setFocus();
+    QVERIFY(insertRow(window));
+    auto *name = window.findChild<tk::DbEdit *>(QStringLiteral("DepName"));
+    QCOMPARE(window.focusWidget(), name);
+    typeText(QApplication::focusWidget(), QStringLiteral("الشؤون"));
+    QCOMPARE(name->text(), QStringLiteral("الشؤون"));
+    window.dataset()->cancel();
 }
 
 void tst_RefTables::failedPostKeepsWindowOpenInInsert()

@@ -218,13 +218,17 @@ void tst_About::helpWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QCOMPARE(help.windowTitle(), QStringLiteral("مساعدة"));
     QCOMPARE(help.size(), QSize(764, 500));
-    QCOMPARE(help.Label1()->text(), QStringLiteral("تنصيب البرنامج على sql server 2005"));
+    QCOMPARE(help.Label1()->text(), QStringLiteral("تنصيب البرنامج وقاعدة البيانات"));
     QVERIFY(help.Memo1()->isReadOnly());
-    const QStringList lines = help.Memo1()->toPlainText().split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 27);
-    QCOMPARE(lines[16], QStringLiteral("   قد يكون c:\\Program Files\\Orvelle "));
-    QCOMPARE(lines[25], QString());
-    QCOMPARE(lines[26], QStringLiteral("-"));
+    // The set-up lines tell of this program's own catalog and of the shared
+    // server option, not of installing some other database server.
+    const QString text = help.Memo1()->toPlainText();
+    QVERIFY(!text.contains(QStringLiteral("sql server"), Qt::CaseInsensitive));
+    QVERIFY(!text.contains(QStringLiteral("Management")));
+    for (const QString &mentioned : {QStringLiteral("مدمجة"), QStringLiteral("staffrec.db"), QStringLiteral("PostgreSQL"),
+                                     QStringLiteral("Server/Server IP"), QStringLiteral("Save Changes"),
+                                     QStringLiteral("صيانة قاعدة البيانات")})
+        QVERIFY2(text.contains(mentioned), qPrintable(mentioned));
     QCOMPARE(help.SpeedButton3()->text(), QStringLiteral("    عودة"));
 
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
