@@ -1,6 +1,7 @@
 #include "rules/Substitutes.h"
 
 #include "rules/Count.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 
 namespace rules {
@@ -9,14 +10,6 @@ namespace {
 
 const QString kAlreadySubstitute = QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل");
 const QString kCheckFailed = QStringLiteral("تعذر التحقق من بدلاء هذه الإجازة، لم يتم التخزين");
-
-// Every period that shares at least one day with [?, ?], both ends
-// included. Binds: from, to, from, to, from, to.
-QString sharesADay(const QString &first, const QString &last)
-{
-    return QStringLiteral("((? between %1 and %2)or(? between %1 and %2)or(%1 between ? and ?)or(%2 between ? and ?))")
-        .arg(first, last);
-}
 
 QVariant dateParam(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); }
 
