@@ -3,7 +3,6 @@
 #include "records/VacU.h"
 
 #include "data/DataU.h"
-#include "data/DateTexts.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
 #include "records/AddVacU.h"
@@ -13,8 +12,6 @@
 #include "toolkit/Messages.h"
 
 namespace {
-
-const QString kLineBreak = QStringLiteral("\n\r");
 
 QVariant dateParam(const QDate &date)
 {
@@ -74,47 +71,22 @@ void TVacForm::AddBadelActionExecute()
     AddBadelForm->showFront();
 }
 
-bool TVacForm::ChkBodala(QString *text)
-{
-    QString errors;
-    bool failed = false;
-    qint64 sum = 0;
-    const tk::Dataset *leave = DataForm ? &DataForm->VacTB() : nullptr;
-    const tk::Dataset *substitutes = DataForm ? &DataForm->BadelSQL() : nullptr;
-    const QDate from = leave ? leave->asDate(QStringLiteral("VFrom")) : QDate();
-    const QDate to = leave ? leave->asDate(QStringLiteral("VTo")) : QDate();
-    const int days = leave ? leave->asInt(QStringLiteral("Days")) : 0;
-    const int rows = substitutes && substitutes->isOpen() ? substitutes->recordCount() : 0;
-    for (int row = 0; row < rows; ++row) {
-        const QDate first = substitutes->value(row, QStringLiteral("FromD")).toDate();
-        const QDate last = substitutes->value(row, QStringLiteral("ToD")).toDate();
-        for (const QDate &day : {first, last}) {
-            if (day.isValid() && from.isValid() && to.isValid() && day >= from && day <= to)
-                continue;
-            if (errors.isEmpty())
-                errors = QStringLiteral("خطأ بأيام البدلاء");
-            failed = true;
-            errors += kLineBreak + DateToShortText(day);
-        }
-        if (first.isValid() && last.isValid())
-            sum += first.daysTo(last) + 1;
-    }
-    if (sum != days) {
-        failed = true;
-        const QString count = QStringLiteral("عدد أيام الإجازة:") + QString::number(days)
-            + QStringLiteral(" وعدد أيام البدلاء:") + QString::number(sum);
-        errors = errors.isEmpty() ? count : count + kLineBreak + errors;
-    }
-    if (text)
-        *text = errors;
-    return failed;
-}
-
 void TVacForm::ChkBodalaBtnClick()
 {
-    QString text;
-    if (ChkBodala(&text))
-        tk::msg::error(text);
+    if (!DataForm)
+        return;
+    const tk::Dataset &leave = DataForm->VacTB();
+    const tk::Dataset &substitutes = DataForm->BadelSQL();
+    QList<rules::SubstitutePeriod> periods;
+    const int rows = substitutes.isOpen() ? substitutes.recordCount() : 0;
+    for (int row = 0; row < rows; ++row)
+        periods.append({substitutes.value(row, QStringLiteral("FromD")).toDate(),
+                        substitutes.value(row, QStringLiteral("ToD")).toDate()});
+    const QString misfit = rules::substitutesMisfit(leave.asDate(QStringLiteral("VFrom")),
+                                                    leave.asDate(QStringLiteral("VTo")),
+                                                    leave.asInt(QStringLiteral("Days")), periods);
+    if (!misfit.isEmpty())
+        tk::msg::error(misfit);
 }
 
 void TVacForm::DelBadelExecute()

@@ -107,7 +107,8 @@ public:
     void AddApproveActionExecute();
     // A new substitute for the current leave in the substitute dialog.
     void AddBadelActionExecute();
-    // "فحص البدلاء": shows what ChkBodala finds.
+    // "فحص البدلاء": says how the current leave's substitutes fail to fit
+    // it (rules::substitutesMisfit), if they do.
     void ChkBodalaBtnClick();
     void DelBadelExecute();
     // The return window, to record the current (approved) leave's return.
@@ -117,9 +118,6 @@ public:
     // Asks, then takes the current leave back to not returned.
     void DelBackActionExecute();
 
-    // Whether the current leave's substitutes fail to fit it: days outside
-    // the leave, or a day total other than the leave's; `text` says what.
-    static bool ChkBodala(QString *text);
     // ---- end of approval, substitutes, return ----
 
 protected:
