@@ -18,6 +18,7 @@ TBackFormBase::Kind leaveReturn()
     kind.employeeField = QStringLiteral("EmployeeID");
     kind.kindLabel = QStringLiteral("نوع الإجازة");
     kind.kindField = QStringLiteral("VKindID");
+    kind.record = rules::RecordKind::Leave;
     return kind;
 }
 

@@ -17,7 +17,7 @@ TBackFormBase::Kind absenceReturn()
     kind.caption = QStringLiteral("إضافة مباشرة تغيب");
     kind.sideTitle = QStringLiteral("مباشرة تغيب");
     kind.employeeField = QStringLiteral("EmpID");
-    kind.deleteClearsOrderDate = true;
+    kind.record = rules::RecordKind::Absence;
     return kind;
 }
 

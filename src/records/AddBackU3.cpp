@@ -19,6 +19,7 @@ TBackFormBase::Kind courseReturn()
     kind.caption = QStringLiteral("إضافة مباشرة دورة");
     kind.sideTitle = QStringLiteral("مباشرة دورة");
     kind.employeeField = QStringLiteral("EmpID");
+    kind.record = rules::RecordKind::Course;
     return kind;
 }
 

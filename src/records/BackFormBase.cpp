@@ -2,6 +2,7 @@
 
 #include "data/DataU.h"
 #include "data/DateU.h"
+#include "rules/ReturnToWork.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -243,6 +244,11 @@ bool TBackFormBase::postPending()
     return !record || !record->isEditing() || record->post();
 }
 
+QVariant TBackFormBase::recordKey() const
+{
+    return hasRecord() ? records()->value(rules::recordTable(m_kind.record).key) : QVariant();
+}
+
 // ---- handlers ------------------------------------------------------------
 
 void TBackFormBase::FormShow()
@@ -283,13 +289,18 @@ void TBackFormBase::AppActionExecute()
     if (!hasRecord())
         return;
     tk::Dataset *record = records();
-    if (!record->edit())
-        return;
-    const bool back = !record->asBool(QStringLiteral("IsBack"));
-    record->setValue(QStringLiteral("IsBack"), back ? 1 : 0);
-    record->setValue(QStringLiteral("BackApprovDate"), back ? QVariant(tk::today()) : QVariant());
-    if (!postPending())
+    if (!postPending()) {
         tk::msg::error(record->lastError());
+        return;
+    }
+    const QVariant key = recordKey();
+    if (key.isNull())
+        return;
+    const rules::WriteResult result = rules::toggleReturn(*DataForm, m_kind.record, key);
+    if (!result.ok)
+        tk::msg::error(result.failure);
+    else
+        record->refreshRow();
 }
 
 void TBackFormBase::SaveBtnClick()
@@ -331,19 +342,13 @@ void TBackFormBase::DelBackBtnClick()
 
 void TBackFormBase::DeleteReturn()
 {
-    if (hasRecord()) {
-        tk::Dataset *record = records();
-        const bool wasEditing = record->isEditing();
-        if (record->edit()) {
-            record->setValue(QStringLiteral("IsBack"), 0);
-            record->clearValue(QStringLiteral("BackApprovDate"));
-            record->setValue(QStringLiteral("BackNote"), QString());
-            record->setValue(QStringLiteral("BackApprovalEmpID"), 0);
-            if (m_kind.deleteClearsOrderDate)
-                record->clearValue(QStringLiteral("BackOrderDate"));
-            if (record->post() && wasEditing)
-                record->edit();
-        }
+    // A pending edit that cannot be stored is asked about on closing.
+    if (hasRecord() && postPending() && !recordKey().isNull()) {
+        const rules::WriteResult result = rules::deleteReturn(*DataForm, m_kind.record, recordKey());
+        if (!result.ok)
+            tk::msg::error(result.failure);
+        else
+            records()->refreshRow();
     }
     close();
 }

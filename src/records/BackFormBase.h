@@ -10,6 +10,7 @@
 // by bindData(), on the first showing or earlier (harmless to repeat).
 
 #include "records/RecordParts.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Form.h"
 #include "toolkit/WindowParts.h"
 
@@ -39,7 +40,7 @@ public:
         QString employeeField;      // the record's employee number
         QString kindLabel;          // with kindField: a read-only lookup of the record's kind
         QString kindField;
-        bool deleteClearsOrderDate = false;   // the return delete also empties BackOrderDate
+        rules::RecordKind record = rules::RecordKind::Leave;   // whose return it is
     };
 
     ~TBackFormBase() override;
@@ -59,15 +60,16 @@ public:
     // none; a pending edit is stored first (when that fails the message
     // shows and the search waits).
     void Edit1Change();
-    // F5: flips IsBack, stamping or emptying BackApprovDate, and stores.
+    // F5: stores what was typed, then records the return or withdraws it
+    // (rules::toggleReturn).
     void AppActionExecute();
     void SaveBtnClick();                 // "حفظ": stores, or says why not
     // "    عودة" and Esc: closes the window, which stores what was typed.
     void BackBtnClick();
     // Asks first; on Yes, DeleteReturn.
     void DelBackBtnClick();
-    // Takes the record back to not returned, keeping the return date and
-    // the approver's title; closes the window.
+    // Stores what was typed, then takes the record back to not returned
+    // (rules::deleteReturn); closes the window.
     void DeleteReturn();
     // While the record is edited, IsBack follows whether the return
     // approval date is filled.
@@ -114,6 +116,8 @@ protected:
 
     // Stores a pending edit; false (and the edit kept) when that fails.
     bool postPending();
+    // The stored record's number; null when none is shown.
+    QVariant recordKey() const;
     // A line of the window's own fields under the order date (the first
     // call's line first): `caption` in the captions' column, then `line`.
     void addRecordLine(const QString &caption, QLayout *line);

@@ -3,9 +3,7 @@
 #include "data/DataU.h"
 #include "records/AddBackU3.h"
 #include "records/AddDoraU.h"
-#include "records/ApprovalCheck.h"
 #include "records/RecordParts.h"
-#include "records/VacU.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -23,14 +21,10 @@ TDoraForm *DoraForm = nullptr;
 namespace {
 
 const QString kSameCourses = QStringLiteral("select * from dora where EmpID=?");
-const QString kStoredCourse = QStringLiteral("select * from dora  where DID=?");
 const QString kTraineeRetired = QStringLiteral("select Retire from employee where ID=?");
 const QString kYesNo = QStringLiteral("نعم;لا");
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الدورة المشار إليها?");
-const QString kConflict = QStringLiteral("لا يمكن اعتماد الدورة بسبب تعارضها مع ");
-const QString kCheckFailed = QStringLiteral("تعذر فحص تعارض الدورة مع الدورات والإجازات المعتمدة");
-const QString kNoPeriod = QStringLiteral("لا يمكن اعتماد الدورة قبل إدخال تاريخ بدايتها ومدتها");
 
 const QString kApproveCaption = QStringLiteral("اعتماد F5");
 const QString kWithdrawCaption = QStringLiteral("إلغاء الاعتماد F5");
@@ -39,20 +33,6 @@ void reopen(tk::Dataset &dataset)
 {
     dataset.close();
     dataset.open();
-}
-
-// What `find` gives for the employee and period of stored course `did`.
-int forStoredCourse(const QVariant &did, int (*find)(const QVariant &, const QDate &, const QDate &))
-{
-    approval::StoredPeriod course;
-    if (!approval::readStoredPeriod(kStoredCourse, did, QStringLiteral("EmpID"), QStringLiteral("FromDate"),
-                                    QStringLiteral("ToDate"), &course))
-        return -1;
-    if (!course.found)
-        return 0;
-    if (!course.from.isValid() || !course.to.isValid())
-        return -1;
-    return find(course.employee, course.from, course.to);
 }
 
 } // namespace
@@ -328,59 +308,8 @@ void TDoraForm::AddApproveActionExecute()
 {
     if (!signedInAdmin() || !hasCourse())
         return;
-    tk::Dataset &course = DataForm->DoraTB();
-    // The check reads the stored course: what is approved must be what it
-    // saw. A course being entered or edited in the course dialog is
-    // finished there first; a pending return is stored first.
-    if (entryUnderWay(course, AddDoraForm)) {
-        tk::msg::info(rules::enteringNoApprovalText(rules::RecordKind::Course));
-        return;
-    }
-    if (course.isEditing() && !course.post()) {
-        tk::msg::error(course.lastError());
-        return;
-    }
-    if (!course.asBool(QStringLiteral("IsApproval"))
-        && (course.isNull(QStringLiteral("FromDate")) || course.isNull(QStringLiteral("ToDate")))) {
-        tk::msg::error(kNoPeriod);
-        return;
-    }
-    approval::toggleApproval(course, QStringLiteral("AppDate"), course.value(QStringLiteral("EmpID")),
-                             [this] { return ChkDoraConflict(); });
+    toggleApproval(DataForm->DoraTB(), rules::RecordKind::Course, AddDoraForm);
     DBEdit1Change();
-}
-
-bool TDoraForm::ChkDoraConflict()
-{
-    if (!DataForm)
-        return true;
-    const QVariant did = DataForm->DoraTB().value(QStringLiteral("DID"));
-    const QString problem = rules::approvalProblem(*DataForm, rules::RecordKind::Course, did);
-    if (!problem.isEmpty()) {
-        tk::msg::error(problem);
-        return true;
-    }
-    const int course = FindDoraOverlap(did);
-    const int leave = course == 0 ? FindVacOverlap(did) : 0;
-    if (course < 0 || leave < 0) {
-        tk::msg::error(kCheckFailed);
-        return true;
-    }
-    if (course > 0)
-        tk::msg::info(approval::conflictText(kConflict, approval::course(), course));
-    else if (leave > 0)
-        tk::msg::info(approval::conflictText(kConflict, approval::leave(), leave));
-    return course > 0 || leave > 0;
-}
-
-int TDoraForm::FindDoraOverlap(const QVariant &did)
-{
-    return forStoredCourse(did, &TVacForm::FindDoraConflict);
-}
-
-int TDoraForm::FindVacOverlap(const QVariant &did)
-{
-    return forStoredCourse(did, &TVacForm::FindVacConflict);
 }
 
 void TDoraForm::AddBackActionExecute()

@@ -75,18 +75,6 @@ public:
     };
     void setPrints(Prints prints) { m_prints = std::move(prints); }
 
-    // ---- the overlap check of the approval ------------------------------
-    // Whether the current course overlaps an approved course (first) or an
-    // approved leave of its employee; says which in a message. Also true,
-    // with a message, when the check cannot be made.
-    bool ChkDoraConflict();
-    // The first approved course / leave of the employee of stored course
-    // `did` sharing a day with its period, both ends included: its number,
-    // 0 when none, -1 when the check cannot be made (a failed statement, a
-    // course without a first or last day).
-    static int FindDoraOverlap(const QVariant &did);
-    static int FindVacOverlap(const QVariant &did);
-
     // ---- actions --------------------------------------------------------
     QAction *AddDoraAction() const { return m_AddDoraAction; }
     QAction *EditDoraAction() const { return m_EditDoraAction; }

@@ -1,6 +1,8 @@
 #include "records/RecordFormBase.h"
 
+#include "data/DataU.h"
 #include "records/RecordDialogBase.h"
+#include "rules/Approval.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -182,4 +184,33 @@ bool TRecordFormBase::entryUnderWay(const tk::Dataset &records, const QWidget *d
 {
     return records.state() == tk::Dataset::State::Insert
         || (records.isEditing() && dialog && dialog->isVisible());
+}
+
+bool TRecordFormBase::toggleApproval(tk::Dataset &records, rules::RecordKind kind, const QWidget *dialog)
+{
+    // The action is disabled for other users; this holds the line for every
+    // other way in.
+    if (!DataForm || !signedInAdmin() || !records.isOpen() || records.isEmpty())
+        return false;
+    if (entryUnderWay(records, dialog)) {
+        tk::msg::info(rules::enteringNoApprovalText(kind));
+        return false;
+    }
+    if (records.isEditing() && !records.post()) {
+        tk::msg::error(records.lastError());
+        return false;
+    }
+    const QVariant key = records.value(rules::recordTable(kind).key);
+    if (key.isNull())
+        return false;
+    const rules::ApprovalResult result = records.asBool(QStringLiteral("IsApproval"))
+        ? rules::withdrawApproval(*DataForm, kind, key)
+        : rules::approve(*DataForm, kind, key);
+    if (result.conflict)
+        tk::msg::info(result.conflict->text);
+    else if (!result.ok)
+        tk::msg::error(result.failure);
+    else
+        records.refreshRow();
+    return result.ok;
 }

@@ -6,6 +6,7 @@
 // or the grid, one at a time (the record view first). A window describes
 // itself in a Kind and adds its commands, buttons, menus and record view.
 
+#include "rules/RecordRules.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Form.h"
 #include "toolkit/WindowParts.h"
@@ -97,6 +98,12 @@ protected:
     // that enters its records: a new row, or the dialog open on it. Then an
     // approval toggle says so and does nothing.
     static bool entryUnderWay(const tk::Dataset &records, const QWidget *dialog);
+    // The approval toggle (F5) on the current record of `records`, a leave
+    // or a course entered in `dialog`: approves it through the rules, which
+    // check the stored record, or withdraws its approval, as it shows. A
+    // record being entered says so and waits; a pending return is stored
+    // first. Says why not, and shows what is stored. Whether it changed.
+    bool toggleApproval(tk::Dataset &records, rules::RecordKind kind, const QWidget *dialog);
 
 private:
     QWidget *buildCommandPanel(const Kind &kind);

@@ -10,7 +10,6 @@
 
 #include "records/RecordFormBase.h"
 
-#include <QDate>
 #include <QVariant>
 #include <functional>
 
@@ -123,7 +122,8 @@ public:
     void AddApproveActionExecute();
     // A new substitute for the current leave in the substitute dialog.
     void AddBadelActionExecute();
-    // "فحص البدلاء": shows what ChkBodala finds.
+    // "فحص البدلاء": says how the current leave's substitutes fail to fit
+    // it (rules::substitutesMisfit), if they do.
     void ChkBodalaBtnClick();
     void DelBadelExecute();
     // The return window, to record the current (approved) leave's return.
@@ -133,20 +133,6 @@ public:
     // Asks, then takes the current leave back to not returned.
     void DelBackActionExecute();
 
-    // Whether the current leave overlaps an approved leave (first) or an
-    // approved course of its employee; says which in a message.
-    bool ChkVacConflict();
-    // The first approved leave / course of the leave's employee sharing a
-    // day with leave `vacId`, ends included: its number, 0 when none, -1
-    // when the lookup failed.
-    static int FindVacConflict(const QVariant &vacId);
-    static int FindDoraConflict(const QVariant &vacId);
-    // The same for any period (a course's approval checks leave too).
-    static int FindVacConflict(const QVariant &employee, const QDate &from, const QDate &to);
-    static int FindDoraConflict(const QVariant &employee, const QDate &from, const QDate &to);
-    // Whether the current leave's substitutes fail to fit it: days outside
-    // the leave, or a day total other than the leave's; `text` says what.
-    static bool ChkBodala(QString *text);
     // ---- end of approval, substitutes, return ----
 
 protected:

@@ -147,6 +147,8 @@ void TPrVacLocalForm::PrintLocal(tk::Dataset &vac)
     output();
 }
 
+QString LeaveUnreadableText() { return kNoRow; }
+
 void PrintVacLocal(tk::Dataset &vac)
 {
     if (PrVacLocalForm)

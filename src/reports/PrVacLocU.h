@@ -20,3 +20,6 @@ private:
 extern TPrVacLocalForm *PrVacLocalForm;
 
 void PrintVacLocal(tk::Dataset &vac);
+
+// What a leave form says when it cannot read its leave: nothing is printed.
+QString LeaveUnreadableText();

@@ -5,7 +5,9 @@
 #include "reports/PrVacLocU.h"
 #include "reports/PrVacNamoSafU.h"
 #include "reports/PrVacNamoU.h"
+#include "rules/PrintRouting.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Messages.h"
 
 TPrVRForm *PrVRForm = nullptr;
 
@@ -19,9 +21,6 @@ const QString kLeave = QStringLiteral(
     " left join MPos MP on MP.MPID=V.MPosID where V.VacID=?");
 const QString kApprover = QStringLiteral(
     "select * from employee E,vacation V,Range R where E.ID=? and V.ApprovalEmpID=E.ID and R.RangeID=E.RangeID ");
-// The civilian flag of the leave's employee's rank.
-const QString kCivilian = QStringLiteral(
-    "select R.Madany from employee E,range R where E.RangeID=R.RangeID and E.ID=?");
 
 } // namespace
 
@@ -40,23 +39,11 @@ TPrVRForm::TPrVRForm(QObject *parent)
     buildLetter(design);
 }
 
-void TPrVRForm::PrintVacRequest(tk::Dataset &vac, bool ncoFormShown)
+void TPrVRForm::PrintVacRequest(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
     DataForm->DoSql(kLeave, {vac.value(QStringLiteral("VacID"))});
-    if (SqlFieldBool(QStringLiteral("MinistOrder"))) {
-        if (ncoFormShown)
-            PrintVacNamoSaf(vac);
-        else
-            PrintVacNamo(vac);
-        return;
-    }
-    if (SqlFieldBool(QStringLiteral("CardOrder"))) {
-        PrintVacVoucher(vac);
-        return;
-    }
-
     // The leave's own reason: vacation stands before vactype in the select.
     const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
     const QString approver = SqlFieldNumber(QStringLiteral("ApprovalEmpID"));
@@ -75,9 +62,25 @@ void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(kCivilian, {vac.value(QStringLiteral("EmployeeID"))});
-    if (SqlFieldBool(QStringLiteral("Madany")))
+    switch (rules::leaveRequestForm(DataForm->database(), vac.value(QStringLiteral("VacID")), ncoFormShown)) {
+    case rules::LeaveRequestForm::Civilian:
         PrintVacLocal(vac);
-    else if (PrVRForm)
-        PrVRForm->PrintVacRequest(vac, ncoFormShown);
+        break;
+    case rules::LeaveRequestForm::MenMinistry:
+        PrintVacNamoSaf(vac);
+        break;
+    case rules::LeaveRequestForm::OfficersMinistry:
+        PrintVacNamo(vac);
+        break;
+    case rules::LeaveRequestForm::Voucher:
+        PrintVacVoucher(vac);
+        break;
+    case rules::LeaveRequestForm::Letter:
+        if (PrVRForm)
+            PrVRForm->PrintVacRequest(vac);
+        break;
+    case rules::LeaveRequestForm::NoLeave:
+        tk::msg::error(LeaveUnreadableText());
+        break;
+    }
 }

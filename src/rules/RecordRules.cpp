@@ -15,46 +15,10 @@ namespace rules {
 
 namespace {
 
-// Where the rules find a record kind's values.
-struct RecordTable {
-    QString name;
-    QString key;
-    QString employee;
-    QString first;
-    QString last;
-    bool hasPeriod;                  // first day + days give the last day
-    QStringList changeWhenApproved;  // besides the return to work
-};
-
 const QStringList kReturnColumns{QStringLiteral("BackOrderDate"),     QStringLiteral("BackDate"),
                                  QStringLiteral("IsBack"),            QStringLiteral("BackApprovalEmpID"),
                                  QStringLiteral("BackApprovDate"),    QStringLiteral("BackNote"),
                                  QStringLiteral("MPosIDBack")};
-
-const RecordTable &tableOf(RecordKind kind)
-{
-    static const RecordTable leave{QStringLiteral("vacation"), QStringLiteral("VacID"), QStringLiteral("EmployeeID"),
-                                   QStringLiteral("VFrom"),    QStringLiteral("VTo"),   true,
-                                   {QStringLiteral("IsApproval"), QStringLiteral("ApprovDate")}};
-    // The course return window may correct the course's name.
-    static const RecordTable course{QStringLiteral("dora"),     QStringLiteral("DID"),    QStringLiteral("EmpID"),
-                                    QStringLiteral("FromDate"), QStringLiteral("ToDate"), true,
-                                    {QStringLiteral("IsApproval"), QStringLiteral("AppDate"), QStringLiteral("DName")}};
-    // An open absence's count runs on to today.
-    static const RecordTable absence{QStringLiteral("notin"),    QStringLiteral("NotInID"), QStringLiteral("EmpID"),
-                                     QStringLiteral("FromDate"), QStringLiteral("ToDate"),  false,
-                                     {QStringLiteral("IsApproval"), QStringLiteral("ApprovalDate"),
-                                      QStringLiteral("Days")}};
-    switch (kind) {
-    case RecordKind::Course:
-        return course;
-    case RecordKind::Absence:
-        return absence;
-    case RecordKind::Leave:
-        break;
-    }
-    return leave;
-}
 
 QString byKind(RecordKind kind, const char *leave, const char *course, const char *absence)
 {
@@ -109,6 +73,31 @@ bool wholeDaysOfAtLeastOne(const QVariant &days)
 
 } // namespace
 
+const RecordTable &recordTable(RecordKind kind)
+{
+    static const RecordTable leave{QStringLiteral("vacation"), QStringLiteral("VacID"), QStringLiteral("EmployeeID"),
+                                   QStringLiteral("VFrom"),    QStringLiteral("VTo"),   QStringLiteral("ApprovDate"),
+                                   true, {QStringLiteral("IsApproval"), QStringLiteral("ApprovDate")}};
+    // The course return window may correct the course's name.
+    static const RecordTable course{QStringLiteral("dora"),     QStringLiteral("DID"),    QStringLiteral("EmpID"),
+                                    QStringLiteral("FromDate"), QStringLiteral("ToDate"), QStringLiteral("AppDate"),
+                                    true, {QStringLiteral("IsApproval"), QStringLiteral("AppDate"), QStringLiteral("DName")}};
+    // An open absence's count runs on to today.
+    static const RecordTable absence{QStringLiteral("notin"),    QStringLiteral("NotInID"), QStringLiteral("EmpID"),
+                                     QStringLiteral("FromDate"), QStringLiteral("ToDate"),  QStringLiteral("ApprovalDate"),
+                                     false, {QStringLiteral("IsApproval"), QStringLiteral("ApprovalDate"),
+                                             QStringLiteral("Days")}};
+    switch (kind) {
+    case RecordKind::Course:
+        return course;
+    case RecordKind::Absence:
+        return absence;
+    case RecordKind::Leave:
+        break;
+    }
+    return leave;
+}
+
 // ---- texts ------------------------------------------------------------------------
 
 QString approvedNoEditText(RecordKind kind)
@@ -134,11 +123,26 @@ QString changedElsewhereText()
     return QStringLiteral("تم تعديل هذا السجل أو حذفه من جهاز آخر، أعد فتح النافذة وحاول مرة أخرى");
 }
 
+QString storedReadFailedText() { return kStoredReadFailed; }
+
 // ---- checks -----------------------------------------------------------------------
+
+QString sharesADay(const QString &first, const QString &last)
+{
+    return QStringLiteral("((? between %1 and %2)or(? between %1 and %2)or(%1 between ? and ?)or(%2 between ? and ?))")
+        .arg(first, last);
+}
+
+QVariantList sharedDayParams(const QDate &from, const QDate &to)
+{
+    const QVariant none(QMetaType(QMetaType::QDate));
+    const QVariant f = from.isValid() ? QVariant(from) : none, t = to.isValid() ? QVariant(to) : none;
+    return {f, t, f, t, f, t};
+}
 
 QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant &days)
 {
-    if (!tableOf(kind).hasPeriod)
+    if (!recordTable(kind).hasPeriod)
         return {};
     if (firstDay.isNull() || !firstDay.toDate().isValid())
         return byKind(kind, "يجب إدخال تاريخ بداية الإجازة", "يجب إدخال تاريخ بداية الدورة", "");
@@ -149,7 +153,7 @@ QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant 
 
 QString approvalProblem(TDataForm &data, RecordKind kind, const QVariant &key)
 {
-    const RecordTable &t = tableOf(kind);
+    const RecordTable &t = recordTable(kind);
     if (!t.hasPeriod)
         return {};
     tk::Dataset stored;
@@ -182,7 +186,7 @@ QString employeeProblem(TDataForm &data, const QVariant &employee)
 
 QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &records)
 {
-    const RecordTable &t = tableOf(kind);
+    const RecordTable &t = recordTable(kind);
     const bool inserting = records.state() == tk::Dataset::State::Insert;
     const QStringList changed = records.changedFields();
 
@@ -248,7 +252,7 @@ public:
 private:
     void beforePost(tk::Dataset &records, RecordKind kind)
     {
-        const RecordTable &t = tableOf(kind);
+        const RecordTable &t = recordTable(kind);
         const bool inserting = records.state() == tk::Dataset::State::Insert;
         if (!inserting && records.changedFields().isEmpty())
             return;   // nothing will be written

@@ -11,7 +11,9 @@
 //   cannot interleave a change and an approval;
 // - a leave goes with its substitutes, or neither goes.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class TDataForm;
@@ -24,6 +26,19 @@ namespace rules {
 
 enum class RecordKind { Leave, Course, Absence };
 
+// Where the catalog keeps a record kind.
+struct RecordTable {
+    QString name;
+    QString key;
+    QString employee;
+    QString first;
+    QString last;
+    QString approvalDate;            // stamped when the record is approved
+    bool hasPeriod;                  // first day + days give the last day
+    QStringList changeWhenApproved;  // besides the return to work
+};
+const RecordTable &recordTable(RecordKind kind);
+
 // "لا يمكن تعديل الإجازة المعتمدة" and its course and absence forms.
 QString approvedNoEditText(RecordKind kind);
 // The approval toggles' refusal while the record is entered or edited.
@@ -31,6 +46,15 @@ QString enteringNoApprovalText(RecordKind kind);
 // What a command that needs a record says when none is shown.
 QString noRecordText(RecordKind kind);
 QString changedElsewhereText();
+// A stored record that could not be read for a check.
+QString storedReadFailedText();
+
+// An SQL condition that holds for every period from column `first` to
+// column `last` sharing at least one day with [from, to], both ends
+// included; its six "?" take sharedDayParams(from, to) in order (a day not
+// given binds a null, which shares no day).
+QString sharesADay(const QString &first, const QString &last);
+QVariantList sharedDayParams(const QDate &from, const QDate &to);
 
 // Why a leave or course with this first day and number of days cannot be
 // stored; empty when it can. Absences have no such rule.

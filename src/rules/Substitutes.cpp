@@ -1,6 +1,8 @@
 #include "rules/Substitutes.h"
 
+#include "data/DateTexts.h"
 #include "rules/Count.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 
 namespace rules {
@@ -9,14 +11,6 @@ namespace {
 
 const QString kAlreadySubstitute = QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل");
 const QString kCheckFailed = QStringLiteral("تعذر التحقق من بدلاء هذه الإجازة، لم يتم التخزين");
-
-// Every period that shares at least one day with [?, ?], both ends
-// included. Binds: from, to, from, to, from, to.
-QString sharesADay(const QString &first, const QString &last)
-{
-    return QStringLiteral("((? between %1 and %2)or(? between %1 and %2)or(%1 between ? and ?)or(%2 between ? and ?))")
-        .arg(first, last);
-}
 
 QVariant dateParam(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(); }
 
@@ -42,6 +36,29 @@ CandidatesQuery substituteCandidates(const QVariant &employee, const QVariant &l
                 + busy + QStringLiteral(") order by E.ID");
     query.params = {employee, f, t, f, t, f, t, f, t, f, t, f, t, t, f, leave};
     return query;
+}
+
+QString substitutesMisfit(const QDate &from, const QDate &to, int days, const QList<SubstitutePeriod> &substitutes)
+{
+    const QString lineBreak = QStringLiteral("\n\r");
+    QString outside;
+    qint64 sum = 0;
+    for (const SubstitutePeriod &s : substitutes) {
+        for (const QDate &day : {s.first, s.last}) {
+            if (day.isValid() && from.isValid() && to.isValid() && day >= from && day <= to)
+                continue;
+            if (outside.isEmpty())
+                outside = QStringLiteral("خطأ بأيام البدلاء");
+            outside += lineBreak + DateToShortText(day);
+        }
+        if (s.first.isValid() && s.last.isValid())
+            sum += s.first.daysTo(s.last) + 1;
+    }
+    if (sum == days)
+        return outside;
+    const QString count = QStringLiteral("عدد أيام الإجازة:") + QString::number(days)
+        + QStringLiteral(" وعدد أيام البدلاء:") + QString::number(sum);
+    return outside.isEmpty() ? count : count + lineBreak + outside;
 }
 
 QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const QVariant &officer,

@@ -3,6 +3,7 @@
 // substitutes table (badel) that may be stored.
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -26,6 +27,19 @@ struct CandidatesQuery {
 };
 CandidatesQuery substituteCandidates(const QVariant &employee, const QVariant &leave, const QDate &from,
                                      const QDate &to);
+
+// The days one substitute stands in, first and last included.
+struct SubstitutePeriod {
+    QDate first;
+    QDate last;
+};
+// Why the substitutes of a leave of `days` days from `from` to `to` do not
+// fit it, for "فحص البدلاء"; empty when they do. When their days do not add
+// up to the leave's: "عدد أيام الإجازة:" days " وعدد أيام البدلاء:" their
+// sum; then, when a substitute's first or last day falls outside the leave
+// (or is missing): "خطأ بأيام البدلاء" and each such day in the short date
+// format, one a line (lines end in LF CR).
+QString substitutesMisfit(const QDate &from, const QDate &to, int days, const QList<SubstitutePeriod> &substitutes);
 
 // Why `officer` cannot be stored as a substitute of `leave` in the row
 // `substituteRow` (null for a new row); empty when he can.

@@ -1019,6 +1019,34 @@ bool Dataset::refresh()
     return true;
 }
 
+bool Dataset::refreshRow()
+{
+    if (!d->isOpen || !isTable() || !d->hasRow())
+        return refresh();
+    if (!d->checkBrowseMode())
+        return false;
+    Row row = d->rows.at(d->rowIndex());
+    QVariantList binds;
+    const QStringList where = d->whereClause(row, binds);
+    if (where.isEmpty())
+        return refresh();
+    const QString statement = QStringLiteral("select * from ") + d->table.toLower() + QStringLiteral(" where ")
+        + where.join(QStringLiteral(" and "));
+    QSqlQuery query(d->db());
+    query.setForwardOnly(true);
+    if (!d->execBound(query, statement, binds))
+        return false;
+    const bool found = d->readBack(query, row);
+    query.finish();
+    if (!found)
+        return refresh();
+    d->clearError();
+    d->rows[d->rowIndex()] = row;
+    d->notifyRow();
+    d->notifyCurrent();
+    return true;
+}
+
 QString Dataset::lastError() const { return d->lastError; }
 QString Dataset::engineError() const { return d->engineError; }
 failure::Kind Dataset::failureKind() const { return d->lastKind; }

@@ -122,6 +122,11 @@ public:
     bool active() const { return isOpen(); }
     // Re-reads the rows and stays on the same key where it still exists.
     bool refresh();
+    // Re-reads only the current row of a table dataset by its key, after a
+    // statement of its own changed it in the catalog; a pending change is
+    // posted first. A row found no more (or a query dataset) is read again
+    // with all the others, as refresh() does.
+    bool refreshRow();
     // What the operator is told about the last failure, by its class (never
     // the engine's own text, which goes to the log); empty after success.
     QString lastError() const;

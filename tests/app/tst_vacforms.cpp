@@ -42,6 +42,8 @@ private slots:
     void menForm();
     void civilianForm();
     void civilianFormOfALeaveGone();
+    void requestOfALeaveGone_data();
+    void requestOfALeaveGone();
     void civilianDateKeepsItsSuffix_data();
     void civilianDateKeepsItsSuffix();
     void leaveWindowCommands();
@@ -394,6 +396,27 @@ void tst_VacForms::civilianFormOfALeaveGone()
     QVERIFY(vac.locate(QStringLiteral("VacID"), 5));
     QVERIFY(m_shell->fixture().exec(QStringLiteral("delete from vacation where VacID=5")));
     print(5, PrintVacLocal);
+    QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
+    QCOMPARE(tk::msg::log().size(), 1);
+    QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
+}
+
+// Deleted on another workstation while the leave window still shows it:
+// no form prints an empty leave.
+void tst_VacForms::requestOfALeaveGone_data()
+{
+    QTest::addColumn<int>("vacId");
+    QTest::newRow("letter") << 2;
+    QTest::newRow("civilian") << 5;
+}
+
+void tst_VacForms::requestOfALeaveGone()
+{
+    QFETCH(int, vacId);
+    tk::Dataset &vac = DataForm->VacTB();
+    QVERIFY(vac.locate(QStringLiteral("VacID"), vacId));
+    QVERIFY(m_shell->fixture().exec(QStringLiteral("delete from vacation where VacID=?"), {vacId}));
+    print(vacId, [](tk::Dataset &vac) { PrintLeaveRequest(vac, true); });
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);

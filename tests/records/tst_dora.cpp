@@ -406,8 +406,6 @@ void tst_Dora::approvalChecksWhatItApproves()
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
     QCOMPARE(column(undated, QStringLiteral("IsApproval")).toInt(), 0);
-    QCOMPARE(TDoraForm::FindDoraOverlap(undated), -1);
-    QCOMPARE(TDoraForm::FindVacOverlap(tested), leave);
 }
 
 void tst_Dora::presenceOnApprovedCourseToday()

@@ -1,12 +1,10 @@
 #include "../data/DataFormFixture.h"
+#include "OtherWorkstation.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 
 #include <QSqlQuery>
 #include <QtTest>
-#include <chrono>
-#include <future>
-#include <thread>
 
 using rules::RecordKind;
 Q_DECLARE_METATYPE(RecordKind)
@@ -301,41 +299,12 @@ void tst_RecordRules::storeWaitsForApprovalUnderWay()
     tk::Dataset &leave = records(RecordKind::Leave);
     QVERIFY(leave.setValue(QStringLiteral("Days"), 12));
 
-    const QString source = form().connectionName();
-    const bool pg = postgres();
-    std::promise<bool> holding;
-    std::future<bool> held = holding.get_future();
-    std::thread approver([&] {
-        const QString name = QStringLiteral("approver");
-        {
-            QSqlDatabase db = QSqlDatabase::cloneDatabase(source, name);
-            bool ok = db.open();
-            QSqlQuery q(db);
-            // The approval toggle's unit of work on the other workstation.
-            if (pg) {
-                ok = ok && db.transaction();
-                ok = ok && q.prepare(QStringLiteral("select ID from employee where ID=? for update"));
-                q.addBindValue(int(Emp));
-                ok = ok && q.exec();
-            } else {
-                ok = ok && q.exec(QStringLiteral("begin immediate"));
-            }
-            ok = ok && q.prepare(QStringLiteral("update vacation set IsApproval=1 where VacID=?"));
-            q.addBindValue(vacId);
-            ok = ok && q.exec();
-            holding.set_value(ok);
-            std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            if (pg)
-                db.commit();
-            else
-                q.exec(QStringLiteral("commit"));
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    const bool approving = held.get();
+    // The approval toggle's unit of work on the other workstation.
+    OtherWorkstation approver(form().connectionName(), postgres(), Emp,
+                              QStringLiteral("update vacation set IsApproval=1 where VacID=?"), {vacId});
     const bool stored = leave.post();
-    approver.join();
-    QVERIFY(approving);
+    approver.finish();
+    QVERIFY(approver.wrote());
 
     QVERIFY(!stored);
     QCOMPARE(leave.lastError(), rules::approvedNoEditText(RecordKind::Leave));

@@ -1,4 +1,5 @@
 #include "../data/DataFormFixture.h"
+#include "data/DateTexts.h"
 #include "rules/Substitutes.h"
 #include "toolkit/Dataset.h"
 
@@ -14,6 +15,8 @@ private slots:
 
     void candidatesAreTheFreeOfficers();
     void oneOfficerOncePerLeave();
+    void substitutesFitTheLeave_data();
+    void substitutesFitTheLeave();
 
 private:
     int addLeave(const QVariant &emp, const QDate &from, const QDate &to, bool approved);
@@ -119,6 +122,37 @@ void tst_Substitutes::oneOfficerOncePerLeave()
     const int other = addLeave(Sergeant, kFrom, kTo, true);
     QVERIFY(rules::substituteRefusal(db, other, 11, QVariant()).isEmpty());
     QVERIFY(!rules::substituteRefusal(db, m_leave, 11, QVariant()).isEmpty());
+}
+
+void tst_Substitutes::substitutesFitTheLeave_data()
+{
+    QTest::addColumn<QList<QDate>>("periods");   // first and last day of each substitute
+    QTest::addColumn<QString>("misfit");
+
+    // The leave of 10 days from kFrom to kTo.
+    const QDate d1 = kFrom;
+    QTest::newRow("two covering the leave") << QList<QDate>{d1, d1.addDays(4), d1.addDays(5), d1.addDays(9)}
+                                            << QString();
+    QTest::newRow("one a day short") << QList<QDate>{d1, d1.addDays(8)}
+                                     << QStringLiteral("عدد أيام الإجازة:10 وعدد أيام البدلاء:9");
+    QTest::newRow("both ends out, days right") << QList<QDate>{d1.addDays(-1), d1.addDays(3), d1.addDays(6), d1.addDays(10)}
+                                               << QStringLiteral("خطأ بأيام البدلاء\n\r28/02/2010\n\r11/03/2010");
+    QTest::newRow("a missing last day") << QList<QDate>{d1, QDate()}
+                                        << QStringLiteral("عدد أيام الإجازة:10 وعدد أيام البدلاء:0\n\r"
+                                                          "خطأ بأيام البدلاء\n\r");
+    QTest::newRow("none") << QList<QDate>{} << QStringLiteral("عدد أيام الإجازة:10 وعدد أيام البدلاء:0");
+}
+
+void tst_Substitutes::substitutesFitTheLeave()
+{
+    QFETCH(QList<QDate>, periods);
+    QFETCH(QString, misfit);
+    setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    QList<rules::SubstitutePeriod> substitutes;
+    for (int i = 0; i < periods.size(); i += 2)
+        substitutes.append({periods.at(i), periods.at(i + 1)});
+    QCOMPARE(rules::substitutesMisfit(kFrom, kTo, 10, substitutes), misfit);
+    setShortDateFormat(QString());
 }
 
 QTEST_MAIN(tst_Substitutes)

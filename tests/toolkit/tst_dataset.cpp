@@ -46,6 +46,7 @@ private slots:
     void postAndDeleteHooks();
     void hooksRefuseWithReason();
     void refreshKeepsPosition();
+    void refreshRowReadsTheCurrentRowOnly();
     void displayText();
     void disableControlsQuietsSignals();
     void today();
@@ -919,6 +920,41 @@ void tst_Dataset::refreshKeepsPosition()
     QVERIFY(ds.refresh());
     QCOMPARE(ds.recNo(), 0);
     QCOMPARE(ds.asString("pname"), QString("Badr"));
+}
+
+// What another statement stored in the current row shows without reading
+// the others; a row gone is read again with the rest.
+void tst_Dataset::refreshRowReadsTheCurrentRowOnly()
+{
+    Dataset ds;
+    QVERIFY(openPeople(ds));
+    QVERIFY(ds.locate("pname", "Badr"));
+    exec("update person set grp = 8, birth = null where pname = 'Badr'");
+    exec("update person set grp = 9 where pname = 'Ali'");
+    exec("insert into person (pname, active, grp) values ('Zaid', 1, 3)");
+    QSignalSpy row(&ds, &Dataset::rowChanged);
+    QSignalSpy current(&ds, &Dataset::currentChanged);
+    QVERIFY(ds.refreshRow());
+    QCOMPARE(ds.asString("pname"), QString("Badr"));
+    QCOMPARE(ds.asInt("grp"), 8);
+    QVERIFY(ds.isNull("birth"));
+    QCOMPARE(ds.fieldInfo("birth").isDate, true);
+    QCOMPARE(ds.value(0, "grp").toInt(), 1);        // not read again
+    QCOMPARE(ds.recordCount(), 3);
+    QCOMPARE(row.count(), 1);
+    QCOMPARE(row.first().first().toInt(), ds.recNo());
+    QVERIFY(current.count() >= 1);
+
+    // A pending change is stored first.
+    QVERIFY(ds.setValue("active", 1));
+    QVERIFY(ds.refreshRow());
+    QCOMPARE(ds.state(), Dataset::State::Browse);
+    QCOMPARE(ds.asInt("active"), 1);
+
+    exec("delete from person where pname = 'Badr'");
+    QVERIFY(ds.refreshRow());
+    QCOMPARE(ds.recordCount(), 3);                  // Ali, Omar, Zaid
+    QVERIFY(!ds.locate("pname", "Badr"));
 }
 
 void tst_Dataset::displayText()

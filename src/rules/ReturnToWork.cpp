@@ -1,0 +1,47 @@
+#include "rules/ReturnToWork.h"
+
+#include "data/DataU.h"
+#include "toolkit/Dataset.h"
+
+#include <functional>
+
+namespace rules {
+
+namespace {
+
+// What `write` changes on the stored record, for a signed-in user.
+WriteResult writeReturn(TDataForm &data, RecordKind kind, const QVariant &key,
+                        const std::function<bool(StoredRecord &)> &write)
+{
+    WriteResult result;
+    if (!data.session().signedIn()) {
+        result.failure = notPermittedText();
+        return result;
+    }
+    StoredRecord record(data, kind, key);
+    result.ok = write(record) && record.commit();
+    if (!result.ok)
+        result.failure = record.failure();
+    return result;
+}
+
+} // namespace
+
+WriteResult toggleReturn(TDataForm &data, RecordKind kind, const QVariant &key)
+{
+    return writeReturn(data, kind, key, [](StoredRecord &record) {
+        return record.flag(QStringLiteral("IsBack"))
+            ? record.update(QStringLiteral("IsBack=0, BackApprovDate=null"))
+            : record.update(QStringLiteral("IsBack=1, BackApprovDate=?"), {tk::today()});
+    });
+}
+
+WriteResult deleteReturn(TDataForm &data, RecordKind kind, const QVariant &key)
+{
+    QString assignments = QStringLiteral("IsBack=0, BackApprovDate=null, BackNote=null, BackApprovalEmpID=0");
+    if (kind == RecordKind::Absence)
+        assignments += QStringLiteral(", BackOrderDate=null");
+    return writeReturn(data, kind, key, [&assignments](StoredRecord &record) { return record.update(assignments); });
+}
+
+} // namespace rules
