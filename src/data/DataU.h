@@ -167,7 +167,6 @@ public:
     tk::Dataset &GroupTB() { return *m_GroupTB; }
     tk::Dataset &VacTypeTB() { return *m_VacTypeTB; }
     tk::Dataset &FBalanceTB() { return *m_FBalanceTB; }
-    tk::Dataset &SumVacTB() { return *m_SumVacTB; }
     tk::Dataset &NotInTb() { return *m_NotInTb; }
     tk::Dataset &DoraTB() { return *m_DoraTB; }
     tk::Dataset &MPosTB() { return *m_MPosTB; }
@@ -193,7 +192,7 @@ public:
 private:
     tk::Dataset *m_EmpTB, *m_BranchTB, *m_SecTB, *m_DepTB, *m_OfficeTB, *m_RangeTB, *m_VacTB,
         *m_BadelTB, *m_BalanceTB, *m_UserTB, *m_GroupTB, *m_VacTypeTB, *m_FBalanceTB,
-        *m_SumVacTB, *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
+        *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
     tk::Dataset *m_AppVacSQL, *m_VacSQL, *m_DoraSQL, *m_BadelSQL, *m_EmpVacSqlTB, *m_BodalaSQL,
         *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
         *m_QuerySql1, *m_QuerySql2, *m_sql1;
