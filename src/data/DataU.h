@@ -129,7 +129,7 @@ public:
     std::function<void(bool show)> showFirstTimePanel;   // OpenDB's first-time panel
 
     // ---- dataset rules and presence (DataRules.cpp) -------------------
-    // Attaches the field and dataset rules; called once by the constructor.
+    // Attaches the dataset rules; called once by the constructor.
     void InstallRules();
     // Attaches who may write what (Rights.cpp); called once by the constructor.
     void InstallRights();
@@ -138,18 +138,11 @@ public:
     // when a statement failed (it was skipped) or the transaction could not
     // be committed.
     bool UpdatePresence();
-    // NotInTb's day count; tells onNotInDays what the absence window shows
-    // (no last day's name while the employee is still absent).
-    void UpdateNotInDays();
     void VacTBAfterPost();
     void BadelTBAfterPost();
     void DoraTBAfterPost();
-    void VacTBApprovalEmpIDChange();
-    void VacTBVFromChange();
-    void DoraTBFromDateChange();
-    void VacTBVKindIDChange();
-    void NotInTbFromDateChange();
-    // Hooks into windows of later layers (the leave window, the absence window).
+    // Hooks into windows of later layers (the leave window, the absence
+    // window: what rules::updateAbsenceDays found).
     std::function<void()> onBadelPosted;                 // leave window: refresh and check substitutes
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
 

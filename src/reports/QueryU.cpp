@@ -8,6 +8,7 @@
 #include "reports/PrNotAttendU.h"
 #include "rules/Balances.h"
 #include "rules/Presence.h"
+#include "rules/RecordPeriods.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -125,18 +126,14 @@ std::optional<int> typedNumber(const QString &text)
     return int(n);
 }
 
-// The approved absences' days: each from its first to its last day (today
-// while open), both counted.
+// The approved absences' days, each counted as the absence rule counts it.
 int absenceDays(tk::Dataset &rows)
 {
     int days = 0;
     const QDate today = tk::today();
-    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row) {
-        const QDate from = rows.value(row, QStringLiteral("FromDate")).toDate();
-        const QDate to = rows.value(row, QStringLiteral("ToDate")).toDate();
-        if (from.isValid())
-            days += int(qAbs(from.daysTo(to.isValid() ? to : today))) + 1;
-    }
+    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row)
+        days += rules::absenceDays(rows.value(row, QStringLiteral("FromDate")).toDate(),
+                                   rows.value(row, QStringLiteral("ToDate")).toDate(), today);
     return days;
 }
 

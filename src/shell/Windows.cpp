@@ -1,5 +1,6 @@
 #include "shell/Windows.h"
 #include "data/DateTexts.h"
+#include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ void createWindows()
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
+    rules::installRecordPeriods(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20

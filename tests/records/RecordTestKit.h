@@ -6,6 +6,7 @@
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "shell/MainU.h"
 #include "toolkit/DbControls.h"
@@ -29,6 +30,7 @@ public:
         if (!DataFormFixture::open())
             return false;
         rules::installRecordGuards(form());
+        rules::installRecordPeriods(form());
         if (withOptions) {
             m_options = std::make_unique<TOptionsForm>();
             OptionsForm = m_options.get();
