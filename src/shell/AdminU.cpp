@@ -4,7 +4,7 @@
 #include "shell/AboutU.h"
 #include "shell/HelpU.h"
 #include "shell/MainU.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 #include "shell/ProDlgs.h"
 #include "shell/ProUrl.h"
 #include "toolkit/Dataset.h"

@@ -3,7 +3,7 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 #include "shell/ProDlgs.h"
 #include "shell/UsersU.h"
 #include "records/EmployeeU.h"
