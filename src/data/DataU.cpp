@@ -91,8 +91,6 @@ QString logFilePath(const QString &folder)
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("staffrec.log"));
 }
 
-const QString kAdminAccountSql = QStringLiteral("select UID from users where IsAdm=1");
-
 // "host", "host:port" or "[v6-address]:port".
 void splitServer(const QString &server, QString *host, int *port)
 {
@@ -568,23 +566,6 @@ bool TDataForm::Reconnect()
     if (!m_tablesOpened)
         openTables();
     return true;
-}
-
-bool TDataForm::noAdministratorAccount(bool *failed)
-{
-    bool ok = connected();
-    bool none = false;
-    if (ok) {
-        QSqlQuery q(database());
-        ok = q.exec(kAdminAccountSql);
-        if (ok)
-            none = !q.next();
-        else
-            logFailure("looking for an administrator", q.lastError().text(), kAdminAccountSql);
-    }
-    if (failed)
-        *failed = !ok;
-    return ok && none;
 }
 
 void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }

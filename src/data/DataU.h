@@ -47,9 +47,6 @@ public:
     // ---- who is signed in ----------------------------------------------
     Session &session() { return m_session; }
     const Session &session() const { return m_session; }
-    // Whether the catalog has no administrator account at all (the
-    // first-time case); false also when that could not be asked (`failed`).
-    bool noAdministratorAccount(bool *failed = nullptr);
 
     // ---- SQL services -------------------------------------------------
     // Runs any statement on sql1; never throws. A query leaves its rows in
