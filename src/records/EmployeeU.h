@@ -89,7 +89,7 @@ public:
     // for an unknown name.
     bool setCommand(const QString &name, EmployeeHandler handler);
     // The per-record refresh also runs while this tells that the query
-    // window is visible (it moves EmpTB for its statistics).
+    // window is visible (it moves EmpTB for its summary print).
     void setQueryWindowVisible(std::function<bool()> visible);
 
     // ---- what other windows read ---------------------------------------------

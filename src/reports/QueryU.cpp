@@ -169,8 +169,8 @@ TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
     resize(1000, 640);
     buildWidgets();
     bindData();
-    // The employee window refreshes its employee (and sumVac) while this
-    // window is visible: the statistics move it.
+    // The employee window refreshes its employee while this window is
+    // visible: the summary print moves it.
     if (EmployeeForm)
         EmployeeForm->setQueryWindowVisible([self = QPointer<TQueryForm>(this)] { return self && self->isVisible(); });
 }
