@@ -12,6 +12,7 @@
 #include "data/DataU.h"
 #include "records/BalanceU.h"
 #include "records/EmployeeU.h"
+#include "rules/Balances.h"
 #include "rules/Presence.h"
 #include "toolkit/Dataset.h"
 
@@ -131,32 +132,14 @@ const QString kEmpVacSql = QStringLiteral(
     "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 "
     "and V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
 
+// The employee window's leave taken per type, then the balance rule's two
+// statements (his dates for the Sundays, then the balances).
 void plainBalanceRefresh(QSqlDatabase db, int id, int sundays)
 {
     run(db, kEmpVacSql, {id});
-
-    run(db, QStringLiteral("delete from sumVac"));
-    run(db, QStringLiteral(
-            "insert into sumVac (VacTID, VacName, days) SELECT vid,vname, SUM(ex1) AS Expr1 FROM "
-            "(SELECT vt.VacTID as vid,VT.VacName AS vname, SUM(B.Days) AS ex1 FROM vactype VT, balance B "
-            "WHERE (HasBalance=1) and (B.EmpID = ?) AND (VT.VacTID = B.VacKindID) GROUP BY vt.VacTID,VT.VacName"
-            " UNION ALL SELECT vt.VacTID as vid,VT.VacName AS vname, SUM(FB.Days) AS ex1"
-            " FROM vactype VT, FirstBalance FB WHERE (HasBalance=1)and(FB.EmpID = ?) AND (VT.VacTID = FB.VacTID)"
-            " GROUP BY vt.VacTID,VT.VacName) DERIVEDTBL GROUP BY vid,vname"),
-        {id, id});
-    run(db, QStringLiteral("update sumVac set days=days+? where VacTID="
-                           "(select min(VacTID) from VacType where EverySun1=1)"),
-        {sundays});
-    run(db, QStringLiteral("insert into sumVac (VacTID, VacName, days) select VacTID, VacName, ? from VacType"
-                           " where VacTID=(select min(VacTID) from VacType where EverySun1=1) and HasBalance=1"
-                           " and not exists (select VacTID from sumVac where VacTID=VacType.VacTID)"),
-        {sundays});
-    run(db, QStringLiteral("update sumVac set days=days-coalesce(T.taken,0) from"
-                           " (select VT.VacName as vname, sum(V.Days) as taken from vacation V, vactype VT"
-                           " where V.IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID group by VT.VacName) T"
-                           " where T.vname=sumVac.VacName and sumVac.VacName<>''"),
-        {id});
-    run(db, QStringLiteral("select * from sumvac"));
+    run(db, QStringLiteral("select AppointDate, RetireDate from employee where ID=?"), {id});
+    const rules::BalancesQuery balances = rules::balancesQuery(id, sundays);
+    run(db, balances.sql, balances.params);
 }
 
 // ---- the benchmarks -------------------------------------------------------------
@@ -197,24 +180,18 @@ void PresentCountPerRow(benchmark::State &state, TDataForm *form)
 }
 
 // What the employee window runs for the balances of one employee: his
-// approved leave per type, then RefillSumVac.
+// approved leave per type, then the balance rule.
 void BalanceRefresh(benchmark::State &state, TDataForm *form)
 {
     DataForm = form;
-    tk::Dataset &emp = form->EmpTB();
-    emp.close();
-    emp.open();
     int64_t i = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         const int id = employeeOf(i++);
-        emp.locate(QStringLiteral("ID"), id);
-        state.ResumeTiming();
         tk::Dataset &taken = form->EmpVacSqlTB();
         taken.close();
         taken.setSql(kEmpVacSql, {id});
         taken.open();
-        RefillSumVac(id);
+        benchmark::DoNotOptimize(rules::balancesOf(form->database(), id, kToday, QDate(2010, 1, 1)));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "data/DateTexts.h"
+#include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 
 #include "toolkit/Form.h"
@@ -122,6 +123,7 @@ void createWindows()
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
+    rules::installRecordPeriods(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20

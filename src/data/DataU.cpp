@@ -91,8 +91,6 @@ QString logFilePath(const QString &folder)
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("staffrec.log"));
 }
 
-const QString kAdminAccountSql = QStringLiteral("select UID from users where IsAdm=1");
-
 // "host", "host:port" or "[v6-address]:port".
 void splitServer(const QString &server, QString *host, int *port)
 {
@@ -216,8 +214,6 @@ TDataForm::TDataForm(QObject *parent)
                             {"MinistOrder", "نوذج وزارة", kYesNo},
                             {"CardOrder", "قسيمة", kYesNo}});
     m_FBalanceTB = table("FBalanceTB", "firstbalance");
-    m_SumVacTB = table("SumVacTB", "sumvac");
-    describe(*m_SumVacTB, {{"VacName", "نوع الإجازة", {}}, {"days", "الرصيد", {}}});
     m_NotInTb = table("NotInTb", "notin");
     describe(*m_NotInTb, {{"NotInID", "م", {}},
                           {"NotInOrderDate", "تاريخ الطلب", {}},
@@ -366,7 +362,7 @@ static QList<tk::Dataset *> openingOrder(TDataForm &f)
 {
     return {&f.EmpTB(),    &f.BranchTB(),  &f.SecTB(),      &f.DepTB(),     &f.OfficeTB(),
             &f.RangeTB(),  &f.VacTB(),     &f.BadelTB(),    &f.BalanceTB(), &f.UserTB(),
-            &f.GroupTB(),  &f.VacTypeTB(), &f.FBalanceTB(), &f.SumVacTB(),  &f.NotInTb(),
+            &f.GroupTB(),  &f.VacTypeTB(), &f.FBalanceTB(), &f.NotInTb(),
             &f.DoraTB(),   &f.MPosTB()};
 }
 
@@ -570,23 +566,6 @@ bool TDataForm::Reconnect()
     if (!m_tablesOpened)
         openTables();
     return true;
-}
-
-bool TDataForm::noAdministratorAccount(bool *failed)
-{
-    bool ok = connected();
-    bool none = false;
-    if (ok) {
-        QSqlQuery q(database());
-        ok = q.exec(kAdminAccountSql);
-        if (ok)
-            none = !q.next();
-        else
-            logFailure("looking for an administrator", q.lastError().text(), kAdminAccountSql);
-    }
-    if (failed)
-        *failed = !ok;
-    return ok && none;
 }
 
 void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
@@ -807,7 +786,7 @@ bool TDataForm::EmptyAllTables()
         return false;
     }
     // Rows first, then what they refer to; employees once more at the end.
-    const QList<tk::Dataset *> order{m_EValTB,   m_SumVacTB, m_NotInTb, m_DoraTB,    m_BalanceTB,
+    const QList<tk::Dataset *> order{m_EValTB,   m_NotInTb, m_DoraTB,    m_BalanceTB,
                                      m_FBalanceTB, m_UserTB, m_BadelTB, m_VacTB,     m_VacTypeTB,
                                      m_EmpTB,    m_RangeTB,  m_GroupTB, m_OfficeTB,  m_BranchTB,
                                      m_SecTB,    m_DepTB,    m_MPosTB,  m_EmpTB};

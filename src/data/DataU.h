@@ -47,9 +47,6 @@ public:
     // ---- who is signed in ----------------------------------------------
     Session &session() { return m_session; }
     const Session &session() const { return m_session; }
-    // Whether the catalog has no administrator account at all (the
-    // first-time case); false also when that could not be asked (`failed`).
-    bool noAdministratorAccount(bool *failed = nullptr);
 
     // ---- SQL services -------------------------------------------------
     // Runs any statement on sql1; never throws. A query leaves its rows in
@@ -129,7 +126,7 @@ public:
     std::function<void(bool show)> showFirstTimePanel;   // OpenDB's first-time panel
 
     // ---- dataset rules and presence (DataRules.cpp) -------------------
-    // Attaches the field and dataset rules; called once by the constructor.
+    // Attaches the dataset rules; called once by the constructor.
     void InstallRules();
     // Attaches who may write what (Rights.cpp); called once by the constructor.
     void InstallRights();
@@ -138,18 +135,11 @@ public:
     // when a statement failed (it was skipped) or the transaction could not
     // be committed.
     bool UpdatePresence();
-    // NotInTb's day count; tells onNotInDays what the absence window shows
-    // (no last day's name while the employee is still absent).
-    void UpdateNotInDays();
     void VacTBAfterPost();
     void BadelTBAfterPost();
     void DoraTBAfterPost();
-    void VacTBApprovalEmpIDChange();
-    void VacTBVFromChange();
-    void DoraTBFromDateChange();
-    void VacTBVKindIDChange();
-    void NotInTbFromDateChange();
-    // Hooks into windows of later layers (the leave window, the absence window).
+    // Hooks into windows of later layers (the leave window, the absence
+    // window: what rules::updateAbsenceDays found).
     std::function<void()> onBadelPosted;                 // leave window: refresh and check substitutes
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
 
@@ -167,7 +157,6 @@ public:
     tk::Dataset &GroupTB() { return *m_GroupTB; }
     tk::Dataset &VacTypeTB() { return *m_VacTypeTB; }
     tk::Dataset &FBalanceTB() { return *m_FBalanceTB; }
-    tk::Dataset &SumVacTB() { return *m_SumVacTB; }
     tk::Dataset &NotInTb() { return *m_NotInTb; }
     tk::Dataset &DoraTB() { return *m_DoraTB; }
     tk::Dataset &MPosTB() { return *m_MPosTB; }
@@ -193,7 +182,7 @@ public:
 private:
     tk::Dataset *m_EmpTB, *m_BranchTB, *m_SecTB, *m_DepTB, *m_OfficeTB, *m_RangeTB, *m_VacTB,
         *m_BadelTB, *m_BalanceTB, *m_UserTB, *m_GroupTB, *m_VacTypeTB, *m_FBalanceTB,
-        *m_SumVacTB, *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
+        *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
     tk::Dataset *m_AppVacSQL, *m_VacSQL, *m_DoraSQL, *m_BadelSQL, *m_EmpVacSqlTB, *m_BodalaSQL,
         *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
         *m_QuerySql1, *m_QuerySql2, *m_sql1;

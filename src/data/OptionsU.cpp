@@ -310,6 +310,8 @@ int TOptionsForm::leftMargin() const { return tenthsOfMillimetre(m_ed2->text());
 QString TOptionsForm::addressee() const { return m_ToEd->text(); }
 QDate TOptionsForm::sundayStart() const { return TextToDate(m_DateEdit->text()); }
 QString TOptionsForm::sundayStartText() const { return m_DateEdit->text(); }
+
+QDate SundayCountStart() { return OptionsForm ? OptionsForm->sundayStart() : QDate(2010, 1, 1); }
 QString TOptionsForm::notInSentence() const { return m_NotInED->text(); }
 bool TOptionsForm::preview() const { return m_PreviewChk->isChecked(); }
 void TOptionsForm::setPreview(bool on) { m_PreviewChk->setChecked(on); }

@@ -102,3 +102,7 @@ private:
 };
 
 extern TOptionsForm *OptionsForm;
+
+// The day from which Sundays count as leave: the options window's, or
+// 1/1/2010 (its first value) while there is no options window.
+QDate SundayCountStart();

@@ -1,8 +1,8 @@
 #include "records/BalanceU.h"
 
 #include "data/DataU.h"
-#include "data/OptionsU.h"
 #include "records/AddBalanceU.h"
+#include "rules/Balances.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -14,7 +14,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,115 +23,11 @@ TBalanceForm *BalanceForm = nullptr;
 namespace {
 
 const QString kNoChange = QStringLiteral("لا يمكنك التعديل!!!!!");
-// The count start date while no options window exists (its design value).
-const QDate kDefaultSundayStart(2010, 1, 1);
-
-// Added plus opening days per leave type with a balance, for one employee.
-const QString kFillSumVac = QStringLiteral(
-    "insert into sumVac (VacTID, VacName, days) "
-    "SELECT     vid,vname, SUM(ex1) AS Expr1 FROM "
-    "        (SELECT     vt.VacTID as vid,VT.VacName AS vname, SUM(B.Days) AS ex1 "
-    "FROM         vactype VT, balance B "
-    "WHERE  (HasBalance=1) and   (B.EmpID = ?) AND (VT.VacTID = B.VacKindID)"
-    " GROUP BY vt.VacTID,VT.VacName"
-    " UNION ALL"
-    " SELECT     vt.VacTID as vid,VT.VacName AS vname, SUM(FB.Days) AS ex1"
-    " FROM         vactype VT, FirstBalance FB"
-    " WHERE     (HasBalance=1)and(FB.EmpID = ?) AND (VT.VacTID = FB.VacTID)"
-    " GROUP BY vt.VacTID,VT.VacName) DERIVEDTBL"
-    " GROUP BY vid,vname");
-
 bool signedInAdmin() { return MainForm && MainForm->IsAdmin(); }
-
-QPointer<TFirstBalancePanel> &lastPanel()
-{
-    static QPointer<TFirstBalancePanel> panel;
-    return panel;
-}
-
-// The Sunday-leave type (the first one marked) earns one day per Sunday. When
-// it has neither added nor opening days it gets a row of its own, so the
-// balance the employee has still shows.
-const QString kAddSundays = QStringLiteral(
-    "update sumVac set days=days+? where VacTID=(select min(VacTID) from VacType where EverySun1=1)");
-const QString kSundayRow = QStringLiteral(
-    "insert into sumVac (VacTID, VacName, days) select VacTID, VacName, ? from VacType"
-    " where VacTID=(select min(VacTID) from VacType where EverySun1=1) and HasBalance=1"
-    " and not exists (select VacTID from sumVac where VacTID=VacType.VacTID)");
-
-bool addSundays(TDataForm &data, int sundays)
-{
-    return sundays == 0
-        || (data.DoSql(kAddSundays, {sundays}) && data.DoSql(kSundayRow, {sundays}));
-}
-
-// The employee's approved leave days per leave name, subtracted from the
-// balance rows of that name in one statement; names without a balance row
-// change nothing; a leave without a positive count takes nothing (nor
-// gives). A join rather than a sub-select per row: PostgreSQL knows
-// nothing of the size of the work table and would price the sub-select high
-// enough to compile it on every refresh.
-const QString kSubtractLeaveTaken = QStringLiteral(
-    "update sumVac set days=days-coalesce(T.taken,0) from"
-    " (select VT.VacName as vname, sum(case when V.Days>0 then V.Days else 0 end) as taken"
-    " from vacation V, vactype VT"
-    " where V.IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID group by VT.VacName) T"
-    " where T.vname=sumVac.VacName and sumVac.VacName<>''");
 
 } // namespace
 
-// ---- the balance refresh ----------------------------------------------------
-
-int CountSundays(const QDate &appointDate, const QDate &retireDate, const QDate &countStart,
-                 const QDate &today)
-{
-    if (!countStart.isValid() || !today.isValid())
-        return 0;
-    QDate start = appointDate.isValid() ? std::max(appointDate, countStart) : countStart;
-    const QDate end = retireDate.isValid() ? std::max(retireDate, today) : today;
-    start = start.addDays((Qt::Sunday - start.dayOfWeek()) % 7);
-    if (start > end)
-        return 0;
-    return int(start.daysTo(end) / 7) + 1;
-}
-
-int CountSundays()
-{
-    if (!DataForm)
-        return 0;
-    tk::Dataset &emp = DataForm->EmpTB();
-    if (!emp.isOpen() || emp.isEmpty())
-        return 0;
-    const QDate countStart = OptionsForm ? OptionsForm->sundayStart() : kDefaultSundayStart;
-    return CountSundays(emp.asDate(QStringLiteral("AppointDate")),
-                        emp.asDate(QStringLiteral("RetireDate")), countStart, tk::today());
-}
-
-void RefillSumVac(qint64 id) { RefillSumVac(QString::number(id)); }
-
-void RefillSumVac(const QString &id)
-{
-    if (!DataForm)
-        return;
-    TDataForm &data = *DataForm;
-    if (data.EmpTB().state() == tk::Dataset::State::Insert)
-        return;
-    tk::Dataset &sumVac = data.SumVacTB();
-    sumVac.close();
-    data.DoSql(QStringLiteral("delete from sumVac"));
-    const int sundays = CountSundays();
-
-    bool isNumber = false;
-    const qint64 emp = id.trimmed().toLongLong(&isNumber);
-    if (!isNumber || !data.DoSql(kFillSumVac, {emp, emp}))
-        return;
-    const bool complete = addSundays(data, sundays) && data.DoSql(kSubtractLeaveTaken, {emp});
-    sumVac.setFiltered(false);
-    sumVac.open();
-    sumVac.first();
-    if (complete)
-        ShowFirstBalances();
-}
+// ---- the opening-balance step ----------------------------------------------------
 
 void FirstBalanceStep(const QString &empIdText)
 {
@@ -150,32 +45,13 @@ void FirstBalanceStep(const QString &empIdText)
     if (first.isEditing() && !first.post())
         first.cancel();
 
-    // The editor shows one row: read only that one (the look-up whether it
-    // exists), not every employee's opening balances. The filter names the
-    // same row, so it is set first and never hides what was read.
+    // The editor shows the one row, made first when there is none.
+    rules::ensureOpeningBalance(DataForm->database(), DataForm->session(), emp, type);
     const QString oneRow = QStringLiteral("EmpID=? and VacTID=?");
     const QVariantList key{emp, type};
     first.setFilter(oneRow, key);
     first.setFiltered(true);
-    // A failing read counts as a row found: no second row on a guess.
-    const bool read = first.setWhere(oneRow, key);
-    const bool found = !read || !first.isOpen() || !first.isEmpty();
-    if (!found && first.append()) {
-        first.setValue(QStringLiteral("EmpID"), emp);
-        first.setValue(QStringLiteral("VacTID"), type);
-        first.setValue(QStringLiteral("Days"), 0);
-        if (!first.post())
-            first.cancel();
-    }
-
-    if (first.isEditing())
-        first.cancel();
-}
-
-void ShowFirstBalances()
-{
-    if (TFirstBalancePanel *panel = lastPanel())
-        panel->hidePanels();
+    first.setWhere(oneRow, key);
 }
 
 // ---- the opening-balance panel ------------------------------------------------
@@ -185,12 +61,9 @@ TFirstBalancePanel::TFirstBalancePanel(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("FBPanel"));
     buildWidgets();
     bindData();
-    lastPanel() = this;
 }
 
 TFirstBalancePanel::~TFirstBalancePanel() = default;
-
-TFirstBalancePanel *TFirstBalancePanel::current() { return lastPanel(); }
 
 void TFirstBalancePanel::buildWidgets()
 {

@@ -1,15 +1,10 @@
 #pragma once
-// Leave balances: the per-employee balance refresh into sumVac, the
-// opening-balance editor shown on the employee window, and the balances
-// window "الأرصدة المضافة".
-//
-// An employee's balance of a leave type = added days (balance) + opening
-// days (FirstBalance) + one day per Sunday for the Sunday-leave type − the
-// days of his approved leave of that type.
+// Leave balances on the windows: the opening-balance editor shown on the
+// employee window, and the balances window "الأرصدة المضافة". What a
+// balance is, and the opening-balance row, are rules (rules/Balances).
 
 #include "toolkit/Form.h"
 
-#include <QDate>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -27,41 +22,13 @@ class DbNavigator;
 class DbText;
 }
 
-// ---- the balance refresh ------------------------------------------------
-
-// The Sundays from max(appointDate, countStart) to max(retireDate, today),
-// both ends inclusive. An invalid appointDate counts as the earliest date, an
-// invalid retireDate as today; an invalid countStart or today gives 0.
-int CountSundays(const QDate &appointDate, const QDate &retireDate, const QDate &countStart,
-                 const QDate &today);
-// The Sunday count of the employee current in DataForm->EmpTB(), from the
-// options' count start date (1/1/2010 while there is no options window) and
-// tk::today(); 0 on any failure.
-int CountSundays();
-
-// Empties sumVac and refills it with the balances of employee `id`: one row
-// per leave type with a balance that has added or opening days; the
-// Sunday-leave type also earns CountSundays() (it gets a row of its own when
-// it has no added or opening days); the employee's approved leave days are
-// subtracted per leave name (the sums EmpVacSqlTB shows). Ends with
-// ShowFirstBalances(). Does nothing at all while EmpTB is inserting; a text
-// that is not a number leaves sumVac empty. Failures end it silently.
-void RefillSumVac(const QString &id);
-void RefillSumVac(qint64 id);
-
 // The opening-balance step (TEmployeeForm::DBEdit11Change): for the employee
 // `empIdText` and the leave type current in DataForm->VacTypeTB(), posts a
-// pending opening balance, creates the FirstBalance row (0 days) when there
-// is none, and filters FBalanceTB to that one row so the days edit shows it.
-// Stops when either number is not a number or 0, or FBalanceTB is closed.
-// The caller decides that its window is visible.
+// pending opening balance, makes sure the FirstBalance row exists
+// (rules::ensureOpeningBalance) and filters FBalanceTB to that one row so
+// the days edit shows it. Stops when either number is not a number or 0,
+// or FBalanceTB is closed. The caller decides that its window is visible.
 void FirstBalanceStep(const QString &empIdText);
-
-class TFirstBalancePanel;
-// Hides the opening-balance panel FBPanel and its edit panel
-// FBalanceEditPanel (the panel last created, if any). Edit mode of the
-// employee window shows them again with TFirstBalancePanel::showPanels().
-void ShowFirstBalances();
 
 // ---- the opening-balance panel (FBPanel), embedded by the employee window ----
 //
@@ -74,8 +41,8 @@ void ShowFirstBalances();
 // changes while the panel's window is visible it runs FirstBalanceStep with
 // the employee ID text (see setEmployeeIdText). Clicking a type makes it
 // current and moves the focus to the days edit. The employee window still
-// runs FirstBalanceStep itself in its per-record refresh, before
-// RefillSumVac.
+// runs FirstBalanceStep itself in its per-record refresh, before it shows
+// the balances.
 class TFirstBalancePanel : public QWidget {
     Q_OBJECT
 public:
@@ -92,7 +59,7 @@ public:
     void bindData();
 
     // Shows FBPanel (this widget) and FBalanceEditPanel; hidePanels() hides
-    // both (what ShowFirstBalances does).
+    // both (the employee window does once it shows the balances).
     void showPanels();
     void hidePanels();
 
@@ -103,9 +70,6 @@ public:
     tk::DbLookupList *DBLookupListBox1() const { return m_DBLookupListBox1; }
     tk::DbText *VacTypeName() const { return m_VacTypeName; }
     tk::DbEdit *DBEdit8() const { return m_DBEdit8; }
-
-    // The panel ShowFirstBalances hides.
-    static TFirstBalancePanel *current();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -2,8 +2,10 @@
 
 #include "data/DataU.h"
 #include "data/DateU.h"
+#include "data/OptionsU.h"
 #include "records/BalanceU.h"
 #include "records/ChodeEmpU.h"
+#include "rules/Balances.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/Presence.h"
 #include "shell/MainU.h"
@@ -464,7 +466,15 @@ QWidget *TEmployeeForm::buildLists()
     m_RasidGrd = new tk::DbGrid(holder);
     name(m_RasidGrd, QStringLiteral("RasidGrd"));
     m_RasidGrd->setColumns({QStringLiteral("VacName"), QStringLiteral("days")});
-    m_binders.append([this] { m_RasidGrd->setDataset(&DataForm->SumVacTB()); });
+    // The balances are the window's own: the balance rule's rows for the
+    // employee shown.
+    m_balances = new tk::Dataset(QStringLiteral("EmployeeBalances"), this);
+    m_balances->setHeading(QStringLiteral("VacName"), QStringLiteral("نوع الإجازة"));
+    m_balances->setHeading(QStringLiteral("days"), QStringLiteral("الرصيد"));
+    m_binders.append([this] {
+        m_balances->setConnectionName(DataForm->connectionName());
+        m_RasidGrd->setDataset(m_balances);
+    });
     // Columns are fitted to their contents once per refresh (fitLists):
     // fitting on every model change lays each row's text out several times.
     for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd}) {
@@ -938,9 +948,27 @@ void TEmployeeForm::IDEditChange()
     if (isVisible())
         FirstBalanceStep(idText);
     if (!idText.isEmpty())
-        RefillSumVac(idText);
+        showBalances(idText);
     fitLists();
     m_inRefresh = false;
+}
+
+void TEmployeeForm::showBalances(const QString &idText)
+{
+    // A new employee has no balances yet: those shown stay until he is stored.
+    if (DataForm->EmpTB().state() == tk::Dataset::State::Insert)
+        return;
+    bool isNumber = false;
+    const qint64 id = idText.trimmed().toLongLong(&isNumber);
+    const std::optional<rules::BalancesQuery> query =
+        isNumber ? rules::balancesQuery(DataForm->database(), id, tk::today(), SundayCountStart()) : std::nullopt;
+    if (!query) {
+        m_balances->close();
+        return;
+    }
+    m_balances->setSql(query->sql, query->params);
+    if (m_balances->open())
+        m_FBPanel->hidePanels();
 }
 
 void TEmployeeForm::fitLists()

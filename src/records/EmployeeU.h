@@ -25,6 +25,7 @@ class TMainForm;
 
 namespace tk {
 class ActionList;
+class Dataset;
 class DbCheckBox;
 class DbEdit;
 class DbGrid;
@@ -88,7 +89,7 @@ public:
     // for an unknown name.
     bool setCommand(const QString &name, EmployeeHandler handler);
     // The per-record refresh also runs while this tells that the query
-    // window is visible (it moves EmpTB for its statistics).
+    // window is visible (it moves EmpTB for its summary print).
     void setQueryWindowVisible(std::function<bool()> visible);
 
     // ---- what other windows read ---------------------------------------------
@@ -123,6 +124,10 @@ private:
     void applyRights();
     void IDEdit1Change();
     void updateNavigator();
+    // Shows the balances of the employee whose number is `idText` (none when
+    // it is no number); the opening-balance panel hides once they are shown.
+    // Nothing changes while a new employee is entered.
+    void showBalances(const QString &idText);
     // Fits the approved-leave and balance columns to what they now show.
     void fitLists();
     void placeSearchBox();
@@ -182,6 +187,7 @@ private:
     tk::DbImage *m_DBImage1 = nullptr;
     tk::DbGrid *m_VacGrd = nullptr;
     tk::DbGrid *m_RasidGrd = nullptr;
+    tk::Dataset *m_balances = nullptr;       // shown in m_RasidGrd
     TFirstBalancePanel *m_FBPanel = nullptr;
     QList<QWidget *> m_dataControls;          // made read-only for non-administrators
     QList<QWidget *> m_adminButtons;          // date and picture buttons

@@ -4,6 +4,7 @@
 #include "data/DateU.h"
 #include "records/AddBackU2.h"
 #include "records/AddNotInU.h"
+#include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "records/VacU.h"
 #include "toolkit/ActionList.h"
@@ -193,7 +194,7 @@ void TNotInForm::FormShow()
         return;
     ReloadNotInLists();
     m_NIPanel->showCurrentDays();
-    DataForm->UpdateNotInDays();
+    rules::updateAbsenceDays(*DataForm);
 }
 
 void TNotInForm::closeEvent(QCloseEvent *event)

@@ -1,11 +1,14 @@
 #include "reports/QueryU.h"
 
 #include "data/DataU.h"
+#include "data/OptionsU.h"
 #include "records/EmployeeU.h"
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpSumU.h"
 #include "reports/PrNotAttendU.h"
+#include "rules/Balances.h"
 #include "rules/Presence.h"
+#include "rules/RecordPeriods.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -95,7 +98,7 @@ const QString kEmployeeName = QStringLiteral("select EName from Employee where I
 const QString kApprovedAbsences = QStringLiteral("select FromDate,ToDate from NotIn where IsApproval=1 and EmpID=?");
 
 // The statistics: leave days and times per type, absence days (counted
-// beforehand) and times, balances from this display's sumVac.
+// beforehand) and times, and one row per balance (the balance rule's).
 const QString kStatsLeave = QStringLiteral(
     "select  VacName||'-مجموع الأيام ' as \"البيان\",sum(V.Days) as \"القيمة\" from vacation V,VacType VT"
     " where IsApproval=1 and V.EmployeeID=? and V.VKindID=VT.VacTID Group By VacName"
@@ -105,7 +108,8 @@ const QString kStatsAbsenceDays = QStringLiteral(" UNION select  'التغيب-�
 const QString kStatsAbsences = QStringLiteral(
     " UNION select  'التغيب-عدد المرات ' ,count(NotInID) from NotIn  where IsApproval=1 and EmpID=?"
     " group by EmpID having count(NotInID)>0 ");
-const QString kStatsBalances = QStringLiteral(" UNION select  'رصيد '||VacName ,Days from SumVac  order by 1");
+const QString kStatsBalance = QStringLiteral(" UNION select CAST(? AS TEXT), CAST(? AS INTEGER)");
+const QString kStatsOrder = QStringLiteral(" order by 1");
 
 // An employee number typed, read as every search box reads it (Arabic-Indic
 // digits too); nothing for any other text.
@@ -115,18 +119,14 @@ std::optional<int> typedNumber(const QString &text)
     return n > 0 ? std::optional<int>(int(n)) : std::nullopt;
 }
 
-// The approved absences' days: each from its first to its last day (today
-// while open), both counted.
+// The approved absences' days, each counted as the absence rule counts it.
 int absenceDays(tk::Dataset &rows)
 {
     int days = 0;
     const QDate today = tk::today();
-    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row) {
-        const QDate from = rows.value(row, QStringLiteral("FromDate")).toDate();
-        const QDate to = rows.value(row, QStringLiteral("ToDate")).toDate();
-        if (from.isValid())
-            days += int(qAbs(from.daysTo(to.isValid() ? to : today))) + 1;
-    }
+    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row)
+        days += rules::absenceDays(rows.value(row, QStringLiteral("FromDate")).toDate(),
+                                   rows.value(row, QStringLiteral("ToDate")).toDate(), today);
     return days;
 }
 
@@ -162,8 +162,8 @@ TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
     resize(1000, 640);
     buildWidgets();
     bindData();
-    // The employee window refreshes its employee (and sumVac) while this
-    // window is visible: the statistics move it.
+    // The employee window refreshes its employee while this window is
+    // visible: the summary print moves it.
     if (EmployeeForm)
         EmployeeForm->setQueryWindowVisible([self = QPointer<TQueryForm>(this)] { return self && self->isVisible(); });
 }
@@ -639,19 +639,6 @@ void TQueryForm::ShowEmpStats(const QString &typed)
     TDataForm &dm = *DataForm;
     m_NameLB->clear();
 
-    // The employee window on this employee: its refresh fills sumVac with
-    // his balances. Already on him, it refreshes them all the same.
-    if (EmployeeForm) {
-        // Its controls are bound to the data module when it is first set
-        // up; until then its refresh has no employee to read.
-        if (!EmployeeForm->IDEdit1()->dataset())
-            EmployeeForm->SetEmpMode(EmployeeForm->EmpMode());
-        const QVariant before = dm.EmpTB().value(QStringLiteral("ID"));
-        EmployeeForm->Edit1()->setText(typed);
-        EmployeeForm->Edit1Change();
-        if (dm.EmpTB().value(QStringLiteral("ID")) == before)
-            EmployeeForm->IDEditChange();
-    }
     m_EmpIDEd->setFocus();
 
     const std::optional<int> id = typedNumber(typed);
@@ -678,8 +665,14 @@ void TQueryForm::ShowEmpStats(const QString &typed)
         sql += kStatsAbsenceDays;
         params << days;
     }
-    sql += kStatsAbsences + kStatsBalances;
+    sql += kStatsAbsences;
     params << *id;
+    const auto balances = rules::balancesOf(dm.database(), *id, tk::today(), SundayCountStart());
+    for (const rules::Balance &b : balances.value_or(QList<rules::Balance>())) {
+        sql += kStatsBalance;
+        params << QStringLiteral("رصيد ") + b.name << (b.days ? QVariant(*b.days) : QVariant(QMetaType(QMetaType::Int)));
+    }
+    sql += kStatsOrder;
     dm.DoQuerySql1(sql, params);
     tk::Dataset &stats = dm.QuerySql1();
     if (stats.isOpen() && stats.fieldCount() > 0)
@@ -693,10 +686,29 @@ void TQueryForm::PrintSumBtnClick()
     // that it carries the state the presence recomputation last wrote.
     if (DataForm && !DataForm->EmpTB().isEditing())
         DataForm->EmpTB().refresh();
-    ShowEmpStats(m_EmpIDEd->text());
+    const QString typed = m_EmpIDEd->text();
+    ShowEmpStats(typed);
     // An employee number that names nobody prints nothing: neither the
     // employee window's last employee nor statistics left from before.
     if (m_PrintSumBtn->isHidden() || !PrEmpSumForm)
         return;
+    showOnEmployeeWindow(typed);
+    m_EmpIDEd->setFocus();
     PrEmpSumForm->PrintSummary();
+}
+
+void TQueryForm::showOnEmployeeWindow(const QString &typed)
+{
+    if (!EmployeeForm || !DataForm)
+        return;
+    // Its controls are bound to the data module when it is first set up;
+    // until then its refresh has no employee to read.
+    if (!EmployeeForm->IDEdit1()->dataset())
+        EmployeeForm->SetEmpMode(EmployeeForm->EmpMode());
+    const QVariant before = DataForm->EmpTB().value(QStringLiteral("ID"));
+    EmployeeForm->Edit1()->setText(typed);
+    EmployeeForm->Edit1Change();
+    // Already on him, it refreshes all the same.
+    if (DataForm->EmpTB().value(QStringLiteral("ID")) == before)
+        EmployeeForm->IDEditChange();
 }

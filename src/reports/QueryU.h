@@ -65,8 +65,8 @@ public:
     void ShowOfficesQuery();
     void ShowBranchesQuery();
     // One employee's statistics for the number typed: leave days and times
-    // per type, absence days and times, balances. Moves the employee window
-    // to him so that sumVac holds his balances.
+    // per type, absence days and times, balances. The employee window stays
+    // as it is.
     void ShowEmpStats(const QString &typed);
 
     // ---- handlers ---------------------------------------------------------
@@ -83,6 +83,7 @@ public:
     void Button3Click();             // the list of all
     void BitBtn1Click();             // "عودة"
     // The summary of the employee in EmpIDEd; nothing when it names none.
+    // The summary copies the employee window: it is moved to him first.
     void PrintSumBtnClick();
 
     int choice() const;
@@ -120,6 +121,9 @@ private:
     void recompute(const EmpFilter &set);
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
+    // Puts the employee window on the employee `typed` names, as typing it
+    // into its search box does.
+    void showOnEmployeeWindow(const QString &typed);
 
     bool m_bound = false;
     QGroupBox *m_RadioGroup1 = nullptr;

@@ -1,7 +1,7 @@
 #include "shell/AddUserU.h"
 
 #include "data/DataU.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 #include "shell/UsersU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"

@@ -4,7 +4,8 @@
 #include "shell/AboutU.h"
 #include "shell/HelpU.h"
 #include "shell/MainU.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
+#include "rules/SignIn.h"
 #include "shell/ProDlgs.h"
 #include "shell/ProUrl.h"
 #include "toolkit/Dataset.h"
@@ -104,8 +105,7 @@ bool noAdministratorYet()
 {
     if (!DataForm || !DataForm->session().automatic())
         return false;
-    bool failed = false;
-    return DataForm->noAdministratorAccount(&failed) && !failed;
+    return rules::administratorExists(DataForm->database()) == rules::Administrator::None;
 }
 
 } // namespace

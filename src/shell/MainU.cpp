@@ -3,7 +3,8 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
+#include "rules/SignIn.h"
 #include "shell/ProDlgs.h"
 #include "shell/UsersU.h"
 #include "toolkit/ActionList.h"
@@ -21,7 +22,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,12 +30,6 @@ TMainForm *MainForm = nullptr;
 
 namespace {
 
-// An account signs in whether or not its employee's row is still there: an
-// administrator account counts as one (no automatic sign-in), so it must be
-// able to sign in.
-const QString kSignInSql = QStringLiteral(
-    "select U.UID, U.UName, U.IsAdm, U.Pass, E.EName from users U left join employee E on E.ID=U.EID "
-    "where U.UName=?");
 const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");
 const QString kWrongSignIn = QStringLiteral("خطأ في اسم المستخدم أو كلمة المرور");
 const QString kCannotAsk = QStringLiteral(
@@ -646,10 +640,10 @@ void TMainForm::FormShow()
     m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
     m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
 
-    bool failed = true;
     // Only a catalog without any administrator account signs in by itself.
-    const bool none = DataForm && DataForm->noAdministratorAccount(&failed);
-    if (failed) {
+    const rules::Administrator administrator =
+        DataForm ? rules::administratorExists(DataForm->database()) : rules::Administrator::Failed;
+    if (administrator == rules::Administrator::Failed) {
         // No automatic administrator on a failure: the operator corrects the
         // connection in the options and signs in.
         m_FirstTimePanel->show();
@@ -657,7 +651,7 @@ void TMainForm::FormShow()
         tk::msg::error(tk::failure::text(connected ? tk::failure::Kind::Other : tk::failure::Kind::NoConnection));
         return;
     }
-    if (!none) {
+    if (administrator == rules::Administrator::Exists) {
         m_UserInPanel->show();
         m_FirstTimePanel->hide();
         return;
@@ -691,66 +685,33 @@ void TMainForm::closeEvent(QCloseEvent *event)
 void TMainForm::BitBtn1Click()
 {
     const QString typed = m_PEdit->text();
-    bool found = false;
-    QString stored, name, userName;
-    bool admin = false;
-    int uid = 0;
-    // A question the catalog could not answer says nothing of the password.
-    if (!DataForm || !DataForm->DoSql(kSignInSql, {m_UEdit->text()})) {
-        tk::msg::error(kCannotAsk);
+    using Outcome = rules::SignInResult::Outcome;
+    const rules::SignInResult result = DataForm ? rules::signIn(DataForm->database(), m_UEdit->text(), typed)
+                                                : rules::SignInResult{Outcome::CouldNotAsk, {}, false};
+    if (result.outcome != Outcome::SignedIn) {
+        // A question the catalog could not answer says nothing of the password.
+        tk::msg::error(result.outcome == Outcome::CouldNotAsk ? kCannotAsk : kWrongSignIn);
         m_PEdit->setFocus();
         m_PEdit->selectAll();
         return;
     }
-    tk::Dataset &row = DataForm->sql1();
-    if (!row.isEmpty()) {
-        row.first();
-        stored = row.asString(QStringLiteral("Pass"));
-        userName = row.asString(QStringLiteral("UName"));
-        name = row.isNull(QStringLiteral("EName")) ? userName : row.asString(QStringLiteral("EName"));
-        admin = row.asBool(QStringLiteral("IsAdm"));
-        uid = row.asInt(QStringLiteral("UID"));
-        found = true;
-    }
-    bool needsRehash = false;
-    if (!found || !verifyPassword(typed, stored, &needsRehash)) {
-        tk::msg::error(kWrongSignIn);
-        m_PEdit->setFocus();
-        m_PEdit->selectAll();
-        return;
-    }
-    if (needsRehash)
-        rehashPassword(uid, typed);
-    m_signedInUid = uid;
-    m_signedInUserName = userName;
+    const rules::Account &account = result.user;
+    if (result.needsRehash && rules::rehash(DataForm->database(), account.uid, typed)
+        && DataForm->UserTB().isOpen())
+        DataForm->UserTB().refresh();
+    m_signedInUid = account.uid;
+    m_signedInUserName = account.userName;
     // Nothing keeps the password once it has been checked.
     m_PEdit->clear();
     // A real account: the first-time notice and its shortcuts are over.
     m_automatic = false;
     m_FirstTimePanel->hide();
-    LogIn(admin, name);
-}
-
-void TMainForm::rehashPassword(int uid, const QString &typed)
-{
-    const QString hash = hashPassword(typed);
-    if (hash.isEmpty() || !DataForm)
-        return;
-    if (DataForm->DoSql(QStringLiteral("update users set Pass=? where UID=?"), {hash, uid})
-        && DataForm->UserTB().isOpen())
-        DataForm->UserTB().refresh();
+    LogIn(account.admin, account.name);
 }
 
 bool TMainForm::VerifySignedInPassword(const QString &typed) const
 {
-    if (m_signedInUid <= 0 || !DataForm || !DataForm->connected())
-        return false;
-    QSqlQuery q(DataForm->database());
-    q.prepare(QStringLiteral("select Pass from users where UID=?"));
-    q.addBindValue(m_signedInUid);
-    if (!q.exec() || !q.next())
-        return false;
-    return verifyPassword(typed, q.value(0).toString());
+    return DataForm && rules::isAccountPassword(DataForm->database(), m_signedInUid, typed);
 }
 
 void TMainForm::LogIn(bool admin, const QString &name)

@@ -138,7 +138,6 @@ private:
     void runItem(QAction *item);
     void setAdminEnabled(QAction *action, bool on);
     void refreshEnabled(QAction *action);
-    void rehashPassword(int uid, const QString &typed);
 
     tk::ActionList *m_actions = nullptr;
     QHash<QString, QAction *> m_items;           // menu items by name

@@ -5,7 +5,7 @@
 // is first shown.
 
 #include "TestDb.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 #include "app/Program.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"

@@ -41,10 +41,9 @@ const char *const kSeed[] = {
     "insert into balance (EmpID) values (1)",
     "insert into dora (EmpID) values (1)",
     "insert into notin (EmpID) values (1)",
-    "insert into sumvac (VacTID) values (1)",
     "insert into evaluate (EmpID) values (1)",
 };
-const char *const kEmptied[] = {"evaluate", "sumvac", "notin", "dora", "balance", "firstbalance",
+const char *const kEmptied[] = {"evaluate", "notin", "dora", "balance", "firstbalance",
                                 "users", "badel", "vacation", "vactype", "employee", "range",
                                 "groups", "office", "branch", "section", "departmen", "mpos"};
 

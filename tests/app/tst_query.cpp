@@ -34,6 +34,7 @@ private slots:
     void employeeStatistics();
     void statisticsOfNobody_data();
     void statisticsOfNobody();
+    void statisticsLeaveTheEmployeeWindowAlone();
     void printButtonsFollowTheChoice_data();
     void printButtonsFollowTheChoice();
     void choicesStayPutWhateverThePanel();
@@ -293,6 +294,8 @@ void tst_Query::employeeStatistics()
     QFETCH(QStringList, rows);
     window().setChoice(TQueryForm::EmpStats);
     QVERIFY(window().OneEmpPanel()->isVisible());
+    const int employees = DataForm->EmpTB().recordCount();
+    const QString searched = EmployeeForm->Edit1()->text();
     window().EmpIDEd()->setText(typed);
 
     QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: ") + name);
@@ -307,10 +310,9 @@ void tst_Query::employeeStatistics()
     const tk::Dataset &shownStats = stats;
     QVERIFY(shownStats.fieldInfo(0).alignment.testFlag(Qt::AlignLeft));
     QVERIFY(shownStats.fieldInfo(1).alignment.testFlag(Qt::AlignRight));
-    // The employee window is left on him.
-    QCOMPARE(DataForm->EmpTB().recordCount(), 1);
-    QCOMPARE(DataForm->EmpTB().asString("ID"), tk::latinDigits(typed));
-    QCOMPARE(EmployeeForm->Edit1()->text(), typed);
+    // Nothing is typed into the employee window for them.
+    QCOMPARE(DataForm->EmpTB().recordCount(), employees);
+    QCOMPARE(EmployeeForm->Edit1()->text(), searched);
 }
 
 void tst_Query::statisticsOfNobody_data()
@@ -334,11 +336,39 @@ void tst_Query::statisticsOfNobody()
     QVERIFY(!window().PrintSumBtn()->isVisible());
     QVERIFY(window().DBGrid1()->dataset());
     QVERIFY(!window().DBGrid1()->dataset()->isOpen());
-    QCOMPARE(DataForm->EmpTB().recordCount(), 0);
-    // Its print button does nothing.
+    // Its print button does nothing, and moves the employee window nowhere.
+    const int employees = DataForm->EmpTB().recordCount();
+    const QString searched = EmployeeForm->Edit1()->text();
     rep::clearLastOutput();
     window().PrintSumBtnClick();
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
+    QCOMPARE(DataForm->EmpTB().recordCount(), employees);
+    QCOMPARE(EmployeeForm->Edit1()->text(), searched);
+}
+
+// Another employee's statistics take nothing from the employee window: it
+// stays on the employee it edits, with what was typed and not yet stored.
+void tst_Query::statisticsLeaveTheEmployeeWindowAlone()
+{
+    tk::Dataset &emp = DataForm->EmpTB();
+    MainForm->EditEmployee(100);
+    QVERIFY(EmployeeForm->isVisible());
+    QCOMPARE(emp.state(), tk::Dataset::State::Edit);
+    QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("اسم لم يخزن")));
+
+    window().setChoice(TQueryForm::EmpStats);
+    window().EmpIDEd()->setText(QStringLiteral("104"));
+    QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: راشد حمد المزروعي"));
+    tk::Dataset &stats = DataForm->QuerySql1();
+    QVERIFY(stats.locate(QStringLiteral("البيان"), QStringLiteral("رصيد سنوية")));
+    QCOMPARE(stats.value(QStringLiteral("القيمة")).toInt(), 15);
+
+    QCOMPARE(emp.state(), tk::Dataset::State::Edit);
+    QCOMPARE(emp.asInt(QStringLiteral("ID")), 100);
+    QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("اسم لم يخزن"));
+    QCOMPARE(m_fx->shell().scalar(QStringLiteral("select EName from employee where ID=100")).toString(),
+             QStringLiteral("أحمد علي الهاملي"));
+    emp.cancel();
 }
 
 void tst_Query::printButtonsFollowTheChoice_data()

@@ -61,6 +61,17 @@ public:
         return false;
     }
 
+    // A row with its key given: PostgreSQL numbers identity columns itself
+    // unless told to take the value.
+    bool insertWithKey(const QString &table, const QStringList &columns, const QVariantList &values)
+    {
+        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        const QString overriding = m_form->isPostgres() ? QStringLiteral(" overriding system value") : QString();
+        return exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
+                        .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
+                    values);
+    }
+
     // The first column of the first row, or an invalid value.
     QVariant scalar(const QString &sql, const QVariantList &values = {})
     {

@@ -32,7 +32,6 @@ private slots:
     void bothConnectionsFail();
     void catalogThatCannotBeMadeFailsToOpen();
     void passwordWithSeparatorsIsOneValue();
-    void sumVacIsPerWorkstation();
 
 private:
     bool open(TDataForm &form, QString *error = nullptr);
@@ -88,7 +87,7 @@ void tst_DataModule::createsCatalogOnceAndReopens()
     const QList<tk::Dataset *> tables{
         &f.EmpTB(), &f.BranchTB(), &f.SecTB(), &f.DepTB(), &f.OfficeTB(), &f.RangeTB(),
         &f.VacTB(), &f.BadelTB(), &f.BalanceTB(), &f.UserTB(), &f.GroupTB(), &f.VacTypeTB(),
-        &f.FBalanceTB(), &f.SumVacTB(), &f.NotInTb(), &f.DoraTB(), &f.MPosTB()};
+        &f.FBalanceTB(), &f.NotInTb(), &f.DoraTB(), &f.MPosTB()};
     for (tk::Dataset *ds : tables)
         QVERIFY2(ds->isOpen(), qPrintable(ds->objectName() + ": " + ds->lastError()));
     QVERIFY(!f.EValTB().isOpen());
@@ -364,29 +363,6 @@ void tst_DataModule::passwordWithSeparatorsIsOneValue()
     QVERIFY(tk::msg::log().isEmpty());
     QVERIFY(m_form->DoSql("select current_database() as db"));
     QCOMPARE(m_form->sql1().asString("db"), m_catalog.name);
-}
-
-void tst_DataModule::sumVacIsPerWorkstation()
-{
-    QVERIFY(open(*m_form));
-    TDataForm other;
-    QVERIFY(other.connectionName() != m_form->connectionName());
-    QVERIFY(open(other));
-
-    QVERIFY(m_form->DoSql("insert into sumVac (VacTID, VacName, days) values (1, 'a', 10)"));
-    QVERIFY(other.DoSql("insert into sumVac (VacTID, VacName, days) values (2, 'b', 4)"));
-    QVERIFY(m_form->SumVacTB().refresh());
-    QCOMPARE(m_form->SumVacTB().recordCount(), 1);
-    QCOMPARE(m_form->SumVacTB().asInt("days"), 10);
-    QVERIFY(other.DoSql("delete from sumVac"));
-    QCOMPARE(scalar(*m_form, "select count(*) from sumvac"), 1);
-
-    // The dataset writes back into the session's own table too.
-    QVERIFY(m_form->SumVacTB().edit());
-    m_form->SumVacTB().setValue("days", 12);
-    QVERIFY2(m_form->SumVacTB().post(), qPrintable(m_form->SumVacTB().lastError()));
-    QCOMPARE(scalar(*m_form, "select days from sumVac"), 12);
-    QCOMPARE(scalar(other, "select count(*) from sumVac"), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_DataModule)

@@ -11,16 +11,11 @@ private slots:
     void init();
     void cleanup();
 
-    void periodDates_data();
-    void periodDates();
-    void approvalFlagFollowsApprovalDate();
-    void defaultReason();
     void postErrors();
     void typedDates_data();
     void typedDates();
     void everyTypedDateField();
     void militaryNumberIsPositive();
-    void absenceDays();
     void listsRefreshAfterPost();
 
 private:
@@ -45,113 +40,6 @@ void tst_DataRules::cleanup()
 {
     m_db.reset();
     tk::setToday(QDate());
-}
-
-// 2024-01-03 is a Wednesday.
-void tst_DataRules::periodDates_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QDate>("first");
-    QTest::addColumn<QVariant>("days");
-    QTest::addColumn<QDate>("last");
-    QTest::addColumn<QDate>("back");
-
-    struct Row {
-        const char *name;
-        QDate first;
-        QVariant days;
-        QDate last;
-        QDate back;
-    };
-    const Row rows[] = {
-        {"wednesday, 1 day: back thursday", {2024, 1, 3}, 1, {2024, 1, 3}, {2024, 1, 4}},
-        {"thursday, 1 day: back sunday", {2024, 1, 4}, 1, {2024, 1, 4}, {2024, 1, 7}},
-        {"friday, 1 day: back sunday", {2024, 1, 5}, 1, {2024, 1, 5}, {2024, 1, 7}},
-        {"saturday, 1 day: back sunday", {2024, 1, 6}, 1, {2024, 1, 6}, {2024, 1, 7}},
-        {"sunday, 5 days: back sunday", {2024, 1, 7}, 5, {2024, 1, 11}, {2024, 1, 14}},
-        {"wednesday, 0 days", {2024, 1, 3}, 0, {2024, 1, 2}, {2024, 1, 3}},
-        {"no days yet", {2024, 1, 3}, QVariant(), QDate(), QDate()},
-    };
-    for (const char *kind : {"leave", "course"})
-        for (const Row &r : rows)
-            QTest::addRow("%s: %s", kind, r.name)
-                << QString::fromLatin1(kind) << r.first << r.days << r.last << r.back;
-}
-
-void tst_DataRules::periodDates()
-{
-    QFETCH(QString, kind);
-    QFETCH(QDate, first);
-    QFETCH(QVariant, days);
-    QFETCH(QDate, last);
-    QFETCH(QDate, back);
-
-    const bool leave = kind == QLatin1String("leave");
-    tk::Dataset &ds = leave ? form().VacTB() : form().DoraTB();
-    const QString firstField = leave ? QStringLiteral("VFrom") : QStringLiteral("FromDate");
-    const QString lastField = leave ? QStringLiteral("VTo") : QStringLiteral("ToDate");
-
-    QVERIFY(ds.insert());
-    // The first day, then the number of days: both trigger the rule.
-    QVERIFY(ds.setValue(firstField, first));
-    if (!days.isNull())
-        QVERIFY(ds.setValue(QStringLiteral("Days"), days));
-    QCOMPARE(ds.asDate(lastField), last);
-    QCOMPARE(ds.asDate(QStringLiteral("BackDate")), back);
-
-    if (!days.isNull()) {
-        // A week later on the same weekday: everything moves by a week.
-        QVERIFY(ds.setValue(firstField, first.addDays(7)));
-        QCOMPARE(ds.asDate(lastField), last.addDays(7));
-        QCOMPARE(ds.asDate(QStringLiteral("BackDate")), back.addDays(7));
-        // Emptying the days leaves no period behind; a number brings it back.
-        QVERIFY(ds.clearValue(QStringLiteral("Days")));
-        QVERIFY(ds.isNull(lastField));
-        QVERIFY(ds.isNull(QStringLiteral("BackDate")));
-        QVERIFY(ds.setValue(QStringLiteral("Days"), days));
-        QCOMPARE(ds.asDate(lastField), last.addDays(7));
-        // So does emptying the first day.
-        QVERIFY(ds.clearValue(firstField));
-        QVERIFY(ds.isNull(lastField));
-        QVERIFY(ds.isNull(QStringLiteral("BackDate")));
-    }
-    ds.cancel();
-}
-
-void tst_DataRules::approvalFlagFollowsApprovalDate()
-{
-    tk::Dataset &vac = form().VacTB();
-    QVERIFY(vac.insert());
-    QVERIFY(vac.setValue("ApprovDate", QDate(2024, 1, 2)));
-    QVERIFY(vac.setValue("ApprovalEmpID", 9));
-    QCOMPARE(vac.asInt("IsApproval"), 1);
-    QVERIFY(vac.clearValue("ApprovDate"));
-    QVERIFY(vac.setValue("ApprovalEmpID", 10));
-    QCOMPARE(vac.asInt("IsApproval"), 0);
-    vac.cancel();
-}
-
-void tst_DataRules::defaultReason()
-{
-    QVERIFY(m_db->exec("insert into vactype (VacTID, VacName, Why) values (?, ?, ?)",
-                       {1, QStringLiteral("سنوية"), QStringLiteral("قضاء الإجازة السنوية")}));
-    QVERIFY(m_db->exec("insert into vactype (VacTID, VacName, Why) values (?, ?, ?)",
-                       {2, QStringLiteral("عارضة"), QVariant()}));
-    QVERIFY(m_db->exec("insert into vactype (VacTID, VacName, Why) values (?, ?, ?)",
-                       {3, QStringLiteral("مرضية"), QString("")}));
-
-    tk::Dataset &vac = form().VacTB();
-    QVERIFY(vac.insert());
-    QVERIFY(vac.setValue("Why", QStringLiteral("نص سابق")));
-    QVERIFY(vac.setValue("VKindID", 1));
-    QCOMPARE(vac.asString("Why"), QStringLiteral("قضاء الإجازة السنوية"));
-    QVERIFY(vac.setValue("VKindID", 2));   // reason without value: kept
-    QCOMPARE(vac.asString("Why"), QStringLiteral("قضاء الإجازة السنوية"));
-    QVERIFY(vac.setValue("VKindID", 99));  // no such type: kept
-    QCOMPARE(vac.asString("Why"), QStringLiteral("قضاء الإجازة السنوية"));
-    QVERIFY(vac.setValue("VKindID", 3));   // empty reason: cleared
-    QCOMPARE(vac.asString("Why"), QString());
-    vac.cancel();
 }
 
 void tst_DataRules::postErrors()
@@ -299,51 +187,6 @@ void tst_DataRules::militaryNumberIsPositive()
     QVERIFY(!employees.setText("ID", "0"));
     QCOMPARE(tk::msg::lastText(), QStringLiteral("الرقم العسكري يجب أن يكون رقماً صحيحاً أكبر من صفر"));
     employees.cancel();
-}
-
-void tst_DataRules::absenceDays()
-{
-    struct Shown {
-        int calls = 0;
-        bool stillAbsent = false;
-        QString from, to;
-    };
-    auto shown = std::make_shared<Shown>();
-    form().onNotInDays = [shown](bool stillAbsent, const QString &from, const QString &to) {
-        *shown = {shown->calls + 1, stillAbsent, from, to};
-    };
-    tk::Dataset &absence = form().NotInTb();
-
-    // No absence at all: nothing to count, and no row appears.
-    form().UpdateNotInDays();
-    QVERIFY(absence.isEmpty());
-    QCOMPARE(absence.state(), tk::Dataset::State::Browse);
-
-    QVERIFY(absence.insert());
-    QVERIFY(absence.setValue("FromDate", QDate(2024, 1, 3)));   // still absent: to today
-    QCOMPARE(absence.asInt("Days"), 8);
-    QVERIFY(shown->stillAbsent);
-    QCOMPARE(shown->from, QStringLiteral("الأربعاء"));
-    QCOMPARE(shown->to, QString());
-
-    QVERIFY(absence.setValue("ToDate", QDate(2024, 1, 1)));     // before the first day
-    QCOMPARE(absence.asInt("Days"), 3);
-    QVERIFY(!shown->stillAbsent);
-    QCOMPARE(shown->to, QStringLiteral("الإثنين"));
-
-    QVERIFY(absence.clearValue("FromDate"));
-    QCOMPARE(absence.asInt("Days"), 0);
-    QVERIFY(absence.post());
-
-    // Shown again days later, an open absence's count is brought up to date.
-    QVERIFY(absence.clearValue("ToDate"));
-    QVERIFY(absence.setValue("FromDate", QDate(2024, 1, 9)));
-    QVERIFY(absence.post());
-    tk::setToday(QDate(2024, 1, 12));
-    form().UpdateNotInDays();
-    QCOMPARE(absence.asInt("Days"), 4);
-    QCOMPARE(absence.state(), tk::Dataset::State::Edit);
-    absence.cancel();
 }
 
 void tst_DataRules::listsRefreshAfterPost()

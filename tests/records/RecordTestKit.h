@@ -6,6 +6,7 @@
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "shell/MainU.h"
 #include "toolkit/DbControls.h"
@@ -29,6 +30,7 @@ public:
         if (!DataFormFixture::open())
             return false;
         rules::installRecordGuards(form());
+        rules::installRecordPeriods(form());
         if (withOptions) {
             m_options = std::make_unique<TOptionsForm>();
             OptionsForm = m_options.get();
@@ -55,16 +57,11 @@ private:
     std::unique_ptr<TMainForm> m_main;
 };
 
-// A row with its key given: PostgreSQL numbers identity columns itself
-// unless told to take the value.
+// A row with its key given (DataFormFixture::insertWithKey).
 inline bool insertWithKey(DataFormFixture &db, const QString &table, const QStringList &columns,
                           const QVariantList &values)
 {
-    const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    const QString overriding = db.form().isPostgres() ? QStringLiteral(" overriding system value") : QString();
-    return db.exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
-                       .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
-                   values);
+    return db.insertWithKey(table, columns, values);
 }
 
 // The texts a lookup offers; its drop-down reads the list afresh when it opens.

@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -25,12 +24,7 @@ void reopen(tk::Dataset &ds)
 
 // Leave types of the fixture.
 enum { Annual = 1, Urgent = 2, Sunday = 3, Sick = 4 };
-// Sunday 2010-01-17: the count start date 1/1/2010 gives three Sundays.
 const QDate kToday(2010, 1, 17);
-
-const QString kEmpVacSql = QStringLiteral(
-    "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 "
-    "and V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
 
 } // namespace
 
@@ -41,13 +35,6 @@ private slots:
     void initTestCase_data() { testdb::addEngineRows(); }
     void init();
     void cleanup();
-
-    void countSundays_data();
-    void countSundays();
-
-    void refillSumsAddedOpeningSundaysAndLeave();
-    void refillKeepsOutWhatIsNotTheEmployees();
-    void refillDoesNothingWhileInserting();
 
     void openingBalanceStep();
 
@@ -61,11 +48,6 @@ private:
     void addType(int id, const QString &name, bool hasBalance, bool everySunday = false);
     void addEmployee(int id, int group, bool retired, const QDate &appointed = QDate(2009, 6, 10));
     void addBalance(int emp, int type, int days);
-    void addOpening(int emp, int type, int days);
-    void addApprovedLeave(int emp, int type, int days);
-    // Runs the per-record refresh the employee window runs for `emp`.
-    void refresh(int emp);
-    QMap<QString, int> sumVac();
     void signIn(bool admin);
 
     std::unique_ptr<DataFormFixture> m_db;
@@ -96,13 +78,8 @@ void tst_Balance::cleanup()
 
 void tst_Balance::addType(int id, const QString &name, bool hasBalance, bool everySunday)
 {
-    // Explicit keys: the identity column takes them on both engines.
-    QVERIFY(m_db->exec(m_db->form().isPostgres()
-                           ? "insert into vactype (VacTID, VacName, HasBalance, EverySun1) "
-                             "overriding system value values (?, ?, ?, ?)"
-                           : "insert into vactype (VacTID, VacName, HasBalance, EverySun1) "
-                             "values (?, ?, ?, ?)",
-                       {id, name, hasBalance ? 1 : 0, everySunday ? 1 : 0}));
+    QVERIFY(m_db->insertWithKey("vactype", {"VacTID", "VacName", "HasBalance", "EverySun1"},
+                                {id, name, hasBalance ? 1 : 0, everySunday ? 1 : 0}));
 }
 
 void tst_Balance::addEmployee(int id, int group, bool retired, const QDate &appointed)
@@ -117,43 +94,6 @@ void tst_Balance::addBalance(int emp, int type, int days)
                        {emp, type, days, QDate(2009, 12, 1), QStringLiteral("بأمر")}));
 }
 
-void tst_Balance::addOpening(int emp, int type, int days)
-{
-    QVERIFY(m_db->exec("insert into FirstBalance (EmpID, VacTID, Days) values (?, ?, ?)",
-                       {emp, type, days}));
-}
-
-void tst_Balance::addApprovedLeave(int emp, int type, int days)
-{
-    const QDate from(2009, 12, 20);
-    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval) "
-                       "values (?, ?, ?, ?, ?, 1)",
-                       {emp, type, from, from.addDays(days - 1), days}));
-}
-
-void tst_Balance::refresh(int emp)
-{
-    TDataForm &f = m_db->form();
-    f.EmpTB().close();
-    QVERIFY(f.EmpTB().open());
-    QVERIFY(f.EmpTB().locate(QStringLiteral("ID"), emp));
-    f.EmpVacSqlTB().close();
-    f.EmpVacSqlTB().setSql(kEmpVacSql, {emp});
-    QVERIFY(f.EmpVacSqlTB().open());
-    RefillSumVac(QString::number(emp));
-}
-
-QMap<QString, int> tst_Balance::sumVac()
-{
-    QMap<QString, int> rows;
-    tk::Dataset &ds = m_db->form().SumVacTB();
-    if (!ds.isOpen())
-        return rows;
-    for (ds.first(); !ds.eof(); ds.next())
-        rows.insert(ds.asString(QStringLiteral("VacName")), ds.asInt(QStringLiteral("days")));
-    return rows;
-}
-
 void tst_Balance::signIn(bool admin)
 {
     if (!m_main) {
@@ -161,105 +101,6 @@ void tst_Balance::signIn(bool admin)
         MainForm = m_main.get();
     }
     m_main->LogIn(admin, QStringLiteral("tester"));
-}
-
-// ---- CountSundays ---------------------------------------------------------------
-
-void tst_Balance::countSundays_data()
-{
-    QTest::addColumn<QDate>("appointed");
-    QTest::addColumn<QDate>("retired");
-    QTest::addColumn<QDate>("countStart");
-    QTest::addColumn<QDate>("today");
-    QTest::addColumn<int>("sundays");
-
-    const QDate start(2010, 1, 1);
-    QTest::newRow("start moves to the first Sunday") << QDate(2009, 6, 10) << QDate() << start << kToday << 3;
-    QTest::newRow("appointed on a Sunday counts it") << QDate(2010, 1, 10) << QDate() << start << kToday << 2;
-    QTest::newRow("appointed next month") << QDate(2010, 2, 3) << QDate() << start << kToday << 0;
-    QTest::newRow("no appointment date") << QDate() << QDate() << start << kToday << 3;
-    QTest::newRow("past retirement still runs to today")
-        << QDate(2009, 6, 10) << QDate(2010, 1, 5) << start << kToday << 3;
-    QTest::newRow("future retirement extends the count")
-        << QDate(2009, 6, 10) << QDate(2010, 1, 31) << start << kToday << 5;
-    QTest::newRow("today a Saturday") << QDate(2009, 6, 10) << QDate() << start << QDate(2010, 1, 16) << 2;
-    QTest::newRow("no count start date") << QDate(2009, 6, 10) << QDate() << QDate() << kToday << 0;
-}
-
-void tst_Balance::countSundays()
-{
-    QFETCH(QDate, appointed);
-    QFETCH(QDate, retired);
-    QFETCH(QDate, countStart);
-    QFETCH(QDate, today);
-    QFETCH(int, sundays);
-    QCOMPARE(CountSundays(appointed, retired, countStart, today), sundays);
-}
-
-// ---- RefillSumVac ---------------------------------------------------------------
-
-void tst_Balance::refillSumsAddedOpeningSundaysAndLeave()
-{
-    addEmployee(25, 1, false);
-    addBalance(25, Annual, 30);
-    addOpening(25, Annual, 30);
-
-    refresh(25);
-    // Added 30 and opening 30; the Sunday type earns its three Sundays with a
-    // row of its own; a type with nothing added shows nothing.
-    QCOMPARE(sumVac(), (QMap<QString, int>{{QStringLiteral("اعتيادية"), 60},
-                                           {QStringLiteral("يوم الأحد"), 3}}));
-
-    // Approved leave is subtracted by type; leave of a type without a balance
-    // row changes nothing; an unapproved leave is not counted.
-    addApprovedLeave(25, Annual, 5);
-    addApprovedLeave(25, Urgent, 2);
-    addApprovedLeave(25, Sunday, 1);
-    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VKindID, Days, IsApproval) values (25, ?, 7, 0)",
-                       {Annual}));
-    // An approved leave stored with a count below one, before counts were
-    // checked, adds nothing to the balance.
-    addApprovedLeave(25, Annual, -5);
-    addOpening(25, Sunday, 4);
-    refresh(25);
-    QCOMPARE(sumVac(), (QMap<QString, int>{{QStringLiteral("اعتيادية"), 55},
-                                           {QStringLiteral("يوم الأحد"), 4 + 3 - 1}}));
-}
-
-void tst_Balance::refillKeepsOutWhatIsNotTheEmployees()
-{
-    addEmployee(25, 1, false);
-    addEmployee(26, 1, false, QDate(2010, 2, 1));
-    addBalance(25, Annual, 30);
-    addBalance(25, Sick, 9);          // no balance kept for this type
-    addBalance(26, Urgent, 12);
-    addOpening(26, Urgent, 12);
-
-    refresh(25);
-    QCOMPARE(sumVac().value(QStringLiteral("اعتيادية")), 30);
-    QVERIFY(!sumVac().contains(QStringLiteral("مرضية")));
-
-    // The next employee replaces the rows; appointed after today: no Sundays.
-    // An approved leave without a number of days takes nothing.
-    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VKindID, IsApproval) values (26, ?, 1)", {Urgent}));
-    refresh(26);
-    QCOMPARE(sumVac(), (QMap<QString, int>{{QStringLiteral("اضطرارية"), 24}}));
-
-    // An ID text that is no number leaves the table empty.
-    RefillSumVac(QStringLiteral("2x"));
-    QCOMPARE(m_db->scalar("select count(*) from sumVac").toInt(), 0);
-}
-
-void tst_Balance::refillDoesNothingWhileInserting()
-{
-    addEmployee(25, 1, false);
-    addBalance(25, Annual, 30);
-    refresh(25);
-    tk::Dataset &emp = m_db->form().EmpTB();
-    QVERIFY(emp.insert());
-    RefillSumVac(25);
-    emp.cancel();
-    QCOMPARE(m_db->scalar("select days from sumVac where VacTID=?", {int(Annual)}).toInt(), 30);
 }
 
 // ---- the opening-balance step -----------------------------------------------------
@@ -290,15 +131,6 @@ void tst_Balance::openingBalanceStep()
     QCOMPARE(m_db->scalar("select Days from FirstBalance where EmpID=25 and VacTID=?", {int(Urgent)}).toInt(), 15);
     QCOMPARE(f.FBalanceTB().recordCount(), 1);
     QCOMPARE(f.FBalanceTB().asInt(QStringLiteral("VacTID")), int(Annual));
-
-    // The panel hides with every completed refresh.
-    TFirstBalancePanel panel;
-    panel.showPanels();
-    QVERIFY(!panel.isHidden());
-    f.EmpVacSqlTB().close();
-    RefillSumVac(25);
-    QVERIFY(panel.isHidden());
-    QVERIFY(panel.FBalanceEditPanel()->isHidden());
 }
 
 // ---- the add-balance window --------------------------------------------------------

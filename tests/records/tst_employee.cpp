@@ -61,6 +61,7 @@ private slots:
     void retiredEmployeeAndStateWord();
     void approvedLeaveOfTheShownEmployee();
     void approvedLeaveWithoutApproverListed();
+    void balancesOfTheShownEmployee();
     void pastedPictureStored();
     void grabWindow();
 
@@ -466,6 +467,39 @@ void tst_Employee::approvedLeaveWithoutApproverListed()
     QAbstractItemModel *balances = child<tk::DbGrid>(QStringLiteral("RasidGrd"))->model();
     QCOMPARE(balances->rowCount(), 1);
     QCOMPARE(balances->index(0, 1).data().toString(), QStringLiteral("24"));
+}
+
+// The balance list is the shown employee's; the opening-balance panel
+// hides once it shows. While a new employee is entered the list stays as it
+// was, whatever number is typed.
+void tst_Employee::balancesOfTheShownEmployee()
+{
+    QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (25, 1, 30)")));
+    QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (77, 1, 12)")));
+    auto balances = [this] {
+        QAbstractItemModel *model = child<tk::DbGrid>(QStringLiteral("RasidGrd"))->model();
+        QStringList rows;
+        for (int r = 0; r < model->rowCount(); ++r)
+            rows << model->index(r, 0).data().toString() + QLatin1Char('=') + model->index(r, 1).data().toString();
+        return rows;
+    };
+    browse(QStringLiteral("25"));
+    QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=30")});
+    QVERIFY(child<QWidget>(QStringLiteral("FBPanel"))->isHidden());
+    // 30 has no days added: the opening row the panel made for him (0 days)
+    // less his approved leave.
+    browse(QStringLiteral("30"));
+    QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=-11")});
+
+    browse(QStringLiteral("25"));
+    window().NewEmpActionExecute();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    window().IDEdit1()->setFocus();
+    QTest::keyClicks(window().IDEdit1(), QStringLiteral("77"));
+    QTest::keyClick(window().IDEdit1(), Qt::Key_Return);
+    QCOMPARE(emp().asInt(QStringLiteral("ID")), 77);
+    QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=30")});
+    emp().cancel();
 }
 
 void tst_Employee::pastedPictureStored()

@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 
 #include <QByteArray>
 #include <QHash>
