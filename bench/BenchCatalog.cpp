@@ -1,7 +1,7 @@
 #include "BenchCatalog.h"
 
 #include "data/Schema.h"
-#include "shell/Passwords.h"
+#include "rules/Passwords.h"
 
 #include <QDir>
 #include <QFile>

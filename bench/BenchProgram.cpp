@@ -2,6 +2,7 @@
 
 #include "report/ReportPainter.h"
 #include "app/Program.h"
+#include "rules/Balances.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
@@ -303,7 +304,7 @@ void refreshBalance(int id)
     taken.close();
     taken.setSql(sql, {id});
     taken.open();
-    RefillSumVac(id);
+    rules::balancesOf(DataForm->database(), id, tk::today(), SundayCountStart());
 }
 
 void recomputePresence() { DataForm->UpdatePresence(); }
