@@ -61,6 +61,7 @@ private slots:
     void retiredEmployeeAndStateWord();
     void approvedLeaveOfTheShownEmployee();
     void approvedLeaveWithoutApproverListed();
+    void listsFittedOncePerShowing();
     void pastedPictureStored();
     void grabWindow();
 
@@ -466,6 +467,35 @@ void tst_Employee::approvedLeaveWithoutApproverListed()
     QAbstractItemModel *balances = child<tk::DbGrid>(QStringLiteral("RasidGrd"))->model();
     QCOMPARE(balances->rowCount(), 1);
     QCOMPARE(balances->index(0, 1).data().toString(), QStringLiteral("24"));
+}
+
+// The lists are fitted to the first rows a showing gives them, not again
+// on every employee: a width the operator set holds while he moves on, and
+// the next showing fits them afresh.
+void tst_Employee::listsFittedOncePerShowing()
+{
+    const QString leave = QStringLiteral(
+        "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+        "values (?, 30, 1, ?, ?, 3, 1)");
+    QVERIFY(m_db->exec(leave, {25, kToday.addDays(-20), kToday.addDays(-18)}));
+    QVERIFY(m_db->exec(leave, {30, kToday.addDays(-10), kToday.addDays(-8)}));
+    auto *grid = child<tk::DbGrid>(QStringLiteral("VacGrd"));
+    auto fitted = [grid](int c) {
+        return qMax(static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                    grid->horizontalHeader()->sectionSizeHint(c));
+    };
+
+    browse(QStringLiteral("25"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->columnWidth(1), fitted(1));
+    grid->setColumnWidth(1, fitted(1) + 40);
+    window().Edit1()->setText(QStringLiteral("30"));
+    QCOMPARE(DataForm->AppVacSQL().asInt(QStringLiteral("ID")), 30);
+    QCOMPARE(grid->columnWidth(1), fitted(1) + 40);
+
+    window().close();
+    browse(QStringLiteral("30"));
+    QCOMPARE(grid->columnWidth(1), fitted(1));
 }
 
 void tst_Employee::pastedPictureStored()
