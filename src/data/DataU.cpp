@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
+#include "toolkit/Statements.h"
 
 #include <QDebug>
 #include <QDir>
@@ -72,13 +73,9 @@ void formatDates(tk::Dataset &ds, const QStringList &dateFields)
 // are opened on a dataset; the rest run as commands.
 bool returnsRows(const QString &sql)
 {
-    static const QRegularExpression lead(
-        QStringLiteral("^(?:\\s|\\(|--[^\\n]*\\n|/\\*.*?\\*/)*(\\w+)"),
-        QRegularExpression::DotMatchesEverythingOption);
-    const QString word = lead.match(sql).captured(1).toLower();
-    return word == QLatin1String("select") || word == QLatin1String("with")
-           || word == QLatin1String("values") || word == QLatin1String("pragma")
-           || word == QLatin1String("show") || word == QLatin1String("explain");
+    static const QStringList words{QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values"),
+                                   QStringLiteral("pragma"), QStringLiteral("show"), QStringLiteral("explain")};
+    return words.contains(tk::leadingWord(sql));
 }
 
 void logFailure(const char *what, const QString &error, const QString &sql)
@@ -375,6 +372,8 @@ void TDataForm::CloseDB()
     // Closing the connection ends every dataset on it.
     for (tk::Dataset *ds : findChildren<tk::Dataset *>(QString(), Qt::FindDirectChildrenOnly))
         ds->close();
+    // A statement prepared on this connection is never run on the next one.
+    tk::forgetStatements(m_connectionName);
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = database();
@@ -546,6 +545,8 @@ bool TDataForm::Reconnect()
     QString error;
     bool ok;
     if (QSqlDatabase::contains(m_connectionName)) {
+        // The statements prepared on the lost session are gone with it.
+        tk::forgetStatements(m_connectionName);
         QSqlDatabase db = database();
         db.close();
         ok = db.open();
@@ -692,24 +693,18 @@ bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
             return false;
     }
     QSqlDatabase db = database();
-    QSqlQuery q(db);
-    bool ok;
-    if (params.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        for (const QVariant &p : params)
-            q.addBindValue(p);
-        ok = ok && q.exec();
+    QSqlError error;
+    {
+        tk::Statement statement(db, sql);
+        if (statement.exec(params))
+            return true;
+        error = statement.lastError();
     }
-    if (!ok) {
-        const QSqlError error = q.lastError();
-        logFailure("DoSql", error.text(), sql);
-        const tk::failure::Kind kind = tk::failure::classify(error, db);
-        if (kind == tk::failure::Kind::ConnectionLost || kind == tk::failure::Kind::NoConnection)
-            tk::failure::recover(m_connectionName);
-    }
-    return ok;
+    logFailure("DoSql", error.text(), sql);
+    const tk::failure::Kind kind = tk::failure::classify(error, db);
+    if (kind == tk::failure::Kind::ConnectionLost || kind == tk::failure::Kind::NoConnection)
+        tk::failure::recover(m_connectionName);
+    return false;
 }
 
 bool TDataForm::DoQuerySql1(const QString &sql, const QVariantList &params)

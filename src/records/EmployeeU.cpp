@@ -475,8 +475,8 @@ QWidget *TEmployeeForm::buildLists()
         m_balances->setConnectionName(DataForm->connectionName());
         m_RasidGrd->setDataset(m_balances);
     });
-    // Columns are fitted to their contents once per refresh (fitLists):
-    // fitting on every model change lays each row's text out several times.
+    // Columns are fitted to their contents once per showing (fitLists):
+    // fitting on every record lays each row's text out again.
     for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd}) {
         g->setReadOnly(true);
         g->setMinimumWidth(300);
@@ -792,6 +792,7 @@ void TEmployeeForm::FormShow()
         return;
     TDataForm &dm = *DataForm;
     m_Panel3->show();
+    m_unfitted = {m_VacGrd, m_RasidGrd};
     dm.UpdatePresence();
     placeSearchBox();
 
@@ -971,12 +972,19 @@ void TEmployeeForm::showBalances(const QString &idText)
         m_FBPanel->hidePanels();
 }
 
+// Each list is fitted once per showing, to the first rows it shows.
 void TEmployeeForm::fitLists()
 {
     if (!isVisible())
         return;
-    for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd})
-        g->resizeColumnsToContents();
+    for (auto g = m_unfitted.begin(); g != m_unfitted.end();) {
+        if ((*g)->model() && (*g)->model()->rowCount() > 0) {
+            (*g)->resizeColumnsToContents();
+            g = m_unfitted.erase(g);
+        } else {
+            ++g;
+        }
+    }
 }
 
 // Changes of the visible ID edit outside editing: what needs an employee.

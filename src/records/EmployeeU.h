@@ -11,6 +11,7 @@
 #include "toolkit/Form.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -128,7 +129,8 @@ private:
     // it is no number); the opening-balance panel hides once they are shown.
     // Nothing changes while a new employee is entered.
     void showBalances(const QString &idText);
-    // Fits the approved-leave and balance columns to what they now show.
+    // Fits the approved-leave and balance columns to what they show, once
+    // per showing.
     void fitLists();
     void placeSearchBox();
     void showStateWord(int empCase);
@@ -151,6 +153,7 @@ private:
     bool m_suspendedLists = false;
     bool m_inRefresh = false;        // a refresh runs, or FormShow holds it back
     bool m_storeErrorShown = false;  // the data module has reported the failed store
+    QList<tk::DbGrid *> m_unfitted;  // lists not yet fitted to what they show in this showing
     QHash<QString, QWidget *> m_controls;
     QHash<QString, EmployeeHandler> m_handlers;
     QHash<QString, QPushButton *> m_commandButtons;

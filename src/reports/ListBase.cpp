@@ -137,12 +137,12 @@ void TListForm::addAttendanceTitles(const QString &inOut)
     addCentredTitle(title, QStringLiteral("InOutLB"), inOut, 4);
 }
 
-void TListForm::previewAttendance(const QString &title, const QStringList &fields)
+void TListForm::previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows)
 {
     setText(QStringLiteral("GNameLB"), title);
     for (int i = 0; i < fields.size(); ++i)
         bindColumn(QStringLiteral("lb%1").arg(i + 2), fields.at(i));
-    setRows(DataForm ? &DataForm->sql1() : nullptr);
+    setRows(rows);
     previewReport();
 }
 

@@ -63,9 +63,9 @@ protected:
     // The attendance lists' top: the list's title GNameLB in the page
     // header, InOutLB centred on a framed title band.
     void addAttendanceTitles(const QString &inOut);
-    // An attendance list of sql1's rows under `title`: the cells lb2, lb3,
-    // ... bound to `fields` in that order; always the preview.
-    void previewAttendance(const QString &title, const QStringList &fields);
+    // An attendance list of the rows of `rows` under `title`: the cells lb2,
+    // lb3, ... bound to `fields` in that order; always the preview.
+    void previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows);
 
     double bandWidth() const;
 

@@ -29,20 +29,20 @@ void TPrAttendForm::PrintPresent(const EmpFilter &set, const QString &title)
         QueryForm->FillPresentList(set);
     else
         TQueryForm::LoadPresentList(set);
-    printRows(title, QStringLiteral("المتواجدون"));
+    printRows(title, QStringLiteral("المتواجدون"), DataForm ? &DataForm->QuerySql1() : nullptr);
 }
 
 void TPrAttendForm::PrintPresentOf(const EmpFilter &set, const QString &title)
 {
     if (DataForm)
         DataForm->DoSql(kServingOf + set.condition() + kServingOfEnd, set.params());
-    printRows(title, QString());
+    printRows(title, QString(), DataForm ? &DataForm->sql1() : nullptr);
 }
 
-void TPrAttendForm::printRows(const QString &title, const QString &inOut)
+void TPrAttendForm::printRows(const QString &title, const QString &inOut, tk::Dataset *rows)
 {
     setText(QStringLiteral("InOutLB"), inOut);
-    previewAttendance(title, {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName")});
+    previewAttendance(title, {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName")}, rows);
 }
 
 void PrintPresent(int code, const QString &title)

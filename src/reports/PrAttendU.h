@@ -12,13 +12,13 @@ public:
     explicit TPrAttendForm(QObject *parent = nullptr);
 
     // The present employees of the set (the query window's present list,
-    // left in sql1) under `title`, with "المتواجدون" on the title band.
+    // QuerySql1) under `title`, with "المتواجدون" on the title band.
     void PrintPresent(const EmpFilter &set, const QString &title);
     // Every serving employee of the set under `title`.
     void PrintPresentOf(const EmpFilter &set, const QString &title);
 
 private:
-    void printRows(const QString &title, const QString &inOut);
+    void printRows(const QString &title, const QString &inOut, tk::Dataset *rows);
 };
 
 extern TPrAttendForm *PrAttendForm;

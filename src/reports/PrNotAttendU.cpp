@@ -25,8 +25,10 @@ void TPrNotAttendForm::PrintAbsent(const EmpFilter &set, const QString &title)
         QueryForm->FillNotPresentList(set);
     else
         TQueryForm::LoadNotPresentList(set);
-    previewAttendance(title, {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName"),
-                              QStringLiteral("BackName"), QStringLiteral("BackDate")});
+    previewAttendance(title,
+                      {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName"),
+                       QStringLiteral("BackName"), QStringLiteral("BackDate")},
+                      DataForm ? &DataForm->QuerySql2() : nullptr);
 }
 
 void PrintAbsent(int code, const QString &title)

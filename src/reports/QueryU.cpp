@@ -340,11 +340,19 @@ void TQueryForm::setCount(QLabel *label, int count)
 
 // ---- showing -----------------------------------------------------------------------
 
+// One recomputation for the command: the lists of the showing use it, and
+// the activation that comes with the showing runs nothing again.
 void TQueryForm::ShowQuery()
 {
     if (DataForm)
         DataForm->UpdatePresence();
+    m_presenceFresh = true;
+    if (isVisible()) {
+        RadioGroup1Click();
+        m_filled.set(this);
+    }
     showFront();
+    m_presenceFresh = false;
 }
 
 void TQueryForm::showEvent(QShowEvent *event)
@@ -357,7 +365,11 @@ void TQueryForm::showEvent(QShowEvent *event)
 void TQueryForm::changeEvent(QEvent *event)
 {
     tk::Form::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // The showing has just filled the lists: its own activation is no
+    // later look at them. Coming back to the window later is.
+    if (isActiveWindow() && isVisible() && !m_filled.sameAction())
         FormActivate();
 }
 
@@ -365,6 +377,7 @@ void TQueryForm::FormShow()
 {
     bindData();
     setChoice(Employees);
+    m_filled.set(this);
 }
 
 void TQueryForm::FormActivate() { RadioGroup1Click(); }
@@ -429,17 +442,17 @@ int TQueryForm::LoadPresentList(const EmpFilter &set)
     const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
     const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
                         + QStringLiteral(" order by E.ID");
-    // Both runs, so that a failure leaves no older rows in sql1 either.
+    // A failure leaves the list closed: the print shows no older rows.
     const bool ok = DataForm->DoQuerySql1(sql, present.params);
-    DataForm->DoSql(sql, present.params);
     return ok ? DataForm->QuerySql1().recordCount() : -1;
 }
 
-int TQueryForm::LoadNotPresentList(const EmpFilter &set)
+int TQueryForm::LoadNotPresentList(const EmpFilter &set, bool recomputePresence)
 {
     if (!DataForm)
         return -1;
-    DataForm->UpdatePresence();
+    if (recomputePresence)
+        DataForm->UpdatePresence();
     const QString band = set.condition() + kAwayGroupBy;
     const QString sql = kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band + kAwayOrder;
     const QVariant today = tk::today();
@@ -449,7 +462,6 @@ int TQueryForm::LoadNotPresentList(const EmpFilter &set)
         params.append(set.params());
     }
     const bool ok = DataForm->DoQuerySql2(sql, params);
-    DataForm->DoSql(sql, params);
     return ok ? DataForm->QuerySql2().recordCount() : -1;
 }
 
@@ -465,7 +477,10 @@ void TQueryForm::FillPresentList(const EmpFilter &set)
 
 void TQueryForm::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
 
-void TQueryForm::FillNotPresentList(const EmpFilter &set) { setCount(m_c2, LoadNotPresentList(set)); }
+void TQueryForm::FillNotPresentList(const EmpFilter &set)
+{
+    setCount(m_c2, LoadNotPresentList(set, !m_presenceFresh));
+}
 
 void TQueryForm::ShowEmpQuery(int code) { ShowEmpQuery(EmpFilter::fromCode(code)); }
 

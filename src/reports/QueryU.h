@@ -4,10 +4,11 @@
 // branch; the leave, absence and return lists; one employee's statistics.
 //
 // It also builds the present and away lists that the attendance prints
-// read from sql1 (PrAttendU, PrNotAttendU).
+// read (PrAttendU, PrNotAttendU).
 
 #include "rules/EmpFilter.h"
 #include "toolkit/Form.h"
+#include "toolkit/OperatorAction.h"
 
 #include <QString>
 #include <QVariantList>
@@ -36,24 +37,26 @@ public:
     explicit TQueryForm(QWidget *parent = nullptr);
     ~TQueryForm() override;
 
-    // The main window's "استعلام": the presence states recomputed, then
-    // this window in front.
+    // The main window's "استعلام": the presence states recomputed once,
+    // then this window in front with its lists (the activation that comes
+    // with it runs nothing again).
     void ShowQuery();
 
     // ---- the lists --------------------------------------------------------
-    // Serving present employees (number, name, rank) into QuerySql1 and
-    // sql1; c1 := their count (kept when the statement failed).
+    // Serving present employees (number, name, rank) into QuerySql1; c1 :=
+    // their count (kept when the statement failed).
     void FillPresentList(int code);
     void FillPresentList(const EmpFilter &set);
-    // Presence recomputed, then the employees on leave, absent or not back,
-    // and on a course, with the reason word BackName and the return date
-    // BackDate of the record that keeps them away today, into QuerySql2 and
-    // sql1; c2 := their count (kept when the statement failed).
+    // Presence recomputed (unless this window's opening just did), then the
+    // employees on leave, absent or not back, and on a course, with the
+    // reason word BackName and the return date BackDate of the record that
+    // keeps them away today, into QuerySql2; c2 := their count (kept when
+    // the statement failed).
     void FillNotPresentList(int code);
     void FillNotPresentList(const EmpFilter &set);
     // The same statements without a window: the rows' count, -1 on failure.
     static int LoadPresentList(const EmpFilter &set);
-    static int LoadNotPresentList(const EmpFilter &set);
+    static int LoadNotPresentList(const EmpFilter &set, bool recomputePresence = true);
     // Serving employees of the set who belong to a group into EmpQuerySql,
     // shown by the grid; c3 := their count.
     void ShowEmpQuery(int code);
@@ -126,6 +129,8 @@ private:
     void showOnEmployeeWindow(const QString &typed);
 
     bool m_bound = false;
+    bool m_presenceFresh = false;        // recomputed for the command that shows the window
+    tk::ActionMark m_filled;             // the operator's action the lists were filled for
     QGroupBox *m_RadioGroup1 = nullptr;
     QButtonGroup *m_choices = nullptr;
     tk::DbNavigator *m_DBNavigator1 = nullptr;

@@ -620,18 +620,15 @@ void TMainForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// The signed-out window as it first paints; the catalog is connected once
+// it has (ConnectCatalog), so that the operator sees the program at once
+// whatever the size of the catalog.
 void TMainForm::FormShow()
 {
     connectWindows();
     if (OptionsForm)
         OptionsForm->LoadOptions();
     ShowMainCommands(false);
-    if (!DataForm
-        || !DataForm->OpenDB(OptionsForm ? OptionsForm->server() : QString(),
-                             OptionsForm ? OptionsForm->userName() : QString(),
-                             OptionsForm ? OptionsForm->password() : QString(),
-                             OptionsForm ? OptionsForm->catalog() : QStringLiteral("staffrec")))
-        m_FirstTimePanel->show();
     LogOut();
     if (OptionsForm)
         OptionsForm->setPreview(true);
@@ -639,6 +636,35 @@ void TMainForm::FormShow()
     const QDate today = tk::today();
     m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
     m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
+    centralWidget()->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Paint && !m_connectQueued) {
+        m_connectQueued = true;
+        centralWidget()->removeEventFilter(this);
+        // Queued: the painted window reaches the screen first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                ConnectCatalog();
+                m_started = true;
+                emit started();
+            },
+            Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::ConnectCatalog()
+{
+    if (!DataForm
+        || !DataForm->OpenDB(OptionsForm ? OptionsForm->server() : QString(),
+                             OptionsForm ? OptionsForm->userName() : QString(),
+                             OptionsForm ? OptionsForm->password() : QString(),
+                             OptionsForm ? OptionsForm->catalog() : QStringLiteral("staffrec")))
+        m_FirstTimePanel->show();
 
     // Only a catalog without any administrator account signs in by itself.
     const rules::Administrator administrator =

@@ -53,9 +53,13 @@ public:
     bool VerifySignedInPassword(const QString &typed) const;
 
     // ---- start-up, sign-in, sign-out ----------------------------------
-    // The first showing: options, connection, sign-out, date header,
-    // administrator check. Runs once, from the first show event.
+    // The first showing, before the window first paints: options,
+    // sign-out, date header. Runs once, from the first show event.
     void FormShow();
+    // Whether the start-up after the first paint has run: the connection
+    // (the catalog's data loaded), then the administrator check, which may
+    // sign the automatic administrator in. started() says when.
+    bool isStarted() const { return m_started; }
     void LogIn(bool admin, const QString &name);
     void LogOut();
     void BitBtn1Click();                 // "دخول": the sign-in check
@@ -122,9 +126,12 @@ signals:
     void programEnding();
     // Nobody is signed in any more.
     void signedOut();
+    // The start-up after the first paint has run (ConnectCatalog).
+    void started();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -138,6 +145,9 @@ private:
     void runItem(QAction *item);
     void setAdminEnabled(QAction *action, bool on);
     void refreshEnabled(QAction *action);
+    void rehashPassword(int uid, const QString &typed);
+    // The start-up after the first paint (see isStarted).
+    void ConnectCatalog();
 
     tk::ActionList *m_actions = nullptr;
     QHash<QString, QAction *> m_items;           // menu items by name
@@ -175,6 +185,8 @@ private:
     bool m_confirmExit = true;
     bool m_shownOnce = false;
     bool m_commandsHeld = false;
+    bool m_connectQueued = false;        // the first paint has asked for ConnectCatalog
+    bool m_started = false;
     int m_openedFrom = 0;
     int m_signedInUid = 0;
     QString m_signedInUserName;

@@ -4,6 +4,7 @@
 #include "Failures.h"
 #include "Messages.h"
 #include "TypedInput.h"
+#include "Statements.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -661,48 +662,20 @@ struct Dataset::Private {
         }
     }
 
-    bool prepare(QSqlQuery &query, const QString &statement)
+    // Runs the query dataset's statement with its values, prepared once
+    // per connection where the engine can prepare it.
+    bool runStatement(Statement &statement)
     {
-        if (!query.prepare(statement)) {
-            failSql(query.lastError(), statement);
-            return false;
-        }
-        return true;
-    }
-
-    // Runs the query dataset's statement. Without values it runs unprepared:
-    // PostgreSQL cannot prepare DDL.
-    bool runStatement(QSqlQuery &query)
-    {
-        bool ok = false;
-        if (positional.isEmpty() && named.isEmpty()) {
-            ok = query.exec(sql);
-        } else {
-            if (!prepare(query, sql))
-                return false;
-            if (useNamed) {
-                for (auto it = named.constBegin(); it != named.constEnd(); ++it)
-                    query.bindValue(it.key().startsWith(QLatin1Char(':')) ? it.key() : QLatin1Char(':') + it.key(),
-                                    it.value());
-            } else {
-                for (const QVariant &v : std::as_const(positional))
-                    query.addBindValue(v);
-            }
-            ok = query.exec();
-        }
+        const bool ok = useNamed ? statement.exec(named) : statement.exec(positional);
         if (!ok)
-            failSql(query.lastError(), sql);
+            failSql(statement.lastError(), sql);
         return ok;
     }
 
-    bool execBound(QSqlQuery &query, const QString &statement, const QVariantList &binds)
+    bool execBound(Statement &statement, const QString &text, const QVariantList &binds)
     {
-        if (!prepare(query, statement))
-            return false;
-        for (const QVariant &v : binds)
-            query.addBindValue(v);
-        if (!query.exec()) {
-            failSql(query.lastError(), statement);
+        if (!statement.exec(binds)) {
+            failSql(statement.lastError(), text);
             return false;
         }
         return true;
@@ -776,7 +749,12 @@ QStringList Dataset::keyFields() const { return d->keyFields.isEmpty() ? d->effe
 void Dataset::setIdentityField(const QString &field) { d->identity = field; }
 QString Dataset::identityField() const { return d->identity.isEmpty() ? d->detectedIdentity : d->identity; }
 
-void Dataset::forgetTableInfo(const QString &connectionName) { tableInfoCache().forget(connectionName); }
+void Dataset::forgetTableInfo(const QString &connectionName)
+{
+    tableInfoCache().forget(connectionName);
+    // Statements prepared on the old shape may not run on the new one.
+    forgetStatements(connectionName);
+}
 
 void Dataset::setDateFieldNames(const QStringList &names)
 {
@@ -907,27 +885,21 @@ bool Dataset::Private::load(bool requireRows)
         fail(failure::Kind::NoConnection, QStringLiteral("no open connection \"%1\"").arg(connection));
         return false;
     }
-    QSqlQuery query(base);
-    query.setForwardOnly(true);
+    std::optional<Statement> statement;
     if (!table.isEmpty()) {
         const QString lower = table.toLower();
         const std::optional<TableInfo> cached = tableInfoCache().find(connection, base, lower);
         described = cached ? *cached : askCatalogue(base, lower);
         // The key is known before reading so that rows come in key order.
         const QStringList &order = keyFields.isEmpty() ? described.primaryKey : keyFields;
-        QString statement = QStringLiteral("select * from ") + lower;
+        QString text = QStringLiteral("select * from ") + lower;
         if (!where.trimmed().isEmpty())
-            statement += QStringLiteral(" where ") + where;
+            text += QStringLiteral(" where ") + where;
         if (!order.isEmpty())
-            statement += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
-        if (whereParams.isEmpty()) {
-            if (!query.exec(statement)) {
-                failSql(query.lastError(), statement);
-                return false;
-            }
-        } else if (!execBound(query, statement, whereParams)) {
+            text += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
+        statement.emplace(base, text);
+        if (!execBound(*statement, text, whereParams))
             return false;
-        }
         // Kept only for a table that exists: one made later is asked afresh.
         if (!cached)
             tableInfoCache().store(connection, base, lower, described);
@@ -937,18 +909,22 @@ bool Dataset::Private::load(bool requireRows)
             setError(QStringLiteral("no table or statement to open"));
             return false;
         }
-        if (!runStatement(query))
+        statement.emplace(base, sql);
+        if (!runStatement(*statement))
             return false;
-        if (!query.isSelect()) {
+        if (!statement->query().isSelect()) {
             if (!requireRows)
                 return true;
             setError(QStringLiteral("the statement returned no rows"));
             return false;
         }
     }
-    if (!readFieldsAndRows(query))
+    QSqlQuery &query = statement->query();
+    if (!readFieldsAndRows(query)) {
+        statement->discard();
         return false;
-    query.finish();
+    }
+    statement.reset();
     detectIdentityAndKey();
     isOpen = true;
     state = State::Browse;
@@ -1032,12 +1008,10 @@ bool Dataset::refreshRow()
         return refresh();
     const QString statement = QStringLiteral("select * from ") + d->table.toLower() + QStringLiteral(" where ")
         + where.join(QStringLiteral(" and "));
-    QSqlQuery query(d->db());
-    query.setForwardOnly(true);
+    Statement query(d->db(), statement);
     if (!d->execBound(query, statement, binds))
         return false;
-    const bool found = d->readBack(query, row);
-    query.finish();
+    const bool found = d->readBack(query.query(), row);
     if (!found)
         return refresh();
     d->clearError();
@@ -1606,11 +1580,10 @@ bool Dataset::Private::runInsert(Row &row)
     else
         statement += QStringLiteral(" (%1) values (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     statement += QStringLiteral(" returning *");
-    QSqlQuery query(db());
-    if (!execBound(query, statement, binds))
+    Statement run(db(), statement);
+    if (!execBound(run, statement, binds))
         return false;
-    readBack(query, row);
-    query.finish();
+    readBack(run.query(), row);
     return true;
 }
 
@@ -1646,11 +1619,10 @@ bool Dataset::Private::runUpdate(Row &row)
     const QString statement = QStringLiteral("update %1 set %2 where %3 returning *")
                                   .arg(table.toLower(), sets.join(QStringLiteral(", ")),
                                        where.join(QStringLiteral(" and ")));
-    QSqlQuery query(db());
-    if (!execBound(query, statement, binds + whereBinds))
+    Statement run(db(), statement);
+    if (!execBound(run, statement, binds + whereBinds))
         return false;
-    const bool found = readBack(query, row);
-    query.finish();
+    const bool found = readBack(run.query(), row);
     if (!found) {
         fail(failure::Kind::ChangedElsewhere, QStringLiteral("no row of %1 to update").arg(table), statement);
         return false;
@@ -1666,12 +1638,12 @@ bool Dataset::Private::runDelete(const Row &row)
         fail(failure::Kind::Other, QStringLiteral("no columns identify the row of ") + table);
         return false;
     }
-    QSqlQuery query(db());
     const QString statement =
         QStringLiteral("delete from %1 where %2").arg(table.toLower(), where.join(QStringLiteral(" and ")));
-    if (!execBound(query, statement, binds))
+    Statement run(db(), statement);
+    if (!execBound(run, statement, binds))
         return false;
-    if (query.numRowsAffected() == 0) {
+    if (run.query().numRowsAffected() == 0) {
         fail(failure::Kind::ChangedElsewhere, QStringLiteral("no row of %1 to delete").arg(table), statement);
         return false;
     }

@@ -67,11 +67,13 @@ public:
         return DataForm->OpenDB(m_server, m_user, m_password, m_catalog);
     }
 
-    // The main window's first showing.
+    // The main window's first showing, and the start-up that follows its
+    // first paint (connection, administrator check).
     void start()
     {
         MainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+        QTRY_VERIFY(MainForm->isStarted());
     }
 
     // A statement with bound values; a failure is logged.

@@ -16,6 +16,27 @@ const QString kUser = QStringLiteral("المستخدم الحالي: ");
 
 bool menuShown(const char *name) { return MainForm->menu(QString::fromLatin1(name))->menuAction()->isVisible(); }
 bool enabled(const char *name) { return MainForm->action(QString::fromLatin1(name))->isEnabled(); }
+
+// What the main window looks like when it first paints.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool connected = false;
+    bool signInShown = false;
+    bool commandsShown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            connected = DataForm->connected();
+            signInShown = MainForm->UserInPanel()->isVisible();
+            commandsShown = menuShown("m1") || MainForm->ToolBar1()->isEnabled();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 } // namespace
 
 namespace {
@@ -40,6 +61,7 @@ private slots:
     void startsAsAutomaticAdministrator_data();
     void startsAsAutomaticAdministrator();
     void startsSignedOutWithAnAdministrator();
+    void paintsSignedOutBeforeConnecting();
     void failedConnectionSignsNobodyIn();
     void refusedSignIn_data();
     void refusedSignIn();
@@ -118,6 +140,29 @@ void tst_MainForm::startsSignedOutWithAnAdministrator()
     QVERIFY(OptionsForm->preview());
     // The start page takes the file's colour (navy).
     QCOMPARE(MainForm->startColor(), QColor(0, 0, 128));
+}
+
+// The window paints signed out before the catalog is connected and its
+// data loaded; the start-up then goes on as before (here: no account, so
+// the automatic administrator).
+void tst_MainForm::paintsSignedOutBeforeConnecting()
+{
+    ShellFixture fx;
+    FirstPaint probe;
+    MainForm->centralWidget()->installEventFilter(&probe);
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    QTRY_VERIFY(probe.painted);
+    QVERIFY(!probe.connected);
+    QVERIFY(probe.signInShown);
+    QVERIFY(!probe.commandsShown);
+
+    QTRY_VERIFY(MainForm->isStarted());
+    QVERIFY(DataForm->connected());
+    QVERIFY(DataForm->EmpTB().isOpen());
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(fx.messages().isEmpty());
 }
 
 void tst_MainForm::failedConnectionSignsNobodyIn()

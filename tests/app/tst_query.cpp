@@ -29,6 +29,7 @@ private slots:
     void awayListReasonAndReturnDate();
     void listsOfLeaveAbsenceAndReturns();
     void activationRecomputes();
+    void openingRecomputesOnce();
     void failedStatementKeepsTheCount();
     void employeeStatistics_data();
     void employeeStatistics();
@@ -119,10 +120,12 @@ void tst_Query::everybodyOnShow()
     QCOMPARE(column(serving, "GName").first(), QStringLiteral("الثانية"));
     for (QWidget *panel : {window().GPanel(), window().OPanel(), window().BranchPanel(), window().OneEmpPanel()})
         QVERIFY(!panel->isVisible());
-    // The present list's rows are also left in sql1, as the prints read them.
+    // The present list's statement runs once, into the list the print reads:
+    // the data module's scratch rows stay as they were.
+    QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
     window().FillPresentList(0);
-    QCOMPARE(DataForm->sql1().recordCount(), 6);
     QCOMPARE(column(DataForm->QuerySql1(), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+    QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
 }
 
 // Both windows count the present alike: the absent 105 and the overdue 107
@@ -205,6 +208,7 @@ void tst_Query::awayListReasonAndReturnDate()
 {
     // A stale state is put right before the list is built.
     QVERIFY(m_fx->exec(QStringLiteral("update employee set EmpCase=1 where ID=104")));
+    QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
     tk::Dataset &away = DataForm->QuerySql2();
@@ -213,7 +217,7 @@ void tst_Query::awayListReasonAndReturnDate()
     // not date his absence; 107 is overdue with no absence row at all.
     QCOMPARE(column(away, "BackName"), (QStringList{"إجازة", "تغيب", "دورة", "تغيب"}));
     QCOMPARE(column(away, "BackDate"), (QStringList{"2024/03/15", "", "2024/03/13", ""}));
-    QCOMPARE(column(DataForm->sql1(), "ID"), column(away, "ID"));
+    QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
     QCOMPARE(column(away, "RangeName").first(), QStringLiteral("رقيب"));
 }
 
@@ -256,15 +260,54 @@ void tst_Query::activationRecomputes()
     QCOMPARE(counts(), (QStringList{"7", "4", "10"}));
 }
 
+// The main window's command recomputes the presence once for the window
+// it opens, lists and all: neither the away list nor the activation that
+// comes with the showing recomputes it again. Coming back to the window
+// later does.
+void tst_Query::openingRecomputesOnce()
+{
+    window().hide();
+    // Every recomputation lists 100 among those present.
+    QVERIFY(DataForm->DoSql(QStringLiteral("create table recomputed (n int)")));
+    if (DataForm->isPostgres()) {
+        QVERIFY(DataForm->DoSql(QStringLiteral("create function counted() returns trigger language plpgsql as "
+                                               "$$ begin insert into recomputed values (1); return null; end $$")));
+        QVERIFY(DataForm->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
+                                               "when (new.empid = 100) execute function counted()")));
+    } else {
+        QVERIFY(DataForm->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
+                                               "when new.EmpID = 100 begin insert into recomputed values (1); end")));
+    }
+    auto recomputations = [this] {
+        return m_fx->shell().scalar(QStringLiteral("select count(*) from recomputed")).toInt();
+    };
+    QVERIFY(m_fx->exec(QStringLiteral("update employee set EmpCase=1 where ID=104")));
+
+    window().ShowQuery();
+    QVERIFY(QTest::qWaitForWindowActive(&window()));
+    QCoreApplication::processEvents();
+    QCOMPARE(recomputations(), 1);
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
+    QCOMPARE(m_fx->shell().scalar(QStringLiteral("select EmpCase from employee where ID=104")).toInt(), 2);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY(!window().isActiveWindow());
+    QCOMPARE(recomputations(), 1);
+    window().activateWindow();
+    QTRY_VERIFY(window().isActiveWindow());
+    QCOMPARE(recomputations(), 2);
+}
+
 // A statement that fails shows nothing and leaves the count as it was; the
-// list it leaves for the prints is empty, not an older one.
+// list the print reads is empty, not an older one.
 void tst_Query::failedStatementKeepsTheCount()
 {
     QVERIFY(DataForm->DoSql(QStringLiteral("drop table dora")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
     QVERIFY(!DataForm->QuerySql2().isOpen());
-    QVERIFY(!DataForm->sql1().isOpen());
 }
 
 void tst_Query::employeeStatistics_data()

@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
+#include "toolkit/Statements.h"
 #include "TestDb.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ private slots:
     void cleanup();
 
     void createsCatalogOnceAndReopens();
+    void statementsEndWithTheirConnection();
     void datasetsAndQueryTexts();
     void duplicateEmployeeFailsToPost();
     void doSqlContract();
@@ -108,6 +110,27 @@ void tst_DataModule::createsCatalogOnceAndReopens()
     QCOMPARE(f.EmpTB().asString("EName"), QStringLiteral("سالم"));
     if (!isPostgres())
         QVERIFY(QFile::exists(m_embedded->filePath(m_catalog.name + ".db")));
+}
+
+// What the module prepared on a connection is forgotten when it closes it
+// (a restore does, before the catalog is replaced), and prepared again on
+// the next one.
+void tst_DataModule::statementsEndWithTheirConnection()
+{
+    TDataForm &f = *m_form;
+    QVERIFY(open(f));
+    const QString name = QStringLiteral("select EName from employee where ID=?");
+    QVERIFY(f.DoSql("insert into employee (ID, EName) values (?, ?)", {1, QStringLiteral("a")}));
+    QVERIFY(f.DoSql(name, {1}));
+    QCOMPARE(f.sql1().asString("EName"), QStringLiteral("a"));
+    QVERIFY(tk::keptStatements(f.connectionName()) > 0);
+
+    f.CloseDB();
+    QCOMPARE(tk::keptStatements(f.connectionName()), 0);
+    QVERIFY(open(f));
+    QVERIFY(f.DoSql("update employee set EName=? where ID=?", {QStringLiteral("b"), 1}));
+    QVERIFY(f.DoSql(name, {1}));
+    QCOMPARE(f.sql1().asString("EName"), QStringLiteral("b"));
 }
 
 void tst_DataModule::datasetsAndQueryTexts()

@@ -28,6 +28,7 @@ private slots:
     void cleanup();
 
     void readsGoOnAfterARestart();
+    void statementsArePreparedAgainOnTheRegainedSession();
     void commandsSaySoWhileTheServerIsDown();
     void writesAreNotRepeatedOnANewConnection();
     void endedSessionIsRegained();
@@ -108,6 +109,25 @@ void tst_Outage::readsGoOnAfterARestart()
     QCOMPARE(count(QStringLiteral("select count(*) from sumVac")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
     QVERIFY(m_form->VacTB().refresh());
+    QVERIFY(messages().isEmpty());
+}
+
+// Statements prepared on the lost session are unknown to the new one:
+// none of them is run there, whichever command comes first.
+void tst_Outage::statementsArePreparedAgainOnTheRegainedSession()
+{
+    const QString byNumber = QStringLiteral("select EName from employee where ID=?");
+    const QString byName = QStringLiteral("select ID from employee where EName=?");
+    QVERIFY(m_form->DoSql(byNumber, {1}));
+    QVERIFY(m_form->DoSql(byName, {QStringLiteral("b")}));
+    QVERIFY(m_server.stop());
+    QVERIFY(m_server.start());
+
+    QVERIFY(m_form->DoSql(byNumber, {2}));
+    QCOMPARE(messages(), QStringList{kLost});
+    QCOMPARE(m_form->sql1().asString(QStringLiteral("EName")), QStringLiteral("b"));
+    QVERIFY2(m_form->DoSql(byName, {QStringLiteral("a")}), qPrintable(m_form->sql1().lastError()));
+    QCOMPARE(m_form->sql1().asInt(QStringLiteral("ID")), 1);
     QVERIFY(messages().isEmpty());
 }
 

@@ -62,6 +62,7 @@ private slots:
     void approvedLeaveOfTheShownEmployee();
     void approvedLeaveWithoutApproverListed();
     void balancesOfTheShownEmployee();
+    void listsFittedOncePerShowing();
     void pastedPictureStored();
     void grabWindow();
 
@@ -500,6 +501,35 @@ void tst_Employee::balancesOfTheShownEmployee()
     QCOMPARE(emp().asInt(QStringLiteral("ID")), 77);
     QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=30")});
     emp().cancel();
+}
+
+// The lists are fitted to the first rows a showing gives them, not again
+// on every employee: a width the operator set holds while he moves on, and
+// the next showing fits them afresh.
+void tst_Employee::listsFittedOncePerShowing()
+{
+    const QString leave = QStringLiteral(
+        "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
+        "values (?, 30, 1, ?, ?, 3, 1)");
+    QVERIFY(m_db->exec(leave, {25, kToday.addDays(-20), kToday.addDays(-18)}));
+    QVERIFY(m_db->exec(leave, {30, kToday.addDays(-10), kToday.addDays(-8)}));
+    auto *grid = child<tk::DbGrid>(QStringLiteral("VacGrd"));
+    auto fitted = [grid](int c) {
+        return qMax(static_cast<const QAbstractItemView *>(grid)->sizeHintForColumn(c),
+                    grid->horizontalHeader()->sectionSizeHint(c));
+    };
+
+    browse(QStringLiteral("25"));
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->columnWidth(1), fitted(1));
+    grid->setColumnWidth(1, fitted(1) + 40);
+    window().Edit1()->setText(QStringLiteral("30"));
+    QCOMPARE(DataForm->AppVacSQL().asInt(QStringLiteral("ID")), 30);
+    QCOMPARE(grid->columnWidth(1), fitted(1) + 40);
+
+    window().close();
+    browse(QStringLiteral("30"));
+    QCOMPARE(grid->columnWidth(1), fitted(1));
 }
 
 void tst_Employee::pastedPictureStored()
