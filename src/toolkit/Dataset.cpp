@@ -99,7 +99,8 @@ QMetaType::Type valueType(const QVariant &v)
     return t;
 }
 
-// Delphi-style date formats ("yyyy/mm/dd") to Qt's ("yyyy/MM/dd").
+// Display formats as the program writes them ("yyyy/mm/dd", minutes never
+// meant) to Qt's ("yyyy/MM/dd").
 QString qtDateFormat(const QString &f)
 {
     QString out;
