@@ -7,7 +7,6 @@
 #include "records/NotInU.h"
 #include "records/VacU.h"
 #include "rules/RecordRules.h"
-#include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"

@@ -5,7 +5,6 @@
 #include "records/AddVacU.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
-#include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
