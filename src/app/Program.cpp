@@ -38,9 +38,9 @@ static void connectCommands()
         // A leave or a course open for editing (not a new one) is an
         // administrator's change: its dialog goes with him.
         if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
-            AddVacForm->BitBtn4Click();
+            AddVacForm->cancel();
         if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
-            AddDoraForm->BitBtn4Click();
+            AddDoraForm->cancel();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 

@@ -9,9 +9,9 @@ TAddBackVacForm *AddBackVacForm = nullptr;
 
 namespace {
 
-TBackFormBase::Kind leaveReturn()
+ReturnWindowBase::Kind leaveReturn()
 {
-    TBackFormBase::Kind kind;
+    ReturnWindowBase::Kind kind;
     kind.objectName = QStringLiteral("AddBackVacForm");
     kind.caption = QStringLiteral("إضافة مباشرة إجازة");
     kind.sideTitle = QStringLiteral("مباشرة إجازة");
@@ -24,7 +24,7 @@ TBackFormBase::Kind leaveReturn()
 
 } // namespace
 
-TAddBackVacForm::TAddBackVacForm(QWidget *parent) : TBackFormBase(leaveReturn(), parent)
+TAddBackVacForm::TAddBackVacForm(QWidget *parent) : ReturnWindowBase(leaveReturn(), parent)
 {
     bindData();
 }

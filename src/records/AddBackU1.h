@@ -3,9 +3,9 @@
 // current leave (VacTB), opened to record one return from the leave
 // window, to browse every leave's return, or by the main window's F3.
 
-#include "records/BackFormBase.h"
+#include "records/ReturnWindowBase.h"
 
-class TAddBackVacForm : public TBackFormBase {
+class TAddBackVacForm : public ReturnWindowBase {
     Q_OBJECT
 public:
     explicit TAddBackVacForm(QWidget *parent = nullptr);

@@ -10,9 +10,9 @@ TAddBackNotInForm *AddBackNotInForm = nullptr;
 
 namespace {
 
-TBackFormBase::Kind absenceReturn()
+ReturnWindowBase::Kind absenceReturn()
 {
-    TBackFormBase::Kind kind;
+    ReturnWindowBase::Kind kind;
     kind.objectName = QStringLiteral("AddBackNotInForm");
     kind.caption = QStringLiteral("إضافة مباشرة تغيب");
     kind.sideTitle = QStringLiteral("مباشرة تغيب");
@@ -23,7 +23,7 @@ TBackFormBase::Kind absenceReturn()
 
 } // namespace
 
-TAddBackNotInForm::TAddBackNotInForm(QWidget *parent) : TBackFormBase(absenceReturn(), parent)
+TAddBackNotInForm::TAddBackNotInForm(QWidget *parent) : ReturnWindowBase(absenceReturn(), parent)
 {
     // The print is the button's alone: F4 stays the main window's command
     // that opens this window.

@@ -4,11 +4,11 @@
 // window or by the main window's F4. Its return delete also empties the
 // return order date, and its print is a button only.
 
-#include "records/BackFormBase.h"
+#include "records/ReturnWindowBase.h"
 
 #include <functional>
 
-class TAddBackNotInForm : public TBackFormBase {
+class TAddBackNotInForm : public ReturnWindowBase {
     Q_OBJECT
 public:
     using PrintHandler = std::function<void(int notInId)>;

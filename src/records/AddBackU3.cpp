@@ -12,9 +12,9 @@ TAddBackDoraForm *AddBackDoraForm = nullptr;
 
 namespace {
 
-TBackFormBase::Kind courseReturn()
+ReturnWindowBase::Kind courseReturn()
 {
-    TBackFormBase::Kind kind;
+    ReturnWindowBase::Kind kind;
     kind.objectName = QStringLiteral("AddBackDoraForm");
     kind.caption = QStringLiteral("إضافة مباشرة دورة");
     kind.sideTitle = QStringLiteral("مباشرة دورة");
@@ -25,7 +25,7 @@ TBackFormBase::Kind courseReturn()
 
 } // namespace
 
-TAddBackDoraForm::TAddBackDoraForm(QWidget *parent) : TBackFormBase(courseReturn(), parent)
+TAddBackDoraForm::TAddBackDoraForm(QWidget *parent) : ReturnWindowBase(courseReturn(), parent)
 {
     // The course's number and name, under the order date.
     m_DBEdit2 = new tk::DbEdit(FieldsPanel());
@@ -63,7 +63,7 @@ void TAddBackDoraForm::bindCourseFields()
 void TAddBackDoraForm::showEvent(QShowEvent *event)
 {
     bindCourseFields();
-    TBackFormBase::showEvent(event);
+    ReturnWindowBase::showEvent(event);
 }
 
 void TAddBackDoraForm::PrintActionExecute()

@@ -4,9 +4,9 @@
 // the shared return fields it shows the course's number and name (the
 // name may be corrected here).
 
-#include "records/BackFormBase.h"
+#include "records/ReturnWindowBase.h"
 
-class TAddBackDoraForm : public TBackFormBase {
+class TAddBackDoraForm : public ReturnWindowBase {
     Q_OBJECT
 public:
     explicit TAddBackDoraForm(QWidget *parent = nullptr);

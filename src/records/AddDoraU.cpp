@@ -198,7 +198,7 @@ void TDoraFields::showDayName()
 // ==== TAddDoraForm ==========================================================
 
 TAddDoraForm::TAddDoraForm(QWidget *parent)
-    : TRecordDialogBase({QStringLiteral("AddDoraForm"), QStringLiteral("إضافة دورة")}, parent)
+    : RecordDialogBase({QStringLiteral("AddDoraForm"), QStringLiteral("إضافة دورة")}, parent)
 {
     m_fields = new TDoraFields(TDoraFields::Entry, this);
     setFields(m_fields);
@@ -235,7 +235,7 @@ void TAddDoraForm::FormShow()
     m_fields->DBLookupComboBox3()->setFocus();
 }
 
-void TAddDoraForm::BitBtn3Click()
+void TAddDoraForm::store()
 {
     if (!DataForm)
         return;
@@ -254,7 +254,7 @@ void TAddDoraForm::BitBtn3Click()
     close();
 }
 
-void TAddDoraForm::BitBtn4Click()
+void TAddDoraForm::cancel()
 {
     static_cast<QComboBox *>(m_fields->DBLookupComboBox1())->hidePopup();
     close();

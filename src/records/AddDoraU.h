@@ -96,7 +96,7 @@ private:
     bool m_bound = false;
 };
 
-class TAddDoraForm : public TRecordDialogBase {
+class TAddDoraForm : public RecordDialogBase {
     Q_OBJECT
 public:
     explicit TAddDoraForm(QWidget *parent = nullptr);
@@ -110,9 +110,9 @@ public:
     void FormShow() override;
     // "تخزين": stores the course unapproved and closes; a refused post keeps
     // the dialog open with the row pending.
-    void BitBtn3Click() override;
+    void store() override;
     // "تجاهل".
-    void BitBtn4Click() override;
+    void cancel() override;
     // Every way of closing: drops what was not stored and shows the course
     // window again on the courses of the course's employee.
     void FormClose() override;

@@ -248,7 +248,7 @@ void TNotInFields::showHijri()
 // ==== TAddNotInForm =========================================================
 
 TAddNotInForm::TAddNotInForm(QWidget *parent)
-    : TRecordDialogBase({QStringLiteral("AddNotInForm"), QStringLiteral("إضافة تغيب")}, parent, Qt::WindowFlags())
+    : RecordDialogBase({QStringLiteral("AddNotInForm"), QStringLiteral("إضافة تغيب")}, parent, Qt::WindowFlags())
 {
     m_fields = new TNotInFields(TNotInFields::Entry, this);
     m_fields->setObjectName(QStringLiteral("Fields"));
@@ -385,7 +385,7 @@ void TAddNotInForm::FromDateEdChange()
     m_fields->DaysED()->setText(QString::number(qAbs(first.daysTo(last)) + 1));
 }
 
-void TAddNotInForm::BitBtn3Click()
+void TAddNotInForm::store()
 {
     tk::Dataset *absence = absences();
     if (!absence)
@@ -402,7 +402,7 @@ void TAddNotInForm::BitBtn3Click()
     close();
 }
 
-void TAddNotInForm::BitBtn4Click()
+void TAddNotInForm::cancel()
 {
     for (QComboBox *combo : {static_cast<QComboBox *>(m_fields->EmpIdCombo()),
                              static_cast<QComboBox *>(m_fields->EmpNameCombo()),

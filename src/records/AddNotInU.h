@@ -100,7 +100,7 @@ private:
     bool m_bound = false;
 };
 
-class TAddNotInForm : public TRecordDialogBase {
+class TAddNotInForm : public RecordDialogBase {
     Q_OBJECT
 public:
     explicit TAddNotInForm(QWidget *parent = nullptr);
@@ -124,8 +124,8 @@ public:
     void FormShow() override;
     // The day count of the first and last day (today for a missing one).
     void FromDateEdChange();
-    void BitBtn3Click() override;        // "تخزين"
-    void BitBtn4Click() override;        // "تجاهل"
+    void store() override;        // "تخزين"
+    void cancel() override;        // "تجاهل"
     // Every way of closing: drops what was not stored and shows the window
     // that opened the dialog.
     void FormClose() override;

@@ -192,7 +192,7 @@ void TVacFields::showDayName()
 // ==== TAddVacForm ===========================================================
 
 TAddVacForm::TAddVacForm(QWidget *parent)
-    : TRecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
+    : RecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
                         parent, Qt::WindowFlags())
 {
     m_fields = new TVacFields(TVacFields::Entry, this);
@@ -204,10 +204,10 @@ TAddVacForm::TAddVacForm(QWidget *parent)
     m_DBEdit5->hide();
 
     m_actions = new tk::ActionList(this, QStringLiteral("AddVacActions"));
-    m_actions->add(QStringLiteral("StoreAction"), BitBtn3()->text(), QKeySequence(Qt::Key_F10),
-                   [this] { BitBtn3Click(); });
-    m_actions->add(QStringLiteral("CancelAction"), BitBtn4()->text(), QKeySequence(Qt::Key_Escape),
-                   [this] { BitBtn4Click(); });
+    m_actions->add(QStringLiteral("StoreAction"), storeButton()->text(), QKeySequence(Qt::Key_F10),
+                   [this] { store(); });
+    m_actions->add(QStringLiteral("CancelAction"), cancelButton()->text(), QKeySequence(Qt::Key_Escape),
+                   [this] { cancel(); });
 
     connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddVacForm::OrderDateBtnClick);
     connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &TAddVacForm::VFromBtnClick);
@@ -281,7 +281,7 @@ void TAddVacForm::e1Change(const QString &text)
     leave.setValue(QStringLiteral("Why"), deductionSentence(text));
 }
 
-void TAddVacForm::BitBtn3Click()
+void TAddVacForm::store()
 {
     if (!DataForm)
         return;
@@ -296,7 +296,7 @@ void TAddVacForm::BitBtn3Click()
     close();
 }
 
-void TAddVacForm::BitBtn4Click()
+void TAddVacForm::cancel()
 {
     for (QComboBox *combo : {static_cast<QComboBox *>(m_fields->VacTypeCombo()),
                              static_cast<QComboBox *>(m_fields->EmpIdCombo()),

@@ -89,7 +89,7 @@ private:
     bool m_bound = false;
 };
 
-class TAddVacForm : public TRecordDialogBase {
+class TAddVacForm : public RecordDialogBase {
     Q_OBJECT
 public:
     explicit TAddVacForm(QWidget *parent = nullptr);
@@ -107,9 +107,9 @@ public:
     void e1Change(const QString &text);
     // "تخزين F10 " and F10: posts and closes; a refused post keeps the
     // dialog open with the row pending.
-    void BitBtn3Click() override;
+    void store() override;
     // "تجاهل" and Esc.
-    void BitBtn4Click() override;
+    void cancel() override;
     // Every way of closing: cancels what was not stored and shows the leave
     // window again on the leave.
     void FormClose() override;

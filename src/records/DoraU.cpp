@@ -39,9 +39,9 @@ void reopen(tk::Dataset &dataset)
 
 namespace {
 
-TRecordFormBase::Kind courseWindow()
+RecordWindowBase::Kind courseWindow()
 {
-    TRecordFormBase::Kind kind;
+    RecordWindowBase::Kind kind;
     kind.objectName = QStringLiteral("DoraForm");
     kind.caption = QStringLiteral("الدورات");
     kind.title = QStringLiteral("الدورات");
@@ -52,7 +52,7 @@ TRecordFormBase::Kind courseWindow()
 
 } // namespace
 
-TDoraForm::TDoraForm(QWidget *parent) : TRecordFormBase(courseWindow(), parent)
+TDoraForm::TDoraForm(QWidget *parent) : RecordWindowBase(courseWindow(), parent)
 {
     buildCommands();
     m_RecordPanel = new TDoraFields(TDoraFields::Record, this);
@@ -90,7 +90,7 @@ void TDoraForm::buildCommands()
     m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { NotInActionExecute(); });
     m_NotBackAction = addAction("NotBackAction", QStringLiteral("تغيب بعد دورة"), {},
                                 [this] { NotBackActionExecute(); });
-    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { BitBtn1Click(); });
+    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { closeWindow(); });
 
     addSideButton("AddDoraBtn", m_AddDoraAction, QStringLiteral("إضافة دورة F8"));
     addSideButton("EditDoraBtn", m_EditDoraAction);
@@ -155,7 +155,7 @@ bool TDoraForm::hasCourse() const
 
 void TDoraForm::showEvent(QShowEvent *event)
 {
-    TRecordFormBase::showEvent(event);
+    RecordWindowBase::showEvent(event);
     // Shown by the program, not restored by the window system.
     if (!event->spontaneous())
         FormShow();

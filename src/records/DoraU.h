@@ -8,7 +8,7 @@
 // to the data module's datasets by bindData(): on the first showing, or
 // earlier by whoever needs them (harmless to repeat).
 
-#include "records/RecordFormBase.h"
+#include "records/RecordWindowBase.h"
 
 #include <QVariant>
 #include <functional>
@@ -22,7 +22,7 @@ class Dataset;
 class DbGrid;
 }
 
-class TDoraForm : public TRecordFormBase {
+class TDoraForm : public RecordWindowBase {
     Q_OBJECT
 public:
     explicit TDoraForm(QWidget *parent = nullptr);

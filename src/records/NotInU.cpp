@@ -31,9 +31,9 @@ tk::Dataset *absences()
     return DataForm ? &DataForm->NotInTb() : nullptr;
 }
 
-TRecordFormBase::Kind absenceWindow()
+RecordWindowBase::Kind absenceWindow()
 {
-    TRecordFormBase::Kind kind;
+    RecordWindowBase::Kind kind;
     kind.objectName = QStringLiteral("NotInForm");
     kind.caption = QStringLiteral("استعلام تغيب");
     kind.title = QStringLiteral("التغيب");
@@ -45,7 +45,7 @@ TRecordFormBase::Kind absenceWindow()
 
 } // namespace
 
-TNotInForm::TNotInForm(QWidget *parent) : TRecordFormBase(absenceWindow(), parent)
+TNotInForm::TNotInForm(QWidget *parent) : RecordWindowBase(absenceWindow(), parent)
 {
     // This window has no menus, and a click in its search box only places the cursor.
     MainMenu1()->hide();
@@ -200,7 +200,7 @@ void TNotInForm::FormShow()
 void TNotInForm::closeEvent(QCloseEvent *event)
 {
     FormClose();
-    TRecordFormBase::closeEvent(event);
+    RecordWindowBase::closeEvent(event);
 }
 
 void TNotInForm::FormClose()

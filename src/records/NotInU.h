@@ -5,7 +5,7 @@
 // print (F6), delete and return to work. Absences are every signed-in
 // user's: nothing here asks for administrator rights.
 
-#include "records/RecordFormBase.h"
+#include "records/RecordWindowBase.h"
 
 #include <QHash>
 #include <functional>
@@ -14,7 +14,7 @@ class QAction;
 class QPushButton;
 class TNotInFields;
 
-class TNotInForm : public TRecordFormBase {
+class TNotInForm : public RecordWindowBase {
     Q_OBJECT
 public:
     using PrintHandler = std::function<void(int notInId)>;

@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TRecordDialogBase::TRecordDialogBase(const Kind &kind, QWidget *parent, Qt::WindowFlags flags)
+RecordDialogBase::RecordDialogBase(const Kind &kind, QWidget *parent, Qt::WindowFlags flags)
     : tk::Form(parent, flags)
 {
     setObjectName(kind.objectName);
@@ -17,28 +17,28 @@ TRecordDialogBase::TRecordDialogBase(const Kind &kind, QWidget *parent, Qt::Wind
 
     m_root = new QVBoxLayout(this);
     auto *buttons = new QHBoxLayout;
-    m_BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), kind.storeCaption, this);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    m_BitBtn4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("تجاهل"),
+    m_storeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), kind.storeCaption, this);
+    m_storeButton->setObjectName(QStringLiteral("StoreButton"));
+    m_cancelButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("تجاهل"),
                                 this);
-    m_BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
     buttons->addStretch();
-    buttons->addWidget(m_BitBtn3);
-    buttons->addWidget(m_BitBtn4);
+    buttons->addWidget(m_storeButton);
+    buttons->addWidget(m_cancelButton);
     buttons->addStretch();
     m_root->addLayout(buttons);
-    connect(m_BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
-    connect(m_BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(m_storeButton, &QPushButton::clicked, this, [this] { store(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
 }
 
-TRecordDialogBase::~TRecordDialogBase() = default;
+RecordDialogBase::~RecordDialogBase() = default;
 
-void TRecordDialogBase::setFields(QWidget *fields)
+void RecordDialogBase::setFields(QWidget *fields)
 {
     m_root->insertWidget(0, fields, 1);
 }
 
-void TRecordDialogBase::closeEvent(QCloseEvent *event)
+void RecordDialogBase::closeEvent(QCloseEvent *event)
 {
     if (!m_closing) {
         m_closing = true;

@@ -12,7 +12,7 @@
 class QPushButton;
 class QVBoxLayout;
 
-class TRecordDialogBase : public tk::Form {
+class RecordDialogBase : public tk::Form {
     Q_OBJECT
 public:
     struct Kind {
@@ -21,12 +21,12 @@ public:
         QString storeCaption = QStringLiteral("تخزين");
     };
 
-    ~TRecordDialogBase() override;
+    ~RecordDialogBase() override;
 
     virtual void FormShow() = 0;
     virtual void FormClose() = 0;
-    virtual void BitBtn3Click() = 0;     // store
-    virtual void BitBtn4Click() = 0;     // cancel
+    virtual void store() = 0;     // store
+    virtual void cancel() = 0;     // cancel
 
     // The window this opening of the dialog goes back to when it closes;
     // whoever opens the dialog sets it (nullptr: none), so it never comes
@@ -34,11 +34,11 @@ public:
     void setReturnWindow(QWidget *window) { m_returnWindow = window; }
     QWidget *returnWindow() const { return m_returnWindow; }
 
-    QPushButton *BitBtn3() const { return m_BitBtn3; }
-    QPushButton *BitBtn4() const { return m_BitBtn4; }   // "تجاهل"
+    QPushButton *storeButton() const { return m_storeButton; }
+    QPushButton *cancelButton() const { return m_cancelButton; }   // "تجاهل"
 
 protected:
-    TRecordDialogBase(const Kind &kind, QWidget *parent, Qt::WindowFlags flags = Qt::WindowStaysOnTopHint);
+    RecordDialogBase(const Kind &kind, QWidget *parent, Qt::WindowFlags flags = Qt::WindowStaysOnTopHint);
     // The fields, above the buttons.
     void setFields(QWidget *fields);
 
@@ -47,8 +47,8 @@ protected:
 
 private:
     QVBoxLayout *m_root = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
-    QPushButton *m_BitBtn4 = nullptr;
+    QPushButton *m_storeButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     bool m_closing = false;
     QPointer<QWidget> m_returnWindow;
 };

@@ -38,9 +38,9 @@ void reopen(tk::Dataset &dataset)
     dataset.open();
 }
 
-TRecordFormBase::Kind leaveWindow()
+RecordWindowBase::Kind leaveWindow()
 {
-    TRecordFormBase::Kind kind;
+    RecordWindowBase::Kind kind;
     kind.objectName = QStringLiteral("VacForm");
     kind.caption = QStringLiteral("الإجازات");
     kind.title = QStringLiteral("  الإجازات  ");
@@ -51,7 +51,7 @@ TRecordFormBase::Kind leaveWindow()
 
 } // namespace
 
-TVacForm::TVacForm(QWidget *parent) : TRecordFormBase(leaveWindow(), parent)
+TVacForm::TVacForm(QWidget *parent) : RecordWindowBase(leaveWindow(), parent)
 {
     buildCommands();
     m_RecordPanel = new TVacFields(TVacFields::Record, this);
@@ -112,7 +112,7 @@ void TVacForm::buildCommands()
                                  [this] { ViewBackActionExecute(); });
     m_DelBackAction = addAction("DelBackAction", QStringLiteral("حذف المباشرة"), {},
                                 [this] { DelBackActionExecute(); });
-    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { BitBtn1Click(); });
+    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { closeWindow(); });
 
     m_AddVacBtn = addSideButton("AddVacBtn", m_AddVacAction, QStringLiteral("إضافة إجازة F8"));
     m_EditVacBtn = addSideButton("EditVacBtn", m_EditVacAction, QStringLiteral("تعديل الإجازة F7"));
@@ -377,7 +377,7 @@ void TVacForm::PrintNamoSafActionExecute()
         m_prints.ncoForm(DataForm->VacTB());
 }
 
-void TVacForm::BitBtn1Click()
+void TVacForm::closeWindow()
 {
     if (DataForm) {
         // A return being recorded is stored; a leave being entered stays
@@ -395,5 +395,5 @@ void TVacForm::closeEvent(QCloseEvent *event)
 {
     if (DataForm)
         DataForm->VacSQL().setFiltered(false);
-    TRecordFormBase::closeEvent(event);
+    RecordWindowBase::closeEvent(event);
 }

@@ -8,7 +8,7 @@
 // to the data module's datasets by bindData(): on the first showing, or
 // earlier by whoever needs them (harmless to repeat).
 
-#include "records/RecordFormBase.h"
+#include "records/RecordWindowBase.h"
 
 #include <QVariant>
 #include <functional>
@@ -24,7 +24,7 @@ class DbGrid;
 class DbNavigator;
 }
 
-class TVacForm : public TRecordFormBase {
+class TVacForm : public RecordWindowBase {
     Q_OBJECT
 public:
     explicit TVacForm(QWidget *parent = nullptr);
@@ -57,7 +57,7 @@ public:
     void EditVacActionExecute();         // F7: administrators, unapproved leave only
     void DelVacExecute();                // administrators, after a confirmation
     void NotInActionExecute();           // "إضافة تغيب": the absence window
-    void BitBtn1Click() override;        // "إغلاق" and Esc
+    void closeWindow() override;        // "إغلاق" and Esc
     // The print commands (request, return notice, voucher, forms).
     void PrintVacReq1Execute();
     void PrintBackActionExecute();
@@ -104,7 +104,7 @@ public:
     QPushButton *PrintBackBtn() const { return m_PrintBackBtn; }
     QPushButton *BackBtn() const { return m_BackBtn; }           // "المباشرة"
     QPushButton *NotInBtn() const { return m_NotInBtn; }         // "إضافة تغيب"
-    QPushButton *CloseBtn() const { return BitBtn1(); }          // "إغلاق"
+    QPushButton *CloseBtn() const { return closeButton(); }          // "إغلاق"
     TVacFields *RecordPanel() const { return m_RecordPanel; }    // the record view
     tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view on VacSQL
     tk::DbEdit *DBEdit1() const { return m_DBEdit1; }            // hidden, on VacID

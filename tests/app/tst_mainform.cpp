@@ -522,7 +522,7 @@ void tst_MainForm::leaveWindowOpensOnItsSearchBox()
         QTest::keyClicks(VacForm->focusWidget(), "1");
         QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("1"));
         VacForm->Edit1()->clear();
-        VacForm->BitBtn1()->setFocus();
+        VacForm->closeButton()->setFocus();
         VacForm->close();
     }
 }

@@ -435,7 +435,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QTest::keyClick(VacForm, Qt::Key_F5);
     VacForm->AddApproveActionExecute();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
-    click(VacForm, "BitBtn1");                        // "إغلاق"
+    click(VacForm, "CloseButton");                        // "إغلاق"
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
 
     // The administrator approves the first; the second overlaps it.
@@ -553,7 +553,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     QVERIFY(VacForm->isVisible());
     QVERIFY(!EmployeeForm->isVisible());
     QVERIFY(!MainForm->ActionList1()->isSuspended());
-    click(VacForm, "BitBtn1");                        // "إغلاق"
+    click(VacForm, "CloseButton");                        // "إغلاق"
 
     // An administrator's window open at sign-out closes with the session.
     menuItem("DepM");
@@ -607,9 +607,9 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
     QVERIFY(AddNotInForm->isVisible());
     QVERIFY(!VacForm->isVisible());
-    QTest::keyClick(AddNotInForm->BitBtn4(), Qt::Key_Space);      // "تجاهل"
+    QTest::keyClick(AddNotInForm->cancelButton(), Qt::Key_Space);      // "تجاهل"
     QVERIFY(VacForm->isVisible());
-    click(VacForm, "BitBtn1");                                   // "إغلاق"
+    click(VacForm, "CloseButton");                                   // "إغلاق"
 
     // The absence window from the main window closes back to the main
     // window alone, where F6 is the courses.

@@ -179,7 +179,7 @@ void tst_Dora::newCourseStoredWithEarlierCourses()
     QTest::keyClicks(fields()->FromEd(), QStringLiteral("03/03/2010"));
     QTest::keyClick(fields()->FromEd(), Qt::Key_Return);
     chooseIn(fields()->DBLookupComboBox4(), QStringLiteral("موظف %1").arg(Off1));
-    AddDoraForm->BitBtn3()->click();
+    AddDoraForm->storeButton()->click();
 
     QVERIFY(!AddDoraForm->isVisible());
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
@@ -207,12 +207,12 @@ void tst_Dora::newCourseStoredWithEarlierCourses()
     // The trainee is nobody's approver of his own course.
     QVERIFY(!offered(fields()->DBLookupComboBox5()).contains(QString::number(Emp)));
     chooseIn(fields()->DBLookupComboBox2(), QStringLiteral("أمن المنشآت"));
-    AddDoraForm->BitBtn3Click();
+    AddDoraForm->store();
     QCOMPARE(column(stored, QStringLiteral("DSameID1")).toInt(), earlier);
 
     // A new course given up leaves nothing, and the window then lists no one's.
     DoraForm->AddDoraActionExecute();
-    AddDoraForm->BitBtn4()->click();
+    AddDoraForm->cancelButton()->click();
     QVERIFY(!AddDoraForm->isVisible());
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
     QCOMPARE(count(QStringLiteral("dora")), 2);
@@ -474,7 +474,7 @@ void tst_Dora::adminEditsUnapprovedAndDeletes()
     QCOMPARE(column(pending, QStringLiteral("IsApproval")).toInt(), 0);
     QCOMPARE(course().asDate(QStringLiteral("OrderDate")), QDate(2010, 2, 23));
     type(fields()->DBEdit9(), QStringLiteral("ممتاز"));
-    AddDoraForm->BitBtn3Click();
+    AddDoraForm->store();
     QCOMPARE(column(pending, QStringLiteral("result")).toString(), QStringLiteral("ممتاز"));
     QCOMPARE(column(pending, QStringLiteral("OrderDate")).toDate(), QDate(2010, 2, 23));
 
@@ -582,7 +582,7 @@ void tst_Dora::commandsFollowTheCourse()
     QVERIFY(DoraForm->recordViewShown());
 
     // Closing closes the lists; the search and the filter stay.
-    DoraForm->BitBtn1()->click();
+    DoraForm->closeButton()->click();
     QVERIFY(!DoraForm->isVisible());
     QVERIFY(!m_db->form().EmpFullTB().isOpen());
     QVERIFY(!m_db->form().OfficersTB().isOpen());
@@ -616,7 +616,7 @@ void tst_Dora::grabWindows()
     AddDoraForm->resize(1100, 760);
     QTest::qWait(50);
     QVERIFY(AddDoraForm->grab().save(QDir(dir).filePath(QStringLiteral("adddora.png"))));
-    AddDoraForm->BitBtn4Click();
+    AddDoraForm->cancel();
     QVERIFY(course().locate(QStringLiteral("DID"), did));
     DoraForm->AddBackActionExecute();
     AddBackDoraForm->resize(1100, 620);

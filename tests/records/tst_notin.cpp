@@ -195,7 +195,7 @@ void tst_NotIn::newAbsenceFromEmployeeWindow()
     QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("11"));
     absence().setValue(QStringLiteral("ApprovalEmpID"), Off1);
 
-    AddNotInForm->BitBtn3()->click();
+    AddNotInForm->storeButton()->click();
     QVERIFY(!AddNotInForm->isVisible());
     QVERIFY(EmployeeForm->isVisible());
     const int stored = m_db->scalar(QStringLiteral("select max(NotInID) from notin")).toInt();
@@ -238,7 +238,7 @@ void tst_NotIn::dayCount()
 void tst_NotIn::cancelledNewAbsenceLeavesNothing()
 {
     AddNotInForm->NewNotIn(Emp, EmployeeForm);
-    AddNotInForm->BitBtn4()->click();
+    AddNotInForm->cancelButton()->click();
     QVERIFY(!AddNotInForm->isVisible());
     QVERIFY(EmployeeForm->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Browse);
@@ -258,7 +258,7 @@ void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
     EmployeeForm->Edit1()->setText(QString::number(Emp));
     EmployeeForm->NotInBtnClick();
     QVERIFY(!EmployeeForm->isVisible());
-    AddNotInForm->BitBtn4Click();
+    AddNotInForm->cancel();
     QVERIFY(EmployeeForm->isVisible());
     EmployeeForm->close();
 
@@ -273,14 +273,14 @@ void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
     QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
     NotInForm->EditNotInExecute();
     QVERIFY(AddNotInForm->isVisible());
-    AddNotInForm->BitBtn4Click();
+    AddNotInForm->cancel();
     QVERIFY(NotInForm->isVisible());
     NotInForm->close();
     QVERIFY(!EmployeeForm->isVisible());
 
     // A new absence from nowhere in particular goes back nowhere.
     AddNotInForm->NewNotIn(Emp, nullptr);
-    AddNotInForm->BitBtn4Click();
+    AddNotInForm->cancel();
     QVERIFY(!EmployeeForm->isVisible() && !NotInForm->isVisible());
 }
 
@@ -407,7 +407,7 @@ void tst_NotIn::editFromAbsenceWindowComesBack()
 
     absence().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
     absence().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 14));
-    AddNotInForm->BitBtn3()->click();
+    AddNotInForm->storeButton()->click();
     QVERIFY(!AddNotInForm->isVisible());
     QVERIFY(NotInForm->isVisible());
     QCOMPARE(absence().asInt(QStringLiteral("NotInID")), id);
@@ -607,7 +607,7 @@ void tst_NotIn::grabWindows()
     AddNotInForm->resize(1100, 560);
     QTest::qWait(50);
     QVERIFY(AddNotInForm->grab().save(QDir(dir).filePath(QStringLiteral("addnotin.png"))));
-    AddNotInForm->BitBtn4()->click();
+    AddNotInForm->cancelButton()->click();
 
     NotInForm->SpeedButton3()->click();
     AddBackNotInForm->resize(1100, 560);

@@ -320,7 +320,7 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
     // The approvers leave out the leave's own employee.
     QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
     type(fields()->NoteMemo(), QStringLiteral("عاجل"));
-    AddVacForm->BitBtn3Click();
+    AddVacForm->store();
     QCOMPARE(m_db->scalar(QStringLiteral("select Note from vacation where VacID=?"), {pending}).toString(),
              QStringLiteral("عاجل"));
     QCOMPARE(leave().asInt("VacID"), pending);
@@ -356,7 +356,7 @@ void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
     QVERIFY(AddVacForm->isVisible());
     QCOMPARE(m_db->scalar(QStringLiteral("select Days from vacation where VacID=?"), {pending}).toInt(), 3);
-    AddVacForm->BitBtn4Click();
+    AddVacForm->cancel();
     QCOMPARE(leave().state(), tk::Dataset::State::Browse);
 }
 
@@ -545,7 +545,7 @@ void tst_Vac::searchIgnoredWhileEntering()
     QCOMPARE(leave().state(), tk::Dataset::State::Insert);
     QVERIFY(leave().filtered());
     // A double click lists every leave once nothing is being entered.
-    AddVacForm->BitBtn4Click();
+    AddVacForm->cancel();
     VacForm->Edit1()->clear();
     QTest::mouseDClick(VacForm->Edit1(), Qt::LeftButton);
     QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));

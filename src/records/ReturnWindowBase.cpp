@@ -1,4 +1,4 @@
-#include "records/BackFormBase.h"
+#include "records/ReturnWindowBase.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
@@ -28,7 +28,7 @@ const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري")
 
 } // namespace
 
-TBackFormBase::TBackFormBase(const Kind &kind, QWidget *parent) : tk::Form(parent), m_kind(kind)
+ReturnWindowBase::ReturnWindowBase(const Kind &kind, QWidget *parent) : tk::Form(parent), m_kind(kind)
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
@@ -38,9 +38,9 @@ TBackFormBase::TBackFormBase(const Kind &kind, QWidget *parent) : tk::Form(paren
     buildWidgets();
 }
 
-TBackFormBase::~TBackFormBase() = default;
+ReturnWindowBase::~ReturnWindowBase() = default;
 
-void TBackFormBase::buildWidgets()
+void ReturnWindowBase::buildWidgets()
 {
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
@@ -55,18 +55,18 @@ void TBackFormBase::buildWidgets()
     m_actions->add(QStringLiteral("CloseAction"), QString(), Qt::Key_Escape, [this] { BackBtnClick(); });
     tk::bindButton(m_AppBtn, app, false);
     tk::bindButton(m_PrintBtn, print, false);
-    connect(m_DelBackBtn, &QPushButton::clicked, this, &TBackFormBase::DelBackBtnClick);
-    connect(m_SaveBtn, &QPushButton::clicked, this, &TBackFormBase::SaveBtnClick);
-    connect(m_BackBtn, &QPushButton::clicked, this, &TBackFormBase::BackBtnClick);
-    connect(m_Edit1, &QLineEdit::textChanged, this, &TBackFormBase::Edit1Change);
-    connect(m_BackOrderDateBtn, &QToolButton::clicked, this, &TBackFormBase::BackOrderDateBtnClick);
-    connect(m_BackDateBtn, &QToolButton::clicked, this, &TBackFormBase::BackDateBtnClick);
-    connect(m_BackOrderDateEd, &QLineEdit::textChanged, this, &TBackFormBase::showDateLabels);
-    connect(m_BackDateEd, &QLineEdit::textChanged, this, &TBackFormBase::showDateLabels);
-    connect(m_BackApprovDateEd, &QLineEdit::textChanged, this, &TBackFormBase::BackApprovDateChange);
+    connect(m_DelBackBtn, &QPushButton::clicked, this, &ReturnWindowBase::DelBackBtnClick);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &ReturnWindowBase::SaveBtnClick);
+    connect(m_BackBtn, &QPushButton::clicked, this, &ReturnWindowBase::BackBtnClick);
+    connect(m_Edit1, &QLineEdit::textChanged, this, &ReturnWindowBase::Edit1Change);
+    connect(m_BackOrderDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackOrderDateBtnClick);
+    connect(m_BackDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackDateBtnClick);
+    connect(m_BackOrderDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(m_BackDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(m_BackApprovDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::BackApprovDateChange);
 }
 
-QWidget *TBackFormBase::buildCommandPanel()
+QWidget *ReturnWindowBase::buildCommandPanel()
 {
     m_CommandPanel = new QWidget(this);
     m_CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
@@ -107,7 +107,7 @@ QWidget *TBackFormBase::buildCommandPanel()
     return m_CommandPanel;
 }
 
-QWidget *TBackFormBase::buildFieldsPanel()
+QWidget *ReturnWindowBase::buildFieldsPanel()
 {
     using recordparts::edit;
     using recordparts::lookup;
@@ -183,7 +183,7 @@ QWidget *TBackFormBase::buildFieldsPanel()
     return p;
 }
 
-void TBackFormBase::addRecordLine(const QString &caption, QLayout *line)
+void ReturnWindowBase::addRecordLine(const QString &caption, QLayout *line)
 {
     const int row = 1 + m_recordLines++;
     tk::insertGridRow(m_fieldsGrid, row);
@@ -191,7 +191,7 @@ void TBackFormBase::addRecordLine(const QString &caption, QLayout *line)
     m_fieldsGrid->addLayout(line, row, 1);
 }
 
-void TBackFormBase::bindData()
+void ReturnWindowBase::bindData()
 {
     if (m_bound || !DataForm)
         return;
@@ -215,13 +215,13 @@ void TBackFormBase::bindData()
     m_BackNoteEd->bind(record, QStringLiteral("BackNote"));
     m_Navigator->setDataset(record);
     // Another record with the same dates still needs its labels.
-    connect(record, &tk::Dataset::currentChanged, this, &TBackFormBase::showDateLabels);
-    connect(record, &tk::Dataset::aboutToClose, this, &TBackFormBase::recordsClosing);
+    connect(record, &tk::Dataset::currentChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(record, &tk::Dataset::aboutToClose, this, &ReturnWindowBase::recordsClosing);
     setFieldsEditable(m_editable, windowTitle());
     showDateLabels();
 }
 
-void TBackFormBase::setFieldsEditable(bool editable, const QString &caption)
+void ReturnWindowBase::setFieldsEditable(bool editable, const QString &caption)
 {
     m_editable = editable;
     m_FieldsPanel->setEnabled(editable);
@@ -230,28 +230,28 @@ void TBackFormBase::setFieldsEditable(bool editable, const QString &caption)
     setWindowTitle(caption);
 }
 
-bool TBackFormBase::fieldsEditable() const { return m_editable; }
+bool ReturnWindowBase::fieldsEditable() const { return m_editable; }
 
-bool TBackFormBase::hasRecord() const
+bool ReturnWindowBase::hasRecord() const
 {
     const tk::Dataset *record = records();
     return record && record->isOpen() && !record->isEmpty();
 }
 
-bool TBackFormBase::postPending()
+bool ReturnWindowBase::postPending()
 {
     tk::Dataset *record = records();
     return !record || !record->isEditing() || record->post();
 }
 
-QVariant TBackFormBase::recordKey() const
+QVariant ReturnWindowBase::recordKey() const
 {
     return hasRecord() ? records()->value(rules::recordTable(m_kind.record).key) : QVariant();
 }
 
 // ---- handlers ------------------------------------------------------------
 
-void TBackFormBase::FormShow()
+void ReturnWindowBase::FormShow()
 {
     bindData();
     if (!DataForm)
@@ -271,7 +271,7 @@ void TBackFormBase::FormShow()
         record->edit();
 }
 
-void TBackFormBase::Edit1Change()
+void ReturnWindowBase::Edit1Change()
 {
     tk::Dataset *record = records();
     if (!record)
@@ -284,7 +284,7 @@ void TBackFormBase::Edit1Change()
     tk::filterByNumber(m_Edit1->text(), *record, m_kind.employeeField);
 }
 
-void TBackFormBase::AppActionExecute()
+void ReturnWindowBase::AppActionExecute()
 {
     if (!hasRecord())
         return;
@@ -303,18 +303,18 @@ void TBackFormBase::AppActionExecute()
         record->refreshRow();
 }
 
-void TBackFormBase::SaveBtnClick()
+void ReturnWindowBase::SaveBtnClick()
 {
     if (!postPending())
         tk::msg::error(records()->lastError());
 }
 
-void TBackFormBase::BackBtnClick()
+void ReturnWindowBase::BackBtnClick()
 {
     close();
 }
 
-void TBackFormBase::closeEvent(QCloseEvent *event)
+void ReturnWindowBase::closeEvent(QCloseEvent *event)
 {
     tk::Dataset *record = records();
     if (isVisible() && !postPending()) {
@@ -327,20 +327,20 @@ void TBackFormBase::closeEvent(QCloseEvent *event)
     tk::Form::closeEvent(event);
 }
 
-void TBackFormBase::recordsClosing()
+void ReturnWindowBase::recordsClosing()
 {
     tk::Dataset *record = records();
     if (isVisible() && !postPending())
         tk::msg::error(record->lastError());
 }
 
-void TBackFormBase::DelBackBtnClick()
+void ReturnWindowBase::DelBackBtnClick()
 {
     if (tk::msg::confirm(kDeleteQuestion))
         DeleteReturn();
 }
 
-void TBackFormBase::DeleteReturn()
+void ReturnWindowBase::DeleteReturn()
 {
     // A pending edit that cannot be stored is asked about on closing.
     if (hasRecord() && postPending() && !recordKey().isNull()) {
@@ -353,7 +353,7 @@ void TBackFormBase::DeleteReturn()
     close();
 }
 
-void TBackFormBase::BackApprovDateChange()
+void ReturnWindowBase::BackApprovDateChange()
 {
     tk::Dataset *record = records();
     if (!record || !record->isEditing())
@@ -363,20 +363,20 @@ void TBackFormBase::BackApprovDateChange()
         record->setValue(QStringLiteral("IsBack"), back);
 }
 
-void TBackFormBase::BackOrderDateBtnClick()
+void ReturnWindowBase::BackOrderDateBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_BackOrderDateEd, false, QStringLiteral("تاريخ الطلب"));
 }
 
-void TBackFormBase::BackDateBtnClick()
+void ReturnWindowBase::BackDateBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_BackDateEd, false, QStringLiteral("تاريخ المباشرة"));
 }
 
 // The Hijri date of the return order and the weekday of the return.
-void TBackFormBase::showDateLabels()
+void ReturnWindowBase::showDateLabels()
 {
     const tk::Dataset *record = m_BackOrderDateEd->dataset();
     m_HDateLB->setText(recordparts::hijriOf(record, QStringLiteral("BackOrderDate")));

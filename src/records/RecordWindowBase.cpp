@@ -1,4 +1,4 @@
-#include "records/RecordFormBase.h"
+#include "records/RecordWindowBase.h"
 
 #include "data/DataU.h"
 #include "records/RecordDialogBase.h"
@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TRecordFormBase::TRecordFormBase(const Kind &kind, QWidget *parent) : tk::Form(parent)
+RecordWindowBase::RecordWindowBase(const Kind &kind, QWidget *parent) : tk::Form(parent)
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
@@ -57,9 +57,9 @@ TRecordFormBase::TRecordFormBase(const Kind &kind, QWidget *parent) : tk::Form(p
     m_root->addLayout(middle, 1);
 }
 
-TRecordFormBase::~TRecordFormBase() = default;
+RecordWindowBase::~RecordWindowBase() = default;
 
-QWidget *TRecordFormBase::buildCommandPanel(const Kind &kind)
+QWidget *RecordWindowBase::buildCommandPanel(const Kind &kind)
 {
     m_CommandPanel = new QWidget(this);
     m_CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
@@ -74,7 +74,7 @@ QWidget *TRecordFormBase::buildCommandPanel(const Kind &kind)
     m_ViewBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_ViewBtn->setToolTip(QStringLiteral("تغيير شكل العرض"));
     m_ViewBtn->setAutoRaise(true);
-    connect(m_ViewBtn, &QToolButton::clicked, this, &TRecordFormBase::ViewBtnClick);
+    connect(m_ViewBtn, &QToolButton::clicked, this, &RecordWindowBase::ViewBtnClick);
     moves->addWidget(m_DBNavigator1);
     moves->addWidget(m_ViewBtn);
     moves->addStretch();
@@ -90,24 +90,24 @@ QWidget *TRecordFormBase::buildCommandPanel(const Kind &kind)
 
     m_buttons = new QVBoxLayout;
     column->addLayout(m_buttons);
-    m_BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("إغلاق"),
+    m_closeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("إغلاق"),
                                 m_CommandPanel);
-    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_BitBtn1->setMinimumHeight(m_BitBtn1->sizeHint().height() + 10);
-    connect(m_BitBtn1, &QPushButton::clicked, this, &TRecordFormBase::BitBtn1Click);
-    column->addWidget(m_BitBtn1);
+    m_closeButton->setObjectName(QStringLiteral("CloseButton"));
+    m_closeButton->setMinimumHeight(m_closeButton->sizeHint().height() + 10);
+    connect(m_closeButton, &QPushButton::clicked, this, &RecordWindowBase::closeWindow);
+    column->addWidget(m_closeButton);
     column->addStretch();
     m_CommandPanel->setFixedWidth(qMax(200, m_CommandPanel->sizeHint().width()));
     return m_CommandPanel;
 }
 
-QAction *TRecordFormBase::addAction(const char *name, const QString &caption, const QKeySequence &key,
+QAction *RecordWindowBase::addAction(const char *name, const QString &caption, const QKeySequence &key,
                                     tk::ActionList::Handler handler)
 {
     return m_actions->add(QString::fromLatin1(name), caption, key, std::move(handler));
 }
 
-QPushButton *TRecordFormBase::addSideButton(const char *name, QAction *action, const QString &caption)
+QPushButton *RecordWindowBase::addSideButton(const char *name, QAction *action, const QString &caption)
 {
     auto *button = new QPushButton(caption, m_CommandPanel);
     button->setObjectName(QString::fromLatin1(name));
@@ -118,7 +118,7 @@ QPushButton *TRecordFormBase::addSideButton(const char *name, QAction *action, c
     return button;
 }
 
-void TRecordFormBase::fillMenus(std::initializer_list<QAction *> tools, std::initializer_list<QAction *> deletes,
+void RecordWindowBase::fillMenus(std::initializer_list<QAction *> tools, std::initializer_list<QAction *> deletes,
                                 std::initializer_list<QAction *> prints)
 {
     tk::addToMenu(m_ToolsMenu, tools);
@@ -130,7 +130,7 @@ void TRecordFormBase::fillMenus(std::initializer_list<QAction *> tools, std::ini
     tk::addToMenu(m_PrintMenu, prints);
 }
 
-void TRecordFormBase::setRecordView(QWidget *recordView)
+void RecordWindowBase::setRecordView(QWidget *recordView)
 {
     m_recordView = recordView;
     tk::keepColoursWhenDisabled(recordView);
@@ -139,28 +139,28 @@ void TRecordFormBase::setRecordView(QWidget *recordView)
     m_views->setCurrentWidget(recordView);
 }
 
-void TRecordFormBase::ViewBtnClick()
+void RecordWindowBase::ViewBtnClick()
 {
     m_views->setCurrentWidget(recordViewShown() ? static_cast<QWidget *>(m_grid) : m_recordView);
 }
 
-bool TRecordFormBase::recordViewShown() const
+bool RecordWindowBase::recordViewShown() const
 {
     return m_recordView && m_views->currentWidget() == m_recordView;
 }
 
-void TRecordFormBase::BitBtn1Click() { close(); }
+void RecordWindowBase::closeWindow() { close(); }
 
-void TRecordFormBase::showEvent(QShowEvent *event)
+void RecordWindowBase::showEvent(QShowEvent *event)
 {
     tk::Form::showEvent(event);
     if (!event->spontaneous())
         m_Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-bool TRecordFormBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
+bool RecordWindowBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
 
-bool TRecordFormBase::openEntry(tk::Dataset &records, TRecordDialogBase *dialog, bool insert,
+bool RecordWindowBase::openEntry(tk::Dataset &records, RecordDialogBase *dialog, bool insert,
                                 const std::function<void()> &prepare)
 {
     if (records.isEditing() && dialog->isVisible()) {
@@ -180,13 +180,13 @@ bool TRecordFormBase::openEntry(tk::Dataset &records, TRecordDialogBase *dialog,
     return true;
 }
 
-bool TRecordFormBase::entryUnderWay(const tk::Dataset &records, const QWidget *dialog)
+bool RecordWindowBase::entryUnderWay(const tk::Dataset &records, const QWidget *dialog)
 {
     return records.state() == tk::Dataset::State::Insert
         || (records.isEditing() && dialog && dialog->isVisible());
 }
 
-bool TRecordFormBase::toggleApproval(tk::Dataset &records, rules::RecordKind kind, const QWidget *dialog)
+bool RecordWindowBase::toggleApproval(tk::Dataset &records, rules::RecordKind kind, const QWidget *dialog)
 {
     // The action is disabled for other users; this holds the line for every
     // other way in.

@@ -21,7 +21,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
-class TRecordDialogBase;
+class RecordDialogBase;
 
 namespace tk {
 class Dataset;
@@ -29,7 +29,7 @@ class DbGrid;
 class DbNavigator;
 }
 
-class TRecordFormBase : public tk::Form {
+class RecordWindowBase : public tk::Form {
     Q_OBJECT
 public:
     struct Kind {
@@ -41,13 +41,13 @@ public:
         QString actionsName;        // the action list's name; empty: objectName + "Actions"
     };
 
-    ~TRecordFormBase() override;
+    ~RecordWindowBase() override;
 
     // Swaps the record view and the grid view.
     void ViewBtnClick();
     bool recordViewShown() const;
     // "إغلاق" (the button): closes the window.
-    virtual void BitBtn1Click();
+    virtual void closeWindow();
 
     tk::ActionList *Actions() const { return m_actions; }
     QMenuBar *MainMenu1() const { return m_MainMenu1; }
@@ -58,12 +58,12 @@ public:
     tk::SearchEdit *Edit1() const { return m_Edit1; }
     tk::DbNavigator *DBNavigator1() const { return m_DBNavigator1; }
     QToolButton *ViewBtn() const { return m_ViewBtn; }
-    QPushButton *BitBtn1() const { return m_BitBtn1; }   // "إغلاق"
+    QPushButton *closeButton() const { return m_closeButton; }   // "إغلاق"
     QWidget *RecordView() const { return m_recordView; }
     tk::DbGrid *GridView() const { return m_grid; }
 
 protected:
-    TRecordFormBase(const Kind &kind, QWidget *parent);
+    RecordWindowBase(const Kind &kind, QWidget *parent);
 
     // A command of the window's action list.
     QAction *addAction(const char *name, const QString &caption, const QKeySequence &key,
@@ -92,7 +92,7 @@ protected:
     // `prepare` runs on the new or edited row before the dialog shows. False
     // when the dataset refused (the message has been shown) or the dialog
     // was only brought back.
-    bool openEntry(tk::Dataset &records, TRecordDialogBase *dialog, bool insert,
+    bool openEntry(tk::Dataset &records, RecordDialogBase *dialog, bool insert,
                    const std::function<void()> &prepare = {});
     // Whether `records` is being entered or edited in `dialog`, the window
     // that enters its records: a new row, or the dialog open on it. Then an
@@ -119,7 +119,7 @@ private:
     tk::SearchEdit *m_Edit1 = nullptr;
     tk::DbNavigator *m_DBNavigator1 = nullptr;
     QToolButton *m_ViewBtn = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
+    QPushButton *m_closeButton = nullptr;
     QStackedWidget *m_views = nullptr;
     QWidget *m_recordView = nullptr;
     tk::DbGrid *m_grid = nullptr;

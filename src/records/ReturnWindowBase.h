@@ -30,7 +30,7 @@ class DbLookupCombo;
 class DbNavigator;
 }
 
-class TBackFormBase : public tk::Form {
+class ReturnWindowBase : public tk::Form {
     Q_OBJECT
 public:
     struct Kind {
@@ -43,7 +43,7 @@ public:
         rules::RecordKind record = rules::RecordKind::Leave;   // whose return it is
     };
 
-    ~TBackFormBase() override;
+    ~ReturnWindowBase() override;
 
     void bindData();
 
@@ -103,7 +103,7 @@ public:
     tk::ActionList *Actions() const { return m_actions; }
 
 protected:
-    TBackFormBase(const Kind &kind, QWidget *parent);
+    ReturnWindowBase(const Kind &kind, QWidget *parent);
 
     // The data module's dataset of the records; nullptr before it exists.
     virtual tk::Dataset *records() const = 0;
