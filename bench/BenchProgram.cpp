@@ -1,6 +1,7 @@
 #include "BenchProgram.h"
 
 #include "report/ReportPainter.h"
+#include "app/AbsenceLinks.h"
 #include "app/Program.h"
 #include "rules/Balances.h"
 #include "toolkit/Dataset.h"
@@ -248,15 +249,15 @@ QList<WindowUse> recordWindows()
             []() -> QLineEdit * { return EmployeeForm->Edit1(); }),
         use("leave (F2)", "VacAction", []() -> QWidget * { return VacForm; },
             []() -> QLineEdit * { return VacForm->Edit1(); }),
-        use("absence (F5)", "ViewNotInAction", []() -> QWidget * { return NotInForm; },
-            []() -> QLineEdit * { return NotInForm->Edit1(); }),
+        use("absence (F5)", "ViewNotInAction", []() -> QWidget * { return absenceWindow; },
+            []() -> QLineEdit * { return absenceWindow->Edit1(); }),
         use("courses (F6)", "DoraAction", []() -> QWidget * { return DoraForm; },
             []() -> QLineEdit * { return DoraForm->Edit1(); }),
         use("balances", "Balance", []() -> QWidget * { return BalanceForm; }),
         use("leave return (F3)", "BAckVac", []() -> QWidget * { return AddBackVacForm; },
             []() -> QLineEdit * { return AddBackVacForm->Edit1(); }),
-        use("absence return (F4)", "BackNotIn", []() -> QWidget * { return AddBackNotInForm; },
-            []() -> QLineEdit * { return AddBackNotInForm->Edit1(); }),
+        use("absence return (F4)", "BackNotIn", []() -> QWidget * { return absenceReturnWindow; },
+            []() -> QLineEdit * { return absenceReturnWindow->Edit1(); }),
         query,
     };
 }

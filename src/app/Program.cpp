@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/AbsenceLinks.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -47,15 +48,10 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
     connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
 
-    // Absence.
-    MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { NotInForm->showMaximizedFront(); });
-    MainForm->setCommand(QStringLiteral("BackNotIn"), [] { AddBackNotInForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
+    linkAbsence();
 
     // Courses.
     MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
-    DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id, DoraForm); });
-    AddNotInForm->setCourseWindow(DoraForm);
 
     // Queries and lists.
     MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
@@ -65,8 +61,6 @@ static void connectCommands()
     EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
 
     // Prints of the record windows.
-    NotInForm->setPrintNotIn(PrintNotIn);
-    AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
     TVacForm::Prints leavePrints;
     leavePrints.request = PrintLeaveRequest;
     leavePrints.returnNotice = PrintVacBack;
@@ -128,7 +122,7 @@ void createWindows()
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
     PrVacNamoSafForm = new TPrVacNamoSafForm; // 21
-    NotInForm = new TNotInForm;               // 22
+    createAbsenceWindows(*DataForm);          // 22, 31, 33
     PrNotAttendForm = new TPrNotAttendForm;   // 23
     PrEmpNotInForm = new TPrEmpNotInForm;     // 24
     UsersForm = new TUsersForm;               // 25
@@ -137,9 +131,7 @@ void createWindows()
     MPosForm = new TMPosForm;                 // 28
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
-    AddBackNotInForm = new TAddBackNotInForm; // 31
     AddDoraForm = new TAddDoraForm;           // 32
-    AddNotInForm = new TAddNotInForm;         // 33
     BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
@@ -182,9 +174,7 @@ void destroyWindows()
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(BalanceForm);
-    destroy(AddNotInForm);
     destroy(AddDoraForm);
-    destroy(AddBackNotInForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
     destroy(MPosForm);
@@ -193,7 +183,7 @@ void destroyWindows()
     destroy(UsersForm);
     destroy(PrEmpNotInForm);
     destroy(PrNotAttendForm);
-    destroy(NotInForm);
+    destroyAbsenceWindows();
     destroy(PrVacNamoSafForm);
     destroy(PrVacCardForm);
     destroy(PrBackForm);

@@ -281,7 +281,13 @@ void ReturnWindowBase::Edit1Change()
         tk::msg::error(record->lastError());
         return;
     }
-    tk::filterByNumber(m_Edit1->text(), *record, m_kind.employeeField);
+    searchRecords(m_Edit1->text());
+}
+
+void ReturnWindowBase::searchRecords(const QString &text)
+{
+    if (tk::Dataset *record = records())
+        tk::filterByNumber(text, *record, m_kind.employeeField);
 }
 
 void ReturnWindowBase::AppActionExecute()

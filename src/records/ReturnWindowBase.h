@@ -114,6 +114,10 @@ protected:
     virtual void bindKind(tk::DbLookupCombo *) {}
     virtual void beforeOfficersReopen() {}
 
+    // The search step of Edit1Change: which records `text` shows ("*"
+    // every one, a military number that employee's, anything else none).
+    virtual void searchRecords(const QString &text);
+
     // Stores a pending edit; false (and the edit kept) when that fails.
     bool postPending();
     // The stored record's number; null when none is shown.

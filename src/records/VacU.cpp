@@ -1,5 +1,4 @@
 #include "records/VacU.h"
-#include "records/AddNotInU.h"
 
 #include "data/DataU.h"
 #include "records/AddVacU.h"
@@ -331,9 +330,9 @@ bool TVacForm::leaveShown() const
 
 void TVacForm::NotInActionExecute()
 {
-    if (!AddNotInForm || !leaveShown())
+    if (!m_newAbsence || !leaveShown())
         return;
-    AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")), this);
+    m_newAbsence(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")));
 }
 
 void TVacForm::PrintVacReq1Execute()

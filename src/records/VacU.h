@@ -75,6 +75,9 @@ public:
         std::function<void(tk::Dataset &vac)> ncoForm;
     };
     void setPrints(Prints prints) { m_prints = std::move(prints); }
+    // "إضافة تغيب": a new absence of the leave's employee, handed over by
+    // the program body.
+    void setNewAbsence(std::function<void(int employee)> newAbsence) { m_newAbsence = std::move(newAbsence); }
 
     // ---- actions (VacActionList1) -------------------------------------
     tk::ActionList *VacActionList1() const { return Actions(); }
@@ -182,6 +185,7 @@ private:
     QPushButton *m_ChkBodalaBtn = nullptr;
     tk::Dataset *m_EmployeeState = nullptr;   // the current leave's employee
     Prints m_prints;
+    std::function<void(int)> m_newAbsence;
     bool m_bound = false;
 };
 

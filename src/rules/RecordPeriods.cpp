@@ -88,26 +88,31 @@ void installRecordPeriods(TDataForm &data)
         if (const std::optional<QString> why = defaultReason(data.database(), ds.value(QStringLiteral("VKindID"))))
             ds.setValue(QStringLiteral("Why"), *why);
     });
-    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("ToDate")})
-        data.NotInTb().onFieldChange(field, [&data](tk::Dataset &, const QString &) { updateAbsenceDays(data); });
 }
 
-void updateAbsenceDays(TDataForm &data)
+std::optional<AbsenceDayNames> updateAbsenceDays(tk::Dataset &absence, const QDate &today)
 {
-    tk::Dataset &absence = data.NotInTb();
     // With no absence there is no count to keep; writing one would add a row.
     if (!absence.isOpen() || (absence.isEmpty() && !absence.isEditing()))
-        return;
+        return std::nullopt;
 
     const QDate from = absence.asDate(QStringLiteral("FromDate"));
     const bool stillAbsent = absence.isNull(QStringLiteral("ToDate"));
     const QDate to = stillAbsent ? QDate() : absence.asDate(QStringLiteral("ToDate"));
-    const int days = absenceDays(from, to, tk::today());
+    const int days = absenceDays(from, to, today);
     if (absence.isNull(QStringLiteral("Days")) || absence.asInt(QStringLiteral("Days")) != days)
         absence.setValue(QStringLiteral("Days"), days);
+    return AbsenceDayNames{stillAbsent, dayNameOrEmpty(from), stillAbsent ? QString() : dayNameOrEmpty(to)};
+}
 
-    if (data.onNotInDays)
-        data.onNotInDays(stillAbsent, dayNameOrEmpty(from), stillAbsent ? QString() : dayNameOrEmpty(to));
+void installAbsenceDays(tk::Dataset &absence, std::function<void(const AbsenceDayNames &)> shown)
+{
+    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("ToDate")})
+        absence.onFieldChange(field, [shown](tk::Dataset &ds, const QString &) {
+            const std::optional<AbsenceDayNames> names = updateAbsenceDays(ds, tk::today());
+            if (names && shown)
+                shown(*names);
+        });
 }
 
 } // namespace rules

@@ -6,9 +6,14 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class TDataForm;
+
+namespace tk {
+class Dataset;
+}
 
 namespace rules {
 
@@ -44,16 +49,25 @@ int approvalFlag(const QVariant &approvalDate);
 //   course's (FromDate, Days) its ToDate and BackDate; without a first day
 //   or days, an edited row's last day and day of return are emptied;
 // - a leave's approver (ApprovalEmpID) sets IsApproval from ApprovDate;
-// - a leave's type (VKindID) sets its reason (Why) to the type's default;
-// - an absence's first or last day (FromDate, ToDate) recounts its Days, as
-//   updateAbsenceDays does.
+// - a leave's type (VKindID) sets its reason (Why) to the type's default.
 void installRecordPeriods(TDataForm &data);
 
-// Brings the day count of the absence in the data module's NotInTb up to
-// date (an open one runs on to today) and tells the data module's
-// onNotInDays what the absence window shows: whether he is still absent,
-// the first day's name and the last day's (none while still absent).
-// Nothing without an absence.
-void updateAbsenceDays(TDataForm &data);
+// What an absence's record panel shows beside its days: whether he is still
+// absent, the first day's name and the last day's (none while still absent).
+struct AbsenceDayNames {
+    bool stillAbsent = false;
+    QString from;
+    QString to;
+};
+
+// Brings the day count of the current absence of `absence` (a dataset of
+// the notin table) up to date, an open one running on to `today`, and says
+// what its panel shows. Nothing without an absence.
+std::optional<AbsenceDayNames> updateAbsenceDays(tk::Dataset &absence, const QDate &today);
+
+// Hangs the count on `absence`, so that it holds whatever sets the values:
+// its first or last day (FromDate, ToDate) recounts its Days as
+// updateAbsenceDays does, and `shown` (when given) gets the names.
+void installAbsenceDays(tk::Dataset &absence, std::function<void(const AbsenceDayNames &)> shown = {});
 
 } // namespace rules

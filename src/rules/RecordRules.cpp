@@ -222,7 +222,8 @@ namespace {
 // the hooks that use it.
 class RecordGuards : public QObject {
 public:
-    explicit RecordGuards(TDataForm &data) : QObject(&data), m_data(data)
+    // Lives with `owner`: the data module, or the dataset a window made.
+    RecordGuards(TDataForm &data, QObject *owner) : QObject(owner), m_data(data)
     {
         setObjectName(QStringLiteral("RecordGuards"));
     }
@@ -301,11 +302,18 @@ void installRecordGuards(TDataForm &data)
 {
     if (data.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
         return;
-    auto *guards = new RecordGuards(data);
+    auto *guards = new RecordGuards(data, &data);
     guards->guard(data.VacTB(), RecordKind::Leave);
     guards->guard(data.DoraTB(), RecordKind::Course);
     guards->guard(data.NotInTb(), RecordKind::Absence);
     guards->guardSubstitutes(data.BadelTB());
+}
+
+void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind)
+{
+    if (records.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
+        return;
+    (new RecordGuards(data, &records))->guard(records, kind);
 }
 
 // ---- deleting a leave -------------------------------------------------------------

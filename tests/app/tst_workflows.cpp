@@ -3,6 +3,7 @@
 // themselves, with the boxes answered through the messages layer.
 
 #include "ShellFixture.h"
+#include "app/AbsenceLinks.h"
 #include "toolkit/Failures.h"
 #include "../records/RecordTestKit.h"
 
@@ -101,6 +102,7 @@ private slots:
     void leaveFromRequestToReturn();
     void signOutBesideTheEmployeeWindow();
     void absenceFromTheLeaveWindowLeavesNoTrace();
+    void absenceDialogGoesBackOnlyWhereThisOpeningCameFrom();
     void leaveRightsHoldOnEveryPath();
 
 private:
@@ -597,7 +599,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QTest::keyClick(MainForm, Qt::Key_F2);
     QVERIFY(VacForm->isVisible());
     QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
-    QVERIFY(!AddNotInForm->isVisible());
+    QVERIFY(!absenceDialog->isVisible());
     QTest::keyClick(VacForm, Qt::Key_F6);
     QCOMPARE(fx.messages(), (QStringList{QStringLiteral("لا توجد إجازة معروضة"), QStringLiteral("لا توجد إجازة معروضة")}));
 
@@ -605,21 +607,53 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // back to the leave window.
     QTest::keyClicks(VacForm->Edit1(), QStringLiteral("5"));
     QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
-    QVERIFY(AddNotInForm->isVisible());
+    QVERIFY(absenceDialog->isVisible());
     QVERIFY(!VacForm->isVisible());
-    QTest::keyClick(AddNotInForm->cancelButton(), Qt::Key_Space);      // "تجاهل"
+    QTest::keyClick(absenceDialog->cancelButton(), Qt::Key_Space);      // "تجاهل"
     QVERIFY(VacForm->isVisible());
     click(VacForm, "CloseButton");                                   // "إغلاق"
 
     // The absence window from the main window closes back to the main
     // window alone, where F6 is the courses.
     QTest::keyClick(MainForm, Qt::Key_F5);
-    QVERIFY(NotInForm->isVisible());
-    QTest::keyClick(NotInForm, Qt::Key_Escape);
-    QVERIFY(!NotInForm->isVisible());
+    QVERIFY(absenceWindow->isVisible());
+    QTest::keyClick(absenceWindow, Qt::Key_Escape);
+    QVERIFY(!absenceWindow->isVisible());
     QVERIFY(!VacForm->isVisible());
     QTest::keyClick(MainForm, Qt::Key_F6);
     QVERIFY(DoraForm->isVisible());
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
+}
+
+// The absence dialog goes back to the window that opened it this time: an
+// earlier opening from the employee window leaves no trace on the absence
+// window that the main window opens later.
+void tst_Workflows::absenceDialogGoesBackOnlyWhereThisOpeningCameFrom()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+
+    openEmployee(5);
+    click(EmployeeForm, "NotInBtn");                                  // "التغيب"
+    QVERIFY(absenceDialog->isVisible());
+    QVERIFY(!EmployeeForm->isVisible());
+    QTest::keyClick(absenceDialog->cancelButton(), Qt::Key_Space);    // "تجاهل"
+    QVERIFY(EmployeeForm->isVisible());
+    closeEmployee();
+
+    QTest::keyClick(MainForm, Qt::Key_F5);
+    QVERIFY(absenceWindow->isVisible());
+    QTest::keyClick(absenceWindow, Qt::Key_Escape);
+    QVERIFY(!absenceWindow->isVisible());
+    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!absenceDialog->isVisible());
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }

@@ -1,7 +1,7 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
-#include "records/AddNotInU.h"
+#include "records/AbsenceDialog.h"
 #include "records/AddVacU.h"
 #include "records/VacU.h"
 #include "shell/MainU.h"
@@ -405,8 +405,8 @@ void tst_Vac::commandsNeedAShownLeave()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
-    TAddNotInForm absenceDialog;
-    AddNotInForm = &absenceDialog;
+    AbsenceDialog absenceDialog(m_db->form());
+    VacForm->setNewAbsence([&absenceDialog](int employee) { absenceDialog.newAbsence(employee, {}); });
     openWindow(QString());
     QVERIFY(leave().isEmpty());
     const QString noLeave = QStringLiteral("لا توجد إجازة معروضة");
@@ -422,11 +422,11 @@ void tst_Vac::commandsNeedAShownLeave()
     }
     // Nor may anything else start an absence for nobody.
     tk::msg::clearLog();
-    absenceDialog.NewNotIn(0, VacForm);
+    absenceDialog.newAbsence(0, {});
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يوجد موظف بالرقم العسكري 0"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
-    AddNotInForm = nullptr;
+    VacForm->setNewAbsence({});
 }
 
 void tst_Vac::ordinaryUserCannotEditOrDelete()

@@ -232,13 +232,17 @@ void tst_RecordPeriods::absenceDaysOfARecord()
         QString from, to;
     };
     auto shown = std::make_shared<Shown>();
-    form().onNotInDays = [shown](bool stillAbsent, const QString &from, const QString &to) {
-        *shown = {shown->calls + 1, stillAbsent, from, to};
-    };
-    tk::Dataset &absence = form().NotInTb();
+    tk::Dataset absence;
+    absence.setConnectionName(form().connectionName());
+    absence.setTableName(QStringLiteral("notin"));
+    absence.setIdentityField(QStringLiteral("NotInID"));
+    rules::installAbsenceDays(absence, [shown](const rules::AbsenceDayNames &names) {
+        *shown = {shown->calls + 1, names.stillAbsent, names.from, names.to};
+    });
+    QVERIFY(absence.open());
 
     // No absence at all: nothing to count, and no row appears.
-    rules::updateAbsenceDays(form());
+    QVERIFY(!rules::updateAbsenceDays(absence, tk::today()));
     QVERIFY(absence.isEmpty());
     QCOMPARE(absence.state(), tk::Dataset::State::Browse);
 
@@ -263,7 +267,9 @@ void tst_RecordPeriods::absenceDaysOfARecord()
     QVERIFY(absence.setValue("FromDate", QDate(2024, 1, 9)));
     QVERIFY(absence.post());
     tk::setToday(QDate(2024, 1, 12));
-    rules::updateAbsenceDays(form());
+    const std::optional<rules::AbsenceDayNames> names = rules::updateAbsenceDays(absence, tk::today());
+    QVERIFY(names && names->stillAbsent);
+    QCOMPARE(names->from, QStringLiteral("الثلاثاء"));
     QCOMPARE(absence.asInt("Days"), 4);
     QCOMPARE(absence.state(), tk::Dataset::State::Edit);
     absence.cancel();

@@ -2,10 +2,11 @@
 #include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "records/AddBackU2.h"
-#include "records/AddNotInU.h"
+#include "records/AbsenceDialog.h"
+#include "records/AbsenceFields.h"
+#include "records/AbsenceReturnWindow.h"
+#include "records/AbsenceWindow.h"
 #include "records/EmployeeU.h"
-#include "records/NotInU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/DatasetModel.h"
@@ -30,9 +31,16 @@ enum { Emp = 40, Off1 = 201, Off2 = 202, Other = 50 };
 const QDate kToday(2024, 1, 4);
 const QString kSentence = QStringLiteral("تغيب المذكور أدناه  من مرتب قسم المرور عن عمله  بدون عذر أو إذن رسمي ");
 
+template <typename T = QWidget>
+T *child(QObject *window, const char *name)
+{
+    const QList<T *> found = window->findChildren<T *>(QString::fromLatin1(name));
+    return found.size() == 1 ? found.first() : nullptr;
+}
+
 } // namespace
 
-class tst_NotIn : public QObject {
+class tst_AbsenceWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,6 +60,7 @@ private slots:
     void deleteAsks();
     void returnRecordedApprovedDeleted();
     void returnFromMainWindow();
+    void returnKeptWhileAnotherAbsenceIsStored();
     void searchBox_data();
     void searchBox();
     void gridShowsNamesBesideNumbers();
@@ -65,16 +74,32 @@ private:
     // The date window answered with `day` (an invalid day: cancelled).
     void answerDateWindow(const QDate &day);
     void showAbsenceWindow(const QString &search);
-    tk::Dataset &absence() { return m_db->form().NotInTb(); }
-    TNotInFields *dialogFields() { return AddNotInForm->Fields(); }
+    // A new absence as the employee window starts one: the employee window
+    // steps aside and comes back when the dialog closes.
+    void startAbsence(int emp);
+    // The rows each window made for itself: the absence window's list, the
+    // dialog's absence and the return window's.
+    tk::Dataset &list() { return *child<tk::Dataset>(m_window.get(), "Absences"); }
+    tk::Dataset &entry() { return *child<tk::Dataset>(m_dialog.get(), "Absence"); }
+    tk::Dataset &returned() { return *child<tk::Dataset>(m_return.get(), "AbsenceReturn"); }
+    AbsenceFields *panel() { return child<AbsenceFields>(m_window.get(), "RecordPanel"); }
+    template <typename T>
+    T *field(const char *name) { return child<T>(m_dialog.get(), name); }
+    template <typename T>
+    T *shown(const char *name) { return child<T>(panel(), name); }
+    QToolButton *viewButton() { return child<QToolButton>(m_window.get(), "ViewBtn"); }
+    QPushButton *button(const char *name) { return child<QPushButton>(m_window.get(), name); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
     std::unique_ptr<TDateForm> m_dates;
+    std::unique_ptr<AbsenceWindow> m_window;
+    std::unique_ptr<AbsenceDialog> m_dialog;
+    std::unique_ptr<AbsenceReturnWindow> m_return;
     QDate m_dateWindowStart;
     QString m_dateWindowCaption;
 };
 
-void tst_NotIn::init()
+void tst_AbsenceWindow::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday, true));
@@ -93,54 +118,69 @@ void tst_NotIn::init()
     QVERIFY(m_db->exec(employee, {Off1, QStringLiteral("سعد علي"), Officer}));
     QVERIFY(m_db->exec(employee, {Off2, QStringLiteral("خالد سالم"), Officer}));
     QVERIFY(m_db->exec(employee, {Other, QStringLiteral("علي حمد"), Sergeant}));
-    for (tk::Dataset *ds : {&m_db->form().EmpTB(), &m_db->form().MPosTB(), &absence()})
+    for (tk::Dataset *ds : {&m_db->form().EmpTB(), &m_db->form().MPosTB()})
         QVERIFY(ds->refresh());
 
+    // The windows tied together as the program ties them.
     EmployeeForm = new TEmployeeForm;
-    NotInForm = new TNotInForm;
-    AddNotInForm = new TAddNotInForm;
-    AddBackNotInForm = new TAddBackNotInForm;
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
+    m_window = std::make_unique<AbsenceWindow>(m_db->form());
+    m_dialog = std::make_unique<AbsenceDialog>(m_db->form());
+    m_return = std::make_unique<AbsenceReturnWindow>(m_db->form());
+    AbsenceWindow::Links links;
+    links.editAbsence = [this](int id) {
+        if (m_dialog->editAbsence(id, [this] { tk::showMaximizedFront(m_window.get()); }))
+            m_window->hide();
+    };
+    links.beingEdited = [this](int id) { return m_dialog->holds(id); };
+    links.openReturn = [this](int id) { m_return->openAbsence(id); };
+    m_window->setLinks(links);
+    m_dialog->setStored([this](int id) { m_window->showStored(id); });
+    m_dialog->setListsInUse([this] { return m_window->isVisible(); });
+    m_return->setStored([this](int id) { m_window->showStored(id); });
+    EmployeeForm->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
     tk::msg::clearLog();
 }
 
-void tst_NotIn::cleanup()
+void tst_AbsenceWindow::cleanup()
 {
     tk::msg::setDialogResponder({});
-    for (QWidget *w : std::initializer_list<QWidget *>{AddBackNotInForm, AddNotInForm, NotInForm, EmployeeForm})
-        delete w;
-    AddBackNotInForm = nullptr;
-    AddNotInForm = nullptr;
-    NotInForm = nullptr;
+    m_return.reset();
+    m_dialog.reset();
+    m_window.reset();
+    delete EmployeeForm;
     EmployeeForm = nullptr;
     DateForm = nullptr;
     m_dates.reset();
     m_db.reset();
 }
 
-int tst_NotIn::addAbsence(int emp, const QDate &from, const QVariant &to, bool approved, int days)
+void tst_AbsenceWindow::startAbsence(int emp)
+{
+    if (m_dialog->newAbsence(emp, [] { tk::showMaximizedFront(EmployeeForm); }))
+        EmployeeForm->hide();
+}
+
+int tst_AbsenceWindow::addAbsence(int emp, const QDate &from, const QVariant &to, bool approved, int days)
 {
     m_db->exec(QStringLiteral("insert into notin (EmpID, NotInOrderDate, FromDate, ToDate, Days, IsApproval, "
                               "ApprovalDate, Why) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                {emp, from, from, to, days, approved ? 1 : 0, approved ? QVariant(from) : QVariant(), kSentence});
-    absence().close();
-    absence().open();
     return m_db->scalar(QStringLiteral("select max(NotInID) from notin")).toInt();
 }
 
-QVariant tst_NotIn::column(int notInId, const QString &name)
+QVariant tst_AbsenceWindow::column(int notInId, const QString &name)
 {
     return m_db->scalar(QStringLiteral("select %1 from notin where NotInID=?").arg(name), {notInId});
 }
 
-int tst_NotIn::empCase(int emp)
+int tst_AbsenceWindow::empCase(int emp)
 {
     if (!m_db->form().UpdatePresence())
         return -1;
     return m_db->scalar(QStringLiteral("select EmpCase from employee where ID=?"), {emp}).toInt();
 }
 
-void tst_NotIn::answerDateWindow(const QDate &day)
+void tst_AbsenceWindow::answerDateWindow(const QDate &day)
 {
     tk::msg::setDialogResponder([this, day](QDialog *dialog) {
         auto *calendar = dialog->findChild<QCalendarWidget *>(QStringLiteral("cld"));
@@ -153,50 +193,50 @@ void tst_NotIn::answerDateWindow(const QDate &day)
     });
 }
 
-void tst_NotIn::showAbsenceWindow(const QString &search)
+void tst_AbsenceWindow::showAbsenceWindow(const QString &search)
 {
-    NotInForm->show();
-    NotInForm->Edit1()->setText(search);
+    m_window->show();
+    m_window->Edit1()->setText(search);
 }
 
 // ---- the absence dialog -----------------------------------------------------------
 
-void tst_NotIn::newAbsenceFromEmployeeWindow()
+void tst_AbsenceWindow::newAbsenceFromEmployeeWindow()
 {
     EmployeeForm->EmpBtnClick();
     EmployeeForm->Edit1()->setText(QString::number(Emp));
     EmployeeForm->NotInBtnClick();
 
     QVERIFY(!EmployeeForm->isVisible());
-    QVERIFY(AddNotInForm->isVisible());
-    QCOMPARE(absence().state(), tk::Dataset::State::Insert);
-    QCOMPARE(absence().asInt(QStringLiteral("EmpID")), int(Emp));
-    for (const char *field : {"NotInOrderDate", "FromDate", "ToDate"})
-        QCOMPARE(absence().asDate(QString::fromLatin1(field)), kToday);
-    QCOMPARE(absence().asString(QStringLiteral("Why")), kSentence);
-    QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("1"));
-    QVERIFY(!dialogFields()->IsApprovalChk()->isChecked());
-    QVERIFY(dialogFields()->ToDateED()->isVisible());
-    QVERIFY(!dialogFields()->ToDateLB()->isVisible());
-    QCOMPARE(dialogFields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(!dialogFields()->EmpIdCombo()->isEnabled());
-    QCOMPARE(dialogFields()->HDateLB()->text(), HijriDateText(kToday));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry().asInt(QStringLiteral("EmpID")), int(Emp));
+    for (const char *name : {"NotInOrderDate", "FromDate", "ToDate"})
+        QCOMPARE(entry().asDate(QString::fromLatin1(name)), kToday);
+    QCOMPARE(entry().asString(QStringLiteral("Why")), kSentence);
+    QCOMPARE(field<tk::DbEdit>("DaysED")->text(), QStringLiteral("1"));
+    QVERIFY(!field<tk::DbCheckBox>("IsApprovalChk")->isChecked());
+    QVERIFY(field<tk::DbEdit>("ToDateED")->isVisible());
+    QVERIFY(!field<QLabel>("ToDateLB")->isVisible());
+    QCOMPARE(field<tk::DbLookupCombo>("EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(!field<tk::DbLookupCombo>("EmpIdCombo")->isEnabled());
+    QCOMPARE(field<QLabel>("HDateLB")->text(), HijriDateText(kToday));
     // Nobody answers for his own absence.
-    QCOMPARE(recordtest::offered(dialogFields()->AppIdCombo()),
+    QCOMPARE(recordtest::offered(field<tk::DbLookupCombo>("AppIdCombo")),
              (QStringList{QString::number(Off1), QString::number(Off2)}));
 
     // "X": still absent, counted to today.
-    absence().setValue(QStringLiteral("FromDate"), kToday.addDays(-10));
-    dialogFields()->ClearToDateBtn()->click();
-    QVERIFY(absence().isNull(QStringLiteral("ToDate")));
-    QVERIFY(!dialogFields()->ToDateED()->isVisible());
-    QVERIFY(dialogFields()->ToDateLB()->isVisible());
-    QCOMPARE(dialogFields()->ToDateLB()->text(), QStringLiteral("اليوم الحالي /     مازال غائباً"));
-    QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("11"));
-    absence().setValue(QStringLiteral("ApprovalEmpID"), Off1);
+    entry().setValue(QStringLiteral("FromDate"), kToday.addDays(-10));
+    field<QToolButton>("ClearToDateBtn")->click();
+    QVERIFY(entry().isNull(QStringLiteral("ToDate")));
+    QVERIFY(!field<tk::DbEdit>("ToDateED")->isVisible());
+    QVERIFY(field<QLabel>("ToDateLB")->isVisible());
+    QCOMPARE(field<QLabel>("ToDateLB")->text(), QStringLiteral("اليوم الحالي /     مازال غائباً"));
+    QCOMPARE(field<tk::DbEdit>("DaysED")->text(), QStringLiteral("11"));
+    entry().setValue(QStringLiteral("ApprovalEmpID"), Off1);
 
-    AddNotInForm->storeButton()->click();
-    QVERIFY(!AddNotInForm->isVisible());
+    m_dialog->storeButton()->click();
+    QVERIFY(!m_dialog->isVisible());
     QVERIFY(EmployeeForm->isVisible());
     const int stored = m_db->scalar(QStringLiteral("select max(NotInID) from notin")).toInt();
     QCOMPARE(column(stored, QStringLiteral("EmpID")).toInt(), int(Emp));
@@ -204,12 +244,12 @@ void tst_NotIn::newAbsenceFromEmployeeWindow()
     QVERIFY(column(stored, QStringLiteral("ToDate")).isNull());
     QCOMPARE(column(stored, QStringLiteral("IsApproval")).toInt(), 0);
     QCOMPARE(column(stored, QStringLiteral("ApprovalEmpID")).toInt(), int(Off1));
-    QCOMPARE(absence().state(), tk::Dataset::State::Browse);
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     // Recorded but not approved: still present.
     QCOMPARE(empCase(Emp), 1);
 }
 
-void tst_NotIn::dayCount_data()
+void tst_AbsenceWindow::dayCount_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");          // invalid: still absent
@@ -222,146 +262,148 @@ void tst_NotIn::dayCount_data()
     QTest::newRow("open since ten days") << kToday.addDays(-10) << QDate() << 11;
 }
 
-void tst_NotIn::dayCount()
+void tst_AbsenceWindow::dayCount()
 {
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(int, days);
-    AddNotInForm->NewNotIn(Emp, nullptr);
-    absence().setValue(QStringLiteral("FromDate"), from);
-    absence().setValue(QStringLiteral("ToDate"), to.isValid() ? QVariant(to) : QVariant());
-    QCOMPARE(dialogFields()->DaysED()->text(), QString::number(days));
-    QCOMPARE(dialogFields()->ToDateLB()->isVisible(), !to.isValid());
-    QCOMPARE(absence().asInt(QStringLiteral("Days")), days);
+    QVERIFY(m_dialog->newAbsence(Emp, {}));
+    entry().setValue(QStringLiteral("FromDate"), from);
+    entry().setValue(QStringLiteral("ToDate"), to.isValid() ? QVariant(to) : QVariant());
+    QCOMPARE(field<tk::DbEdit>("DaysED")->text(), QString::number(days));
+    QCOMPARE(field<QLabel>("ToDateLB")->isVisible(), !to.isValid());
+    QCOMPARE(entry().asInt(QStringLiteral("Days")), days);
 }
 
-void tst_NotIn::cancelledNewAbsenceLeavesNothing()
+void tst_AbsenceWindow::cancelledNewAbsenceLeavesNothing()
 {
-    AddNotInForm->NewNotIn(Emp, EmployeeForm);
-    AddNotInForm->cancelButton()->click();
-    QVERIFY(!AddNotInForm->isVisible());
+    startAbsence(Emp);
+    m_dialog->cancelButton()->click();
+    QVERIFY(!m_dialog->isVisible());
     QVERIFY(EmployeeForm->isVisible());
-    QCOMPARE(absence().state(), tk::Dataset::State::Browse);
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
     // Neither does closing the dialog by its frame.
-    AddNotInForm->NewNotIn(Emp, EmployeeForm);
-    AddNotInForm->close();
+    startAbsence(Emp);
+    m_dialog->close();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }
 
 // Where a window goes back to depends on how it was opened this time, not
 // on an earlier opening.
-void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
+void tst_AbsenceWindow::eachOpeningGoesBackWhereItCameFrom()
 {
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
     EmployeeForm->EmpBtnClick();
     EmployeeForm->Edit1()->setText(QString::number(Emp));
     EmployeeForm->NotInBtnClick();
     QVERIFY(!EmployeeForm->isVisible());
-    AddNotInForm->cancel();
+    m_dialog->cancel();
     QVERIFY(EmployeeForm->isVisible());
     EmployeeForm->close();
 
     // The absence window from the main window goes back nowhere.
-    NotInForm->showMaximizedFront();
-    NotInForm->close();
+    m_window->showMaximizedFront();
+    m_window->close();
     QVERIFY(!EmployeeForm->isVisible());
 
     // Its dialog goes back to it.
-    NotInForm->showMaximizedFront();
-    NotInForm->Edit1()->setText(QStringLiteral("*"));
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
-    NotInForm->EditNotInExecute();
-    QVERIFY(AddNotInForm->isVisible());
-    AddNotInForm->cancel();
-    QVERIFY(NotInForm->isVisible());
-    NotInForm->close();
+    m_window->showMaximizedFront();
+    m_window->Edit1()->setText(QStringLiteral("*"));
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    m_window->editAbsence();
+    QVERIFY(m_dialog->isVisible());
+    m_dialog->cancel();
+    QVERIFY(m_window->isVisible());
+    m_window->close();
     QVERIFY(!EmployeeForm->isVisible());
 
     // A new absence from nowhere in particular goes back nowhere.
-    AddNotInForm->NewNotIn(Emp, nullptr);
-    AddNotInForm->cancel();
-    QVERIFY(!EmployeeForm->isVisible() && !NotInForm->isVisible());
+    QVERIFY(m_dialog->newAbsence(Emp, {}));
+    m_dialog->cancel();
+    QVERIFY(!EmployeeForm->isVisible() && !m_window->isVisible());
 }
 
 // ---- the absence window -----------------------------------------------------------
 
-void tst_NotIn::absenceWindowCountsToToday()
+void tst_AbsenceWindow::absenceWindowCountsToToday()
 {
-    const int open = addAbsence(Emp, kToday.addDays(-3), QVariant(), true, 1);   // counted when stored
     const int closed = addAbsence(Other, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
-    TNotInFields *panel = NotInForm->NIPanel();
-    QVERIFY(!panel->ToDateED()->isVisibleTo(panel) && !panel->ToDateLB()->isVisibleTo(panel));
+    const int open = addAbsence(Emp, kToday.addDays(-3), QVariant(), true, 1);   // counted when stored
+    QVERIFY(!shown<tk::DbEdit>("ToDateED")->isVisibleTo(panel()) && !shown<QLabel>("ToDateLB")->isVisibleTo(panel()));
 
-    NotInForm->show();
-    QCOMPARE(absence().asInt(QStringLiteral("NotInID")), open);
-    QCOMPARE(absence().asInt(QStringLiteral("Days")), 4);
-    QVERIFY(absence().isEditing());                  // brought up to date, not stored
+    // Nothing is read before a search: the list of every absence, the last current.
+    QVERIFY(!list().isOpen());
+    m_window->Edit1()->setText(QStringLiteral("*"));
+    m_window->show();
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), open);
+    QCOMPARE(list().asInt(QStringLiteral("Days")), 4);
+    QVERIFY(list().isEditing());                     // brought up to date, not stored
     QCOMPARE(column(open, QStringLiteral("Days")).toInt(), 1);
-    QVERIFY(panel->ToDateLB()->isVisible());
-    QVERIFY(!panel->ToDateED()->isVisible());
-    QCOMPARE(panel->ToDateLB()->text(), QStringLiteral("اليوم الحالي / مازال غائباً"));
+    QVERIFY(shown<QLabel>("ToDateLB")->isVisible());
+    QVERIFY(!shown<tk::DbEdit>("ToDateED")->isVisible());
+    QCOMPARE(shown<QLabel>("ToDateLB")->text(), QStringLiteral("اليوم الحالي / مازال غائباً"));
     // The words stand apart from "إلى" at their right.
     const QLabel *to = nullptr;
-    for (const QLabel *l : panel->findChildren<QLabel *>())
+    for (const QLabel *l : panel()->findChildren<QLabel *>())
         if (l->text() == QStringLiteral("إلى"))
             to = l;
     QVERIFY(to);
-    const QRect words = panel->ToDateLB()->geometry();
+    const QRect words = shown<QLabel>("ToDateLB")->geometry();
     QVERIFY2(to->geometry().left() - words.right() - 1 >= 4,
              qPrintable(QString::number(to->geometry().left() - words.right() - 1)));
-    QCOMPARE(panel->DayLB1()->text(), ArabicDayName(kToday.addDays(-3)));
-    QVERIFY(panel->DayLb2()->text().isEmpty());
-    QCOMPARE(panel->DaysED()->text(), QStringLiteral("4"));
-    QCOMPARE(panel->HDateLB()->text(), HijriDateText(kToday.addDays(-3)));
-    QVERIFY(!panel->isEnabled());
+    QCOMPARE(shown<QLabel>("DayLB1")->text(), ArabicDayName(kToday.addDays(-3)));
+    QVERIFY(shown<QLabel>("DayLb2")->text().isEmpty());
+    QCOMPARE(shown<tk::DbEdit>("DaysED")->text(), QStringLiteral("4"));
+    QCOMPARE(shown<QLabel>("HDateLB")->text(), HijriDateText(kToday.addDays(-3)));
+    QVERIFY(!panel()->isEnabled());
 
     // While the count is pending the search box does nothing.
-    NotInForm->Edit1()->setText(QString::number(Other));
-    QCOMPARE(absence().asInt(QStringLiteral("NotInID")), open);
+    m_window->Edit1()->setText(QString::number(Other));
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), open);
 
     // Moving on: the labels follow the absence on show.
-    absence().cancel();
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), closed));
-    QVERIFY(panel->ToDateED()->isVisible());
-    QVERIFY(!panel->ToDateLB()->isVisible());
-    QCOMPARE(panel->DayLb2()->text(), ArabicDayName(QDate(2023, 12, 12)));
+    list().cancel();
+    QVERIFY(list().locate(QStringLiteral("NotInID"), closed));
+    QVERIFY(shown<tk::DbEdit>("ToDateED")->isVisible());
+    QVERIFY(!shown<QLabel>("ToDateLB")->isVisible());
+    QCOMPARE(shown<QLabel>("DayLb2")->text(), ArabicDayName(QDate(2023, 12, 12)));
 
     // The view toggle swaps the panel for the grid of every absence.
-    NotInForm->SpeedButton10()->click();
-    QVERIFY(NotInForm->NISGrid()->isVisible());
-    QVERIFY(!panel->isVisible());
-    QCOMPARE(NotInForm->NISGrid()->model()->rowCount(), 2);
-    NotInForm->SpeedButton10()->click();
-    QVERIFY(panel->isVisible());
+    viewButton()->click();
+    QVERIFY(m_window->GridView()->isVisible());
+    QVERIFY(!panel()->isVisible());
+    QCOMPARE(m_window->GridView()->model()->rowCount(), 2);
+    viewButton()->click();
+    QVERIFY(panel()->isVisible());
 }
 
-void tst_NotIn::approveWithChosenDateAndRelease()
+void tst_AbsenceWindow::approveWithChosenDateAndRelease()
 {
     const int id = addAbsence(Emp, kToday.addDays(-2), QVariant(), false, 3);
     showAbsenceWindow(QString::number(Emp));
-    QVERIFY(!absence().isEditing());
+    QVERIFY(!list().isEditing());
     QCOMPARE(empCase(Emp), 1);
 
     // Cancelling the date window approves nothing.
     answerDateWindow(QDate());
-    NotInForm->AppNotInActionExecute();
+    m_window->toggleApproval();
     QCOMPARE(m_dateWindowStart, kToday);             // no stored date: today
     QCOMPARE(m_dateWindowCaption, QStringLiteral("تاريخ التغيب"));
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
-    QVERIFY(!absence().isEditing());
+    QVERIFY(!list().isEditing());
 
     const QDate chosen = kToday.addDays(-1);
     answerDateWindow(chosen);
-    QVERIFY(NotInForm->Actions()->execute(NotInForm->AppNotInAction()));
+    QVERIFY(m_window->Actions()->execute(m_window->approvalAction()));
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 1);
     QCOMPARE(column(id, QStringLiteral("ApprovalDate")).toDate(), chosen);
-    QVERIFY(NotInForm->NIPanel()->IsApprovalChk()->isChecked());
+    QVERIFY(shown<tk::DbCheckBox>("IsApprovalChk")->isChecked());
     QCOMPARE(empCase(Emp), 3);                       // approved and still open
 
     // Releasing asks nothing and empties the date.
     tk::msg::clearLog();
-    NotInForm->AppNotInActionExecute();
+    m_window->toggleApproval();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(id, QStringLiteral("ApprovalDate")).isNull());
@@ -371,14 +413,14 @@ void tst_NotIn::approveWithChosenDateAndRelease()
     // that ended yesterday no longer counts.
     QVERIFY(m_db->exec(QStringLiteral("update notin set ApprovalDate=?, ToDate=? where NotInID=?"),
                        {kToday.addDays(-5), kToday.addDays(-1), id}));
-    QVERIFY(absence().refresh());
-    NotInForm->AppNotInActionExecute();
+    QVERIFY(list().refresh());
+    m_window->toggleApproval();
     QCOMPARE(m_dateWindowStart, kToday.addDays(-5));
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 1);
     QCOMPARE(empCase(Emp), 1);
 }
 
-void tst_NotIn::editFromAbsenceWindowComesBack()
+void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
 {
     addAbsence(Other, QDate(2023, 12, 1), QDate(2023, 12, 1), false);
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
@@ -386,106 +428,112 @@ void tst_NotIn::editFromAbsenceWindowComesBack()
     showAbsenceWindow(QString::number(Emp));
 
     // An approved absence is not opened for editing.
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), approved));
-    QVERIFY(NotInForm->Actions()->execute(NotInForm->EditNotIn()));
+    QVERIFY(list().locate(QStringLiteral("NotInID"), approved));
+    QVERIFY(m_window->Actions()->execute(m_window->editAction()));
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل التغيب المعتمد"));
-    QVERIFY(!AddNotInForm->isVisible());
+    QVERIFY(!m_dialog->isVisible());
 
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
-    QVERIFY(NotInForm->Actions()->execute(NotInForm->EditNotIn()));   // F7
-    QVERIFY(!NotInForm->isVisible());
-    QVERIFY(AddNotInForm->isVisible());
-    QCOMPARE(absence().state(), tk::Dataset::State::Edit);
-    QCOMPARE(absence().recordCount(), 1);
-    QCOMPARE(dialogFields()->DaysED()->text(), QStringLiteral("3"));
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    QVERIFY(m_window->Actions()->execute(m_window->editAction()));   // F7
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_dialog->isVisible());
+    // The dialog edits a copy of its own, read alone.
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
+    QCOMPARE(entry().recordCount(), 1);
+    QVERIFY(!list().isEditing());
+    QCOMPARE(field<tk::DbEdit>("DaysED")->text(), QStringLiteral("3"));
     // The absence window, reached again from the main window, does not
     // approve what the dialog holds.
-    NotInForm->AppNotInActionExecute();
+    m_window->toggleApproval();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد التغيب أثناء إدخاله أو تعديله، "
                                                  "قم بتخزينه أو تجاهله أولاً"));
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
 
-    absence().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
-    absence().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 14));
-    AddNotInForm->storeButton()->click();
-    QVERIFY(!AddNotInForm->isVisible());
-    QVERIFY(NotInForm->isVisible());
-    QCOMPARE(absence().asInt(QStringLiteral("NotInID")), id);
-    QVERIFY(!absence().filtered());
-    QCOMPARE(absence().recordCount(), 3);
+    entry().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
+    entry().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 14));
+    m_dialog->storeButton()->click();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_window->isVisible());
+    // The window reads again what was stored, its search unchanged.
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), id);
+    QCOMPARE(list().recordCount(), 2);
+    QCOMPARE(list().asString(QStringLiteral("Note")), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Note")).toString(), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Days")).toInt(), 5);
-    QCOMPARE(NotInForm->NIPanel()->DayLb2()->text(), ArabicDayName(QDate(2023, 12, 14)));
+    QCOMPARE(shown<QLabel>("DayLb2")->text(), ArabicDayName(QDate(2023, 12, 14)));
 }
 
-void tst_NotIn::editWithNothingListedDoesNothing()
+void tst_AbsenceWindow::editWithNothingListedDoesNothing()
 {
     addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
     showAbsenceWindow(QString::number(Other));
-    QCOMPARE(absence().recordCount(), 0);
-    for (QAction *action : {NotInForm->EditNotIn(), NotInForm->AppNotInAction()})
-        NotInForm->Actions()->execute(action);
-    NotInForm->SpeedButton3()->click();
-    NotInForm->SpeedButton4()->click();
-    QVERIFY(NotInForm->isVisible());
-    QVERIFY(!AddNotInForm->isVisible() && !AddBackNotInForm->isVisible());
-    QVERIFY(!absence().isEditing());
+    QCOMPARE(list().recordCount(), 0);
+    for (QAction *action : {m_window->editAction(), m_window->approvalAction()})
+        m_window->Actions()->execute(action);
+    button("ReturnBtn")->click();
+    button("DeleteBtn")->click();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_dialog->isVisible() && !m_return->isVisible());
+    QVERIFY(!list().isEditing());
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 1);
 }
 
-void tst_NotIn::deleteAsks()
+void tst_AbsenceWindow::deleteAsks()
 {
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), true, 3);
     QVERIFY(m_db->exec(QStringLiteral("update notin set IsBack=1 where NotInID=?"), {id}));
     showAbsenceWindow(QStringLiteral("*"));
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    NotInForm->SpeedButton4()->click();
+    button("DeleteBtn")->click();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد أنلك تريد حذف التغيب"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 1);
     // Approved and returned, it goes all the same.
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    NotInForm->SpeedButton4()->click();
+    button("DeleteBtn")->click();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
-    QCOMPARE(absence().recordCount(), 0);
+    QCOMPARE(list().recordCount(), 0);
 }
 
 // ---- the return window ------------------------------------------------------------
 
-void tst_NotIn::returnRecordedApprovedDeleted()
+void tst_AbsenceWindow::returnRecordedApprovedDeleted()
 {
     const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), false, 4);   // not approved
     QList<int> printed;
-    AddBackNotInForm->setPrintNotInBack([&printed](int n) { printed << n; });
+    m_return->setPrintReturnNotice([&printed](int n) { printed << n; });
     showAbsenceWindow(QString::number(Emp));
-    NotInForm->SpeedButton3()->click();
-    QVERIFY(AddBackNotInForm->isVisible());
-    QVERIFY(NotInForm->isVisible());
-    QCOMPARE(AddBackNotInForm->windowTitle(), QStringLiteral("إضافة مباشرة تغيب"));
-    QVERIFY(absence().isEditing());
-    QCOMPARE(absence().asDate(QStringLiteral("BackOrderDate")), kToday);
-    QCOMPARE(AddBackNotInForm->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(!recordtest::offered(AddBackNotInForm->AppIdCombo()).contains(QString::number(Emp)));
+    button("ReturnBtn")->click();
+    QVERIFY(m_return->isVisible());
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(m_return->windowTitle(), QStringLiteral("إضافة مباشرة تغيب"));
+    QVERIFY(returned().isEditing());
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asDate(QStringLiteral("BackOrderDate")), kToday);
+    QCOMPARE(m_return->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(!recordtest::offered(m_return->AppIdCombo()).contains(QString::number(Emp)));
 
-    absence().setValue(QStringLiteral("BackDate"), kToday);
-    absence().setValue(QStringLiteral("BackApprovalEmpID"), Off2);
-    absence().setValue(QStringLiteral("MPosIDBack"), 1);
-    absence().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
-    QCOMPARE(AddBackNotInForm->DayLB()->text(), ArabicDayName(kToday));
+    returned().setValue(QStringLiteral("BackDate"), kToday);
+    returned().setValue(QStringLiteral("BackApprovalEmpID"), Off2);
+    returned().setValue(QStringLiteral("MPosIDBack"), 1);
+    returned().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
+    QCOMPARE(m_return->DayLB()->text(), ArabicDayName(kToday));
 
     // F4 is the main window's here: only the button prints, after storing.
-    QVERIFY(!AddBackNotInForm->Actions()->actionForKey(QKeySequence(Qt::Key_F4)));
-    AddBackNotInForm->PrintBtn()->click();
+    QVERIFY(!m_return->Actions()->actionForKey(QKeySequence(Qt::Key_F4)));
+    m_return->PrintBtn()->click();
     QCOMPARE(printed, QList<int>{id});
     QCOMPARE(column(id, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
+    // The absence window shows what was stored.
+    QCOMPARE(list().asString(QStringLiteral("BackNote")), QStringLiteral("باشر"));
 
-    AddBackNotInForm->AppActionExecute();            // F5: returned
+    m_return->AppActionExecute();                    // F5: returned
     QCOMPARE(column(id, QStringLiteral("IsBack")).toInt(), 1);
     QCOMPARE(column(id, QStringLiteral("BackApprovDate")).toDate(), kToday);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    AddBackNotInForm->DelBackBtn()->click();
+    m_return->DelBackBtn()->click();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد أنك تريد الحذف"));
-    QVERIFY(!AddBackNotInForm->isVisible());
+    QVERIFY(!m_return->isVisible());
     QCOMPARE(column(id, QStringLiteral("IsBack")).toInt(), 0);
     QVERIFY(column(id, QStringLiteral("BackOrderDate")).isNull());
     QVERIFY(column(id, QStringLiteral("BackApprovDate")).isNull());
@@ -493,26 +541,56 @@ void tst_NotIn::returnRecordedApprovedDeleted()
     QVERIFY(column(id, QStringLiteral("BackNote")).toString().isEmpty());
     QCOMPARE(column(id, QStringLiteral("BackDate")).toDate(), kToday);
     QCOMPARE(column(id, QStringLiteral("MPosIDBack")).toInt(), 1);
+    QVERIFY(list().isNull(QStringLiteral("BackOrderDate")));
 }
 
-void tst_NotIn::returnFromMainWindow()
+void tst_AbsenceWindow::returnFromMainWindow()
 {
     const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), true, 4);
-    absence().close();
-    AddBackNotInForm->ShowFromMain();
-    QVERIFY(AddBackNotInForm->isVisible());
-    QVERIFY(absence().isOpen());
-    QCOMPARE(absence().asInt(QStringLiteral("NotInID")), id);
-    QVERIFY(absence().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
-    AddBackNotInForm->BackBtnClick();
-    QVERIFY(!AddBackNotInForm->isVisible());
+    // From the main window it reads nothing until its search finds the absences.
+    m_return->showFromMain();
+    QVERIFY(m_return->isVisible());
+    QVERIFY(!returned().isOpen());
+    m_return->Edit1()->setText(QString::number(Emp));
+    QVERIFY(returned().isOpen());
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), id);
+    QVERIFY(returned().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
+    m_return->BackBtnClick();
+    QVERIFY(!m_return->isVisible());
     QVERIFY(column(id, QStringLiteral("BackOrderDate")).isNull());
 }
 
-void tst_NotIn::searchBox_data()
+// What the return window holds is its own: another window storing an
+// absence neither stores it behind its back nor moves it to another one.
+void tst_AbsenceWindow::returnKeptWhileAnotherAbsenceIsStored()
+{
+    const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), false, 4);
+    showAbsenceWindow(QString::number(Emp));
+    button("ReturnBtn")->click();
+    QVERIFY(m_return->isVisible());
+    auto *note = child<tk::DbEdit>(m_return.get(), "BackNoteEd");
+    QVERIFY(note);
+    note->dataset()->setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
+
+    // A new absence of another employee, stored from the employee window.
+    startAbsence(Other);
+    QVERIFY(m_dialog->isVisible());
+    m_dialog->storeButton()->click();
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin where EmpID=?"), {Other}).toInt(), 1);
+
+    QVERIFY(m_return->isVisible());
+    QCOMPARE(m_return->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(note->text(), QStringLiteral("باشر"));
+    QVERIFY(note->dataset()->isEditing());
+    QVERIFY(column(id, QStringLiteral("BackNote")).isNull());
+    m_return->BackBtnClick();
+    QCOMPARE(column(id, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
+}
+
+void tst_AbsenceWindow::searchBox_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("listed");
 
     QTest::newRow("*") << "*" << 3;
     QTest::newRow("empty") << "" << 0;
@@ -523,38 +601,37 @@ void tst_NotIn::searchBox_data()
     QTest::newRow("letters") << "abc" << 0;
 }
 
-void tst_NotIn::searchBox()
+void tst_AbsenceWindow::searchBox()
 {
     QFETCH(QString, text);
-    QFETCH(int, shown);
+    QFETCH(int, listed);
     addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
     addAbsence(Other, QDate(2023, 12, 11), QDate(2023, 12, 11), false);
     const int last = addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), false);
-    QCOMPARE(NotInForm->Edit1()->text(), QStringLiteral("0"));
+    QCOMPARE(m_window->Edit1()->text(), QStringLiteral("0"));
     showAbsenceWindow(text);
-    QCOMPARE(absence().recordCount(), shown);
+    QCOMPARE(list().recordCount(), listed);
     if (text == QString::number(Emp))
-        QCOMPARE(absence().asInt(QStringLiteral("NotInID")), last);   // the last one is current
+        QCOMPARE(list().asInt(QStringLiteral("NotInID")), last);   // the last one is current
 
     // The return window's search follows the same rule.
-    NotInForm->Edit1()->setText(QStringLiteral("*"));
-    AddBackNotInForm->Edit1()->setText(QStringLiteral("-"));
-    AddBackNotInForm->Edit1()->setText(text);
-    QCOMPARE(absence().recordCount(), shown);
+    m_return->Edit1()->setText(QStringLiteral("-"));
+    m_return->Edit1()->setText(text);
+    QCOMPARE(returned().recordCount(), listed);
 }
 
 // The grid names the employee, the approver and his title beside their
 // numbers, and every heading can be read whole; a name changed elsewhere
 // shows once the list is read again.
-void tst_NotIn::gridShowsNamesBesideNumbers()
+void tst_AbsenceWindow::gridShowsNamesBesideNumbers()
 {
     const int id = addAbsence(Emp, kToday.addDays(-3), QVariant(), true);
     QVERIFY(m_db->exec(QStringLiteral("update notin set ApprovalEmpID=?, MPosID=1 where NotInID=?"), {Off1, id}));
     addAbsence(Other, kToday, kToday, false);
     showAbsenceWindow(QStringLiteral("*"));
-    NotInForm->SpeedButton10()->click();
-    tk::DbGrid *grid = NotInForm->NISGrid();
-    QVERIFY(grid->isVisible());
+    viewButton()->click();
+    tk::DbGrid *grid = child<tk::DbGrid>(m_window.get(), "AbsenceGrid");
+    QVERIFY(grid && grid->isVisible());
     tk::DatasetModel *model = grid->datasetModel();
     auto cell = [&](int row, const QString &column) {
         return model->data(model->index(row, model->columnOf(column))).toString();
@@ -563,8 +640,8 @@ void tst_NotIn::gridShowsNamesBesideNumbers()
                             QStringLiteral("ApprovalName"), QStringLiteral("MPosID"), QStringLiteral("MPosName")};
     for (int i = 0; i < pairs.size(); i += 2)
         QCOMPARE(model->columnOf(pairs[i + 1]), model->columnOf(pairs[i]) + 1);
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
-    const int row = absence().recNo();
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    const int row = list().recNo();
     QCOMPARE(cell(row, "EmpName"), QStringLiteral("فهد ناصر"));
     QCOMPARE(cell(row, "ApprovalName"), QStringLiteral("سعد علي"));
     QCOMPARE(cell(row, "MPosName"), QStringLiteral("مدير المرور"));
@@ -572,18 +649,19 @@ void tst_NotIn::gridShowsNamesBesideNumbers()
     QCOMPARE(grid->columnTitle(model->columnOf("ApprovalName")), QStringLiteral("اسم المعتمد"));
     QCOMPARE(grid->columnTitle(model->columnOf("MPosName")), QStringLiteral("منصب المعتمد"));
     QCOMPARE(grid->columnTitle(model->columnOf("MPosID")), QStringLiteral("م المنصب"));
+    QCOMPARE(grid->columnTitle(model->columnOf("Days")), QStringLiteral("عدد الأيام"));
     const QHeaderView *header = grid->horizontalHeader();
     for (int c = 0; c + 1 < model->columnCount(); ++c)
         QVERIFY2(grid->columnWidth(c) >= header->sectionSizeHint(c), qPrintable(grid->columnTitle(c)));
 
     QVERIFY(m_db->exec(QStringLiteral("update employee set EName=? where ID=?"), {QStringLiteral("فهد ناصر سالم"), Emp}));
-    QVERIFY(absence().refresh());
-    QVERIFY(absence().locate(QStringLiteral("NotInID"), id));
-    QCOMPARE(cell(absence().recNo(), "EmpName"), QStringLiteral("فهد ناصر سالم"));
+    QVERIFY(list().refresh());
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    QCOMPARE(cell(list().recNo(), "EmpName"), QStringLiteral("فهد ناصر سالم"));
 }
 
 // Pictures of the three windows for looking at them (STAFFREC_GRAB_DIR).
-void tst_NotIn::grabWindows()
+void tst_AbsenceWindow::grabWindows()
 {
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
@@ -591,29 +669,30 @@ void tst_NotIn::grabWindows()
     const int id = addAbsence(Emp, kToday.addDays(-3), QVariant(), true, 1);
     QVERIFY(m_db->exec(QStringLiteral("update notin set ApprovalEmpID=?, MPosID=1, Note=? where NotInID=?"),
                        {Off1, QStringLiteral("بلاغ من القسم"), id}));
-    absence().refresh();
     showAbsenceWindow(QStringLiteral("*"));
-    NotInForm->showNormal();
-    NotInForm->resize(1800, 620);
+    m_window->showNormal();
+    m_window->resize(1800, 620);
     QTest::qWait(50);
-    QVERIFY(NotInForm->grab().save(QDir(dir).filePath(QStringLiteral("notin.png"))));
-    NotInForm->SpeedButton10()->click();
+    QVERIFY(m_window->grab().save(QDir(dir).filePath(QStringLiteral("absencewindow.png"))));
+    viewButton()->click();
     QTest::qWait(50);
-    QVERIFY(NotInForm->grab().save(QDir(dir).filePath(QStringLiteral("notin-grid.png"))));
-    NotInForm->SpeedButton10()->click();
-    absence().cancel();
+    QVERIFY(m_window->grab().save(QDir(dir).filePath(QStringLiteral("absencewindow-grid.png"))));
+    viewButton()->click();
+    list().cancel();
 
-    NotInForm->Actions()->execute(NotInForm->EditNotIn());
-    AddNotInForm->resize(1100, 560);
+    QVERIFY(m_db->exec(QStringLiteral("update notin set IsApproval=0 where NotInID=?"), {id}));
+    list().refresh();
+    m_window->Actions()->execute(m_window->editAction());
+    m_dialog->resize(1100, 560);
     QTest::qWait(50);
-    QVERIFY(AddNotInForm->grab().save(QDir(dir).filePath(QStringLiteral("addnotin.png"))));
-    AddNotInForm->cancelButton()->click();
+    QVERIFY(m_dialog->grab().save(QDir(dir).filePath(QStringLiteral("absencedialog.png"))));
+    m_dialog->cancelButton()->click();
 
-    NotInForm->SpeedButton3()->click();
-    AddBackNotInForm->resize(1100, 560);
+    button("ReturnBtn")->click();
+    m_return->resize(1100, 560);
     QTest::qWait(50);
-    QVERIFY(AddBackNotInForm->grab().save(QDir(dir).filePath(QStringLiteral("addbacknotin.png"))));
+    QVERIFY(m_return->grab().save(QDir(dir).filePath(QStringLiteral("absencereturn.png"))));
 }
 
-QTEST_MAIN(tst_NotIn)
-#include "tst_notin.moc"
+QTEST_MAIN(tst_AbsenceWindow)
+#include "tst_absencewindow.moc"

@@ -1,0 +1,80 @@
+#include "app/AbsenceLinks.h"
+
+#include "app/Program.h"
+#include "toolkit/Form.h"
+
+AbsenceWindow *absenceWindow = nullptr;
+AbsenceDialog *absenceDialog = nullptr;
+AbsenceReturnWindow *absenceReturnWindow = nullptr;
+
+namespace {
+
+bool visible(const QWidget *window)
+{
+    return window && window->isVisible();
+}
+
+// A new absence of `employee`; the window that started it steps aside
+// until the dialog closes and `back` shows it again.
+void newAbsence(int employee, AbsenceDialog::Back back)
+{
+    if (!absenceDialog->newAbsence(employee, std::move(back)))
+        return;
+    if (EmployeeForm)
+        EmployeeForm->hide();
+    if (VacForm)
+        VacForm->hide();
+}
+
+} // namespace
+
+void createAbsenceWindows(TDataForm &data)
+{
+    absenceWindow = new AbsenceWindow(data);
+    absenceReturnWindow = new AbsenceReturnWindow(data);
+    absenceDialog = new AbsenceDialog(data);
+}
+
+void linkAbsence()
+{
+    AbsenceWindow::Links links;
+    links.editAbsence = [](int notInId) {
+        if (absenceDialog->editAbsence(notInId, [] { tk::showMaximizedFront(absenceWindow); }))
+            absenceWindow->hide();
+    };
+    links.beingEdited = [](int notInId) { return absenceDialog->holds(notInId); };
+    links.openReturn = [](int notInId) { absenceReturnWindow->openAbsence(notInId); };
+    links.printRequest = PrintNotIn;
+    links.listsInUse = [] { return visible(VacForm); };
+    absenceWindow->setLinks(std::move(links));
+
+    absenceDialog->setStored([](int notInId) { absenceWindow->showStored(notInId); });
+    absenceDialog->setListsInUse([] { return visible(VacForm) || visible(absenceWindow) || visible(DoraForm); });
+    absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
+    absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
+
+    MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
+    MainForm->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
+    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int employee) {
+        newAbsence(employee, [] { tk::showMaximizedFront(EmployeeForm); });
+    });
+    VacForm->setNewAbsence([](int employee) { newAbsence(employee, [] { tk::showMaximizedFront(VacForm); }); });
+    // The course window is shown afresh: its showing step reloads the lists
+    // the dialog replaced.
+    DoraForm->setNewNotIn([](int employee) {
+        newAbsence(employee, [] {
+            DoraForm->hide();
+            tk::showMaximizedFront(DoraForm);
+        });
+    });
+}
+
+void destroyAbsenceWindows()
+{
+    delete absenceDialog;
+    absenceDialog = nullptr;
+    delete absenceReturnWindow;
+    absenceReturnWindow = nullptr;
+    delete absenceWindow;
+    absenceWindow = nullptr;
+}

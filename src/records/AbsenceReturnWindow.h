@@ -1,0 +1,46 @@
+#pragma once
+// The absence return window "إضافة مباشرة تغيب": the return to work after
+// an absence and its approval, on a row of its own: the absence the absence
+// window names, or those its own search finds when the main window's F4
+// opens it. Its return delete also empties the return order date, and its
+// print is a button only.
+
+#include "records/ReturnWindowBase.h"
+
+#include <functional>
+
+class TDataForm;
+
+class AbsenceReturnWindow : public ReturnWindowBase {
+    Q_OBJECT
+public:
+    using NoticeHandler = std::function<void(int notInId)>;
+
+    explicit AbsenceReturnWindow(TDataForm &data, QWidget *parent = nullptr);
+
+    // From the absence window: absence `notInId`, editable, its return
+    // order dated today when it has none.
+    void openAbsence(int notInId);
+    // The main window's F4: shows the window maximised on what it holds.
+    void showFromMain();
+    // The return-to-work notice, printed for an absence number.
+    void setPrintReturnNotice(NoticeHandler print);
+    // What was stored here, by absence number (the absence window reads it again).
+    void setStored(NoticeHandler stored);
+    // "طباعة مباشرة F4": stores a pending edit first.
+    void printReturnNotice();
+
+protected:
+    tk::Dataset *records() const override;
+    void PrintActionExecute() override;
+    void beforeOfficersReopen() override;
+    void searchRecords(const QString &text) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void read(const QString &condition, const QVariantList &params);
+
+    tk::Dataset *m_absence = nullptr;
+    NoticeHandler m_print;
+    NoticeHandler m_stored;
+};

@@ -1,0 +1,91 @@
+#pragma once
+// The absence window "استعلام تغيب": the absences the search by military
+// number finds, one at a time (the display-only record panel) or all of
+// them in a grid, and the commands edit (F7), approve or release (F5),
+// print (F6), delete and return to work. Absences are every signed-in
+// user's: nothing here asks for administrator rights. The window reads only
+// what its search asks for.
+
+#include "records/RecordWindowBase.h"
+
+#include <QHash>
+#include <functional>
+
+class AbsenceFields;
+class QAction;
+class QPushButton;
+class TDataForm;
+
+class AbsenceWindow : public RecordWindowBase {
+    Q_OBJECT
+public:
+    // What the program hands over: the other windows this one leads to.
+    struct Links {
+        std::function<void(int notInId)> editAbsence;      // F7, an unapproved absence
+        std::function<bool(int notInId)> beingEdited;      // the absence dialog holds it
+        std::function<void(int notInId)> openReturn;       // "المباشرة"
+        std::function<void(int notInId)> printRequest;     // F6
+        // Whether another window still shows the employee and officer
+        // lists when this one closes (they are closed otherwise).
+        std::function<bool()> listsInUse;
+    };
+
+    explicit AbsenceWindow(TDataForm &data, QWidget *parent = nullptr);
+    ~AbsenceWindow() override;
+
+    void setLinks(Links links);
+    // Absence `notInId` was stored elsewhere: the list reads it again and,
+    // when it lists it, shows it.
+    void showStored(int notInId);
+
+    // ---- handlers -----------------------------------------------------
+    // Every showing: the lists, the list read again, and the current
+    // absence's day count brought up to date (not stored).
+    void FormShow();
+    // Every way of closing: drops a pending edit and closes the lists
+    // nobody shows.
+    void FormClose();
+    // "*" every absence, a military number that employee's, anything else
+    // none; ignored while the current absence is being edited.
+    void search();
+    void editAbsence();          // F7: unapproved absences only
+    // F5: releases an approved absence, or approves one on the day chosen
+    // in the date window.
+    void toggleApproval();
+    void printRequest();         // F6 and "طباعة طلب F6"
+    void deleteAbsence();        // "حذف"
+    void openReturn();           // "المباشرة"
+
+    QAction *editAction() const { return m_editAction; }
+    QAction *approvalAction() const { return m_approvalAction; }
+    QAction *printAction() const { return m_printAction; }
+
+protected:
+    void shownByProgram() override { FormShow(); }
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCommands();
+    void buildGridColumns();
+    bool hasAbsence() const;
+    int currentId() const;
+    // The names the grid shows beside the numbers, read when first asked
+    // for after the absences, employees or titles changed: only those the
+    // listed absences name.
+    QString employeeName(const QVariant &id);
+    QString titleName(const QVariant &id);
+    void readNames();
+
+    TDataForm &m_data;
+    tk::Dataset *m_list = nullptr;
+    // The employee the list is bound to; none: every absence.
+    QVariant m_searched;
+    Links m_links;
+    QAction *m_editAction = nullptr;
+    QAction *m_approvalAction = nullptr;
+    QAction *m_printAction = nullptr;
+    AbsenceFields *m_panel = nullptr;
+    QHash<qint64, QString> m_employeeNames;   // of the employees and approvers of absences
+    QHash<qint64, QString> m_titleNames;      // approver titles
+    bool m_namesRead = false;
+};
