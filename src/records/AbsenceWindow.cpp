@@ -84,15 +84,15 @@ void AbsenceWindow::setLinks(Links links)
 
 void AbsenceWindow::buildCommands()
 {
-    m_editAction = addAction("EditAction", QStringLiteral("تعديل    F7"), Qt::Key_F7, [this] { editAbsence(); });
-    m_approvalAction = addAction("ApprovalAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
-                                 [this] { toggleApproval(); });
+    QAction *edit = addAction("EditAction", QStringLiteral("تعديل    F7"), Qt::Key_F7, [this] { editAbsence(); });
+    QAction *approval = addAction("ApprovalAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
+                                  [this] { toggleApproval(); });
     m_printAction = addAction("PrintRequestAction", QStringLiteral("طباعة طلب F6"), Qt::Key_F6,
                               [this] { printRequest(); });
     addAction("CloseAction", QString(), Qt::Key_Escape, [this] { close(); });
 
-    addSideButton("EditBtn", m_editAction, QStringLiteral("تعديل    F7"));
-    addSideButton("AppBtn", m_approvalAction, QStringLiteral("اعتماد / فك F5"));
+    addSideButton("EditBtn", edit, QStringLiteral("تعديل    F7"));
+    addSideButton("AppBtn", approval, QStringLiteral("اعتماد / فك F5"));
     QPushButton *print = addSideButton("PrintRequestBtn", nullptr, QStringLiteral("طباعة طلب F6"));
     QPushButton *remove = addSideButton("DeleteBtn", nullptr, QStringLiteral("حذف"));
     QPushButton *back = addSideButton("ReturnBtn", nullptr, QStringLiteral("المباشرة"));

@@ -56,10 +56,6 @@ public:
     void deleteAbsence();        // "حذف"
     void openReturn();           // "المباشرة"
 
-    QAction *editAction() const { return m_editAction; }
-    QAction *approvalAction() const { return m_approvalAction; }
-    QAction *printAction() const { return m_printAction; }
-
 protected:
     void shownByProgram() override { FormShow(); }
     void closeEvent(QCloseEvent *event) override;
@@ -81,8 +77,6 @@ private:
     // The employee the list is bound to; none: every absence.
     QVariant m_searched;
     Links m_links;
-    QAction *m_editAction = nullptr;
-    QAction *m_approvalAction = nullptr;
     QAction *m_printAction = nullptr;
     AbsenceFields *m_panel = nullptr;
     QHash<qint64, QString> m_employeeNames;   // of the employees and approvers of absences

@@ -56,6 +56,7 @@ private slots:
     void absenceWindowCountsToToday();
     void approveWithChosenDateAndRelease();
     void editFromAbsenceWindowComesBack();
+    void dialogKeepsItsCopyWhenTheWindowCloses();
     void editWithNothingListedDoesNothing();
     void deleteAsks();
     void returnRecordedApprovedDeleted();
@@ -89,6 +90,7 @@ private:
     T *shown(const char *name) { return child<T>(panel(), name); }
     QToolButton *viewButton() { return child<QToolButton>(m_window.get(), "ViewBtn"); }
     QPushButton *button(const char *name) { return child<QPushButton>(m_window.get(), name); }
+    QAction *action(const char *name) { return m_window->Actions()->action(QString::fromLatin1(name)); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
     std::unique_ptr<TDateForm> m_dates;
@@ -395,7 +397,7 @@ void tst_AbsenceWindow::approveWithChosenDateAndRelease()
 
     const QDate chosen = kToday.addDays(-1);
     answerDateWindow(chosen);
-    QVERIFY(m_window->Actions()->execute(m_window->approvalAction()));
+    QVERIFY(m_window->Actions()->execute(action("ApprovalAction")));
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 1);
     QCOMPARE(column(id, QStringLiteral("ApprovalDate")).toDate(), chosen);
     QVERIFY(shown<tk::DbCheckBox>("IsApprovalChk")->isChecked());
@@ -429,12 +431,12 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
 
     // An approved absence is not opened for editing.
     QVERIFY(list().locate(QStringLiteral("NotInID"), approved));
-    QVERIFY(m_window->Actions()->execute(m_window->editAction()));
+    QVERIFY(m_window->Actions()->execute(action("EditAction")));
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل التغيب المعتمد"));
     QVERIFY(!m_dialog->isVisible());
 
     QVERIFY(list().locate(QStringLiteral("NotInID"), id));
-    QVERIFY(m_window->Actions()->execute(m_window->editAction()));   // F7
+    QVERIFY(m_window->Actions()->execute(action("EditAction")));   // F7
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_dialog->isVisible());
     // The dialog edits a copy of its own, read alone.
@@ -463,12 +465,30 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
     QCOMPARE(shown<QLabel>("DayLb2")->text(), ArabicDayName(QDate(2023, 12, 14)));
 }
 
+// The dialog's absence is its own: the absence window, shown again from the
+// main window and closed while the dialog is open, drops nothing of it.
+void tst_AbsenceWindow::dialogKeepsItsCopyWhenTheWindowCloses()
+{
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    showAbsenceWindow(QString::number(Emp));
+    QVERIFY(m_window->Actions()->execute(action("EditAction")));
+    QVERIFY(m_dialog->isVisible());
+    entry().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
+
+    m_window->showMaximizedFront();
+    m_window->close();
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
+    m_dialog->storeButton()->click();
+    QCOMPARE(column(id, QStringLiteral("Note")).toString(), QStringLiteral("بلاغ"));
+}
+
 void tst_AbsenceWindow::editWithNothingListedDoesNothing()
 {
     addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
     showAbsenceWindow(QString::number(Other));
     QCOMPARE(list().recordCount(), 0);
-    for (QAction *action : {m_window->editAction(), m_window->approvalAction()})
+    for (QAction *action : {action("EditAction"), action("ApprovalAction")})
         m_window->Actions()->execute(action);
     button("ReturnBtn")->click();
     button("DeleteBtn")->click();
@@ -682,7 +702,7 @@ void tst_AbsenceWindow::grabWindows()
 
     QVERIFY(m_db->exec(QStringLiteral("update notin set IsApproval=0 where NotInID=?"), {id}));
     list().refresh();
-    m_window->Actions()->execute(m_window->editAction());
+    m_window->Actions()->execute(action("EditAction"));
     m_dialog->resize(1100, 560);
     QTest::qWait(50);
     QVERIFY(m_dialog->grab().save(QDir(dir).filePath(QStringLiteral("absencedialog.png"))));
