@@ -39,8 +39,6 @@ static void connectCommands()
         // administrator's change: its dialog goes with him.
         if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
             AddVacForm->cancel();
-        if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
-            AddDoraForm->cancel();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
@@ -53,9 +51,7 @@ static void connectCommands()
     EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
 
     // Courses.
-    MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
-    DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id, DoraForm); });
-    AddNotInForm->setCourseWindow(DoraForm);
+    linkCourses();
 
     // Queries and lists.
     MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
@@ -74,11 +70,6 @@ static void connectCommands()
     leavePrints.officersForm = PrintVacNamo;
     leavePrints.ncoForm = PrintVacNamoSaf;
     VacForm->setPrints(leavePrints);
-    TDoraForm::Prints coursePrints;
-    coursePrints.enrolment = PrintDoraTo;
-    coursePrints.nomination = PrintDoraNomination;
-    coursePrints.returnNotice = PrintDoraBack;
-    DoraForm->setPrints(coursePrints);
 
     // Leave. The leave command (F2) shows the leave window on the leave list
     // in place of the employee window.
@@ -107,7 +98,6 @@ void createWindows()
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
     EmployeeForm = new TEmployeeForm;         // 2
-    DoraForm = new TDoraForm;                 // 3
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
@@ -124,6 +114,7 @@ void createWindows()
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createCourseWindows(*DataForm, DataForm->session());
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -138,13 +129,11 @@ void createWindows()
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
-    AddDoraForm = new TAddDoraForm;           // 32
     AddNotInForm = new TAddNotInForm;         // 33
     BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
-    AddBackDoraForm = new TAddBackDoraForm;   // 38
     PrAttendForm = new TPrAttendForm;         // 39
     PrEmpVacForm = new TPrEmpVacForm;         // 41
     PrEmpSumForm = new TPrEmpSumForm;         // 42
@@ -171,19 +160,18 @@ static void destroy(T *&window)
 void destroyWindows()
 {
     destroy(HelpForm);
+    destroyCourseWindows();
     destroy(PrDoraToForm);
     destroy(PrVRForm);
     destroy(AddBackVacForm);
     destroy(PrEmpSumForm);
     destroy(PrEmpVacForm);
     destroy(PrAttendForm);
-    destroy(AddBackDoraForm);
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(BalanceForm);
     destroy(AddNotInForm);
-    destroy(AddDoraForm);
     destroy(AddBackNotInForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
@@ -212,7 +200,6 @@ void destroyWindows()
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
-    destroy(DoraForm);
     destroy(EmployeeForm);
     destroy(MainForm);
 }

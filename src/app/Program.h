@@ -4,6 +4,7 @@
 // window; the data module seventeenth) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
+#include "app/CourseLinks.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
@@ -30,9 +31,6 @@
 #include "shell/UsersU.h"
 #include "records/AddBackU1.h"
 #include "records/AddBackU2.h"
-#include "records/AddBackU3.h"
-#include "records/AddDoraU.h"
-#include "records/DoraU.h"
 #include "records/AddNotInU.h"
 #include "records/NotInU.h"
 #include "records/AddBadelU.h"

@@ -80,16 +80,21 @@ void installRecordPeriods(TDataForm &data)
         leave.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
             applyPeriodDates(ds, QStringLiteral("VFrom"), QStringLiteral("VTo"));
         });
-    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
-        data.DoraTB().onFieldChange(field, [](tk::Dataset &ds, const QString &) {
-            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
-        });
+    installCoursePeriod(data.DoraTB());
     leave.onFieldChange(QStringLiteral("VKindID"), [&data](tk::Dataset &ds, const QString &) {
         if (const std::optional<QString> why = defaultReason(data.database(), ds.value(QStringLiteral("VKindID"))))
             ds.setValue(QStringLiteral("Why"), *why);
     });
     for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("ToDate")})
         data.NotInTb().onFieldChange(field, [&data](tk::Dataset &, const QString &) { updateAbsenceDays(data); });
+}
+
+void installCoursePeriod(tk::Dataset &course)
+{
+    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
+        course.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
+            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
+        });
 }
 
 void updateAbsenceDays(TDataForm &data)

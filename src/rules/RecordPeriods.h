@@ -10,6 +10,10 @@
 
 class TDataForm;
 
+namespace tk {
+class Dataset;
+}
+
 namespace rules {
 
 // A leave's or course's last day and day of return.
@@ -48,6 +52,9 @@ int approvalFlag(const QVariant &approvalDate);
 // - an absence's first or last day (FromDate, ToDate) recounts its Days, as
 //   updateAbsenceDays does.
 void installRecordPeriods(TDataForm &data);
+// A course's period rule (FromDate and Days give ToDate and BackDate) on a
+// window's own course dataset.
+void installCoursePeriod(tk::Dataset &course);
 
 // Brings the day count of the absence in the data module's NotInTb up to
 // date (an open one runs on to today) and tells the data module's

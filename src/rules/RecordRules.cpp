@@ -308,6 +308,16 @@ void installRecordGuards(TDataForm &data)
     guards->guardSubstitutes(data.BadelTB());
 }
 
+void guardRecords(TDataForm &data, tk::Dataset &records, RecordKind kind)
+{
+    const QString name = QStringLiteral("RecordGuards");
+    if (records.findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *guards = new RecordGuards(data);
+    guards->setParent(&records);
+    guards->guard(records, kind);
+}
+
 // ---- deleting a leave -------------------------------------------------------------
 
 bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)

@@ -79,6 +79,9 @@ QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &record
 // is already open (an approval toggle) joins it. A substitute must name an
 // employee who exists.
 void installRecordGuards(TDataForm &data);
+// The same guards on a window's own dataset of `kind`'s table (once per
+// dataset); they go with the dataset.
+void guardRecords(TDataForm &data, tk::Dataset &records, RecordKind kind);
 
 // Deletes the current leave of `leave` (the data module's VacTB) and its
 // substitutes in one transaction: both go, or neither and `message` says
