@@ -130,9 +130,6 @@ void CourseWindow::showEvent(QShowEvent *event)
     m_deleteAction->setEnabled(admin);
     reopen(DataForm->OfficersTB());
     recordparts::reopenEmployees(false);
-    // A list searched for earlier shows the courses as they are now.
-    if (m_courses->isOpen() && !m_courses->isEditing())
-        m_courses->refresh();
     updateCommands();
 }
 
