@@ -14,8 +14,8 @@ bool visible(const QWidget *window)
     return window && window->isVisible();
 }
 
-// A new absence of `employee`; the window that started it steps aside
-// until the dialog closes and `back` shows it again.
+} // namespace
+
 void newAbsence(int employee, AbsenceDialog::Back back)
 {
     if (!absenceDialog->newAbsence(employee, std::move(back)))
@@ -25,8 +25,6 @@ void newAbsence(int employee, AbsenceDialog::Back back)
     if (VacForm)
         VacForm->hide();
 }
-
-} // namespace
 
 void createAbsenceWindows(TDataForm &data)
 {
@@ -49,7 +47,7 @@ void linkAbsence()
     absenceWindow->setLinks(std::move(links));
 
     absenceDialog->setStored([](int notInId) { absenceWindow->showStored(notInId); });
-    absenceDialog->setListsInUse([] { return visible(VacForm) || visible(absenceWindow) || visible(DoraForm); });
+    absenceDialog->setListsInUse([] { return visible(VacForm) || visible(absenceWindow) || visible(courseWindow); });
     absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 
@@ -59,14 +57,6 @@ void linkAbsence()
         newAbsence(employee, [] { tk::showMaximizedFront(EmployeeForm); });
     });
     VacForm->setNewAbsence([](int employee) { newAbsence(employee, [] { tk::showMaximizedFront(VacForm); }); });
-    // The course window is shown afresh: its showing step reloads the lists
-    // the dialog replaced.
-    DoraForm->setNewNotIn([](int employee) {
-        newAbsence(employee, [] {
-            DoraForm->hide();
-            tk::showMaximizedFront(DoraForm);
-        });
-    });
 }
 
 void destroyAbsenceWindows()

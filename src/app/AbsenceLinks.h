@@ -15,4 +15,7 @@ void createAbsenceWindows(TDataForm &data);
 // absence commands, "new absence" of the employee, leave and course
 // windows, and the absence prints.
 void linkAbsence();
+// A new absence of `employee`; the window that started it steps aside
+// until the dialog closes and `back` shows it again.
+void newAbsence(int employee, AbsenceDialog::Back back);
 void destroyAbsenceWindows();

@@ -40,8 +40,6 @@ static void connectCommands()
         // administrator's change: its dialog goes with him.
         if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
             AddVacForm->cancel();
-        if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
-            AddDoraForm->cancel();
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
@@ -51,7 +49,7 @@ static void connectCommands()
     linkAbsence();
 
     // Courses.
-    MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
+    linkCourses();
 
     // Queries and lists.
     MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
@@ -68,11 +66,6 @@ static void connectCommands()
     leavePrints.officersForm = PrintVacNamo;
     leavePrints.ncoForm = PrintVacNamoSaf;
     VacForm->setPrints(leavePrints);
-    TDoraForm::Prints coursePrints;
-    coursePrints.enrolment = PrintDoraTo;
-    coursePrints.nomination = PrintDoraNomination;
-    coursePrints.returnNotice = PrintDoraBack;
-    DoraForm->setPrints(coursePrints);
 
     // Leave. The leave command (F2) shows the leave window on the leave list
     // in place of the employee window.
@@ -101,7 +94,6 @@ void createWindows()
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
     EmployeeForm = new TEmployeeForm;         // 2
-    DoraForm = new TDoraForm;                 // 3
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
@@ -118,6 +110,7 @@ void createWindows()
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createCourseWindows(*DataForm, DataForm->session());
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -131,12 +124,10 @@ void createWindows()
     MPosForm = new TMPosForm;                 // 28
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
-    AddDoraForm = new TAddDoraForm;           // 32
     BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
-    AddBackDoraForm = new TAddBackDoraForm;   // 38
     PrAttendForm = new TPrAttendForm;         // 39
     PrEmpVacForm = new TPrEmpVacForm;         // 41
     PrEmpSumForm = new TPrEmpSumForm;         // 42
@@ -163,18 +154,17 @@ static void destroy(T *&window)
 void destroyWindows()
 {
     destroy(HelpForm);
+    destroyCourseWindows();
     destroy(PrDoraToForm);
     destroy(PrVRForm);
     destroy(AddBackVacForm);
     destroy(PrEmpSumForm);
     destroy(PrEmpVacForm);
     destroy(PrAttendForm);
-    destroy(AddBackDoraForm);
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(BalanceForm);
-    destroy(AddDoraForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
     destroy(MPosForm);
@@ -202,7 +192,6 @@ void destroyWindows()
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
-    destroy(DoraForm);
     destroy(EmployeeForm);
     destroy(MainForm);
 }

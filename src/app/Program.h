@@ -4,6 +4,7 @@
 // window; the data module seventeenth) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
+#include "app/CourseLinks.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
@@ -29,9 +30,6 @@
 #include "shell/MainU.h"
 #include "shell/UsersU.h"
 #include "records/AddBackU1.h"
-#include "records/AddBackU3.h"
-#include "records/AddDoraU.h"
-#include "records/DoraU.h"
 #include "records/AddBadelU.h"
 #include "records/AddBalanceU.h"
 #include "records/BalanceU.h"

@@ -130,6 +130,9 @@ public:
     void InstallRules();
     // Attaches who may write what (Rights.cpp); called once by the constructor.
     void InstallRights();
+    // Who may write a leave or a course, on `records` (the data module's or a
+    // window's own dataset of the table).
+    void installRecordRights(tk::Dataset &records);
     // Recomputes every serving employee's presence state for today in one
     // transaction (presence::recompute: workstations take turns); false
     // when a statement failed (it was skipped) or the transaction could not

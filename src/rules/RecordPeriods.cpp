@@ -80,14 +80,19 @@ void installRecordPeriods(TDataForm &data)
         leave.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
             applyPeriodDates(ds, QStringLiteral("VFrom"), QStringLiteral("VTo"));
         });
-    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
-        data.DoraTB().onFieldChange(field, [](tk::Dataset &ds, const QString &) {
-            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
-        });
+    installCoursePeriod(data.DoraTB());
     leave.onFieldChange(QStringLiteral("VKindID"), [&data](tk::Dataset &ds, const QString &) {
         if (const std::optional<QString> why = defaultReason(data.database(), ds.value(QStringLiteral("VKindID"))))
             ds.setValue(QStringLiteral("Why"), *why);
     });
+}
+
+void installCoursePeriod(tk::Dataset &course)
+{
+    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
+        course.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
+            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
+        });
 }
 
 std::optional<AbsenceDayNames> updateAbsenceDays(tk::Dataset &absence, const QDate &today)

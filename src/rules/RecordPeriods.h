@@ -51,6 +51,9 @@ int approvalFlag(const QVariant &approvalDate);
 // - a leave's approver (ApprovalEmpID) sets IsApproval from ApprovDate;
 // - a leave's type (VKindID) sets its reason (Why) to the type's default.
 void installRecordPeriods(TDataForm &data);
+// A course's period rule (FromDate and Days give ToDate and BackDate) on a
+// window's own course dataset.
+void installCoursePeriod(tk::Dataset &course);
 
 // What an absence's record panel shows beside its days: whether he is still
 // absent, the first day's name and the last day's (none while still absent).

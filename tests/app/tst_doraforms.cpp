@@ -1,5 +1,5 @@
 #include "FormTestKit.h"
-#include "records/DoraU.h"
+#include "app/CourseLinks.h"
 #include "reports/PrintBackU.h"
 #include "reports/PrintDoraFormU.h"
 #include "reports/PrintDoraToU.h"
@@ -384,18 +384,22 @@ QTEST_MAIN(tst_DoraForms)
 void tst_DoraForms::courseWindowCommands()
 {
     QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), int(Current)));
+    // The course window on the same course, from its own list.
+    courseWindow->searchFor(QStringLiteral("*"));
+    auto *list = courseWindow->findChild<tk::Dataset *>(QStringLiteral("CourseList"));
+    QVERIFY(list && list->locate(QStringLiteral("DID"), int(Current)));
     const struct {
-        void (TDoraForm::*command)();
+        void (CourseWindow::*command)();
         void (*print)(int);
     } cases[] = {
-        {&TDoraForm::PrintDoraReqExecute, PrintDoraTo},
-        {&TDoraForm::PrintDoraFormActionExecute, PrintDoraNomination},
-        {&TDoraForm::PrintBackActionExecute, PrintDoraBack},
+        {&CourseWindow::printEnrolment, PrintDoraTo},
+        {&CourseWindow::printNomination, PrintDoraNomination},
+        {&CourseWindow::printReturnNotice, PrintDoraBack},
     };
     for (const auto &c : cases) {
         const QStringList expected = printedPages([&c] { c.print(Current); });
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(printedPages([&c] { (DoraForm->*c.command)(); }), expected);
+        QCOMPARE(printedPages([&c] { (courseWindow->*c.command)(); }), expected);
     }
 }
 

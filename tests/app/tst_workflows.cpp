@@ -621,7 +621,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QVERIFY(!absenceWindow->isVisible());
     QVERIFY(!VacForm->isVisible());
     QTest::keyClick(MainForm, Qt::Key_F6);
-    QVERIFY(DoraForm->isVisible());
+    QVERIFY(courseWindow->isVisible());
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }

@@ -1,12 +1,13 @@
-#include "RecordTestKit.h"
+#include "../records/RecordTestKit.h"
+#include "app/CourseLinks.h"
 #include "data/DateTexts.h"
-#include "records/AddBackU3.h"
-#include "records/AddDoraU.h"
-#include "records/DoraU.h"
+#include "records/CourseDialog.h"
+#include "records/CourseReturnWindow.h"
 #include "shell/MainU.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
 
+#include <QAction>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,7 @@ const QString kConflict = QStringLiteral("لا يمكن اعتماد الدور�
 
 } // namespace
 
-class tst_Dora : public QObject {
+class tst_CourseWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,6 +47,8 @@ private slots:
     void presenceOnApprovedCourseToday();
     void ordinaryUserCannotApproveEditOrDelete();
     void adminEditsUnapprovedAndDeletes();
+
+    void dialogLeftOpenWhileTheWindowApproves();
 
     void returnCycle();
     void commandsFollowTheCourse();
@@ -71,13 +74,32 @@ private:
         QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
     }
     static void type(QWidget *widget, const QString &text) { recordtest::typeText(widget, text); }
-    TDoraFields *fields() { return AddDoraForm->Fields(); }
-    tk::Dataset &course() { return m_db->form().DoraTB(); }
+    // A widget or dataset of a window by its object name.
+    template <class T = QWidget>
+    static T *child(QObject *window, const char *name)
+    {
+        T *found = window->findChild<T *>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no %s", name);
+        return found;
+    }
+    // The course dialog's fields, the course window's record view.
+    template <class T = tk::DbEdit>
+    static T *field(const char *name) { return child<T>(courseDialog, name); }
+    template <class T = tk::DbEdit>
+    static T *shown(const char *name) { return child<T>(child(courseWindow, "RecordPanel"), name); }
+    static QAction *action(const char *name) { return child<QAction>(courseWindow, name); }
+    // The courses the course window lists, the dialog's course, the return
+    // window's course.
+    static tk::Dataset &course() { return *child<tk::Dataset>(courseWindow, "CourseList"); }
+    static tk::Dataset &entered() { return *child<tk::Dataset>(courseDialog, "DialogCourse"); }
+    static tk::Dataset &returned() { return *child<tk::Dataset>(courseReturnWindow, "ReturnCourse"); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
+    QList<int> m_absences;      // employees the course window started an absence of
 };
 
-void tst_Dora::init()
+void tst_CourseWindow::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday));
@@ -94,40 +116,38 @@ void tst_Dora::init()
     addEmployee(Retired, Sergeant, true);
     QVERIFY(m_db->form().MPosTB().refresh());
 
-    DoraForm = new TDoraForm;
-    AddDoraForm = new TAddDoraForm;
-    AddBackDoraForm = new TAddBackDoraForm;
+    createCourseWindows(m_db->form(), m_db->form().session());
+    m_absences.clear();
+    CourseWindow::Links outside;
+    outside.newAbsence = [this](int employee) { m_absences << employee; };
+    linkCourseWindows(*courseWindow, *courseDialog, *courseReturnWindow, outside);
 }
 
-void tst_Dora::cleanup()
+void tst_CourseWindow::cleanup()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{AddBackDoraForm, AddDoraForm, DoraForm})
-        delete w;
-    AddBackDoraForm = nullptr;
-    AddDoraForm = nullptr;
-    DoraForm = nullptr;
+    destroyCourseWindows();
     m_db.reset();
 }
 
-void tst_Dora::addEmployee(int id, int rank, bool retired)
+void tst_CourseWindow::addEmployee(int id, int rank, bool retired)
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) values (?, ?, ?, ?)"),
                        {id, QStringLiteral("موظف %1").arg(id), rank, retired ? 1 : 0}));
 }
 
-int tst_Dora::addCourse(int emp, const QString &name, const QDate &from, int days, bool approved, bool back)
+int tst_CourseWindow::addCourse(int emp, const QString &name, const QDate &from, int days, bool approved, bool back)
 {
     m_db->exec(QStringLiteral("insert into dora (EmpID, DName, OrderDate, FromDate, Days, ToDate, BackDate, "
                               "IsApproval, AppDate, IsBack) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {emp, name, from.addDays(-10), from, days, from.addDays(days - 1), from.addDays(days),
                 approved ? 1 : 0, approved ? QVariant(from.addDays(-5)) : QVariant(), back ? 1 : 0});
-    // Seen by the course table as if it had been there at start-up.
-    course().close();
-    course().open();
+    // Seen by a list already on show.
+    if (course().isOpen())
+        course().refresh();
     return m_db->scalar(QStringLiteral("select max(DID) from dora")).toInt();
 }
 
-int tst_Dora::addLeave(int emp, const QDate &from, int days, bool approved)
+int tst_CourseWindow::addLeave(int emp, const QDate &from, int days, bool approved)
 {
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval) "
                               "values (?, ?, ?, ?, ?, ?)"),
@@ -135,53 +155,54 @@ int tst_Dora::addLeave(int emp, const QDate &from, int days, bool approved)
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
-void tst_Dora::openWindow(const QString &text)
+void tst_CourseWindow::openWindow(const QString &text)
 {
-    DoraForm->show();
-    QVERIFY(DoraForm->isVisible());
-    DoraForm->Edit1()->setText(text);
+    courseWindow->show();
+    QVERIFY(courseWindow->isVisible());
+    courseWindow->Edit1()->setText(text);
 }
 
-QVariant tst_Dora::column(int did, const QString &name)
+QVariant tst_CourseWindow::column(int did, const QString &name)
 {
     return m_db->scalar(QStringLiteral("select %1 from dora where DID=?").arg(name), {did});
 }
 
-int tst_Dora::count(const QString &table)
+int tst_CourseWindow::count(const QString &table)
 {
     return m_db->scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
 }
 
 // ---- new course, the dialog, the search -----------------------------------------------
 
-void tst_Dora::newCourseStoredWithEarlierCourses()
+void tst_CourseWindow::newCourseStoredWithEarlierCourses()
 {
     signIn(false);                                   // nominations are every user's
     const int earlier = addCourse(Emp, QStringLiteral("أمن المنشآت"), QDate(2009, 5, 2), 5, true);
     openWindow(QString::number(Emp));
-    QTest::keyClick(DoraForm, Qt::Key_F8);
-    QVERIFY(AddDoraForm->isVisible());
-    QCOMPARE(AddDoraForm->returnWindow(), DoraForm);
-    QCOMPARE(course().state(), tk::Dataset::State::Insert);
-    QCOMPARE(course().asDate(QStringLiteral("OrderDate")), kToday);
-    QCOMPARE(fields()->HijriLB()->text(), HijriDateText(kToday));
+    QTest::keyClick(courseWindow, Qt::Key_F8);
+    QVERIFY(courseDialog->isVisible());
+    QCOMPARE(courseDialog->returnWindow(), courseWindow);
+    QCOMPARE(entered().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entered().asDate(QStringLiteral("OrderDate")), kToday);
+    QCOMPARE(field<QLabel>("HijriLB")->text(), HijriDateText(kToday));
     // Nothing to choose from before the course is stored; no retired trainee.
-    QVERIFY(offered(fields()->DBLookupComboBox2()).isEmpty());
-    QVERIFY(!offered(fields()->DBLookupComboBox3()).contains(QString::number(Retired)));
+    QVERIFY(offered(field<tk::DbLookupCombo>("EarlierCourse1Combo")).isEmpty());
+    QVERIFY(!offered(field<tk::DbLookupCombo>("TraineeIdCombo")).contains(QString::number(Retired)));
 
-    chooseIn(fields()->DBLookupComboBox3(), QString::number(Emp));
-    QCOMPARE(fields()->DBLookupComboBox1()->currentText(), QStringLiteral("موظف %1").arg(Emp));
-    QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
-    type(fields()->DBEdit7(), QStringLiteral("قيادة"));
-    QTest::keyClick(fields()->DBEdit7(), Qt::Key_Return);
-    QTest::keyClicks(fields()->DBText1(), QStringLiteral("2"));
-    QTest::keyClick(fields()->DBText1(), Qt::Key_Return);
-    QTest::keyClicks(fields()->FromEd(), QStringLiteral("03/03/2010"));
-    QTest::keyClick(fields()->FromEd(), Qt::Key_Return);
-    chooseIn(fields()->DBLookupComboBox4(), QStringLiteral("موظف %1").arg(Off1));
-    AddDoraForm->storeButton()->click();
+    chooseIn(field<tk::DbLookupCombo>("TraineeIdCombo"), QString::number(Emp));
+    QCOMPARE(field<tk::DbLookupCombo>("TraineeNameCombo")->currentText(), QStringLiteral("موظف %1").arg(Emp));
+    QCOMPARE(field<tk::DbLookupCombo>("RankCombo")->currentText(), QStringLiteral("رقيب"));
+    type(field("CourseNameEdit"), QStringLiteral("قيادة"));
+    QTest::keyClick(field("CourseNameEdit"), Qt::Key_Return);
+    QTest::keyClicks(field("DaysEdit"), QStringLiteral("2"));
+    QTest::keyClick(field("DaysEdit"), Qt::Key_Return);
+    QTest::keyClicks(field("FirstDayEdit"), QStringLiteral("03/03/2010"));
+    QTest::keyClick(field("FirstDayEdit"), Qt::Key_Return);
+    chooseIn(field<tk::DbLookupCombo>("ApproverNameCombo"), QStringLiteral("موظف %1").arg(Off1));
+    courseDialog->storeButton()->click();
 
-    QVERIFY(!AddDoraForm->isVisible());
+    QVERIFY(!courseDialog->isVisible());
+    QCOMPARE(entered().state(), tk::Dataset::State::Browse);
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
     const int stored = m_db->scalar(QStringLiteral("select max(DID) from dora")).toInt();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from dora where DID=? and EmpID=? and DName=? and "
@@ -192,35 +213,36 @@ void tst_Dora::newCourseStoredWithEarlierCourses()
     QCOMPARE(column(stored, QStringLiteral("ToDate")).toDate(), QDate(2010, 3, 4));
     QCOMPARE(column(stored, QStringLiteral("BackDate")).toDate(), QDate(2010, 3, 7));
     // The course window lists the trainee's courses, on the new one.
-    QVERIFY(DoraForm->isVisible());
-    QCOMPARE(DoraForm->Edit1()->text(), QString::number(Emp));
+    QVERIFY(courseWindow->isVisible());
+    QCOMPARE(courseWindow->Edit1()->text(), QString::number(Emp));
     QCOMPARE(course().recordCount(), 2);
     QCOMPARE(course().asInt(QStringLiteral("DID")), stored);
-    QCOMPARE(DoraForm->RecordPanel()->DBEdit7()->text(), QStringLiteral("قيادة"));
+    QCOMPARE(shown("CourseNameEdit")->text(), QStringLiteral("قيادة"));
 
     // Editing offers every course of the trainee, this one included.
     signIn(true);
-    DoraForm->EditDoraActionExecute();
-    QCOMPARE(course().state(), tk::Dataset::State::Edit);
-    QCOMPARE(offered(fields()->DBLookupComboBox2()),
+    courseWindow->editCourse();
+    QCOMPARE(entered().state(), tk::Dataset::State::Edit);
+    QCOMPARE(offered(field<tk::DbLookupCombo>("EarlierCourse1Combo")),
              (QStringList{QStringLiteral("أمن المنشآت"), QStringLiteral("قيادة")}));
     // The trainee is nobody's approver of his own course.
-    QVERIFY(!offered(fields()->DBLookupComboBox5()).contains(QString::number(Emp)));
-    chooseIn(fields()->DBLookupComboBox2(), QStringLiteral("أمن المنشآت"));
-    AddDoraForm->store();
+    QVERIFY(!offered(field<tk::DbLookupCombo>("ApproverIdCombo")).contains(QString::number(Emp)));
+    chooseIn(field<tk::DbLookupCombo>("EarlierCourse1Combo"), QStringLiteral("أمن المنشآت"));
+    courseDialog->store();
     QCOMPARE(column(stored, QStringLiteral("DSameID1")).toInt(), earlier);
 
     // A new course given up leaves nothing, and the window then lists no one's.
-    DoraForm->AddDoraActionExecute();
-    AddDoraForm->cancelButton()->click();
-    QVERIFY(!AddDoraForm->isVisible());
-    QCOMPARE(course().state(), tk::Dataset::State::Browse);
+    courseWindow->newCourse();
+    courseDialog->cancelButton()->click();
+    QVERIFY(!courseDialog->isVisible());
+    QCOMPARE(entered().state(), tk::Dataset::State::Browse);
+    QVERIFY(!course().isOpen());
     QCOMPARE(count(QStringLiteral("dora")), 2);
-    QCOMPARE(DoraForm->Edit1()->text(), QString());
+    QCOMPARE(courseWindow->Edit1()->text(), QString());
     QCOMPARE(course().recordCount(), 0);
 }
 
-void tst_Dora::periodFollowsFirstDayAndDays_data()
+void tst_CourseWindow::periodFollowsFirstDayAndDays_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("days");
@@ -233,7 +255,7 @@ void tst_Dora::periodFollowsFirstDayAndDays_data()
     QTest::newRow("typed with blanks") << "10 03 2010" << "10" << "2010/03/19" << "2010/03/21" << "الأحد";
 }
 
-void tst_Dora::periodFollowsFirstDayAndDays()
+void tst_CourseWindow::periodFollowsFirstDayAndDays()
 {
     QFETCH(QString, from);
     QFETCH(QString, days);
@@ -241,20 +263,20 @@ void tst_Dora::periodFollowsFirstDayAndDays()
     QFETCH(QString, back);
     QFETCH(QString, weekday);
     openWindow(QStringLiteral("*"));
-    DoraForm->AddDoraActionExecute();
+    courseWindow->newCourse();
     // First day before the days, then the days: either order fills the period.
-    QTest::keyClicks(fields()->FromEd(), from);
-    QTest::keyClick(fields()->FromEd(), Qt::Key_Return);
-    QVERIFY(fields()->ToED()->text().isEmpty());
-    QTest::keyClicks(fields()->DBText1(), days);
-    QTest::keyClick(fields()->DBText1(), Qt::Key_Return);
-    QCOMPARE(fields()->ToED()->text(), to);
-    QCOMPARE(fields()->DBEdit6()->text(), back);
-    QCOMPARE(fields()->DayLB()->text(), weekday);
-    QVERIFY(!fields()->ToED()->isEnabled());
+    QTest::keyClicks(field("FirstDayEdit"), from);
+    QTest::keyClick(field("FirstDayEdit"), Qt::Key_Return);
+    QVERIFY(field("LastDayEdit")->text().isEmpty());
+    QTest::keyClicks(field("DaysEdit"), days);
+    QTest::keyClick(field("DaysEdit"), Qt::Key_Return);
+    QCOMPARE(field("LastDayEdit")->text(), to);
+    QCOMPARE(field("BackDateEdit")->text(), back);
+    QCOMPARE(field<QLabel>("BackDayLabel")->text(), weekday);
+    QVERIFY(!field("LastDayEdit")->isEnabled());
 }
 
-void tst_Dora::searchBox_data()
+void tst_CourseWindow::searchBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("courses");
@@ -267,7 +289,7 @@ void tst_Dora::searchBox_data()
     QTest::newRow("expression") << "100 or 1=1" << 0 << 0;
 }
 
-void tst_Dora::searchBox()
+void tst_CourseWindow::searchBox()
 {
     QFETCH(QString, text);
     QFETCH(int, courses);
@@ -275,27 +297,29 @@ void tst_Dora::searchBox()
     addCourse(Emp, QStringLiteral("أ"), QDate(2009, 1, 1), 2, false);
     const int newest = addCourse(Emp, QStringLiteral("ب"), QDate(2009, 2, 1), 2, false);
     addCourse(Other, QStringLiteral("ج"), QDate(2009, 3, 1), 2, false);
-    // The first showing lists every course while the box reads "0".
-    DoraForm->show();
-    QCOMPARE(DoraForm->Edit1()->text(), QStringLiteral("0"));
-    QCOMPARE(course().recordCount(), 3);
+    // The first showing reads no course while the box reads "0".
+    courseWindow->show();
+    QCOMPARE(courseWindow->Edit1()->text(), QStringLiteral("0"));
+    QCOMPARE(course().recordCount(), 0);
+    QVERIFY(!course().isOpen());
 
-    DoraForm->Edit1()->setText(text);
+    courseWindow->Edit1()->setText(text);
     QCOMPARE(course().recordCount(), courses);
-    QCOMPARE(DataForm->DoraSQL().recordCount(), listed);
+    QCOMPARE(courseWindow->GridView()->model()->rowCount(), listed);
     if (text == QLatin1String("100"))
         QCOMPARE(course().asInt(QStringLiteral("DID")), newest);
 
     // Typing while a course is entered changes nothing.
-    DoraForm->AddDoraActionExecute();
-    DoraForm->Edit1()->setText(QStringLiteral("*"));
-    QCOMPARE(course().state(), tk::Dataset::State::Insert);
-    QCOMPARE(course().filtered(), text != QLatin1String("*"));
+    courseWindow->newCourse();
+    courseWindow->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(entered().state(), tk::Dataset::State::Insert);
+    QCOMPARE(course().recordCount(), courses);
+    QCOMPARE(courseWindow->GridView()->model()->rowCount(), listed);
 }
 
 // ---- approval ---------------------------------------------------------------------
 
-void tst_Dora::approvalConflicts_data()
+void tst_CourseWindow::approvalConflicts_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<int>("days");
@@ -313,7 +337,7 @@ void tst_Dora::approvalConflicts_data()
     QTest::newRow("course and leave: the course named") << QDate(2010, 3, 11) << 12 << "course";
 }
 
-void tst_Dora::approvalConflicts()
+void tst_CourseWindow::approvalConflicts()
 {
     QFETCH(QDate, from);
     QFETCH(int, days);
@@ -325,10 +349,10 @@ void tst_Dora::approvalConflicts()
     const int tested = addCourse(Emp, QStringLiteral("مرور"), from, days, false);
     openWindow(QString::number(Emp));
     QVERIFY(course().locate(QStringLiteral("DID"), tested));
-    QCOMPARE(DoraForm->AddApproveAction()->text(), QStringLiteral("اعتماد F5"));
+    QCOMPARE(action("ApproveAction")->text(), QStringLiteral("اعتماد F5"));
 
     tk::msg::clearLog();
-    QTest::keyClick(DoraForm, Qt::Key_F5);
+    QTest::keyClick(courseWindow, Qt::Key_F5);
 
     const QString expected = names == QLatin1String("course")
         ? kConflict + QStringLiteral("الدورة %1: إسعافات من: 2010/03/10 إلى: 2010/03/12").arg(approved)
@@ -339,7 +363,7 @@ void tst_Dora::approvalConflicts()
         QVERIFY(tk::msg::log().isEmpty());
         QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
         QCOMPARE(column(tested, QStringLiteral("AppDate")).toDate(), kToday);
-        QCOMPARE(DoraForm->AddApproveAction()->text(), QStringLiteral("إلغاء الاعتماد F5"));
+        QCOMPARE(action("ApproveAction")->text(), QStringLiteral("إلغاء الاعتماد F5"));
     } else {
         QCOMPARE(tk::msg::log().size(), 1);
         QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Info);
@@ -355,34 +379,34 @@ void tst_Dora::approvalConflicts()
     QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
-void tst_Dora::unapprovedNeverBlocksAndWithdrawalClears()
+void tst_CourseWindow::unapprovedNeverBlocksAndWithdrawalClears()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, false);
     addCourse(Emp, QStringLiteral("أ"), QDate(2010, 3, 1), 30, false);
     const int tested = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 3, 5), 3, false);
     openWindow(QString::number(Emp));
     QCOMPARE(course().asInt(QStringLiteral("DID")), tested);
-    QVERIFY(!DoraForm->AddBackAction()->isEnabled());
-    DoraForm->AddApproveActionExecute();
+    QVERIFY(!action("ReturnAction")->isEnabled());
+    courseWindow->toggleApproval();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
-    QVERIFY(DoraForm->AddBackAction()->isEnabled());     // the return opens at once
-    QVERIFY(DoraForm->RecordPanel()->IsApprovalChk()->isChecked());
+    QVERIFY(action("ReturnAction")->isEnabled());     // the return opens at once
+    QVERIFY(shown<tk::DbCheckBox>("IsApprovalChk")->isChecked());
 
     // Withdrawing runs no check, even against an approved overlap that
     // turned up meanwhile, and empties the approval date.
     addLeave(Emp, QDate(2010, 3, 6), 1, true);
     QVERIFY(course().locate(QStringLiteral("DID"), tested));
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(tested, QStringLiteral("AppDate")).isNull());
-    QVERIFY(DoraForm->RecordPanel()->DBEdit4()->text().isEmpty());
-    QCOMPARE(DoraForm->AddApproveAction()->text(), QStringLiteral("اعتماد F5"));
-    QVERIFY(!DoraForm->AddBackAction()->isEnabled());
+    QVERIFY(shown("ApprovalDateEdit")->text().isEmpty());
+    QCOMPARE(action("ApproveAction")->text(), QStringLiteral("اعتماد F5"));
+    QVERIFY(!action("ReturnAction")->isEnabled());
 }
 
-void tst_Dora::approvalChecksWhatItApproves()
+void tst_CourseWindow::approvalChecksWhatItApproves()
 {
     const int leave = addLeave(Emp, QDate(2010, 3, 20), 6, true);
     const int tested = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 3, 1), 2, false);
@@ -390,7 +414,7 @@ void tst_Dora::approvalChecksWhatItApproves()
     // Moved onto the leave but not yet stored: the approval checks the new days.
     QVERIFY(course().setValue(QStringLiteral("FromDate"), QDate(2010, 3, 21)));
     QCOMPARE(course().asDate(QStringLiteral("ToDate")), QDate(2010, 3, 22));
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QCOMPARE(tk::msg::lastText(),
              kConflict + QStringLiteral("الإجازة %1: اعتيادية من: 2010/03/20 إلى: 2010/03/25").arg(leave));
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
@@ -402,13 +426,13 @@ void tst_Dora::approvalChecksWhatItApproves()
     course().refresh();
     QVERIFY(course().locate(QStringLiteral("DID"), undated));
     tk::msg::clearLog();
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
     QCOMPARE(column(undated, QStringLiteral("IsApproval")).toInt(), 0);
 }
 
-void tst_Dora::presenceOnApprovedCourseToday()
+void tst_CourseWindow::presenceOnApprovedCourseToday()
 {
     const int tested = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 3, 1), 5, false);
     addCourse(Other, QStringLiteral("ب"), QDate(2010, 3, 1), 5, false);
@@ -416,11 +440,11 @@ void tst_Dora::presenceOnApprovedCourseToday()
     QVERIFY(m_db->form().UpdatePresence());
     const QString state = QStringLiteral("select EmpCase from employee where ID=?");
     QCOMPARE(m_db->scalar(state, {Emp}).toInt(), 1);
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QVERIFY(m_db->form().UpdatePresence());
     QCOMPARE(m_db->scalar(state, {Emp}).toInt(), 4);
     QCOMPARE(m_db->scalar(state, {Other}).toInt(), 1);      // not approved
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(m_db->form().UpdatePresence());
     QCOMPARE(m_db->scalar(state, {Emp}).toInt(), 1);
@@ -428,71 +452,100 @@ void tst_Dora::presenceOnApprovedCourseToday()
 
 // ---- rights, edit and delete --------------------------------------------------------
 
-void tst_Dora::ordinaryUserCannotApproveEditOrDelete()
+void tst_CourseWindow::ordinaryUserCannotApproveEditOrDelete()
 {
     signIn(false);
     const int id = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 3, 5), 3, false);
     openWindow(QString::number(Emp));
     QCOMPARE(course().asInt(QStringLiteral("DID")), id);
-    QVERIFY(!DoraForm->AddApproveAction()->isEnabled());
-    QVERIFY(!DoraForm->EditDoraAction()->isEnabled());
-    QVERIFY(!DoraForm->DelDora()->isEnabled());
-    QVERIFY(DoraForm->AddDoraAction()->isEnabled());
+    QVERIFY(!action("ApproveAction")->isEnabled());
+    QVERIFY(!action("EditCourseAction")->isEnabled());
+    QVERIFY(!action("DeleteCourseAction")->isEnabled());
+    QVERIFY(action("NewCourseAction")->isEnabled());
 
     // Not even by calling the handlers.
     tk::msg::clearLog();
-    DoraForm->AddApproveActionExecute();
-    DoraForm->EditDoraActionExecute();
-    DoraForm->DelDoraExecute();
+    courseWindow->toggleApproval();
+    courseWindow->editCourse();
+    courseWindow->deleteCourse();
     QVERIFY(tk::msg::log().isEmpty());
-    QVERIFY(!AddDoraForm->isVisible());
+    QVERIFY(!courseDialog->isVisible());
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
     QCOMPARE(count(QStringLiteral("dora")), 1);
     QCOMPARE(column(id, QStringLiteral("IsApproval")).toInt(), 0);
 }
 
-void tst_Dora::adminEditsUnapprovedAndDeletes()
+void tst_CourseWindow::adminEditsUnapprovedAndDeletes()
 {
     const int approved = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 1, 5), 3, true, true);
     const int pending = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 3, 5), 3, false);
     openWindow(QString::number(Emp));
     QVERIFY(course().locate(QStringLiteral("DID"), approved));
     tk::msg::clearLog();
-    QTest::keyClick(DoraForm, Qt::Key_F7);
+    QTest::keyClick(courseWindow, Qt::Key_F7);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الدورة المعتمدة"));
-    QVERIFY(!AddDoraForm->isVisible());
+    QVERIFY(!courseDialog->isVisible());
     QCOMPARE(course().state(), tk::Dataset::State::Browse);
 
     // Editing keeps the stored order date; every store leaves it unapproved.
     QVERIFY(course().locate(QStringLiteral("DID"), pending));
-    DoraForm->EditDoraActionExecute();
-    QVERIFY(AddDoraForm->isVisible());
+    courseWindow->editCourse();
+    QVERIFY(courseDialog->isVisible());
     // Not approved under the dialog.
-    DoraForm->AddApproveActionExecute();
+    courseWindow->toggleApproval();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير اعتماد الدورة أثناء إدخالها أو تعديلها، "
                                                  "قم بتخزينها أو تجاهلها أولاً"));
     QCOMPARE(column(pending, QStringLiteral("IsApproval")).toInt(), 0);
-    QCOMPARE(course().asDate(QStringLiteral("OrderDate")), QDate(2010, 2, 23));
-    type(fields()->DBEdit9(), QStringLiteral("ممتاز"));
-    AddDoraForm->store();
+    QCOMPARE(entered().asDate(QStringLiteral("OrderDate")), QDate(2010, 2, 23));
+    type(field("ResultEdit"), QStringLiteral("ممتاز"));
+    courseDialog->store();
     QCOMPARE(column(pending, QStringLiteral("result")).toString(), QStringLiteral("ممتاز"));
     QCOMPARE(column(pending, QStringLiteral("OrderDate")).toDate(), QDate(2010, 2, 23));
 
     // Approved and returned courses can be deleted, after a question.
     QVERIFY(course().locate(QStringLiteral("DID"), approved));
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    DoraForm->DelDoraExecute();
+    courseWindow->deleteCourse();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد من حذف الدورة المشار إليها?"));
     QCOMPARE(count(QStringLiteral("dora")), 2);
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    DoraForm->DelDoraExecute();
+    courseWindow->deleteCourse();
     QCOMPARE(count(QStringLiteral("dora")), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select DID from dora")).toInt(), pending);
 }
 
 // ---- return to work, commands ---------------------------------------------------------
 
-void tst_Dora::returnCycle()
+// The course dialog edits its own copy: a course the window approves
+// meanwhile keeps its approval and its values, and the dialog stores the
+// course it was opened on.
+void tst_CourseWindow::dialogLeftOpenWhileTheWindowApproves()
+{
+    const int edited = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 1, 5), 3, false);
+    const int approved = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 3, 10), 3, false);
+    openWindow(QString::number(Emp));
+    QVERIFY(course().locate(QStringLiteral("DID"), edited));
+    courseWindow->editCourse();
+    QVERIFY(courseDialog->isVisible());
+
+    // The window moves on and approves another course under the open dialog.
+    QVERIFY(course().locate(QStringLiteral("DID"), approved));
+    tk::msg::clearLog();
+    courseWindow->toggleApproval();
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(column(approved, QStringLiteral("IsApproval")).toInt(), 1);
+
+    field("CourseNameEdit")->clear();
+    type(field("CourseNameEdit"), QStringLiteral("مرور"));
+    courseDialog->store();
+    QVERIFY(!courseDialog->isVisible());
+    QCOMPARE(column(edited, QStringLiteral("DName")).toString(), QStringLiteral("مرور"));
+    QCOMPARE(column(edited, QStringLiteral("IsApproval")).toInt(), 0);
+    QCOMPARE(column(approved, QStringLiteral("DName")).toString(), QStringLiteral("أ"));
+    QCOMPARE(column(approved, QStringLiteral("IsApproval")).toInt(), 1);
+}
+
+void tst_CourseWindow::returnCycle()
 {
     signIn(false);                                   // returns are every user's
     const int did = addCourse(Emp, QStringLiteral("قيادة"), QDate(2010, 2, 20), 5, true);
@@ -500,36 +553,36 @@ void tst_Dora::returnCycle()
                        {Off1, did}));
     course().refresh();
     openWindow(QString::number(Emp));
-    QVERIFY(DoraForm->AddBackAction()->isEnabled());
-    QVERIFY(!DoraForm->PrintBackAction()->isEnabled());   // not back yet
+    QVERIFY(action("ReturnAction")->isEnabled());
+    QVERIFY(!action("ReturnNoticeAction")->isEnabled());   // not back yet
 
-    QTest::keyClick(DoraForm, Qt::Key_F3);
-    QVERIFY(AddBackDoraForm->isVisible());
-    QCOMPARE(AddBackDoraForm->windowTitle(), QStringLiteral("إضافة مباشرة بعد دورة"));
-    QVERIFY(AddBackDoraForm->FieldsPanel()->isEnabled());
-    QVERIFY(course().isEditing());
-    QCOMPARE(course().asDate(QStringLiteral("BackOrderDate")), kToday);
-    QCOMPARE(AddBackDoraForm->DBEdit1()->text(), QStringLiteral("قيادة"));
-    QCOMPARE(AddBackDoraForm->DBEdit2()->text(), QString::number(did));
-    QCOMPARE(AddBackDoraForm->DayLB()->text(), ArabicDayName(QDate(2010, 2, 25)));
+    QTest::keyClick(courseWindow, Qt::Key_F3);
+    QVERIFY(courseReturnWindow->isVisible());
+    QCOMPARE(courseReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة بعد دورة"));
+    QVERIFY(courseReturnWindow->FieldsPanel()->isEnabled());
+    QVERIFY(returned().isEditing());
+    QCOMPARE(returned().asDate(QStringLiteral("BackOrderDate")), kToday);
+    QCOMPARE(child<tk::DbEdit>(courseReturnWindow, "CourseNameEdit")->text(), QStringLiteral("قيادة"));
+    QCOMPARE(child<tk::DbEdit>(courseReturnWindow, "CourseNumberEdit")->text(), QString::number(did));
+    QCOMPARE(courseReturnWindow->DayLB()->text(), ArabicDayName(QDate(2010, 2, 25)));
 
-    course().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
-    AddBackDoraForm->AppActionExecute();             // F5: returned, stored
+    returned().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
+    courseReturnWindow->AppActionExecute();             // F5: returned, stored
     QCOMPARE(column(did, QStringLiteral("IsBack")).toInt(), 1);
     QCOMPARE(column(did, QStringLiteral("BackApprovDate")).toDate(), kToday);
     QCOMPARE(column(did, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
-    QVERIFY(DoraForm->PrintBackAction()->isEnabled());
+    QVERIFY(action("ReturnNoticeAction")->isEnabled());
 
-    AddBackDoraForm->AppActionExecute();             // F5 again: withdrawn
+    courseReturnWindow->AppActionExecute();             // F5 again: withdrawn
     QCOMPARE(column(did, QStringLiteral("IsBack")).toInt(), 0);
     QVERIFY(column(did, QStringLiteral("BackApprovDate")).isNull());
-    QVERIFY(!DoraForm->PrintBackAction()->isEnabled());
+    QVERIFY(!action("ReturnNoticeAction")->isEnabled());
 
-    AddBackDoraForm->AppActionExecute();
+    courseReturnWindow->AppActionExecute();
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    AddBackDoraForm->DelBackBtn()->click();
+    courseReturnWindow->DelBackBtn()->click();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد أنك تريد الحذف"));
-    QVERIFY(!AddBackDoraForm->isVisible());
+    QVERIFY(!courseReturnWindow->isVisible());
     QCOMPARE(column(did, QStringLiteral("IsBack")).toInt(), 0);
     QVERIFY(column(did, QStringLiteral("BackApprovDate")).isNull());
     QVERIFY(column(did, QStringLiteral("BackNote")).toString().isEmpty());
@@ -540,57 +593,55 @@ void tst_Dora::returnCycle()
 
     // An unapproved course has no return.
     const int pending = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 3, 20), 5, false);
-    DoraForm->SearchFor(QString::number(Emp));
+    courseWindow->searchFor(QString::number(Emp));
     QCOMPARE(course().asInt(QStringLiteral("DID")), pending);
-    QVERIFY(!DoraForm->AddBackAction()->isEnabled());
-    DoraForm->AddBackActionExecute();
-    QVERIFY(!AddBackDoraForm->isVisible());
+    QVERIFY(!action("ReturnAction")->isEnabled());
+    courseWindow->openReturn();
+    QVERIFY(!courseReturnWindow->isVisible());
     QVERIFY(!course().isEditing());
 }
 
-void tst_Dora::commandsFollowTheCourse()
+void tst_CourseWindow::commandsFollowTheCourse()
 {
     signIn(false);
     const int over = addCourse(Emp, QStringLiteral("أ"), QDate(2010, 2, 20), 5, true);     // to 24 Feb
     const int today = addCourse(Emp, QStringLiteral("ب"), QDate(2010, 2, 27), 4, true);    // to 2 March
     const int retired = addCourse(Retired, QStringLiteral("ج"), QDate(2010, 1, 3), 2, true, true);
-    QList<int> absences;
-    DoraForm->setNewNotIn([&absences](int employee) { absences << employee; });
     openWindow(QStringLiteral("*"));
 
     QVERIFY(course().locate(QStringLiteral("DID"), over));
-    QVERIFY(DoraForm->NotBackAction()->isEnabled());       // over yesterday, not back
-    QVERIFY(DoraForm->NotInBtn()->isVisibleTo(DoraForm));
-    DoraForm->NotInBtn()->click();
-    QCOMPARE(absences, QList<int>{Emp});
+    QVERIFY(action("NotBackAction")->isEnabled());       // over yesterday, not back
+    QVERIFY(child<QPushButton>(courseWindow, "AbsenceButton")->isVisibleTo(courseWindow));
+    child<QPushButton>(courseWindow, "AbsenceButton")->click();
+    QCOMPARE(m_absences, QList<int>{Emp});
 
     QVERIFY(course().locate(QStringLiteral("DID"), today));
-    QVERIFY(!DoraForm->NotBackAction()->isEnabled());      // its last day is today
+    QVERIFY(!action("NotBackAction")->isEnabled());      // its last day is today
 
     QVERIFY(course().locate(QStringLiteral("DID"), retired));
-    QVERIFY(!DoraForm->NotInBtn()->isVisibleTo(DoraForm));
-    QVERIFY(!DoraForm->NotBackAction()->isEnabled());      // back at work
-    QVERIFY(DoraForm->PrintBackAction()->isEnabled());
+    QVERIFY(!child<QPushButton>(courseWindow, "AbsenceButton")->isVisibleTo(courseWindow));
+    QVERIFY(!action("NotBackAction")->isEnabled());      // back at work
+    QVERIFY(action("ReturnNoticeAction")->isEnabled());
 
     // The view toggle swaps the record and the grid.
-    QVERIFY(DoraForm->recordViewShown());
-    DoraForm->ViewBtnClick();
-    QVERIFY(!DoraForm->recordViewShown());
-    QVERIFY(DoraForm->DoraGrid()->isVisible());
-    QCOMPARE(DoraForm->DoraGrid()->model()->rowCount(), 3);
-    DoraForm->ViewBtnClick();
-    QVERIFY(DoraForm->recordViewShown());
+    QVERIFY(courseWindow->recordViewShown());
+    courseWindow->ViewBtnClick();
+    QVERIFY(!courseWindow->recordViewShown());
+    QVERIFY(courseWindow->GridView()->isVisible());
+    QCOMPARE(courseWindow->GridView()->model()->rowCount(), 3);
+    courseWindow->ViewBtnClick();
+    QVERIFY(courseWindow->recordViewShown());
 
     // Closing closes the lists; the search and the filter stay.
-    DoraForm->closeButton()->click();
-    QVERIFY(!DoraForm->isVisible());
+    courseWindow->closeButton()->click();
+    QVERIFY(!courseWindow->isVisible());
     QVERIFY(!m_db->form().EmpFullTB().isOpen());
     QVERIFY(!m_db->form().OfficersTB().isOpen());
-    QCOMPARE(DoraForm->Edit1()->text(), QStringLiteral("*"));
+    QCOMPARE(courseWindow->Edit1()->text(), QStringLiteral("*"));
 }
 
 // Pictures of the three windows for looking at them (STAFFREC_GRAB_DIR).
-void tst_Dora::grabWindows()
+void tst_CourseWindow::grabWindows()
 {
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
@@ -604,25 +655,25 @@ void tst_Dora::grabWindows()
     course().refresh();
     openWindow(QString::number(Emp));
     QVERIFY(course().locate(QStringLiteral("DID"), did));
-    DoraForm->resize(1200, 760);
+    courseWindow->resize(1200, 760);
     QTest::qWait(50);
-    QVERIFY(DoraForm->grab().save(QDir(dir).filePath(QStringLiteral("dora.png"))));
-    DoraForm->ViewBtnClick();
+    QVERIFY(courseWindow->grab().save(QDir(dir).filePath(QStringLiteral("dora.png"))));
+    courseWindow->ViewBtnClick();
     QTest::qWait(50);
-    QVERIFY(DoraForm->grab().save(QDir(dir).filePath(QStringLiteral("dora-grid.png"))));
-    DoraForm->ViewBtnClick();
-    DoraForm->AddDoraActionExecute();
-    chooseIn(fields()->DBLookupComboBox3(), QString::number(Emp));
-    AddDoraForm->resize(1100, 760);
+    QVERIFY(courseWindow->grab().save(QDir(dir).filePath(QStringLiteral("dora-grid.png"))));
+    courseWindow->ViewBtnClick();
+    courseWindow->newCourse();
+    chooseIn(field<tk::DbLookupCombo>("TraineeIdCombo"), QString::number(Emp));
+    courseDialog->resize(1100, 760);
     QTest::qWait(50);
-    QVERIFY(AddDoraForm->grab().save(QDir(dir).filePath(QStringLiteral("adddora.png"))));
-    AddDoraForm->cancel();
+    QVERIFY(courseDialog->grab().save(QDir(dir).filePath(QStringLiteral("adddora.png"))));
+    courseDialog->cancel();
     QVERIFY(course().locate(QStringLiteral("DID"), did));
-    DoraForm->AddBackActionExecute();
-    AddBackDoraForm->resize(1100, 620);
+    courseWindow->openReturn();
+    courseReturnWindow->resize(1100, 620);
     QTest::qWait(50);
-    QVERIFY(AddBackDoraForm->grab().save(QDir(dir).filePath(QStringLiteral("addbackdora.png"))));
+    QVERIFY(courseReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("addbackdora.png"))));
 }
 
-QTEST_MAIN(tst_Dora)
-#include "tst_dora.moc"
+QTEST_MAIN(tst_CourseWindow)
+#include "tst_coursewindow.moc"
