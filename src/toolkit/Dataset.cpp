@@ -19,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace tk {
 
@@ -292,11 +293,11 @@ struct Dataset::Private {
     Row original;                     // the row before edit
     QVector<bool> assigned;           // columns set since edit/insert began
     bool modified = false;            // set by code or user after the row's defaults
-    std::optional<QString> postRefusal; // set by a before-post hook
     int curBeforeInsert = -1;
 
     QString lastError;
-    QString refusal;                  // set by a hook through refuse()
+    // Set by a before-post or before-delete hook through refuse().
+    std::optional<std::pair<QString, Refusal>> refusal;
     QString engineError;
     failure::Kind lastKind = failure::Kind::None;
 
@@ -1496,8 +1497,6 @@ QStringList Dataset::changedFields() const
     return names;
 }
 
-void Dataset::refusePost(const QString &error) { d->postRefusal = error; }
-
 void Dataset::setReadOnly(bool readOnly)
 {
     if (d->readOnly == readOnly)
@@ -1660,23 +1659,20 @@ bool Dataset::post()
     }
     if (!isEditing())
         return true;
-    d->postRefusal.reset();
-    d->refusal.clear();
+    d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
-        if (!d->refusal.isEmpty()) {
-            d->setError(d->refusal);
+        const auto refusal = std::exchange(d->refusal, std::nullopt);
+        if (refusal && refusal->second == Refusal::Quietly) {
+            d->setError(refusal->first);
             return false;
         }
         if (!isEditing()) {
             d->fail(failure::Kind::NotSaved, QStringLiteral("a rule of %1 cancelled the change").arg(objectName()));
             return false;
         }
-        if (d->postRefusal) {
-            const QString why = *d->postRefusal;
-            d->postRefusal.reset();
-            return d->failPost(why);
-        }
+        if (refusal)
+            return d->failPost(refusal->first);
     }
     if (!isTable()) {
         d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
@@ -1772,11 +1768,11 @@ bool Dataset::remove()
             return false;
         }
     }
-    d->refusal.clear();
+    d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
         h(*this);
-        if (!d->refusal.isEmpty()) {
-            d->setError(d->refusal);
+        if (const auto refusal = std::exchange(d->refusal, std::nullopt)) {
+            d->setError(refusal->first);
             return false;
         }
     }
@@ -1817,9 +1813,11 @@ void Dataset::setStoredValue(const QString &field, const QVariant &value)
     d->original[i] = v ? *v : QVariant();
 }
 
-void Dataset::refuse(const QString &reason)
+void Dataset::refuse(const QString &reason, Refusal how)
 {
-    d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;
+    // A quiet refusal always says something; one for the post-error hooks
+    // passes on what it was given.
+    d->refusal.emplace(reason.isEmpty() && how == Refusal::Quietly ? QStringLiteral("refused") : reason, how);
 }
 
 void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }

@@ -210,9 +210,6 @@ public:
     // The fields a post of the pending row would write: in edit, those set
     // to another value; in insert, every field set. Empty in browse state.
     QStringList changedFields() const;
-    // Called by a before-post hook: the post does not happen and fails with
-    // `error` (the post-error hooks run); the row stays pending.
-    void refusePost(const QString &error);
 
     // A switch on the whole dataset: while on, edit, insert, append, remove
     // and setValue are refused (lastError says why) and bound controls show
@@ -240,10 +237,16 @@ public:
     // it): the post finds the row by that value and does not write it again,
     // and a cancel goes back to it.
     void setStoredValue(const QString &field, const QVariant &value);
+    // How a refused post ends: Quietly, or AsPostError, where the post-error
+    // hooks hear `reason` as they would a failed write (and may cancel the
+    // row). A refused delete always ends quietly.
+    enum class Refusal { Quietly, AsPostError };
     // Called by a before-post or before-delete hook: the post or delete does
-    // not happen, returns false with `reason` as lastError (no post-error
-    // hook runs), and the row stays as it was (still pending for a post).
-    void refuse(const QString &reason);
+    // not happen and returns false with `reason` as lastError; the row stays
+    // as it was (still pending for a post, unless a post-error hook cancels it).
+    void refuse(const QString &reason, Refusal how = Refusal::Quietly);
+    // Called by a before-post hook: refuse(error, Refusal::AsPostError).
+    void refusePost(const QString &error) { refuse(error, Refusal::AsPostError); }
     // Checks that every post and delete must pass (rights, for instance);
     // they run after the before-post hooks and before the before-delete
     // hooks, so a refused delete starts nothing.
