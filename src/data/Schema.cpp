@@ -113,9 +113,9 @@ QVector<Table> buildTables()
                integer("BackApprovalEmpID"), text("BackNote", 100), date("BackApprovDate"),
                smallint("MPosID"), smallint("MPosIDBack")},
               {},
-              // Periods are searched from either end (a day they share, a
-              // leave that ended before a day).
-              {index("vacation", {"EmployeeID"}), index("vacation", {"VFrom", "VTo"}), index("vacation", {"VTo"}),
+              // No index on VTo alone: "ended before a day" matches most
+              // leave, which SQLite would then read through it, row by row.
+              {index("vacation", {"EmployeeID"}), index("vacation", {"VFrom", "VTo"}),
                index("vacation", {"ApprovalEmpID"})},
               {}});
     t.append({"badel",
@@ -132,7 +132,8 @@ QVector<Table> buildTables()
                integer("BackApprovalEmpID"), date("BackApprovDate"), text("BackNote", 100),
                smallint("MPosIDBack"), smallint("Days")},
               {},
-              {index("notin", {"EmpID"}), index("notin", {"FromDate", "ToDate"}), index("notin", {"ToDate"})},
+              // Absences and courses still running on a day, by their last day.
+              {index("notin", {"EmpID"}), index("notin", {"ToDate"})},
               {}});
     t.append({"dora",
               {identity("DID", Type::Int), integer("EmpID"), date("OrderDate"), text("DName", 50),

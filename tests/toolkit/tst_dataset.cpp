@@ -1159,7 +1159,10 @@ void tst_Dataset::pagesOfATable()
     QCOMPARE(appended.last(), (QVariantList{3, 5}));
     QCOMPARE(reset.count(), 0);
     QCOMPARE(people.recNo(), 1);                 // the current row stays
+    // Every later page runs the one statement prepared for the second.
+    const int kept = tk::keptStatements(m_conn);
     QVERIFY(people.fetchMore());
+    QCOMPARE(tk::keptStatements(m_conn), kept);
     QCOMPARE(people.recordCount(), 7);
     QVERIFY(!people.canFetchMore());             // the last page came short
     QVERIFY(!people.fetchMore());
