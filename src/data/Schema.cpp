@@ -99,7 +99,10 @@ QVector<Table> buildTables()
                text("Lang1Name", 20), smallint("Lang1Level"), text("Lang2Name", 20),
                smallint("Lang2Level"), smallint("EmpCase"), date("CerDate")},
               {"ID"},
-              {index("employee", {"RangeID"})},
+              // The lists of serving employees by state, group, office and
+              // branch, and the presence statements' retired employees.
+              {index("employee", {"RangeID"}), index("employee", {"EmpCase"}), index("employee", {"Retire"}),
+               index("employee", {"GID"}), index("employee", {"OfficeID"}), index("employee", {"BranchID"})},
               {}});
 
     t.append({"vacation",
@@ -110,6 +113,8 @@ QVector<Table> buildTables()
                integer("BackApprovalEmpID"), text("BackNote", 100), date("BackApprovDate"),
                smallint("MPosID"), smallint("MPosIDBack")},
               {},
+              // No index on VTo alone: "ended before a day" matches most
+              // leave, which SQLite would then read through it, row by row.
               {index("vacation", {"EmployeeID"}), index("vacation", {"VFrom", "VTo"}),
                index("vacation", {"ApprovalEmpID"})},
               {}});
@@ -127,7 +132,8 @@ QVector<Table> buildTables()
                integer("BackApprovalEmpID"), date("BackApprovDate"), text("BackNote", 100),
                smallint("MPosIDBack"), smallint("Days")},
               {},
-              {index("notin", {"EmpID"})},
+              // Absences and courses still running on a day, by their last day.
+              {index("notin", {"EmpID"}), index("notin", {"ToDate"})},
               {}});
     t.append({"dora",
               {identity("DID", Type::Int), integer("EmpID"), date("OrderDate"), text("DName", 50),
@@ -138,7 +144,7 @@ QVector<Table> buildTables()
                date("BackOrderDate"), integer("BackApprovalEmpID"), text("BackNote", 100),
                date("BackApprovDate"), text("Why0", 100), text("result", 25)},
               {},
-              {index("dora", {"EmpID"}), index("dora", {"FromDate", "ToDate"})},
+              {index("dora", {"EmpID"}), index("dora", {"FromDate", "ToDate"}), index("dora", {"ToDate"})},
               {}});
     t.append({"balance",
               {identity("BID", Type::Int), integer("EmpID"), smallint("VacKindID"),
@@ -323,12 +329,17 @@ QString createTableSql(const Table &t, Engine engine, bool temporary)
     return head + t.name + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+QString createIndexSql(const Table &t, const Index &ix)
+{
+    return QStringLiteral("create index if not exists %1 on %2 (%3)")
+        .arg(ix.name, t.name, ix.columns.join(',').toLower());
+}
+
 QStringList createIndexSql(const Table &t)
 {
     QStringList out;
     for (const Index &ix : t.indexes)
-        out << QStringLiteral("create index %1 on %2 (%3)")
-                   .arg(ix.name, t.name, ix.columns.join(',').toLower());
+        out << createIndexSql(t, ix);
     return out;
 }
 
@@ -368,6 +379,19 @@ QStringList existingTables(const QSqlDatabase &db)
     return names;
 }
 
+QStringList existingIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    const QString sql = engineOf(db) == Engine::Postgres
+        ? QStringLiteral("select indexname from pg_indexes where schemaname = current_schema()")
+        : QStringLiteral("select name from sqlite_master where type = 'index'");
+    QStringList names;
+    if (q.exec(sql))
+        while (q.next())
+            names << q.value(0).toString().toLower();
+    return names;
+}
+
 int catalogVersion(const QSqlDatabase &db)
 {
     if (!existingTables(db).contains(QLatin1String("schema_version")))
@@ -382,9 +406,12 @@ bool ensureCatalog(const QSqlDatabase &constDb, QString *error)
 {
     QSqlDatabase db = constDb;
     const QStringList present = existingTables(db);
-    for (const Table &t : tables())
-        if (present.contains(t.name))
+    for (const Table &t : tables()) {
+        if (present.contains(t.name)) {
+            addMissingIndexes(db);
             return true;
+        }
+    }
 
     const Engine engine = engineOf(db);
     // Both engines take DDL inside a transaction: a half-made catalog never stays.
@@ -584,6 +611,21 @@ void tryStatement(QSqlDatabase &db, const QString &sql)
         q.exec(QStringLiteral("rollback to savepoint optional_step"));
 }
 
+// The catalog's indexes that the tables lack, each made in its own step
+// inside the caller's transaction.
+void addMissingIndexesIn(QSqlDatabase &db)
+{
+    const QStringList present = existingTables(db);
+    const QStringList indexes = existingIndexes(db);
+    for (const Table &t : tables()) {
+        if (!present.contains(t.name))
+            continue;
+        for (const Index &ix : t.indexes)
+            if (!indexes.contains(ix.name.toLower()))
+                tryStatement(db, createIndexSql(t, ix));
+    }
+}
+
 // Where the column is still missing, adds it with this catalog's type.
 bool addMissing(QSqlDatabase &db, const QString &tableName, const QString &column, QString *error,
                 const QString &extra = QString())
@@ -605,6 +647,23 @@ bool addMissing(QSqlDatabase &db, const QString &tableName, const QString &colum
 }
 
 } // namespace
+
+void addMissingIndexes(const QSqlDatabase &constDb)
+{
+    QSqlDatabase db = constDb;
+    // Asked first, so that a catalog that has them all changes nothing and
+    // takes no lock.
+    const QStringList indexes = existingIndexes(db);
+    bool missing = false;
+    for (const Table &t : tables())
+        for (const Index &ix : t.indexes)
+            missing = missing || !indexes.contains(ix.name.toLower());
+    if (!missing)
+        return;
+    const bool inTransaction = db.transaction();
+    addMissingIndexesIn(db);
+    endTransaction(db, inTransaction, true);
+}
 
 bool convertToDateColumn(const QSqlDatabase &constDb, const QString &tableName,
                          const QString &column, QString *error)
@@ -656,6 +715,8 @@ bool upgradeInTransaction(const QSqlDatabase &constDb, int firstSection, QString
         QSqlQuery q(db);
         ok = run(q, createTableSql(*table(QStringLiteral("iddora")), engine), error);
     }
+    if (ok)
+        addMissingIndexesIn(db);
     return ok && recordVersionIn(db, error);
 }
 

@@ -73,6 +73,8 @@ QStringList dateFieldNames();
 QString columnType(const Column &column, Engine engine);
 QString columnDefinition(const Column &column, Engine engine);
 QString createTableSql(const Table &table, Engine engine, bool temporary = false);
+// "create index if not exists", so that running it again changes nothing.
+QString createIndexSql(const Table &table, const Index &index);
 QStringList createIndexSql(const Table &table);
 // Translates a column type written for the original server ("tinyint",
 // "smalldatetime", "bit", "char(50)", "image") into this catalog's type.
@@ -81,9 +83,18 @@ QString engineType(const QString &serverType, Engine engine);
 // ---- catalog ------------------------------------------------------------
 // Lower-case names of the catalog's own tables (no temporary ones).
 QStringList existingTables(const QSqlDatabase &db);
+// Lower-case names of the catalog's indexes (those the engine makes for
+// keys included).
+QStringList existingIndexes(const QSqlDatabase &db);
 // Creates every table, index and the version row when the catalog holds none
-// of the program's tables; otherwise leaves it as it is. Idempotent.
+// of the program's tables; otherwise adds the indexes it lacks
+// (addMissingIndexes) and leaves the rest as it is. Idempotent.
 bool ensureCatalog(const QSqlDatabase &db, QString *error = nullptr);
+// Makes the catalog's indexes that are missing on its existing tables (a
+// catalog made before they were added). They only speed reads up, so one
+// the engine refuses (no right to make it, a column an older catalog lacks)
+// is left out and the rest are made; the upgrade makes them as well.
+void addMissingIndexes(const QSqlDatabase &db);
 // The recorded version; 0 when the catalog has none (older catalogs).
 int catalogVersion(const QSqlDatabase &db);
 // The per-connection work table: a temporary `sumvac` that shadows the

@@ -19,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace tk {
 
@@ -292,11 +293,11 @@ struct Dataset::Private {
     Row original;                     // the row before edit
     QVector<bool> assigned;           // columns set since edit/insert began
     bool modified = false;            // set by code or user after the row's defaults
-    std::optional<QString> postRefusal; // set by a before-post hook
     int curBeforeInsert = -1;
 
     QString lastError;
-    QString refusal;                  // set by a hook through refuse()
+    // Set by a before-post or before-delete hook through refuse().
+    std::optional<std::pair<QString, Refusal>> refusal;
     QString engineError;
     failure::Kind lastKind = failure::Kind::None;
 
@@ -319,6 +320,15 @@ struct Dataset::Private {
     QVector<QMetaObject::Connection> masterConnections;
 
     int disabled = 0;
+
+    // Pages (pageSize 0: every row at once).
+    int pageSize = 0;
+    int readAtLeast = 0;              // refresh: rows the first page reads at least
+    bool morePages = false;           // the last page read came full
+    int readCount = 0;                // rows the statement gave so far
+    QVector<int> pageKey;             // table pages: the key's columns; empty: by position
+    Row lastKeyRead;                  // the key of the last row a page gave
+    QSet<QString> storedHere;         // keys of rows posted here since open
 
     // ---- helpers ------------------------------------------------------
     QSqlDatabase db() const { return QSqlDatabase::database(connection, false); }
@@ -663,14 +673,46 @@ struct Dataset::Private {
         }
     }
 
-    // Runs the query dataset's statement with its values, prepared once
-    // per connection where the engine can prepare it.
-    bool runStatement(Statement &statement)
+    // The dataset's open connection in `base`; false, and the failure, when
+    // there is none.
+    bool openConnection(QSqlDatabase &base)
     {
-        const bool ok = useNamed ? statement.exec(named) : statement.exec(positional);
-        if (!ok)
-            failSql(statement.lastError(), sql);
-        return ok;
+        clearError();
+        base = db();
+        if (base.isValid() && base.isOpen())
+            return true;
+        fail(failure::Kind::NoConnection, QStringLiteral("no open connection \"%1\"").arg(connection));
+        return false;
+    }
+
+    // The table's rows under its condition and `after` (an SQL condition
+    // taking `afterBinds`), in `order`, at most `limit` (0: all) from
+    // `offset`; `binds` gets the values in their order.
+    QString tableStatement(const QStringList &order, const QString &after, const QVariantList &afterBinds, int limit,
+                           int offset, QVariantList &binds) const
+    {
+        QString text = QStringLiteral("select * from ") + table.toLower();
+        QStringList conditions;
+        binds = whereParams;
+        if (!where.trimmed().isEmpty())
+            conditions << (after.isEmpty() ? where : QLatin1Char('(') + where + QLatin1Char(')'));
+        if (!after.isEmpty()) {
+            conditions << after;
+            binds << afterBinds;
+        }
+        if (!conditions.isEmpty())
+            text += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
+        if (!order.isEmpty())
+            text += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
+        if (limit > 0) {
+            text += QStringLiteral(" limit ?");
+            binds << limit;
+        }
+        if (offset > 0) {
+            text += QStringLiteral(" offset ?");
+            binds << offset;
+        }
+        return text;
     }
 
     bool execBound(Statement &statement, const QString &text, const QVariantList &binds)
@@ -682,7 +724,17 @@ struct Dataset::Private {
         return true;
     }
 
-    bool readFieldsAndRows(QSqlQuery &query);
+    bool readFieldsAndRows(QSqlQuery &query, int limit);
+    bool readRows(QSqlQuery &query, QVector<Row> &out);
+    bool pagedQuery() const;
+    QString pagedQueryText() const;
+    bool runQuery(Statement &statement, const QString &text, int limit, int offset);
+    QString keyText(const Row &row) const;
+    void startPages(const QStringList &order, int limit);
+    bool readPage();
+    bool fetchUntilMore();
+    bool locate(const QStringList &fields, const QVariantList &values, bool readOn);
+    bool reread(bool asManyRows);
     void detectIdentityAndKey();
     bool runInsert(Row &row);
     bool runUpdate(Row &row);
@@ -727,7 +779,8 @@ bool Dataset::setWhere(const QString &condition, const QVariantList &params)
 {
     d->where = condition;
     d->whereParams = params;
-    return !d->isOpen || refresh();
+    // Other rows: a paged dataset starts again from its first page.
+    return !d->isOpen || d->reread(false);
 }
 
 QString Dataset::where() const { return d->where; }
@@ -770,7 +823,22 @@ QString Dataset::defaultDateFormat() { return dateFormatDefault(); }
 
 // ---- open / close ----------------------------------------------------------
 
-bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
+bool Dataset::Private::readRows(QSqlQuery &query, QVector<Row> &out)
+{
+    while (query.next()) {
+        Row r(fields.size());
+        for (int i = 0; i < fields.size(); ++i)
+            r[i] = normalise(i, query.value(i));
+        out.append(r);
+    }
+    if (query.lastError().isValid()) {
+        failSql(query.lastError(), query.lastQuery());
+        return false;
+    }
+    return true;
+}
+
+bool Dataset::Private::readFieldsAndRows(QSqlQuery &query, int limit)
 {
     const QSqlRecord rec = query.record();
     fields.clear();
@@ -801,16 +869,10 @@ bool Dataset::Private::readFieldsAndRows(QSqlQuery &query)
         fields.append(f);
     }
     rows.clear();
-    while (query.next()) {
-        Row r(fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            r[i] = normalise(i, query.value(i));
-        rows.append(r);
-    }
-    if (query.lastError().isValid()) {
-        failSql(query.lastError(), query.lastQuery());
+    if (!readRows(query, rows))
         return false;
-    }
+    readCount = int(rows.size());
+    morePages = limit > 0 && readCount == limit;
     // SQLite declares no types for expressions: take them from the values.
     if (sqlite()) {
         for (int i = 0; i < fields.size(); ++i) {
@@ -880,26 +942,22 @@ bool Dataset::execSql()
 // where rows are not required (execSql); the dataset then stays closed.
 bool Dataset::Private::load(bool requireRows)
 {
-    clearError();
-    QSqlDatabase base = db();
-    if (!base.isValid() || !base.isOpen()) {
-        fail(failure::Kind::NoConnection, QStringLiteral("no open connection \"%1\"").arg(connection));
+    QSqlDatabase base;
+    if (!openConnection(base))
         return false;
-    }
     std::optional<Statement> statement;
+    QStringList order;
+    int limit = pageSize > 0 ? qMax(pageSize, readAtLeast) : 0;
     if (!table.isEmpty()) {
         const QString lower = table.toLower();
         const std::optional<TableInfo> cached = tableInfoCache().find(connection, base, lower);
         described = cached ? *cached : askCatalogue(base, lower);
         // The key is known before reading so that rows come in key order.
-        const QStringList &order = keyFields.isEmpty() ? described.primaryKey : keyFields;
-        QString text = QStringLiteral("select * from ") + lower;
-        if (!where.trimmed().isEmpty())
-            text += QStringLiteral(" where ") + where;
-        if (!order.isEmpty())
-            text += QStringLiteral(" order by ") + order.join(QLatin1Char(',')).toLower();
+        order = keyFields.isEmpty() ? described.primaryKey : keyFields;
+        QVariantList binds;
+        const QString text = tableStatement(order, QString(), {}, limit, 0, binds);
         statement.emplace(base, text);
-        if (!execBound(*statement, text, whereParams))
+        if (!execBound(*statement, text, binds))
             return false;
         // Kept only for a table that exists: one made later is asked afresh.
         if (!cached)
@@ -910,8 +968,11 @@ bool Dataset::Private::load(bool requireRows)
             setError(QStringLiteral("no table or statement to open"));
             return false;
         }
-        statement.emplace(base, sql);
-        if (!runStatement(*statement))
+        if (!pagedQuery())
+            limit = 0;
+        const QString text = limit > 0 ? pagedQueryText() : sql;
+        statement.emplace(base, text);
+        if (!runQuery(*statement, text, limit, 0))
             return false;
         if (!statement->query().isSelect()) {
             if (!requireRows)
@@ -921,11 +982,12 @@ bool Dataset::Private::load(bool requireRows)
         }
     }
     QSqlQuery &query = statement->query();
-    if (!readFieldsAndRows(query)) {
+    if (!readFieldsAndRows(query, limit)) {
         statement->discard();
         return false;
     }
     statement.reset();
+    startPages(order, limit);
     detectIdentityAndKey();
     isOpen = true;
     state = State::Browse;
@@ -936,6 +998,176 @@ bool Dataset::Private::load(bool requireRows)
     emit q->opened();
     notifyReset();
     scrolled();
+    return true;
+}
+
+// ---- pages -------------------------------------------------------------------
+
+// Only a statement that gives rows can be wrapped in a paged one.
+bool Dataset::Private::pagedQuery() const
+{
+    static const QStringList words{QStringLiteral("select"), QStringLiteral("with"), QStringLiteral("values")};
+    return pageSize > 0 && table.isEmpty() && !sql.contains(QLatin1Char(';')) && words.contains(leadingWord(sql));
+}
+
+QString Dataset::Private::pagedQueryText() const
+{
+    // Both engines read the inner statement in its own order.
+    return QStringLiteral("select * from (") + sql + QStringLiteral(") tk_page limit ")
+           + (useNamed ? QStringLiteral(":tk_limit offset :tk_offset") : QStringLiteral("? offset ?"));
+}
+
+// Runs the query dataset's statement (paged when `limit` > 0) with its
+// values, prepared once per connection where the engine can prepare it.
+bool Dataset::Private::runQuery(Statement &statement, const QString &text, int limit, int offset)
+{
+    bool ok;
+    if (useNamed) {
+        QVariantMap values = named;
+        if (limit > 0) {
+            values.insert(QStringLiteral("tk_limit"), limit);
+            values.insert(QStringLiteral("tk_offset"), offset);
+        }
+        ok = statement.exec(values);
+    } else {
+        ok = statement.exec(limit > 0 ? positional + QVariantList{limit, offset} : positional);
+    }
+    if (!ok)
+        failSql(statement.lastError(), text);
+    return ok;
+}
+
+QString Dataset::Private::keyText(const Row &row) const
+{
+    QStringList parts;
+    for (const int c : pageKey) {
+        const QVariant &v = row.at(c);
+        parts << (isNullValue(v) ? QString() : v.typeId() == QMetaType::QDate ? v.toDate().toString(Qt::ISODate)
+                                                                               : v.toString());
+    }
+    return parts.join(QChar(0x1f));
+}
+
+// After the first page: how the next ones are read.
+void Dataset::Private::startPages(const QStringList &order, int limit)
+{
+    pageKey.clear();
+    lastKeyRead.clear();
+    storedHere.clear();
+    if (limit <= 0)
+        return;
+    for (const QString &name : order) {
+        const int c = index.value(name.toLower(), -1);
+        if (c < 0) {
+            pageKey.clear();
+            break;
+        }
+        pageKey << c;
+    }
+    if (!pageKey.isEmpty() && !rows.isEmpty())
+        for (const int c : std::as_const(pageKey))
+            lastKeyRead << rows.constLast().at(c);
+}
+
+// Reads the next page and appends its rows; false when the read failed.
+bool Dataset::Private::readPage()
+{
+    QSqlDatabase base;
+    if (!openConnection(base))
+        return false;
+    std::optional<Statement> statement;
+    if (!table.isEmpty()) {
+        QStringList order;
+        for (const int c : std::as_const(pageKey))
+            order << fields.at(c).name.toLower();
+        // After the last key read: (k1 > a) or (k1 = a and k2 > b) ...
+        QStringList after;
+        QVariantList afterBinds;
+        for (int i = 0; i < pageKey.size(); ++i) {
+            QStringList terms;
+            for (int j = 0; j < i; ++j) {
+                terms << order.at(j) + QStringLiteral(" = ?");
+                afterBinds << bindValue(pageKey.at(j), lastKeyRead.value(j));
+            }
+            terms << order.at(i) + QStringLiteral(" > ?");
+            afterBinds << bindValue(pageKey.at(i), lastKeyRead.value(i));
+            after << QLatin1Char('(') + terms.join(QStringLiteral(" and ")) + QLatin1Char(')');
+        }
+        const QString afterKey =
+            after.isEmpty() ? QString() : QLatin1Char('(') + after.join(QStringLiteral(" or ")) + QLatin1Char(')');
+        QVariantList binds;
+        const QString text =
+            tableStatement(order, afterKey, afterBinds, pageSize, pageKey.isEmpty() ? readCount : 0, binds);
+        statement.emplace(base, text);
+        if (!execBound(*statement, text, binds))
+            return false;
+    } else {
+        const QString text = pagedQueryText();
+        statement.emplace(base, text);
+        if (!runQuery(*statement, text, pageSize, readCount))
+            return false;
+    }
+    QVector<Row> page;
+    if (!readRows(statement->query(), page)) {
+        statement->discard();
+        return false;
+    }
+    statement.reset();
+    readCount += int(page.size());
+    morePages = page.size() == pageSize;
+    if (!pageKey.isEmpty() && !page.isEmpty()) {
+        lastKeyRead.clear();
+        for (const int c : std::as_const(pageKey))
+            lastKeyRead << page.constLast().at(c);
+    }
+
+    const RowTest test = rowTest();
+    QVector<int> shown;
+    for (const Row &row : std::as_const(page)) {
+        // Rows stored here since they were read are on show already.
+        if (!storedHere.isEmpty() && storedHere.contains(keyText(row)))
+            continue;
+        rows.append(row);
+        if (rowMatches(row, test))
+            shown << int(rows.size()) - 1;
+    }
+    if (shown.isEmpty())
+        return true;
+    const int first = int(visible.size());
+    const int last = first + int(shown.size()) - 1;
+    emit q->rowsAboutToBeAppended(first, last);
+    visible += shown;
+    emit q->rowsAppended(first, last);
+    if (cur < 0) {
+        cur = 0;
+        bof = true;
+        eof = false;
+        notifyCurrent();
+        scrolled();
+    }
+    return true;
+}
+
+// Reads pages until one adds a visible row; whether one did.
+bool Dataset::Private::fetchUntilMore()
+{
+    const qsizetype before = visible.size();
+    while (visible.size() == before && q->canFetchMore())
+        if (!readPage())
+            return false;
+    return visible.size() > before;
+}
+
+void Dataset::setPageSize(int rows) { d->pageSize = qMax(0, rows); }
+int Dataset::pageSize() const { return d->pageSize; }
+bool Dataset::canFetchMore() const { return d->isOpen && d->pageSize > 0 && d->morePages; }
+bool Dataset::fetchMore() { return canFetchMore() && d->readPage(); }
+
+bool Dataset::fetchAll()
+{
+    while (canFetchMore())
+        if (!d->readPage())
+            return false;
     return true;
 }
 
@@ -951,6 +1183,9 @@ void Dataset::close()
     d->isOpen = false;
     d->rows.clear();
     d->visible.clear();
+    d->morePages = false;
+    d->readCount = 0;
+    d->storedHere.clear();
     d->cur = -1;
     d->eof = d->bof = true;
     d->fields.clear();
@@ -964,35 +1199,41 @@ void Dataset::close()
 
 bool Dataset::isOpen() const { return d->isOpen; }
 
-bool Dataset::refresh()
-{
-    if (!d->isOpen)
-        return open();
-    if (!d->checkBrowseMode())
-        return false;
-    QStringList key = keyFields();
-    if (key.isEmpty())
-        key = fieldNames();
-    QVariantList keyValues;
-    const bool had = d->hasRow();
-    for (const QString &k : key)
-        keyValues << value(k);
-    const int oldRecNo = d->cur;
+bool Dataset::refresh() { return d->reread(true); }
 
-    const bool wasDisabled = d->disabled > 0;
-    ++d->disabled;
-    close();
-    const bool ok = open();
-    --d->disabled;
+// Reads the rows again and stays on the same key where it is among them; a
+// paged dataset reads as many rows as it had (`asManyRows`) or one page.
+bool Dataset::Private::reread(bool asManyRows)
+{
+    if (!isOpen)
+        return q->open();
+    if (!checkBrowseMode())
+        return false;
+    QStringList key = q->keyFields();
+    if (key.isEmpty())
+        key = q->fieldNames();
+    QVariantList keyValues;
+    const bool had = hasRow();
+    for (const QString &k : key)
+        keyValues << q->value(k);
+    const int oldRecNo = cur;
+
+    const bool wasDisabled = disabled > 0;
+    ++disabled;
+    readAtLeast = asManyRows ? int(rows.size()) : 0;
+    q->close();
+    const bool ok = q->open();
+    readAtLeast = 0;
+    --disabled;
     if (!ok)
         return false;
-    if (!had || !locate(key, keyValues)) {
-        if (!d->visible.isEmpty())
-            d->cur = qBound(0, oldRecNo, int(d->visible.size()) - 1);
+    if (!had || !locate(key, keyValues, false)) {
+        if (!visible.isEmpty())
+            cur = qBound(0, oldRecNo, int(visible.size()) - 1);
     }
-    d->bof = d->eof = d->visible.isEmpty();
+    bof = eof = visible.isEmpty();
     if (!wasDisabled)
-        d->notifyReset();
+        notifyReset();
     return true;
 }
 
@@ -1047,6 +1288,7 @@ void Dataset::last()
 {
     if (!d->isOpen || !d->checkBrowseMode())
         return;
+    fetchAll();
     d->moveCursor(int(d->visible.size()) - 1, d->visible.isEmpty(), true);
 }
 
@@ -1054,6 +1296,8 @@ void Dataset::next()
 {
     if (!d->isOpen || !d->checkBrowseMode())
         return;
+    if (d->cur + 1 >= d->visible.size())
+        d->fetchUntilMore();
     if (d->cur + 1 < d->visible.size())
         d->moveCursor(d->cur + 1, false, false);
     else
@@ -1091,15 +1335,22 @@ bool Dataset::locate(const QString &field, const QVariant &value)
 
 bool Dataset::locate(const QStringList &fields, const QVariantList &values)
 {
-    if (!d->isOpen || fields.size() != values.size())
+    return d->locate(fields, values, true);
+}
+
+// Among the rows read, then, where `readOn`, page by page among those not
+// read yet.
+bool Dataset::Private::locate(const QStringList &fields, const QVariantList &values, bool readOn)
+{
+    if (!isOpen || fields.size() != values.size())
         return false;
     for (const QString &f : fields)
-        if (!hasField(f))
+        if (!q->hasField(f))
             return false;
-    for (int r = 0; r < d->visible.size(); ++r) {
+    for (int r = 0; r < visible.size() || (readOn && fetchUntilMore()); ++r) {
         bool all = true;
         for (int i = 0; i < fields.size() && all; ++i) {
-            const QVariant v = d->fieldValue(d->visible.at(r), fields.at(i));
+            const QVariant v = fieldValue(visible.at(r), fields.at(i));
             if (isNullValue(v) || isNullValue(values.at(i))) {
                 all = isNullValue(v) && isNullValue(values.at(i));
             } else {
@@ -1108,9 +1359,9 @@ bool Dataset::locate(const QStringList &fields, const QVariantList &values)
             }
         }
         if (all) {
-            if (r != d->cur && !d->checkBrowseMode())
+            if (r != cur && !checkBrowseMode())
                 return false;
-            d->moveCursor(r, false, false);
+            moveCursor(r, false, false);
             return true;
         }
     }
@@ -1496,8 +1747,6 @@ QStringList Dataset::changedFields() const
     return names;
 }
 
-void Dataset::refusePost(const QString &error) { d->postRefusal = error; }
-
 void Dataset::setReadOnly(bool readOnly)
 {
     if (d->readOnly == readOnly)
@@ -1660,23 +1909,20 @@ bool Dataset::post()
     }
     if (!isEditing())
         return true;
-    d->postRefusal.reset();
-    d->refusal.clear();
+    d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
-        if (!d->refusal.isEmpty()) {
-            d->setError(d->refusal);
+        const auto refusal = std::exchange(d->refusal, std::nullopt);
+        if (refusal && refusal->second == Refusal::Quietly) {
+            d->setError(refusal->first);
             return false;
         }
         if (!isEditing()) {
             d->fail(failure::Kind::NotSaved, QStringLiteral("a rule of %1 cancelled the change").arg(objectName()));
             return false;
         }
-        if (d->postRefusal) {
-            const QString why = *d->postRefusal;
-            d->postRefusal.reset();
-            return d->failPost(why);
-        }
+        if (refusal)
+            return d->failPost(refusal->first);
     }
     if (!isTable()) {
         d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
@@ -1702,6 +1948,8 @@ bool Dataset::post()
     }
     d->clearError();
     d->rows[d->rowIndex()] = row;
+    if (!d->pageKey.isEmpty())
+        d->storedHere.insert(d->keyText(row));
     d->assigned.fill(false);
     d->modified = false;
     d->setState(State::Browse);
@@ -1772,11 +2020,11 @@ bool Dataset::remove()
             return false;
         }
     }
-    d->refusal.clear();
+    d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
         h(*this);
-        if (!d->refusal.isEmpty()) {
-            d->setError(d->refusal);
+        if (const auto refusal = std::exchange(d->refusal, std::nullopt)) {
+            d->setError(refusal->first);
             return false;
         }
     }
@@ -1791,6 +2039,9 @@ bool Dataset::remove()
         return false;
     }
     d->clearError();
+    // A row gone from the catalog moves the later ones up by one.
+    if (d->pageSize > 0 && d->pageKey.isEmpty() && d->readCount > 0)
+        --d->readCount;
     d->rows.remove(rowIndex);
     d->visible.remove(d->cur);
     for (int &v : d->visible)
@@ -1817,9 +2068,11 @@ void Dataset::setStoredValue(const QString &field, const QVariant &value)
     d->original[i] = v ? *v : QVariant();
 }
 
-void Dataset::refuse(const QString &reason)
+void Dataset::refuse(const QString &reason, Refusal how)
 {
-    d->refusal = reason.isEmpty() ? QStringLiteral("refused") : reason;
+    // A quiet refusal always says something; one for the post-error hooks
+    // passes on what it was given.
+    d->refusal.emplace(reason.isEmpty() && how == Refusal::Quietly ? QStringLiteral("refused") : reason, how);
 }
 
 void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }

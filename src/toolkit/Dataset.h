@@ -80,8 +80,8 @@ public:
     // condition whose "?" take `params` in order (empty: every row). Unlike
     // the filter it goes to the engine, so it is the code's own text; values
     // are always bound. Kept through close/open, dropped with the table; an
-    // open dataset posts a pending change and reads its rows again at once
-    // (false when either fails).
+    // open dataset posts a pending change and reads its rows again at once,
+    // a paged one from its first page (false when either fails).
     bool setWhere(const QString &condition, const QVariantList &params = {});
     QString where() const;
     // A query dataset: read-only rows of a statement. Values in `params` are
@@ -120,7 +120,8 @@ public:
     void close();
     bool isOpen() const;
     bool active() const { return isOpen(); }
-    // Re-reads the rows and stays on the same key where it still exists.
+    // Re-reads the rows and stays on the same key where it still exists (a
+    // paged dataset reads as many rows as it had, and looks among those).
     bool refresh();
     // Re-reads only the current row of a table dataset by its key, after a
     // statement of its own changed it in the catalog; a pending change is
@@ -135,12 +136,39 @@ public:
     // The class of the last failure (None after success).
     failure::Kind failureKind() const;
 
+    // ---- pages (opt-in) -----------------------------------------------
+    // Reads `rows` rows at a time; 0, the default, reads every row on open.
+    // Set it before open (it takes effect at the next open). A table dataset
+    // pages in the order of its key, each page starting after the key of the
+    // last row read (a table without a key pages by position); a query
+    // dataset pages by position over its own statement, whose ORDER BY gives
+    // the order (statements other than select/with/values are not paged).
+    // open() reads the first page and fetchMore() the next. Everything that
+    // counts or numbers rows (recordCount, recNo, value(row, field), moveTo)
+    // sees the rows read so far. next() on the last row read, last() and
+    // locate() read on as far as they need: last() reads every remaining
+    // row, locate() pages until it finds the row. refresh() reads again as
+    // many rows as were read. A row inserted here is not read a second time
+    // by a later page. A grid over a DatasetModel reads pages as it scrolls.
+    void setPageSize(int rows);
+    int pageSize() const;
+    // Open, paged, and the last page read came full.
+    bool canFetchMore() const;
+    // Reads the next page and appends its rows (rowsAboutToBeAppended /
+    // rowsAppended; the current row stays). False when there is no more to
+    // read or the read failed (lastError says why).
+    bool fetchMore();
+    // Reads every remaining page; false when a read failed.
+    bool fetchAll();
+
     // ---- state and navigation -----------------------------------------
     // Moving to another row posts a changed pending row and drops an
     // untouched inserted one; a failed post keeps the row and does not move.
     State state() const;
     bool isEditing() const;              // Edit or Insert
-    int recordCount() const;             // rows visible through filter and master link
+    // Rows visible through filter and master link; of a paged dataset,
+    // among the rows read so far.
+    int recordCount() const;
     bool isEmpty() const;
     int recNo() const;                   // 0-based among visible rows, -1 when none
     bool eof() const;                    // moved past the last row (or empty)
@@ -210,9 +238,6 @@ public:
     // The fields a post of the pending row would write: in edit, those set
     // to another value; in insert, every field set. Empty in browse state.
     QStringList changedFields() const;
-    // Called by a before-post hook: the post does not happen and fails with
-    // `error` (the post-error hooks run); the row stays pending.
-    void refusePost(const QString &error);
 
     // A switch on the whole dataset: while on, edit, insert, append, remove
     // and setValue are refused (lastError says why) and bound controls show
@@ -240,10 +265,16 @@ public:
     // it): the post finds the row by that value and does not write it again,
     // and a cancel goes back to it.
     void setStoredValue(const QString &field, const QVariant &value);
+    // How a refused post ends: Quietly, or AsPostError, where the post-error
+    // hooks hear `reason` as they would a failed write (and may cancel the
+    // row). A refused delete always ends quietly.
+    enum class Refusal { Quietly, AsPostError };
     // Called by a before-post or before-delete hook: the post or delete does
-    // not happen, returns false with `reason` as lastError (no post-error
-    // hook runs), and the row stays as it was (still pending for a post).
-    void refuse(const QString &reason);
+    // not happen and returns false with `reason` as lastError; the row stays
+    // as it was (still pending for a post, unless a post-error hook cancels it).
+    void refuse(const QString &reason, Refusal how = Refusal::Quietly);
+    // Called by a before-post hook: refuse(error, Refusal::AsPostError).
+    void refusePost(const QString &error) { refuse(error, Refusal::AsPostError); }
     // Checks that every post and delete must pass (rights, for instance);
     // they run after the before-post hooks and before the before-delete
     // hooks, so a refused delete starts nothing.
@@ -283,6 +314,10 @@ signals:
     void currentChanged();               // moved to another row, or rows reloaded
     void rowsReset();                    // the set of visible rows changed
     void rowChanged(int visibleRow);     // values of one visible row changed
+    // A page adds visible rows first..last at the end (rowsReset is not
+    // emitted for it): before they are there, and once they are.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
     void fieldChanged(const QString &field);
     void aboutToPost();                  // bound controls write their pending text
     void readOnlyChanged(bool readOnly);

@@ -26,6 +26,9 @@ void DatasetModel::setDataset(Dataset *dataset)
                       << connect(dataset, &Dataset::closed, this, &DatasetModel::reset)
                       << connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset)
                       << connect(dataset, &Dataset::rowChanged, this, &DatasetModel::rowChanged)
+                      << connect(dataset, &Dataset::rowsAboutToBeAppended, this,
+                                 [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); })
+                      << connect(dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); })
                       << connect(dataset, &Dataset::currentChanged, this,
                                  [this] { emit currentRowChanged(currentRow()); });
     }
@@ -218,6 +221,17 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (!setCurrentRow(index.row()))
         return false;
     return m_dataset->setText(m_columns.at(index.column()), value.toString());
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset && m_dataset->canFetchMore();
+}
+
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (canFetchMore(parent))
+        m_dataset->fetchMore();
 }
 
 } // namespace tk

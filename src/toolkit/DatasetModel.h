@@ -1,6 +1,7 @@
 #pragma once
 // A table model over a Dataset for grids: one column per shown field, one row
-// per visible row of the dataset, headings and display text from the fields.
+// per visible row of the dataset (of a paged dataset, per row read so far),
+// headings and display text from the fields.
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -60,6 +61,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // A paged dataset's next page, read when a view scrolls to the last row.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 public slots:
     // Makes model row `row` the dataset's current row.

@@ -1067,6 +1067,7 @@ void DbNavigator::setDataset(Dataset *dataset)
         m_conns[2] = connect(dataset, &Dataset::rowsReset, this, &DbNavigator::updateButtons);
         m_conns[3] = connect(dataset, &Dataset::closed, this, &DbNavigator::updateButtons);
         m_conns[4] = connect(dataset, &Dataset::readOnlyChanged, this, &DbNavigator::updateButtons);
+        m_conns[5] = connect(dataset, &Dataset::rowsAppended, this, &DbNavigator::updateButtons);
     }
     updateButtons();
 }
@@ -1107,7 +1108,8 @@ void DbNavigator::updateButtons()
     const int row = open ? ds->recNo() : -1;
     const int count = open ? ds->recordCount() : 0;
     const bool atFirst = row <= 0;
-    const bool atLast = row < 0 || row >= count - 1;
+    // A paged dataset goes on past the rows read so far.
+    const bool atLast = (row < 0 || row >= count - 1) && !(open && ds->canFetchMore());
     auto set = [this](Button b, bool on) { m_buttons.value(int(b))->setEnabled(on); };
     set(First, open && !atFirst);
     set(Prior, open && !atFirst);

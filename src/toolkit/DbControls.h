@@ -417,7 +417,7 @@ private:
     QHash<int, QToolButton *> m_buttons;
     Buttons m_shown = All;
     QString m_deleteQuestion;
-    QMetaObject::Connection m_conns[5];
+    QMetaObject::Connection m_conns[6];
 };
 
 } // namespace tk

@@ -20,6 +20,7 @@ private slots:
     void sumVacIsPerConnection();
     void engineType_data();
     void engineType();
+    void indexesOfFreshAndOlderCatalogs();
 
 private:
     bool exec(const QString &sql, QSqlDatabase db = {});
@@ -167,6 +168,48 @@ void tst_Schema::engineType()
     QFETCH(QString, server);
     QFETCH(QString, expected);
     QCOMPARE(schema::engineType(server, schema::engineOf(m_db)), expected);
+}
+
+// A fresh catalog has every index; one made before some of them gets them
+// when it is opened, and from the upgrade; running either again changes nothing.
+void tst_Schema::indexesOfFreshAndOlderCatalogs()
+{
+    QStringList wanted;
+    for (const schema::Table &t : schema::tables())
+        for (const schema::Index &ix : t.indexes)
+            wanted << ix.name.toLower();
+    QVERIFY(wanted.contains("ix_vacation_employeeid"));
+    QVERIFY(wanted.contains("ix_employee_empcase"));
+    auto missing = [&] {
+        QStringList out;
+        const QStringList present = schema::existingIndexes(m_db);
+        for (const QString &name : wanted)
+            if (!present.contains(name))
+                out << name;
+        return out;
+    };
+    QCOMPARE(missing(), QStringList());
+    const int fresh = int(schema::existingIndexes(m_db).size());
+    QVERIFY(exec("insert into employee (ID, EName) values (1, 'x')"));
+
+    for (const char *way : {"opened", "upgraded"}) {
+        for (const QString &name : {QStringLiteral("ix_vacation_employeeid"), QStringLiteral("ix_employee_empcase"),
+                                    QStringLiteral("ix_dora_todate")})
+            QVERIFY(exec("drop index " + name));
+        QCOMPARE(missing().size(), 3);
+        QString error;
+        if (way == QByteArray("opened")) {
+            QVERIFY2(schema::ensureCatalog(m_db, &error), qPrintable(error));
+        } else {
+            QVERIFY(exec("drop table schema_version"));
+            QVERIFY2(schema::upgrade(m_db, 0, &error), qPrintable(error));
+        }
+        QCOMPARE(missing(), QStringList());
+        QVERIFY2(schema::ensureCatalog(m_db, &error), qPrintable(error));
+        QCOMPARE(int(schema::existingIndexes(m_db).size()), fresh);
+        QCOMPARE(count("select count(*) from employee"), 1);
+    }
+    QCOMPARE(schema::catalogVersion(m_db), schema::kVersion);
 }
 
 QTEST_GUILESS_MAIN(tst_Schema)

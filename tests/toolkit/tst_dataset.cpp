@@ -52,6 +52,12 @@ private slots:
     void displayText();
     void disableControlsQuietsSignals();
     void today();
+    void pagesOfATable();
+    void pagesReadOnWhereNeeded();
+    void pagesAfterChangesHere();
+    void pagesByTwoColumnsOrByPosition();
+    void pagesOfAQuery_data();
+    void pagesOfAQuery();
 
 private:
     void exec(const QString &sql, const QVariantList &params = {});
@@ -78,6 +84,19 @@ private:
         addPeople();
         use(ds, "person");
         return !QTest::currentTestFailed() && ds.open();
+    }
+    // Seven people, pid 1..7, named P1..P7; the odd ones in group 1.
+    void addSeven()
+    {
+        for (int i = 1; i <= 7; ++i)
+            exec("insert into person (pname, grp) values (?, ?)", {QStringLiteral("P%1").arg(i), i % 2});
+    }
+    static QStringList names(const Dataset &ds)
+    {
+        QStringList found;
+        for (int row = 0; row < ds.recordCount(); ++row)
+            found << ds.value(row, "pname").toString();
+        return found;
     }
     bool postgres() const { return m_engine == QLatin1String("postgres"); }
     QString identityColumn() const
@@ -950,6 +969,8 @@ void tst_Dataset::hooksRefuseWithReason()
         olds << d.oldValue("pname").toString();
         if (d.asString("pname").isEmpty())
             d.refuse(QStringLiteral("الاسم مطلوب"));
+        if (d.asString("pname") == QLatin1String("Zaid"))
+            d.refuse(QStringLiteral("لا يخزن"), Dataset::Refusal::AsPostError);
     });
     people.onBeforeDelete([](Dataset &d) {
         if (d.asString("pname") == QLatin1String("Ali"))
@@ -973,6 +994,16 @@ void tst_Dataset::hooksRefuseWithReason()
     QVERIFY(!people.post());
     QCOMPARE(people.state(), Dataset::State::Insert);
     people.cancel();
+
+    // Refused as a post error: the post-error hooks hear it (this one
+    // drops the row), and the post fails with the same reason.
+    QVERIFY(people.append());
+    QVERIFY(people.setValue("pname", "Zaid"));
+    QVERIFY(!people.post());
+    QCOMPARE(people.lastError(), QStringLiteral("لا يخزن"));
+    QCOMPARE(postErrors, 1);
+    QCOMPARE(people.state(), Dataset::State::Browse);
+    QCOMPARE(people.recordCount(), 3);
 
     QVERIFY(!people.remove());
     QCOMPARE(people.lastError(), QStringLiteral("لا يحذف"));
@@ -1102,6 +1133,192 @@ void tst_Dataset::today()
     QCOMPARE(tk::today(), QDate(2024, 2, 29));
     tk::setToday(QDate());
     QCOMPARE(tk::today(), QDate::currentDate());
+}
+
+// A paged table reads a page on open and the next one, after the key of
+// the last row read, when asked; its condition holds on every page.
+void tst_Dataset::pagesOfATable()
+{
+    addSeven();
+    Dataset people;
+    use(people, "person");
+    QVERIFY(!people.canFetchMore());
+    people.setPageSize(3);
+    QSignalSpy before(&people, &Dataset::rowsAboutToBeAppended);
+    QSignalSpy appended(&people, &Dataset::rowsAppended);
+    QSignalSpy reset(&people, &Dataset::rowsReset);
+    QVERIFY2(people.open(), qPrintable(people.lastError()));
+    QCOMPARE(names(people), (QStringList{"P1", "P2", "P3"}));
+    QVERIFY(people.canFetchMore());
+    people.moveTo(1);
+    reset.clear();
+    QVERIFY(people.fetchMore());
+    QCOMPARE(names(people), (QStringList{"P1", "P2", "P3", "P4", "P5", "P6"}));
+    QCOMPARE(before.count(), 1);
+    QCOMPARE(before.last(), (QVariantList{3, 5}));
+    QCOMPARE(appended.last(), (QVariantList{3, 5}));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(people.recNo(), 1);                 // the current row stays
+    // Every later page runs the one statement prepared for the second.
+    const int kept = tk::keptStatements(m_conn);
+    QVERIFY(people.fetchMore());
+    QCOMPARE(tk::keptStatements(m_conn), kept);
+    QCOMPARE(people.recordCount(), 7);
+    QVERIFY(!people.canFetchMore());             // the last page came short
+    QVERIFY(!people.fetchMore());
+
+    // Another condition starts again from the first page.
+    QVERIFY(people.setWhere("grp=?", {1}));
+    QCOMPARE(names(people), (QStringList{"P1", "P3", "P5"}));
+    QVERIFY(people.fetchMore());
+    QCOMPARE(names(people), (QStringList{"P1", "P3", "P5", "P7"}));
+    QVERIFY(!people.canFetchMore());
+
+    // A page that comes full may be the last: the next read finds nothing.
+    people.close();
+    QVERIFY(people.setWhere("grp=?", {0}));
+    QVERIFY(people.open());
+    QCOMPARE(names(people), (QStringList{"P2", "P4", "P6"}));
+    QVERIFY(people.canFetchMore());
+    QVERIFY(people.fetchMore());
+    QCOMPARE(people.recordCount(), 3);
+    QVERIFY(!people.canFetchMore());
+
+    // Unpaged again: every row on open.
+    people.close();
+    people.setPageSize(0);
+    QVERIFY(people.setWhere(QString()));
+    QVERIFY(people.open());
+    QCOMPARE(people.recordCount(), 7);
+    QVERIFY(!people.canFetchMore());
+}
+
+// Walking the rows, going to the last one and looking one up read on as
+// far as they need, so code that walks a paged dataset sees every row.
+void tst_Dataset::pagesReadOnWhereNeeded()
+{
+    addSeven();
+    Dataset people;
+    use(people, "person");
+    people.setPageSize(3);
+    QVERIFY(people.open());
+    QStringList walked;
+    for (people.first(); !people.eof(); people.next())
+        walked << people.asString("pname");
+    QCOMPARE(walked, (QStringList{"P1", "P2", "P3", "P4", "P5", "P6", "P7"}));
+
+    people.close();
+    QVERIFY(people.open());
+    people.last();
+    QCOMPARE(people.recordCount(), 7);
+    QCOMPARE(people.recNo(), 6);
+    QCOMPARE(people.asString("pname"), QString("P7"));
+    QVERIFY(people.eof());
+
+    people.close();
+    QVERIFY(people.open());
+    QVERIFY(people.locate("pname", "P5"));
+    QCOMPARE(people.recordCount(), 6);
+    QCOMPARE(people.recNo(), 4);
+    QVERIFY(!people.locate("pname", "nobody"));
+    QCOMPARE(people.recordCount(), 7);
+    QCOMPARE(people.asString("pname"), QString("P5"));
+
+    // A refresh reads as many rows as were read and stays on the row.
+    exec("update person set pname='P5*' where pid=5");
+    QVERIFY(people.refresh());
+    QCOMPARE(people.recordCount(), 7);
+    QCOMPARE(people.asString("pname"), QString("P5*"));
+}
+
+// Rows inserted, changed or deleted here while pages remain: every row is
+// shown once, none is skipped.
+void tst_Dataset::pagesAfterChangesHere()
+{
+    addSeven();
+    Dataset people;
+    use(people, "person");
+    people.setPageSize(3);
+    QVERIFY(people.open());
+    QVERIFY(people.append());
+    QVERIFY(people.setValue("pname", "New"));
+    QVERIFY2(people.post(), qPrintable(people.lastError()));   // pid 8, after every page
+    QCOMPARE(people.recordCount(), 4);
+    QCOMPARE(people.asString("pname"), QString("New"));
+    QVERIFY(people.locate("pname", "P2"));
+    QVERIFY(people.remove());
+    QVERIFY(people.locate("pname", "P3"));
+    QVERIFY(people.setValue("grp", 5));
+    QVERIFY(people.post());
+    QVERIFY(people.fetchAll());
+    QCOMPARE(names(people), (QStringList{"P1", "P3", "New", "P4", "P5", "P6", "P7"}));
+    QCOMPARE(people.asString("pname"), QString("P3"));
+    QVERIFY(!people.canFetchMore());
+}
+
+// A key of two columns pages after the pair last read; a table without a
+// key pages by position, and a row deleted here moves no row past a page.
+void tst_Dataset::pagesByTwoColumnsOrByPosition()
+{
+    exec("create table pair (a int not null, b int not null, primary key (a, b))");
+    QStringList expected;
+    for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b) {
+            exec("insert into pair (a, b) values (?, ?)", {a, b});
+            expected << QStringLiteral("%1.%2").arg(a).arg(b);
+        }
+    Dataset pairs;
+    use(pairs, "pair");
+    pairs.setPageSize(4);
+    QVERIFY(pairs.open());
+    QCOMPARE(pairs.recordCount(), 4);
+    QVERIFY2(pairs.fetchAll(), qPrintable(pairs.lastError()));
+    QStringList read;
+    for (int row = 0; row < pairs.recordCount(); ++row)
+        read << pairs.value(row, "a").toString() + '.' + pairs.value(row, "b").toString();
+    QCOMPARE(read, expected);
+
+    for (int a = 1; a <= 5; ++a)
+        exec("insert into nokey (a, b) values (?, 'x')", {a});
+    Dataset rows;
+    use(rows, "nokey");
+    rows.setPageSize(2);
+    QVERIFY(rows.open());
+    QCOMPARE(rows.recordCount(), 2);
+    QVERIFY(rows.remove());
+    QVERIFY2(rows.fetchAll(), qPrintable(rows.lastError()));
+    QCOMPARE(rows.recordCount(), 4);
+    QSet<int> seen;
+    for (int row = 0; row < rows.recordCount(); ++row)
+        seen.insert(rows.value(row, "a").toInt());
+    QCOMPARE(seen.size(), 4);
+}
+
+void tst_Dataset::pagesOfAQuery_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("values by position") << false;
+    QTest::newRow("values by name") << true;
+}
+
+// A query pages over its own statement, in its own order, with its values.
+void tst_Dataset::pagesOfAQuery()
+{
+    QFETCH(bool, named);
+    addSeven();
+    Dataset query;
+    query.setConnectionName(m_conn);
+    if (named)
+        query.setSql("select pid, pname from person where pid > :low order by pid desc", QVariantMap{{"low", 1}});
+    else
+        query.setSql("select pid, pname from person where pid > ? order by pid desc", QVariantList{1});
+    query.setPageSize(4);
+    QVERIFY2(query.open(), qPrintable(query.lastError()));
+    QCOMPARE(names(query), (QStringList{"P7", "P6", "P5", "P4"}));
+    QVERIFY(query.canFetchMore());
+    QVERIFY2(query.fetchMore(), qPrintable(query.lastError()));
+    QCOMPARE(names(query), (QStringList{"P7", "P6", "P5", "P4", "P3", "P2"}));
+    QVERIFY(!query.canFetchMore());
 }
 
 QTEST_MAIN(tst_Dataset)

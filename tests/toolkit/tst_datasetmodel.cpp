@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTest>
 
 using tk::Dataset;
@@ -25,6 +26,8 @@ private slots:
     void currentRowBothWays();
     void editsThroughSetText();
     void lookedUpColumns();
+    void pagesAsAViewScrolls();
+    void aGridReadsPagesAsItScrolls();
 
 private:
     void exec(const QString &sql);
@@ -164,6 +167,60 @@ void tst_DatasetModel::lookedUpColumns()
     QCOMPARE(model.data(model.index(1, 1)).toString(), QString("اثنان"));
     QVERIFY(!(model.flags(model.index(0, 1)) & Qt::ItemIsEditable));
     QVERIFY(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);
+}
+
+// A paged dataset's rows reach the view a page at a time, inserted after
+// the rows shown, never resetting what the view shows.
+void tst_DatasetModel::pagesAsAViewScrolls()
+{
+    for (int i = 3; i <= 5; ++i)
+        exec(QStringLiteral("insert into leave (ename) values ('E%1')").arg(i));
+    // No model tester here: it fetches every page itself.
+    DatasetModel model(m_ds);
+    QVERIFY(m_ds->open());
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    m_ds->close();
+    m_ds->setPageSize(2);
+    QVERIFY(m_ds->open());
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(model.canFetchMore(QModelIndex()));
+    QVERIFY(!model.canFetchMore(model.index(0, 0)));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.fetchMore(QModelIndex());
+    QCOMPARE(model.rowCount(), 4);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.last().at(1).toInt(), 2);
+    QCOMPARE(inserted.last().at(2).toInt(), 3);
+    QCOMPARE(model.data(model.index(3, 0)).toString(), QString("E4"));
+    // Going to the last row brings the rest in the same way.
+    m_ds->last();
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(model.currentRow(), 4);
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QCOMPARE(reset.count(), 0);
+}
+
+// A view asks for pages itself: enough to fill what it shows, more as it
+// scrolls to the end.
+void tst_DatasetModel::aGridReadsPagesAsItScrolls()
+{
+    for (int i = 3; i <= 80; ++i)
+        exec(QStringLiteral("insert into leave (ename) values ('E%1')").arg(i));
+    m_ds->setPageSize(10);
+    QVERIFY(m_ds->open());
+    DatasetModel model(m_ds);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(300, 150);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(model.rowCount() >= 10);
+    const int shown = model.rowCount();
+    QVERIFY(shown < 80);
+    view.scrollToBottom();
+    QTRY_VERIFY(model.rowCount() > shown);
+    QCOMPARE(m_ds->recNo(), 0);
 }
 
 QTEST_MAIN(tst_DatasetModel)

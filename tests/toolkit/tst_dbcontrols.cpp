@@ -510,6 +510,16 @@ void tst_DbControls::navigatorButtonsFollowState()
     emp->close();
     nav.setDataset(emp);
     QVERIFY(!enabled(DbNavigator::Last) && !enabled(DbNavigator::Refresh));
+    // A paged dataset goes on past the rows read so far.
+    emp->setPageSize(2);
+    QVERIFY(emp->open());
+    QVERIFY(nav.click(DbNavigator::Next));
+    QCOMPARE(emp->recordCount(), 2);
+    QVERIFY(enabled(DbNavigator::Next) && enabled(DbNavigator::Last));
+    QVERIFY(nav.click(DbNavigator::Next));
+    QCOMPARE(emp->recNo(), 2);
+    QCOMPARE(emp->recordCount(), 3);
+    QVERIFY(!enabled(DbNavigator::Next) && !enabled(DbNavigator::Last));
 }
 
 void tst_DbControls::gridAndDatasetMoveTogether()
