@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/LookupLinks.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -124,6 +125,7 @@ void createWindows()
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    linkLookups(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20

@@ -154,7 +154,8 @@ void TDoraFields::bindData()
     tk::Dataset *course = &DataForm->DoraTB();
 
     m_OrderDateED->bind(course, QStringLiteral("OrderDate"));
-    m_trainee.bind(course, QStringLiteral("EmpID"), &DataForm->EmpFullTB());
+    m_trainee.bind(course, QStringLiteral("EmpID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
+                                                                    : &DataForm->lookups().allEmployees());
     const QPair<tk::DbEdit *, const char *> edits[] = {
         {m_DBEdit7, "DName"},    {m_DBEdit1, "Place"}, {m_DBText1, "Days"}, {m_FromEd, "FromDate"},
         {m_ToED, "ToDate"},      {m_DBEdit6, "BackDate"}, {m_DBEdit8, "Why0"}, {m_DBEdit2, "Why"},
@@ -167,7 +168,7 @@ void TDoraFields::bindData()
         m_Same[i]->setList(&DataForm->SameDoraSQL(), QStringLiteral("DID"),
                            {QStringLiteral("DName"), QStringLiteral("DID")});
     }
-    m_approver.bind(course, QStringLiteral("AppEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(course, QStringLiteral("AppEmpID"), &DataForm->lookups().servingOfficers(), QStringLiteral("EmpID"));
     m_c6->bind(course, QStringLiteral("MPosID"));
     m_c6->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
 
@@ -227,8 +228,6 @@ void TAddDoraForm::FormShow()
     if (!DataForm)
         return;
     DataForm->SameDoraSQL().open();
-    recordparts::reopenApprovers();
-    recordparts::reopenEmployees(true);
     tk::Dataset &course = DataForm->DoraTB();
     if (!course.isOpen())
         course.open();
@@ -271,10 +270,6 @@ void TAddDoraForm::FormClose()
         : QVariant();
     if (course.isEditing())
         course.cancel();
-    if (!DoraForm || !DoraForm->isVisible()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
     if (DoraForm) {
         if (returnWindow() == DoraForm) {
             DoraForm->close();

@@ -48,14 +48,11 @@ void ExcludeAbsentFromApprovers()
         return;
     const tk::Dataset &absence = DataForm->NotInTb();
     const QVariant employee = absence.isOpen() ? absence.value(QStringLiteral("EmpID")) : QVariant();
-    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"), {employee.isNull() ? QVariant(0) : employee});
 }
 
 void ReloadNotInLists()
 {
     ExcludeAbsentFromApprovers();
-    recordparts::reopenApprovers();
-    recordparts::reopenEmployees(true);
 }
 
 // ==== TNotInFields ==========================================================
@@ -195,13 +192,14 @@ void TNotInFields::bindData()
     m_bound = true;
     tk::Dataset *absence = &DataForm->NotInTb();
     m_OrderDateED->bind(absence, QStringLiteral("NotInOrderDate"));
-    m_employee.bind(absence, QStringLiteral("EmpID"), &DataForm->EmpFullTB());
+    m_employee.bind(absence, QStringLiteral("EmpID"), &DataForm->lookups().servingEmployees());
     m_FromDateEd->bind(absence, QStringLiteral("FromDate"));
     m_ToDateED->bind(absence, QStringLiteral("ToDate"));
     if (m_mode == Record)
         m_DaysED->bind(absence, QStringLiteral("Days"));
     m_IsApprovalChk->bind(absence, QStringLiteral("IsApproval"));
-    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+                    QStringLiteral("EmpID"));
     m_ApprovalDateEd->bind(absence, QStringLiteral("ApprovalDate"));
     m_MPosCombo->bind(absence, QStringLiteral("MPosID"));
     m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
@@ -315,12 +313,6 @@ void TAddNotInForm::NewNotIn(int empId, QWidget *returnTo)
         EmployeeForm->hide();
     if (VacForm)
         VacForm->hide();
-    tk::Dataset &officers = DataForm->OfficersTB();
-    if (!officers.isOpen())
-        officers.open();
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    if (!employees.isOpen())
-        employees.open();
 
     showMaximizedFront();
     const QDate today = tk::today();
@@ -425,12 +417,6 @@ void TAddNotInForm::FormClose()
     absence->setFiltered(false);
     showOpener(notInId);
     setReturnWindow(nullptr);
-    // The course window keeps its lookups as well as the two windows of
-    // absences and leave.
-    if (!visible(VacForm) && !visible(NotInForm) && !visible(m_courseWindow)) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
 }
 
 void TAddNotInForm::showOpener(const QVariant &notInId)

@@ -176,8 +176,6 @@ void TDoraForm::FormShow()
     if (!DataForm)
         return;
     reopen(DataForm->DoraSQL());
-    reopen(DataForm->OfficersTB());
-    recordparts::reopenEmployees(false);
     DBEdit1Change();
 }
 
@@ -185,8 +183,6 @@ void TDoraForm::FormClose()
 {
     if (!DataForm)
         return;
-    DataForm->OfficersTB().close();
-    DataForm->EmpFullTB().close();
 }
 
 void TDoraForm::Edit1Change()
@@ -257,7 +253,6 @@ void TDoraForm::filterApprovers()
 {
     tk::Dataset &course = DataForm->DoraTB();
     const QVariant employee = course.isOpen() ? course.value(QStringLiteral("EmpID")) : QVariant();
-    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"), {employee.isNull() ? QVariant(0) : employee});
     if (course.isEditing() && !employee.isNull() && course.value(QStringLiteral("AppEmpID")) == employee)
         course.clearValue(QStringLiteral("AppEmpID"));
 }

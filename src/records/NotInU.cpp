@@ -212,10 +212,6 @@ void TNotInForm::FormClose()
     tk::Dataset &absence = DataForm->NotInTb();
     if (absence.isEditing())
         absence.cancel();
-    if (!VacForm || !VacForm->isVisible()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
 }
 
 void TNotInForm::Edit1Change()

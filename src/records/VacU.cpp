@@ -199,8 +199,6 @@ void TVacForm::FormShow()
         return;
     reopen(DataForm->VacSQL());
     reopen(DataForm->AppVacSQL());
-    reopen(DataForm->OfficersTB());
-    recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
     if (Edit1()->text().isEmpty())
         Edit1Change();
@@ -385,8 +383,6 @@ void TVacForm::closeWindow()
         tk::Dataset &leave = DataForm->VacTB();
         if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post())
             tk::msg::error(leave.lastError());
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
     }
     close();
 }
