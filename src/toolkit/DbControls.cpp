@@ -718,10 +718,15 @@ void DbLookupCombo::showPopup()
         return;
     load();                              // rows as the list holds them now
     if (m_shared) {
-        // The first page; the drop-down asks for more as it scrolls.
+        // The first page, or as far as the chosen row, so that the list
+        // opens on it; the drop-down asks for more as it scrolls.
         LookupModel *list = m_shared->list();
-        if (list->rowCount() == 0 && list->canFetchMore()) {
-            list->fetchMore();
+        const QVariant key = m_link->value();
+        const bool toKey = !m_shared->isLeftOut(key) && list->rowOfKey(key) < 0 && list->contains(key);
+        if ((list->rowCount() == 0 || toKey) && list->canFetchMore()) {
+            do
+                list->fetchMore();
+            while (toKey && list->rowOfKey(key) < 0 && list->canFetchMore());
             load();
         }
         QComboBox::showPopup();

@@ -504,6 +504,23 @@ void tst_DbControls::sharedListIsReadAsThePopupScrolls()
     QCOMPARE(list->rowCount(), 63);
     QCOMPARE(combo->itemText(62), QString("159"));
     combo->hidePopup();
+
+    // A drop-down opens on the chosen row, read as far as that row.
+    tk::LookupModel *fresh = people(8);
+    auto *chosen = new tk::DbLookupCombo(window);
+    chosen->bind(vac, "EmployeeID");
+    chosen->setList(fresh, "id");
+    QVERIFY(vac->setValue("employeeid", 140));
+    QCOMPARE(fresh->rowCount(), 0);
+    QCOMPARE(chosen->currentText(), QString("140"));
+    static_cast<QComboBox *>(chosen)->showPopup();
+    // Six pages hold row 43 (140); the drop-down, showing it near its
+    // bottom, may ask for one more.
+    QVERIFY(fresh->rowCount() >= 48 && fresh->rowCount() < 63);
+    QCOMPARE(chosen->currentIndex(), 43);
+    QCOMPARE(chosen->view()->currentIndex().row(), 43);
+    chosen->hidePopup();
+    vac->cancel();
 }
 
 void tst_DbControls::sharedListLeavesOutOnlyOneComboKey()
