@@ -539,6 +539,7 @@ void DbLookupCombo::setList(LookupModel *list, const QString &shownField)
     // Not the combo's child: setModel deletes a model the combo parents.
     m_shared = new LookupExclusion(list, m_source);
     setModel(m_shared);
+    view()->installEventFilter(this);
     setModelColumn(qMax(0, list->columnOfField(shownField)));
     // Sized by its minimum contents rather than by rows read so far: the
     // box keeps its width as pages arrive.
@@ -670,13 +671,13 @@ bool DbLookupCombo::moveInList(QKeyEvent *event)
     if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()
         || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
-    searchList(text);
+    chooseKey(searchList(text, m_link->value()));
     return true;
 }
 
 // Keys typed in quick succession make one prefix; the same letter again
 // goes on to the next choice starting with it, as list views do.
-void DbLookupCombo::searchList(const QString &text)
+QVariant DbLookupCombo::searchList(const QString &text, const QVariant &current)
 {
     const bool fresh = !m_typedTime.isValid() || m_typedTime.elapsed() > QApplication::keyboardInputInterval();
     m_typedTime.start();
@@ -684,11 +685,45 @@ void DbLookupCombo::searchList(const QString &text)
     const bool sameKey = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
     const QString prefix = sameKey ? m_typed.left(1) : m_typed;
     LookupModel *list = m_shared->list();
-    const QVariant current = m_link->value();
     const bool stay = !fresh && !sameKey && !current.isNull() && !m_shared->isLeftOut(current)
         && list->textOfKey(current, modelColumn()).startsWith(prefix, Qt::CaseInsensitive);
-    if (!stay)
-        chooseKey(list->findKey(modelColumn(), prefix, current, m_shared->leftOut()));
+    return stay ? QVariant() : list->findKey(modelColumn(), prefix, current, m_shared->leftOut());
+}
+
+void DbLookupCombo::readUpTo(const QVariant &key)
+{
+    LookupModel *list = m_shared->list();
+    if (m_shared->isLeftOut(key) || list->rowOfKey(key) >= 0 || !list->contains(key))
+        return;
+    while (list->rowOfKey(key) < 0 && list->canFetchMore())
+        list->fetchMore();
+}
+
+bool DbLookupCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_shared && watched == view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // The row found becomes the drop-down's current one, read
+            // first if need be; Enter chooses it.
+            const QVariant current = view()->currentIndex().data(Qt::UserRole);
+            const QVariant found = searchList(text, current);
+            if (!found.isNull()) {
+                readUpTo(found);
+                const int read = m_shared->list()->rowOfKey(found);
+                const QModelIndex index =
+                    m_shared->mapFromSource(m_shared->list()->index(read, modelColumn()));
+                if (index.isValid()) {
+                    view()->setCurrentIndex(index);
+                    view()->scrollTo(index);
+                }
+            }
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void DbLookupCombo::keyPressEvent(QKeyEvent *event)
@@ -721,14 +756,10 @@ void DbLookupCombo::showPopup()
         // The first page, or as far as the chosen row, so that the list
         // opens on it; the drop-down asks for more as it scrolls.
         LookupModel *list = m_shared->list();
-        const QVariant key = m_link->value();
-        const bool toKey = !m_shared->isLeftOut(key) && list->rowOfKey(key) < 0 && list->contains(key);
-        if ((list->rowCount() == 0 || toKey) && list->canFetchMore()) {
-            do
-                list->fetchMore();
-            while (toKey && list->rowOfKey(key) < 0 && list->canFetchMore());
-            load();
-        }
+        if (list->rowCount() == 0 && list->canFetchMore())
+            list->fetchMore();
+        readUpTo(m_link->value());
+        load();
         QComboBox::showPopup();
         return;
     }

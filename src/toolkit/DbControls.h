@@ -260,6 +260,8 @@ protected:
     void showPopup() override;
     void wheelEvent(QWheelEvent *event) override;
     void initStyleOption(QStyleOptionComboBox *option) const override;
+    // Typed text in the open drop-down of a shared list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load();
@@ -268,7 +270,10 @@ private:
     // Arrow keys and typed text over a shared list; false when the key is
     // not one of them.
     bool moveInList(QKeyEvent *event);
-    void searchList(const QString &text);
+    // The key typed text leads to from `current` (a null key: stay).
+    QVariant searchList(const QString &text, const QVariant &current);
+    // Reads the shared list as far as `key`'s row, when the list has it.
+    void readUpTo(const QVariant &key);
     LookupSource *m_source;
     LookupExclusion *m_shared = nullptr;
     DataLink *m_leftOutLink = nullptr;

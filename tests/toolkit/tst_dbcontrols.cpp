@@ -519,6 +519,14 @@ void tst_DbControls::sharedListIsReadAsThePopupScrolls()
     QVERIFY(fresh->rowCount() >= 48 && fresh->rowCount() < 63);
     QCOMPARE(chosen->currentIndex(), 43);
     QCOMPARE(chosen->view()->currentIndex().row(), 43);
+    // Typed in the open drop-down, a number found by the engine becomes its
+    // current row, read first; Enter chooses it.
+    type(chosen->view(), "159");
+    QCOMPARE(chosen->view()->currentIndex().data().toString(), QString("159"));
+    QCOMPARE(fresh->rowCount(), 63);
+    QCOMPARE(vac->asInt("employeeid"), 140);
+    QTest::keyClick(chosen->view(), Qt::Key_Return);
+    QCOMPARE(vac->asInt("employeeid"), 159);
     chosen->hidePopup();
     vac->cancel();
 }
