@@ -7,15 +7,6 @@ AbsenceWindow *absenceWindow = nullptr;
 AbsenceDialog *absenceDialog = nullptr;
 AbsenceReturnWindow *absenceReturnWindow = nullptr;
 
-namespace {
-
-bool visible(const QWidget *window)
-{
-    return window && window->isVisible();
-}
-
-} // namespace
-
 void newAbsence(int employee, AbsenceDialog::Back back)
 {
     if (!absenceDialog->newAbsence(employee, std::move(back)))
@@ -43,11 +34,9 @@ void linkAbsence()
     links.beingEdited = [](int notInId) { return absenceDialog->holds(notInId); };
     links.openReturn = [](int notInId) { absenceReturnWindow->openAbsence(notInId); };
     links.printRequest = PrintNotIn;
-    links.listsInUse = [] { return visible(VacForm); };
     absenceWindow->setLinks(std::move(links));
 
     absenceDialog->setStored([](int notInId) { absenceWindow->showStored(notInId); });
-    absenceDialog->setListsInUse([] { return visible(VacForm) || visible(absenceWindow) || visible(courseWindow); });
     absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 

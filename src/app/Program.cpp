@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/AbsenceLinks.h"
+#include "app/LookupLinks.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -111,6 +112,7 @@ void createWindows()
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
     createCourseWindows(*DataForm, DataForm->session());
+    linkLookups(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20

@@ -128,7 +128,8 @@ bool plainCatalogName(const QString &name)
 // ---- construction ------------------------------------------------------
 
 TDataForm::TDataForm(QObject *parent)
-    : QObject(parent), m_connectionName(claimConnectionName())
+    : QObject(parent), m_connectionName(claimConnectionName()),
+      m_lookups(new EmployeeLookups(m_connectionName, this))
 {
     tk::Dataset::setDateFieldNames(schema::dateFieldNames());
 
@@ -455,6 +456,7 @@ bool TDataForm::prepareCatalog(QString *error)
 void TDataForm::openTables()
 {
     m_tablesOpened = true;
+    m_lookups->invalidate();
     for (tk::Dataset *ds : openingOrder(*this))
         OpenTable(*ds);
 }
@@ -793,6 +795,7 @@ bool TDataForm::EmptyAllTables()
         ok = EmptyTable(*order[emptied]);
     if (ok)
         ok = db.commit();
+    m_lookups->invalidate();
     if (ok)
         return true;
     if (inTransaction)

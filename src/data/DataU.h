@@ -2,6 +2,7 @@
 // The data module: the one database connection, every table and query
 // dataset of the program, and the SQL services on them.
 
+#include "data/EmployeeLookups.h"
 #include "data/Session.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
@@ -174,6 +175,8 @@ public:
     tk::Dataset &BodalaSQL() { return *m_BodalaSQL; }
     tk::Dataset &OfficersTB() { return *m_OfficersTB; }
     tk::Dataset &EmpFullTB() { return *m_EmpFullTB; }
+    // The drop-down lists of people, read as they are looked at.
+    EmployeeLookups &lookups() { return *m_lookups; }
     tk::Dataset &FBalancesShowSql() { return *m_FBalancesShowSql; }
     tk::Dataset &EmpQuerySql() { return *m_EmpQuerySql; }
     tk::Dataset &SameDoraSQL() { return *m_SameDoraSQL; }
@@ -190,6 +193,7 @@ private:
         *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
         *m_QuerySql1, *m_QuerySql2, *m_sql1;
     QString m_connectionName;
+    EmployeeLookups *m_lookups;
     int m_unitsOfWork = 0;
     Session m_session;
     // The server settings of the last OpenDB (empty server: embedded).

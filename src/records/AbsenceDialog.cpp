@@ -43,11 +43,6 @@ void AbsenceDialog::setStored(std::function<void(int)> stored)
     m_stored = std::move(stored);
 }
 
-void AbsenceDialog::setListsInUse(std::function<bool()> inUse)
-{
-    m_listsInUse = std::move(inUse);
-}
-
 bool AbsenceDialog::read(const QVariant &notInId)
 {
     m_absence->close();
@@ -83,12 +78,6 @@ bool AbsenceDialog::newAbsence(int empId, Back back)
         return false;
     }
     m_back = std::move(back);
-    tk::Dataset &officers = DataForm->OfficersTB();
-    if (!officers.isOpen())
-        officers.open();
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    if (!employees.isOpen())
-        employees.open();
 
     showMaximizedFront();
     const QDate today = tk::today();
@@ -180,10 +169,6 @@ void AbsenceDialog::FormClose()
     m_back = {};
     if (back)
         back();
-    if (!m_listsInUse || !m_listsInUse()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
 }
 
 void AbsenceDialog::clearLastDay()

@@ -24,9 +24,6 @@ public:
 
     // What was stored, by absence number: the lists that show it read it again.
     void setStored(std::function<void(int notInId)> stored);
-    // Whether another window still shows the employee and officer lists
-    // when the dialog closes (they are closed otherwise).
-    void setListsInUse(std::function<bool()> inUse);
 
     // A new absence of employee `empId`, dated today and still to be stored;
     // closing the dialog runs `back`. An employee who does not exist is
@@ -61,5 +58,4 @@ private:
     AbsenceFields *m_fields = nullptr;
     Back m_back;
     std::function<void(int)> m_stored;
-    std::function<bool()> m_listsInUse;
 };

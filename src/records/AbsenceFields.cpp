@@ -65,14 +65,11 @@ tk::Dataset *newDataset(TDataForm &data, const QString &name, QObject *owner, bo
 void excludeFromApprovers(const tk::Dataset &absence)
 {
     const QVariant employee = absence.isOpen() ? absence.value(QStringLiteral("EmpID")) : QVariant();
-    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"), {employee.isNull() ? QVariant(0) : employee});
 }
 
 void reloadLists(const tk::Dataset &absence)
 {
     excludeFromApprovers(absence);
-    recordparts::reopenApprovers();
-    recordparts::reopenEmployees(true);
 }
 
 } // namespace absences
@@ -210,13 +207,14 @@ void AbsenceFields::bind(tk::Dataset *absence)
         return;
     m_absence = absence;
     m_orderDate->bind(absence, QStringLiteral("NotInOrderDate"));
-    m_employee.bind(absence, QStringLiteral("EmpID"), &DataForm->EmpFullTB());
+    m_employee.bind(absence, QStringLiteral("EmpID"), &DataForm->lookups().servingEmployees());
     m_fromDate->bind(absence, QStringLiteral("FromDate"));
     m_toDate->bind(absence, QStringLiteral("ToDate"));
     if (m_mode == Record)
         m_days->bind(absence, QStringLiteral("Days"));
     m_approved->bind(absence, QStringLiteral("IsApproval"));
-    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+                    QStringLiteral("EmpID"));
     m_approvalDate->bind(absence, QStringLiteral("ApprovalDate"));
     m_title->bind(absence, QStringLiteral("MPosID"));
     m_title->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});

@@ -210,10 +210,6 @@ void AbsenceWindow::FormClose()
     // absence dialog: closing it shows no other window.
     if (m_list->isEditing())
         m_list->cancel();
-    if (!m_links.listsInUse || !m_links.listsInUse()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
 }
 
 void AbsenceWindow::search()

@@ -25,9 +25,6 @@ public:
         std::function<bool(int notInId)> beingEdited;      // the absence dialog holds it
         std::function<void(int notInId)> openReturn;       // "المباشرة"
         std::function<void(int notInId)> printRequest;     // F6
-        // Whether another window still shows the employee and officer
-        // lists when this one closes (they are closed otherwise).
-        std::function<bool()> listsInUse;
     };
 
     explicit AbsenceWindow(TDataForm &data, QWidget *parent = nullptr);

@@ -153,7 +153,8 @@ void TVacFields::bindData()
     m_VacTypeCombo->bind(leave, QStringLiteral("VKindID"));
     m_VacTypeCombo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
-    m_employee.bind(leave, QStringLiteral("EmployeeID"), &DataForm->EmpFullTB());
+    m_employee.bind(leave, QStringLiteral("EmployeeID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
+                                                                         : &DataForm->lookups().allEmployees());
 
     m_e1->bind(leave, QStringLiteral("Days"));
     m_VFromEd->bind(leave, QStringLiteral("VFrom"));
@@ -163,7 +164,8 @@ void TVacFields::bindData()
     m_WhyMemo->bind(leave, QStringLiteral("Why"));
     m_NoteMemo->bind(leave, QStringLiteral("Note"));
 
-    m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+                    QStringLiteral("EmployeeID"));
     m_ApprovDateEd->bind(leave, QStringLiteral("ApprovDate"));
     m_MPosCombo->bind(leave, QStringLiteral("MPosID"));
     m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
@@ -246,8 +248,6 @@ void TAddVacForm::FormShow()
     if (!DataForm)
         return;
     DataForm->VacTypeTB().setFiltered(false);
-    recordparts::reopenApprovers();
-    recordparts::reopenEmployees(true);
 
     tk::Dataset &leave = DataForm->VacTB();
     if (leave.isEditing())
@@ -261,8 +261,6 @@ void TAddVacForm::DBEdit5Change()
         return;
     const tk::Dataset &leave = DataForm->VacTB();
     const QVariant employee = leave.isOpen() ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
-    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"),
-                                     {employee.isNull() ? QVariant(0) : employee});
 }
 
 void TAddVacForm::e1Change(const QString &text)
@@ -314,10 +312,6 @@ void TAddVacForm::FormClose()
     const QVariant vacId = stored.isNull() ? QVariant(0) : stored;
     if (leave.isEditing())
         leave.cancel();
-    if (!VacForm || !VacForm->isVisible()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
     if (VacForm) {
         if (returnWindow() == VacForm) {
             VacForm->close();

@@ -69,8 +69,6 @@ bool CourseDialog::open(bool insert, int courseId, QWidget *back)
 
 void CourseDialog::FormShow()
 {
-    recordparts::reopenApprovers();
-    recordparts::reopenEmployees(true);
     m_fields->traineeIdCombo()->setFocus();
 }
 
@@ -104,10 +102,6 @@ void CourseDialog::FormClose()
     if (course.isEditing())
         course.cancel();
     QWidget *back = returnWindow();
-    if (!back || !back->isVisible()) {
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
     setReturnWindow(nullptr);
     emit closed(back, employee, shownId);
 }

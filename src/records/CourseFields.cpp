@@ -186,7 +186,8 @@ void CourseFields::bind(tk::Dataset *course)
     m_course = course;
 
     m_orderDate->bind(course, QStringLiteral("OrderDate"));
-    m_trainee.bind(course, QStringLiteral("EmpID"), &DataForm->EmpFullTB());
+    m_trainee.bind(course, QStringLiteral("EmpID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
+                                                                    : &DataForm->lookups().allEmployees());
     const QPair<tk::DbEdit *, const char *> edits[] = {
         {m_name, "DName"},       {m_place, "Place"},   {m_days, "Days"},       {m_firstDay, "FromDate"},
         {m_lastDay, "ToDate"},   {m_backDate, "BackDate"}, {m_reason, "Why0"}, {m_comment, "Why"},
@@ -199,7 +200,7 @@ void CourseFields::bind(tk::Dataset *course)
         m_earlier[i]->setList(m_earlierCourses, QStringLiteral("DID"),
                               {QStringLiteral("DName"), QStringLiteral("DID")});
     }
-    m_approver.bind(course, QStringLiteral("AppEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(course, QStringLiteral("AppEmpID"), &DataForm->lookups().servingOfficers(), QStringLiteral("EmpID"));
     m_approverPost->bind(course, QStringLiteral("MPosID"));
     m_approverPost->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
 
@@ -240,7 +241,6 @@ void CourseFields::filterApprovers()
 {
     tk::Dataset &course = *m_course;
     const QVariant employee = course.isOpen() ? course.value(QStringLiteral("EmpID")) : QVariant();
-    DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"), {employee.isNull() ? QVariant(0) : employee});
     if (course.isEditing() && !employee.isNull() && course.value(QStringLiteral("AppEmpID")) == employee)
         course.clearValue(QStringLiteral("AppEmpID"));
 }

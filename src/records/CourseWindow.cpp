@@ -128,15 +128,11 @@ void CourseWindow::showEvent(QShowEvent *event)
     const bool admin = signedInAdministrator();
     m_approveAction->setEnabled(admin);
     m_deleteAction->setEnabled(admin);
-    reopen(DataForm->OfficersTB());
-    recordparts::reopenEmployees(false);
     updateCommands();
 }
 
 void CourseWindow::closeEvent(QCloseEvent *event)
 {
-    DataForm->OfficersTB().close();
-    DataForm->EmpFullTB().close();
     tk::Form::closeEvent(event);
 }
 

@@ -1,6 +1,5 @@
 #include "records/RecordParts.h"
 
-#include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -13,6 +12,12 @@
 #include <QToolButton>
 
 namespace recordparts {
+
+namespace {
+// The people's lists keep their width whatever rows they have read: a rank
+// box holds the longer rank names ("رئيس رقباء").
+constexpr int kRankLength = 10;
+} // namespace
 
 tk::DbLookupCombo *lookup(const QString &name, bool readOnly, QWidget *parent)
 {
@@ -40,15 +45,22 @@ tk::DbEdit *edit(const QString &name, bool readOnly, int chars, QWidget *parent)
     return e;
 }
 
-void PersonLookups::bind(tk::Dataset *record, const QString &field, tk::Dataset *people) const
+void PersonLookups::bind(tk::Dataset *record, const QString &field, tk::LookupModel *people,
+                         const QString &leftOutField) const
 {
-    const QString key = QStringLiteral("ID");
-    tk::bindLookups(record, field, people, key,
-                    {{id, key},
-                     {name, QStringLiteral("EName")},
-                     {rank, QStringLiteral("RangeName")},
-                     {rankKind, QStringLiteral("RKindLocal")},
-                     {civilian, QStringLiteral("Madany")}});
+    const QPair<tk::DbLookupCombo *, QString> lookups[] = {{id, QStringLiteral("ID")},
+                                                           {name, QStringLiteral("EName")},
+                                                           {rank, QStringLiteral("RangeName")},
+                                                           {rankKind, QStringLiteral("RKindLocal")},
+                                                           {civilian, QStringLiteral("Madany")}};
+    for (const auto &[combo, shown] : lookups) {
+        if (!combo)
+            continue;
+        combo->bind(record, field);
+        if (!leftOutField.isEmpty())
+            combo->leaveOutKeyOf(leftOutField);
+        combo->setList(people, shown);
+    }
 }
 
 QHBoxLayout *personRow(PersonLookups *person, const QString &idName, const QString &nameName,
@@ -58,6 +70,7 @@ QHBoxLayout *personRow(PersonLookups *person, const QString &idName, const QStri
     person->name = lookup(nameName, false, parent);
     person->name->setMinimumContentsLength(22);
     person->rank = lookup(QStringLiteral("RankCombo"), true, parent);
+    person->rank->setMinimumContentsLength(kRankLength);
     person->rankKind = lookup(QStringLiteral("RankKindCombo"), true, parent);
     auto *row = new QHBoxLayout;
     row->addWidget(person->id);
@@ -81,6 +94,7 @@ QGroupBox *approverBox(const QString &title, const QString &dateHeading, PersonL
     auto *grid = new QGridLayout(box);
     officer->id = lookup(idName, false, box);
     officer->rank = lookup(QStringLiteral("AppRankCombo"), true, box);
+    officer->rank->setMinimumContentsLength(kRankLength);
     officer->name = lookup(nameName, false, box);
     officer->name->setMinimumContentsLength(22);
     officer->rankKind = lookup(QStringLiteral("AppRankKindCombo"), true, box);
@@ -137,30 +151,6 @@ QHBoxLayout *recordFlags(tk::DbCheckBox **approved, tk::DbCheckBox **back, QWidg
     }
     flags->addStretch();
     return flags;
-}
-
-void reopenApprovers()
-{
-    if (!DataForm)
-        return;
-    tk::Dataset &officers = DataForm->OfficersTB();
-    officers.close();
-    officers.setFiltered(true);
-    officers.open();
-}
-
-void reopenEmployees(bool inServiceOnly)
-{
-    static const QString every = QStringLiteral("select * from employee E,range R where E.RangeID=R.RangeID");
-    static const QString inService = every + QStringLiteral("  and E.Retire<>1");
-    if (!DataForm)
-        return;
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    employees.close();
-    employees.setFiltered(false);
-    employees.setFilter(QString());
-    employees.setSql(inServiceOnly ? inService : every);
-    employees.open();
 }
 
 QString hijriOf(const tk::Dataset *record, const QString &field)

@@ -19,6 +19,7 @@ class Dataset;
 class DbCheckBox;
 class DbEdit;
 class DbLookupCombo;
+class LookupModel;
 }
 
 namespace recordparts {
@@ -39,8 +40,11 @@ struct PersonLookups {
     tk::DbLookupCombo *rankKind = nullptr;
     tk::DbLookupCombo *civilian = nullptr;
 
-    // All of them on `field` of `record`, listing the rows of `people` by ID.
-    void bind(tk::Dataset *record, const QString &field, tk::Dataset *people) const;
+    // All of them on `field` of `record`, offering the shared list `people`
+    // (EmployeeLookups). With `leftOutField`, the person that field of the
+    // record holds is never offered: nobody approves his own record.
+    void bind(tk::Dataset *record, const QString &field, tk::LookupModel *people,
+              const QString &leftOutField = QString()) const;
 };
 
 // The number lookup, "الاسم" and the name lookup, "الرتبة" and the rank with
@@ -66,13 +70,6 @@ OrderDateLine orderDateLine(const QString &editName, bool withButton, QWidget *p
 
 // The record view's flags: "معتمدة" (approved) and "باشر عمله" (back at work).
 QHBoxLayout *recordFlags(tk::DbCheckBox **approved, tk::DbCheckBox **back, QWidget *parent);
-
-// The lists behind the record windows' lookups, closed and opened again:
-// the serving officers with their filter (the employee concerned left out)
-// switched on, and the employees, every one or those in service only, with
-// no filter.
-void reopenApprovers();
-void reopenEmployees(bool inServiceOnly);
 
 // The Hijri date / the weekday of `field` of the current row, or "".
 QString hijriOf(const tk::Dataset *record, const QString &field);

@@ -204,11 +204,12 @@ void ReturnWindowBase::bindData()
         m_KindCombo->bind(record, m_kind.kindField);
         bindKind(m_KindCombo);
     }
-    m_employee.bind(record, m_kind.employeeField, &DataForm->EmpFullTB());
+    m_employee.bind(record, m_kind.employeeField, &DataForm->lookups().allEmployees());
     m_BackDateEd->bind(record, QStringLiteral("BackDate"));
     m_IsBackChk->bind(record, QStringLiteral("IsBack"));
 
-    m_approver.bind(record, QStringLiteral("BackApprovalEmpID"), &DataForm->OfficersTB());
+    m_approver.bind(record, QStringLiteral("BackApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+                    m_kind.employeeField);
     m_BackApprovDateEd->bind(record, QStringLiteral("BackApprovDate"));
     m_MPosCombo->bind(record, QStringLiteral("MPosIDBack"));
     m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
@@ -256,14 +257,7 @@ void ReturnWindowBase::FormShow()
     bindData();
     if (!DataForm)
         return;
-    tk::Dataset &officers = DataForm->OfficersTB();
-    officers.close();
-    officers.setFiltered(true);
     beforeOfficersReopen();
-    officers.open();
-    tk::Dataset &employees = DataForm->EmpFullTB();
-    employees.close();
-    employees.open();
     // With no record on show there is nothing to edit: editing would start
     // an empty record that the next store would keep.
     tk::Dataset *record = records();

@@ -53,8 +53,8 @@ public:
     bool fieldsEditable() const;
 
     // ---- handlers -----------------------------------------------------
-    // Every showing: the approver lists (without the employee concerned),
-    // the employee list, and the record put into edit.
+    // Every showing: the record put into edit. The approvers never include
+    // the record's employee.
     void FormShow();
     // "*" every record, a military number that employee's, anything else
     // none; a pending edit is stored first (when that fails the message
@@ -110,7 +110,7 @@ protected:
     // F4 and the print button.
     virtual void PrintActionExecute() = 0;
     // The list behind the kind lookup; whatever else a showing needs
-    // before the approver list is reopened.
+    // before the record goes into edit.
     virtual void bindKind(tk::DbLookupCombo *) {}
     virtual void beforeOfficersReopen() {}
 

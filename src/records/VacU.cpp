@@ -198,8 +198,6 @@ void TVacForm::FormShow()
         return;
     reopen(DataForm->VacSQL());
     reopen(DataForm->AppVacSQL());
-    reopen(DataForm->OfficersTB());
-    recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
     if (Edit1()->text().isEmpty())
         Edit1Change();
@@ -384,8 +382,6 @@ void TVacForm::closeWindow()
         tk::Dataset &leave = DataForm->VacTB();
         if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post())
             tk::msg::error(leave.lastError());
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
     }
     close();
 }

@@ -2,6 +2,7 @@
 
 #include "toolkit/Dataset.h"
 #include "toolkit/DatasetModel.h"
+#include "toolkit/LookupModel.h"
 #include "toolkit/Messages.h"
 #include "toolkit/WindowParts.h"
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGridLayout>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QStandardItemModel>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -500,6 +503,12 @@ DbLookupCombo::DbLookupCombo(QWidget *parent)
 void DbLookupCombo::setList(Dataset *list, const QString &listKeyField, const QStringList &shownFields,
                             int shownIndex)
 {
+    if (m_shared) {
+        disconnect(m_shared->list(), nullptr, this, nullptr);
+        setModel(m_source->model());
+        delete m_shared;
+        m_shared = nullptr;
+    }
     m_source->setList(list, listKeyField, shownFields);
     setModelColumn(qBound(0, shownIndex, int(m_source->shownFields().size()) - 1));
     if (m_source->shownFields().size() > 1 && !qobject_cast<QTableView *>(view())) {
@@ -514,30 +523,207 @@ void DbLookupCombo::setList(Dataset *list, const QString &listKeyField, const QS
     load();
 }
 
+void DbLookupCombo::setList(LookupModel *list, const QString &shownField)
+{
+    m_source->setList(nullptr, QString(), {});
+    if (m_shared) {
+        disconnect(m_shared->list(), nullptr, this, nullptr);
+        delete m_shared;
+        m_shared = nullptr;
+    }
+    if (!list) {
+        setModel(m_source->model());
+        load();
+        return;
+    }
+    // Not the combo's child: setModel deletes a model the combo parents.
+    m_shared = new LookupExclusion(list, m_source);
+    setModel(m_shared);
+    view()->installEventFilter(this);
+    setModelColumn(qMax(0, list->columnOfField(shownField)));
+    // Sized by its minimum contents rather than by rows read so far: the
+    // box keeps its width as pages arrive.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    connect(list, &QAbstractItemModel::modelReset, this, &DbLookupCombo::load);
+    connect(list, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (currentIndex() < 0)
+            load();
+    });
+    if (m_leftOutLink)
+        m_shared->setLeftOut(m_leftOutLink->value());
+    load();
+}
+
 Dataset *DbLookupCombo::listDataset() const { return m_source->list(); }
+LookupModel *DbLookupCombo::lookupModel() const { return m_shared ? m_shared->list() : nullptr; }
+
+void DbLookupCombo::leaveOutKeyOf(const QString &field)
+{
+    if (!m_leftOutLink) {
+        m_leftOutLink = new DataLink(this);
+        connect(m_leftOutLink, &DataLink::dataChanged, this, [this] {
+            if (m_shared)
+                m_shared->setLeftOut(m_leftOutLink->value());
+            load();
+        });
+    }
+    m_leftOutLink->bind(m_link->dataset(), field);
+}
+
+QVariant DbLookupCombo::leftOutKey() const { return m_shared ? m_shared->leftOut() : QVariant(); }
 QVariant DbLookupCombo::keyValue() const { return m_link->value(); }
 void DbLookupCombo::setReadOnly(bool readOnly) { m_link->setReadOnly(readOnly); }
 bool DbLookupCombo::isReadOnly() const { return m_link->isReadOnly(); }
 void DbLookupCombo::setClearOnDelete(bool on) { m_clearOnDelete = on; }
+
+QString DbLookupCombo::currentText() const
+{
+    return (m_shared && currentIndex() < 0) ? m_keyText : QComboBox::currentText();
+}
+
+void DbLookupCombo::initStyleOption(QStyleOptionComboBox *option) const
+{
+    QComboBox::initStyleOption(option);
+    if (m_shared && currentIndex() < 0)
+        option->currentText = m_keyText;
+}
 
 void DbLookupCombo::load()
 {
     if (m_link->isLoading())
         return;
     DataLink::Loading loading(m_link);
-    setCurrentIndex(m_source->rowOfKey(m_link->value()));
+    const QVariant key = m_link->value();
+    if (!m_shared) {
+        setCurrentIndex(m_source->rowOfKey(key));
+        return;
+    }
+    // The key's row where it has been read; else its text alone, read
+    // once for every combo on the list.
+    LookupModel *list = m_shared->list();
+    int row = -1;
+    m_keyText.clear();
+    if (!m_shared->isLeftOut(key)) {
+        const int read = list->rowOfKey(key);
+        if (read >= 0)
+            row = m_shared->mapFromSource(list->index(read, modelColumn())).row();
+        else
+            m_keyText = list->textOfKey(key, modelColumn());
+    }
+    setCurrentIndex(row);
+    update();
 }
 
 void DbLookupCombo::choose(int row)
 {
     if (m_link->isLoading())
         return;
-    const QVariant key = m_source->keyAt(row);
+    const QVariant key = m_shared ? m_shared->index(row, 0).data(Qt::UserRole) : m_source->keyAt(row);
     if (m_link->dataset() && !m_link->setValue(key)) {
         load();
         return;
     }
     emit chosen(key);
+}
+
+void DbLookupCombo::chooseKey(const QVariant &key)
+{
+    if (key.isNull() || LookupModel::keyText(key) == LookupModel::keyText(m_link->value()))
+        return;
+    if (m_link->dataset() && !m_link->setValue(key)) {
+        load();
+        return;
+    }
+    load();
+    emit chosen(key);
+}
+
+bool DbLookupCombo::moveInList(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    LookupModel *list = m_shared->list();
+    const QVariant current = m_link->value();
+    const QVariant leftOut = m_shared->leftOut();
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        if (modifiers & Qt::ControlModifier)
+            return false;
+        if (!current.isNull())
+            chooseKey(list->neighbourKey(current, -1, leftOut));
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
+            return false;
+        chooseKey(list->neighbourKey(current, 1, leftOut));
+        return true;
+    case Qt::Key_Home:
+        chooseKey(list->neighbourKey(QVariant(), 1, leftOut));
+        return true;
+    case Qt::Key_End:
+        chooseKey(list->neighbourKey(QVariant(), -1, leftOut));
+        return true;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()
+        || (modifiers & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    chooseKey(searchList(text, m_link->value()));
+    return true;
+}
+
+// Keys typed in quick succession make one prefix; the same letter again
+// goes on to the next choice starting with it, as list views do.
+QVariant DbLookupCombo::searchList(const QString &text, const QVariant &current)
+{
+    const bool fresh = !m_typedTime.isValid() || m_typedTime.elapsed() > QApplication::keyboardInputInterval();
+    m_typedTime.start();
+    m_typed = fresh ? text : m_typed + text;
+    const bool sameKey = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+    const QString prefix = sameKey ? m_typed.left(1) : m_typed;
+    LookupModel *list = m_shared->list();
+    const bool stay = !fresh && !sameKey && !current.isNull() && !m_shared->isLeftOut(current)
+        && list->textOfKey(current, modelColumn()).startsWith(prefix, Qt::CaseInsensitive);
+    return stay ? QVariant() : list->findKey(modelColumn(), prefix, current, m_shared->leftOut());
+}
+
+void DbLookupCombo::readUpTo(const QVariant &key)
+{
+    LookupModel *list = m_shared->list();
+    if (m_shared->isLeftOut(key) || list->rowOfKey(key) >= 0 || !list->contains(key))
+        return;
+    while (list->rowOfKey(key) < 0 && list->canFetchMore())
+        list->fetchMore();
+}
+
+bool DbLookupCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_shared && watched == view() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // The row found becomes the drop-down's current one, read
+            // first if need be; Enter chooses it.
+            const QVariant current = view()->currentIndex().data(Qt::UserRole);
+            const QVariant found = searchList(text, current);
+            if (!found.isNull()) {
+                readUpTo(found);
+                const int read = m_shared->list()->rowOfKey(found);
+                const QModelIndex index =
+                    m_shared->mapFromSource(m_shared->list()->index(read, modelColumn()));
+                if (index.isValid()) {
+                    view()->setCurrentIndex(index);
+                    view()->scrollTo(index);
+                }
+            }
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 void DbLookupCombo::keyPressEvent(QKeyEvent *event)
@@ -554,6 +740,10 @@ void DbLookupCombo::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (m_shared && moveInList(event)) {
+        event->accept();
+        return;
+    }
     QComboBox::keyPressEvent(event);
 }
 
@@ -562,6 +752,17 @@ void DbLookupCombo::showPopup()
     if (m_link->showsReadOnly())
         return;
     load();                              // rows as the list holds them now
+    if (m_shared) {
+        // The first page, or as far as the chosen row, so that the list
+        // opens on it; the drop-down asks for more as it scrolls.
+        LookupModel *list = m_shared->list();
+        if (list->rowCount() == 0 && list->canFetchMore())
+            list->fetchMore();
+        readUpTo(m_link->value());
+        load();
+        QComboBox::showPopup();
+        return;
+    }
     QComboBox::showPopup();
     if (auto *table = qobject_cast<QTableView *>(view()))
         table->resizeColumnsToContents();
@@ -571,6 +772,16 @@ void DbLookupCombo::wheelEvent(QWheelEvent *event)
 {
     if (!hasFocus() || m_link->showsReadOnly()) {
         event->ignore();
+        return;
+    }
+    if (m_shared) {
+        const int delta = event->angleDelta().y();
+        const QVariant current = m_link->value();
+        if (delta > 0 && !current.isNull())
+            chooseKey(m_shared->list()->neighbourKey(current, -1, m_shared->leftOut()));
+        else if (delta < 0)
+            chooseKey(m_shared->list()->neighbourKey(current, 1, m_shared->leftOut()));
+        event->accept();
         return;
     }
     QComboBox::wheelEvent(event);

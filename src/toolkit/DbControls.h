@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFlags>
 #include <QGroupBox>
 #include <QHash>
@@ -39,6 +40,8 @@ class QToolButton;
 namespace tk {
 
 class Dataset;
+class LookupExclusion;
+class LookupModel;
 
 // The binding of one control to one field. Controls own one and react to
 // its signals; it never touches the control itself.
@@ -217,9 +220,10 @@ private:
     bool m_dirty = true;
 };
 
-// Combo box choosing the key field of the bound dataset from a list
-// dataset. Two combos may share one key field (e.g. by number and by name).
-// bind() takes the key field of the bound dataset.
+// Combo box choosing the key field of the bound dataset from a list: the
+// rows of a list dataset, or a shared LookupModel. Two combos may share one
+// key field (e.g. by number and by name). bind() takes the key field of the
+// bound dataset.
 class DbLookupCombo : public QComboBox, public DataBound {
     Q_OBJECT
 public:
@@ -229,8 +233,20 @@ public:
     // drop-down list. shownIndex picks which one the box itself shows.
     void setList(Dataset *list, const QString &listKeyField, const QStringList &shownFields,
                  int shownIndex = 0);
+    // A shared list, showing its `shownField`. Its rows are read as the
+    // drop-down opens and scrolls; the bound key's text shows before that.
+    // Typed text and the arrow keys choose through the engine.
+    void setList(LookupModel *list, const QString &shownField);
     Dataset *listDataset() const;
+    LookupModel *lookupModel() const;    // nullptr with a list dataset
+    // With a shared list: the key held by `field` of the bound dataset's
+    // current row is left out of this combo's choices (bind first).
+    void leaveOutKeyOf(const QString &field);
+    QVariant leftOutKey() const;
     QVariant keyValue() const;           // the bound field's value
+    // What the box shows: the chosen row's text, or the bound key's while
+    // its row of a shared list has not been read.
+    QString currentText() const;
     void setReadOnly(bool readOnly);
     bool isReadOnly() const;
     // The Delete key empties the field.
@@ -243,11 +259,27 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void showPopup() override;
     void wheelEvent(QWheelEvent *event) override;
+    void initStyleOption(QStyleOptionComboBox *option) const override;
+    // Typed text in the open drop-down of a shared list.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void load();
     void choose(int row);
+    void chooseKey(const QVariant &key);
+    // Arrow keys and typed text over a shared list; false when the key is
+    // not one of them.
+    bool moveInList(QKeyEvent *event);
+    // The key typed text leads to from `current` (a null key: stay).
+    QVariant searchList(const QString &text, const QVariant &current);
+    // Reads the shared list as far as `key`'s row, when the list has it.
+    void readUpTo(const QVariant &key);
     LookupSource *m_source;
+    LookupExclusion *m_shared = nullptr;
+    DataLink *m_leftOutLink = nullptr;
+    QString m_keyText;                   // shown while the key's row is not read
+    QString m_typed;                     // typed search text, while keys come quickly
+    QElapsedTimer m_typedTime;
     bool m_clearOnDelete = false;
 };
 

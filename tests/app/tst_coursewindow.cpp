@@ -632,11 +632,9 @@ void tst_CourseWindow::commandsFollowTheCourse()
     courseWindow->ViewBtnClick();
     QVERIFY(courseWindow->recordViewShown());
 
-    // Closing closes the lists; the search and the filter stay.
+    // Closing keeps the search.
     courseWindow->closeButton()->click();
     QVERIFY(!courseWindow->isVisible());
-    QVERIFY(!m_db->form().EmpFullTB().isOpen());
-    QVERIFY(!m_db->form().OfficersTB().isOpen());
     QCOMPARE(courseWindow->Edit1()->text(), QStringLiteral("*"));
 }
 

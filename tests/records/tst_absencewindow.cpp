@@ -137,7 +137,6 @@ void tst_AbsenceWindow::init()
     links.openReturn = [this](int id) { m_return->openAbsence(id); };
     m_window->setLinks(links);
     m_dialog->setStored([this](int id) { m_window->showStored(id); });
-    m_dialog->setListsInUse([this] { return m_window->isVisible(); });
     m_return->setStored([this](int id) { m_window->showStored(id); });
     EmployeeForm->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
     tk::msg::clearLog();

@@ -1,10 +1,12 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/LookupModel.h"
 #include "toolkit/Messages.h"
 #include "toolkit/TypedInput.h"
 #include "TestDb.h"
 
 #include <QHeaderView>
+#include <QStyleOptionComboBox>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QRadioButton>
@@ -43,6 +45,10 @@ private slots:
     void lookupComboWritesKeyAndShowsName();
     void lookupFollowsListFilterAndClears();
     void lookupListMovesItsListWithoutField();
+    void sharedListIsHeldOnceAndShowsKeysBeforeReading();
+    void sharedListIsReadAsThePopupScrolls();
+    void sharedListLeavesOutOnlyOneComboKey();
+    void sharedListKeysAndTypingAskTheEngine();
     void checkRadioAndTextShowAndWrite();
     void navigatorDeleteAsksFirst_data();
     void navigatorDeleteAsksFirst();
@@ -55,6 +61,8 @@ private slots:
 
 private:
     QVariant stored(const QString &sql);
+    // Every employee as a shared list, read `pageSize` rows at a time.
+    tk::LookupModel *people(int pageSize);
     testdb::Catalog m_catalog;
     QSqlDatabase m_db;
     tk::Dataset *emp = nullptr;
@@ -402,6 +410,231 @@ void tst_DbControls::lookupListMovesItsListWithoutField()
     bound->setCurrentIndex(bound->model()->index(0, 0));
     QCOMPARE(vac->asInt("employeeid"), 10);
     QCOMPARE(emp->recNo(), 0);
+}
+
+tk::LookupModel *tst_DbControls::people(int pageSize)
+{
+    auto *list = new tk::LookupModel("controls", "select id, ename from emp", "id", {"id", "ename"}, window);
+    list->setPageSize(pageSize);
+    return list;
+}
+
+void tst_DbControls::sharedListIsHeldOnceAndShowsKeysBeforeReading()
+{
+    tk::LookupModel *list = people(256);
+    auto *byId = new tk::DbLookupCombo(window);
+    byId->bind(vac, "EmployeeID");
+    byId->setList(list, "id");
+    // What the box paints, as the style is told.
+    struct Painted : tk::DbLookupCombo {
+        using DbLookupCombo::DbLookupCombo;
+        QString text() const
+        {
+            QStyleOptionComboBox option;
+            initStyleOption(&option);
+            return option.currentText;
+        }
+    };
+    auto *byName = new Painted(window);
+    byName->bind(vac, "EmployeeID");
+    byName->setList(list, "ename");
+    window->show();
+
+    // The leave's employee shows by number and name with no row read.
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(byName->currentText(), QString("سالم"));
+    QCOMPARE(byId->currentText(), QString("20"));
+    QCOMPARE(byName->text(), QString("سالم"));
+    // A key no row has shows nothing.
+    vac->setValue("employeeid", 77);
+    QCOMPARE(byName->currentText(), QString());
+    vac->cancel();
+
+    // Both drop-downs offer the one copy of the rows.
+    static_cast<QComboBox *>(byName)->showPopup();
+    byName->hidePopup();
+    QCOMPARE(list->rowCount(), 3);
+    QVERIFY(!list->canFetchMore());
+    static_cast<QComboBox *>(byId)->showPopup();
+    byId->hidePopup();
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(byId->lookupModel(), list);
+    QCOMPARE(byId->count(), 3);
+    QCOMPARE(byName->itemText(2), QString("خالد"));
+    QCOMPARE(byName->text(), QString("سالم"));
+    QCOMPARE(byName->currentIndex(), 1);
+    QCOMPARE(byId->currentText(), QString("20"));
+
+    // Choosing in the drop-down writes the key; the other combo follows.
+    emit byName->activated(2);
+    QCOMPARE(vac->asInt("employeeid"), 30);
+    QCOMPARE(byId->currentText(), QString("30"));
+    QVERIFY(vac->post());
+
+    // What was read stays until the list is invalidated: a renamed
+    // employee then shows his new name, read afresh.
+    QVERIFY(QSqlQuery(m_db).exec("update emp set ename='خالد سعد' where id=30"));
+    QCOMPARE(byName->currentText(), QString("خالد"));
+    list->invalidate();
+    QCOMPARE(list->rowCount(), 0);
+    QCOMPARE(byName->currentText(), QString("خالد سعد"));
+}
+
+void tst_DbControls::sharedListIsReadAsThePopupScrolls()
+{
+    QSqlQuery q(m_db);
+    for (int id = 100; id < 160; ++id)
+        QVERIFY(q.exec(QString("insert into emp (id, ename) values (%1, 'موظف %1')").arg(id)));
+    tk::LookupModel *list = people(8);
+    auto *combo = new tk::DbLookupCombo(window);
+    combo->bind(vac, "EmployeeID");
+    combo->setList(list, "id");
+    window->show();
+
+    static_cast<QComboBox *>(combo)->showPopup();
+    QTRY_VERIFY(list->rowCount() >= 8);
+    QVERIFY(list->rowCount() < 63);
+    // Rows come in the order of the key, page after page.
+    QCOMPARE(combo->itemText(0), QString("10"));
+    QCOMPARE(combo->itemText(3), QString("100"));
+    for (int i = 0; i < 50 && list->canFetchMore(); ++i) {
+        combo->view()->scrollToBottom();
+        QTest::qWait(5);
+    }
+    QCOMPARE(list->rowCount(), 63);
+    QCOMPARE(combo->itemText(62), QString("159"));
+    combo->hidePopup();
+
+    // A drop-down opens on the chosen row, read as far as that row.
+    tk::LookupModel *fresh = people(8);
+    auto *chosen = new tk::DbLookupCombo(window);
+    chosen->bind(vac, "EmployeeID");
+    chosen->setList(fresh, "id");
+    QVERIFY(vac->setValue("employeeid", 140));
+    QCOMPARE(fresh->rowCount(), 0);
+    QCOMPARE(chosen->currentText(), QString("140"));
+    static_cast<QComboBox *>(chosen)->showPopup();
+    // Six pages hold row 43 (140); the drop-down, showing it near its
+    // bottom, may ask for one more.
+    QVERIFY(fresh->rowCount() >= 48 && fresh->rowCount() < 63);
+    QCOMPARE(chosen->currentIndex(), 43);
+    QCOMPARE(chosen->view()->currentIndex().row(), 43);
+    // Typed in the open drop-down, a number found by the engine becomes its
+    // current row, read first; Enter chooses it.
+    type(chosen->view(), "159");
+    QCOMPARE(chosen->view()->currentIndex().data().toString(), QString("159"));
+    QCOMPARE(fresh->rowCount(), 63);
+    QCOMPARE(vac->asInt("employeeid"), 140);
+    QTest::keyClick(chosen->view(), Qt::Key_Return);
+    QCOMPARE(vac->asInt("employeeid"), 159);
+    chosen->hidePopup();
+    vac->cancel();
+}
+
+void tst_DbControls::sharedListLeavesOutOnlyOneComboKey()
+{
+    QSqlQuery q(m_db);
+    QVERIFY(q.exec("create table approval (id integer primary key, empid integer, appid integer)"));
+    QVERIFY(q.exec("insert into approval (id, empid, appid) values (1, 20, 10)"));
+    tk::Dataset approval("ApprovalTB");
+    approval.setConnectionName("controls");
+    approval.setTableName("approval");
+    QVERIFY2(approval.open(), qPrintable(approval.lastError()));
+    tk::LookupModel *list = people(256);
+    // The approver leaves out the record's employee; the employee's own
+    // combo, on the same list, offers everyone.
+    auto *approver = new tk::DbLookupCombo(window);
+    approver->bind(&approval, "appid");
+    approver->leaveOutKeyOf("empid");
+    approver->setList(list, "ename");
+    auto *employee = new tk::DbLookupCombo(window);
+    employee->bind(&approval, "empid");
+    employee->setList(list, "ename");
+    window->show();
+
+    const auto offered = [](tk::DbLookupCombo *combo) {
+        static_cast<QComboBox *>(combo)->showPopup();
+        combo->hidePopup();
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+        return texts;
+    };
+    QCOMPARE(offered(approver), QStringList({"أحمد", "خالد"}));
+    QCOMPARE(offered(employee), QStringList({"أحمد", "سالم", "خالد"}));
+    QCOMPARE(list->rowCount(), 3);
+    QCOMPARE(approver->leftOutKey().toInt(), 20);
+    QCOMPARE(approver->currentText(), QString("أحمد"));
+
+    // The employee becomes the approver: he is no longer offered as one,
+    // and an approver who is the employee shows as none.
+    QVERIFY(approval.setValue("empid", 10));
+    QCOMPARE(offered(approver), QStringList({"سالم", "خالد"}));
+    QCOMPARE(approver->currentIndex(), -1);
+    QCOMPARE(approver->currentText(), QString());
+    QCOMPARE(employee->currentText(), QString("أحمد"));
+    QCOMPARE(offered(employee).size(), 3);
+    approval.cancel();
+    QCOMPARE(approver->currentText(), QString("أحمد"));
+}
+
+void tst_DbControls::sharedListKeysAndTypingAskTheEngine()
+{
+    QVERIFY(QSqlQuery(m_db).exec("insert into emp (id, ename) values (40, 'خليل')"));
+    tk::LookupModel *list = people(256);
+    auto *combo = new tk::DbLookupCombo(window);
+    combo->bind(vac, "EmployeeID");
+    combo->setList(list, "ename");
+    window->show();
+    combo->setFocus();
+
+    // The arrow keys go to the next or previous employee by number, read
+    // from the engine: the drop-down has read nothing.
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(vac->asInt("employeeid"), 30);
+    QTest::keyClick(combo, Qt::Key_Up);
+    QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(vac->asInt("employeeid"), 10);
+    QTest::keyClick(combo, Qt::Key_Up);              // nothing before the first
+    QCOMPARE(vac->asInt("employeeid"), 10);
+    QTest::keyClick(combo, Qt::Key_End);
+    QCOMPARE(vac->asInt("employeeid"), 40);
+    QCOMPARE(combo->currentText(), QString("خليل"));
+    QCOMPARE(list->rowCount(), 0);
+
+    // Typed letters choose the next name starting with them; the same
+    // letter again goes on to the next one, round to the first.
+    type(combo, "خ");
+    QCOMPARE(vac->asInt("employeeid"), 30);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    type(combo, "خل");
+    QCOMPARE(vac->asInt("employeeid"), 40);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    type(combo, "سا");
+    QCOMPARE(vac->asInt("employeeid"), 20);
+    QCOMPARE(combo->currentText(), QString("سالم"));
+    QCOMPARE(list->rowCount(), 0);
+
+    // A left-out key is never chosen.
+    QVERIFY(QSqlQuery(m_db).exec("create table pick (id integer primary key, empid integer, appid integer)"));
+    QVERIFY(QSqlQuery(m_db).exec("insert into pick (id, empid, appid) values (1, 30, 20)"));
+    tk::Dataset pick("PickTB");
+    pick.setConnectionName("controls");
+    pick.setTableName("pick");
+    QVERIFY(pick.open());
+    auto *approver = new tk::DbLookupCombo(window);
+    approver->bind(&pick, "appid");
+    approver->leaveOutKeyOf("empid");
+    approver->setList(list, "ename");
+    approver->setFocus();
+    QTest::keyClick(approver, Qt::Key_Down);
+    QCOMPARE(pick.asInt("appid"), 40);
+    QTest::keyClick(approver, Qt::Key_Home);
+    QCOMPARE(pick.asInt("appid"), 10);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    type(approver, "خا");                            // only خالد, the record's employee
+    QCOMPARE(pick.asInt("appid"), 40);
+    pick.cancel();
 }
 
 void tst_DbControls::checkRadioAndTextShowAndWrite()
