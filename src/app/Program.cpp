@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "app/EmployeeLinks.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -30,7 +31,7 @@ static void connectCommands()
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
         for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
                                                            GroupsForm, RangeForm, MPosForm, UsersForm,
-                                                           AddBalanceForm})
+                                                           addBalanceWindow})
             if (w)
                 w->hide();
         if (AddUserForm)
@@ -44,13 +45,11 @@ static void connectCommands()
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
-    MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
     connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
 
     // Absence.
     MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { NotInForm->showMaximizedFront(); });
     MainForm->setCommand(QStringLiteral("BackNotIn"), [] { AddBackNotInForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
 
     // Courses.
     MainForm->setCommand(QStringLiteral("DoraAction"), [] { DoraForm->showMaximizedFront(); });
@@ -61,8 +60,6 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
     MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
     MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
-    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
-    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
 
     // Prints of the record windows.
     NotInForm->setPrintNotIn(PrintNotIn);
@@ -84,8 +81,8 @@ static void connectCommands()
     // in place of the employee window.
     auto showLeave = [] {
         VacForm->showMaximizedFront();
-        if (EmployeeForm->isVisible())
-            EmployeeForm->close();
+        if (employeeWindow->isVisible())
+            employeeWindow->close();
         VacForm->ReopenLeave();
     };
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
@@ -93,11 +90,8 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
     MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
-    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
-        VacForm->showMaximizedFront();
-        VacForm->AddVacActionExecute();
-    });
+    employeeWindow->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
+    linkEmployees();
 }
 
 // Numbers are the places in the creation order; the windows not listed here
@@ -106,12 +100,10 @@ void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
-    EmployeeForm = new TEmployeeForm;         // 2
     DoraForm = new TDoraForm;                 // 3
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
-    AddBalanceForm = new TAddBalanceForm;     // 7
     BranchForm = new TBranchForm;             // 8
     PrVacLocalForm = new TPrVacLocalForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
@@ -124,6 +116,7 @@ void createWindows()
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createEmployeeWindows();                  // 2, 7, 27, 34
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -133,14 +126,12 @@ void createWindows()
     PrEmpNotInForm = new TPrEmpNotInForm;     // 24
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
-    ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
     AddDoraForm = new TAddDoraForm;           // 32
     AddNotInForm = new TAddNotInForm;         // 33
-    BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
@@ -155,7 +146,7 @@ void createWindows()
     MainForm->connectWindows();
     connectCommands();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, QueryForm, HelpForm})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -181,14 +172,12 @@ void destroyWindows()
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
-    destroy(BalanceForm);
     destroy(AddNotInForm);
     destroy(AddDoraForm);
     destroy(AddBackNotInForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
     destroy(MPosForm);
-    destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
     destroy(PrEmpNotInForm);
@@ -198,6 +187,10 @@ void destroyWindows()
     destroy(PrVacCardForm);
     destroy(PrBackForm);
     destroy(PrNotBackForm);
+    destroy(addBalanceWindow);
+    destroy(balanceWindow);
+    destroy(employeeChooser);
+    destroy(employeeWindow);
     destroy(DataForm);
     destroy(OfficeForm);
     destroy(AddBadelForm);
@@ -208,11 +201,9 @@ void destroyWindows()
     destroy(OptionsForm);
     destroy(PrVacLocalForm);
     destroy(BranchForm);
-    destroy(AddBalanceForm);
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
     destroy(DoraForm);
-    destroy(EmployeeForm);
     destroy(MainForm);
 }

@@ -4,6 +4,7 @@
 // window; the data module seventeenth) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
+#include "app/EmployeeLinks.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
@@ -36,12 +37,8 @@
 #include "records/AddNotInU.h"
 #include "records/NotInU.h"
 #include "records/AddBadelU.h"
-#include "records/AddBalanceU.h"
-#include "records/BalanceU.h"
 #include "records/AddVacU.h"
 #include "records/BranchU.h"
-#include "records/ChodeEmpU.h"
-#include "records/EmployeeU.h"
 #include "records/VacU.h"
 #include "records/DepartmentsU.h"
 #include "records/GroupsU.h"

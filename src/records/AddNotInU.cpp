@@ -3,7 +3,6 @@
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "records/EmployeeU.h"
 #include "records/NotInU.h"
 #include "records/VacU.h"
 #include "rules/RecordRules.h"
@@ -311,8 +310,6 @@ void TAddNotInForm::NewNotIn(int empId, QWidget *returnTo)
         return;
     }
     setReturnWindow(returnTo);
-    if (EmployeeForm)
-        EmployeeForm->hide();
     if (VacForm)
         VacForm->hide();
     tk::Dataset &officers = DataForm->OfficersTB();

@@ -4,7 +4,7 @@
 #include "data/OptionsU.h"
 #include "records/AddBackU2.h"
 #include "records/AddNotInU.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
 #include "records/NotInU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
@@ -31,6 +31,9 @@ const QDate kToday(2024, 1, 4);
 const QString kSentence = QStringLiteral("تغيب المذكور أدناه  من مرتب قسم المرور عن عمله  بدون عذر أو إذن رسمي ");
 
 } // namespace
+
+// The employee window of these tests (the program keeps its own).
+static EmployeeWindow *s_employees = nullptr;
 
 class tst_NotIn : public QObject {
     Q_OBJECT
@@ -96,23 +99,28 @@ void tst_NotIn::init()
     for (tk::Dataset *ds : {&m_db->form().EmpTB(), &m_db->form().MPosTB(), &absence()})
         QVERIFY(ds->refresh());
 
-    EmployeeForm = new TEmployeeForm;
+    s_employees = new EmployeeWindow(m_db->form(), m_db->form().session());
     NotInForm = new TNotInForm;
     AddNotInForm = new TAddNotInForm;
     AddBackNotInForm = new TAddBackNotInForm;
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int id) { AddNotInForm->NewNotIn(id, EmployeeForm); });
+    // As the program hands it over: the employee window makes way for the dialog.
+    s_employees->setCommand(QStringLiteral("NotIn"), [](int id) {
+        AddNotInForm->NewNotIn(id, s_employees);
+        if (AddNotInForm->isVisible())
+            s_employees->hide();
+    });
     tk::msg::clearLog();
 }
 
 void tst_NotIn::cleanup()
 {
     tk::msg::setDialogResponder({});
-    for (QWidget *w : std::initializer_list<QWidget *>{AddBackNotInForm, AddNotInForm, NotInForm, EmployeeForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{AddBackNotInForm, AddNotInForm, NotInForm, s_employees})
         delete w;
     AddBackNotInForm = nullptr;
     AddNotInForm = nullptr;
     NotInForm = nullptr;
-    EmployeeForm = nullptr;
+    s_employees = nullptr;
     DateForm = nullptr;
     m_dates.reset();
     m_db.reset();
@@ -163,11 +171,11 @@ void tst_NotIn::showAbsenceWindow(const QString &search)
 
 void tst_NotIn::newAbsenceFromEmployeeWindow()
 {
-    EmployeeForm->EmpBtnClick();
-    EmployeeForm->Edit1()->setText(QString::number(Emp));
-    EmployeeForm->NotInBtnClick();
+    s_employees->EmpBtnClick();
+    s_employees->searchBox()->setText(QString::number(Emp));
+    s_employees->NotInBtnClick();
 
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
     QVERIFY(AddNotInForm->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Insert);
     QCOMPARE(absence().asInt(QStringLiteral("EmpID")), int(Emp));
@@ -197,7 +205,7 @@ void tst_NotIn::newAbsenceFromEmployeeWindow()
 
     AddNotInForm->storeButton()->click();
     QVERIFY(!AddNotInForm->isVisible());
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(s_employees->isVisible());
     const int stored = m_db->scalar(QStringLiteral("select max(NotInID) from notin")).toInt();
     QCOMPARE(column(stored, QStringLiteral("EmpID")).toInt(), int(Emp));
     QCOMPARE(column(stored, QStringLiteral("Days")).toInt(), 11);
@@ -237,14 +245,14 @@ void tst_NotIn::dayCount()
 
 void tst_NotIn::cancelledNewAbsenceLeavesNothing()
 {
-    AddNotInForm->NewNotIn(Emp, EmployeeForm);
+    AddNotInForm->NewNotIn(Emp, s_employees);
     AddNotInForm->cancelButton()->click();
     QVERIFY(!AddNotInForm->isVisible());
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(s_employees->isVisible());
     QCOMPARE(absence().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
     // Neither does closing the dialog by its frame.
-    AddNotInForm->NewNotIn(Emp, EmployeeForm);
+    AddNotInForm->NewNotIn(Emp, s_employees);
     AddNotInForm->close();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }
@@ -254,18 +262,18 @@ void tst_NotIn::cancelledNewAbsenceLeavesNothing()
 void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
 {
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
-    EmployeeForm->EmpBtnClick();
-    EmployeeForm->Edit1()->setText(QString::number(Emp));
-    EmployeeForm->NotInBtnClick();
-    QVERIFY(!EmployeeForm->isVisible());
+    s_employees->EmpBtnClick();
+    s_employees->searchBox()->setText(QString::number(Emp));
+    s_employees->NotInBtnClick();
+    QVERIFY(!s_employees->isVisible());
     AddNotInForm->cancel();
-    QVERIFY(EmployeeForm->isVisible());
-    EmployeeForm->close();
+    QVERIFY(s_employees->isVisible());
+    s_employees->close();
 
     // The absence window from the main window goes back nowhere.
     NotInForm->showMaximizedFront();
     NotInForm->close();
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
 
     // Its dialog goes back to it.
     NotInForm->showMaximizedFront();
@@ -276,12 +284,12 @@ void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
     AddNotInForm->cancel();
     QVERIFY(NotInForm->isVisible());
     NotInForm->close();
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
 
     // A new absence from nowhere in particular goes back nowhere.
     AddNotInForm->NewNotIn(Emp, nullptr);
     AddNotInForm->cancel();
-    QVERIFY(!EmployeeForm->isVisible() && !NotInForm->isVisible());
+    QVERIFY(!s_employees->isVisible() && !NotInForm->isVisible());
 }
 
 // ---- the absence window -----------------------------------------------------------

@@ -1,7 +1,8 @@
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
-#include "records/AddBalanceU.h"
-#include "records/BalanceU.h"
+#include "records/AddBalanceWindow.h"
+#include "records/BalanceWindow.h"
+#include "records/OpeningBalancePanel.h"
 #include "shell/MainU.h"
 #include "toolkit/DbControls.h"
 
@@ -15,20 +16,23 @@
 
 namespace {
 
-// The data module opened its tables before the fixture rows were added.
-void reopen(tk::Dataset &ds)
-{
-    ds.close();
-    QVERIFY(ds.open());
-}
-
 // Leave types of the fixture.
 enum { Annual = 1, Urgent = 2, Sunday = 3, Sick = 4 };
 const QDate kToday(2010, 1, 17);
 
+// A part of a window by its object name; the test stops when it is missing.
+template <typename T>
+T *child(QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
 } // namespace
 
-class tst_Balance : public QObject {
+class tst_BalanceWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -54,7 +58,7 @@ private:
     std::unique_ptr<TMainForm> m_main;
 };
 
-void tst_Balance::init()
+void tst_BalanceWindow::init()
 {
     tk::setToday(kToday);
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
@@ -64,10 +68,9 @@ void tst_Balance::init()
     addType(Urgent, QStringLiteral("اضطرارية"), true);
     addType(Sunday, QStringLiteral("يوم الأحد"), true, true);
     addType(Sick, QStringLiteral("مرضية"), false);
-    reopen(m_db->form().VacTypeTB());
 }
 
-void tst_Balance::cleanup()
+void tst_BalanceWindow::cleanup()
 {
     m_main.reset();
     MainForm = nullptr;
@@ -76,25 +79,25 @@ void tst_Balance::cleanup()
     setShortDateFormat(QString());
 }
 
-void tst_Balance::addType(int id, const QString &name, bool hasBalance, bool everySunday)
+void tst_BalanceWindow::addType(int id, const QString &name, bool hasBalance, bool everySunday)
 {
     QVERIFY(m_db->insertWithKey("vactype", {"VacTID", "VacName", "HasBalance", "EverySun1"},
                                 {id, name, hasBalance ? 1 : 0, everySunday ? 1 : 0}));
 }
 
-void tst_Balance::addEmployee(int id, int group, bool retired, const QDate &appointed)
+void tst_BalanceWindow::addEmployee(int id, int group, bool retired, const QDate &appointed)
 {
     QVERIFY(m_db->exec("insert into employee (ID, EName, GID, Retire, AppointDate) values (?, ?, ?, ?, ?)",
                        {id, QStringLiteral("موظف %1").arg(id), group, retired ? 1 : 0, appointed}));
 }
 
-void tst_Balance::addBalance(int emp, int type, int days)
+void tst_BalanceWindow::addBalance(int emp, int type, int days)
 {
     QVERIFY(m_db->exec("insert into balance (EmpID, VacKindID, Days, ADate, Why) values (?, ?, ?, ?, ?)",
                        {emp, type, days, QDate(2009, 12, 1), QStringLiteral("بأمر")}));
 }
 
-void tst_Balance::signIn(bool admin)
+void tst_BalanceWindow::signIn(bool admin)
 {
     if (!m_main) {
         m_main = std::make_unique<TMainForm>();
@@ -105,77 +108,93 @@ void tst_Balance::signIn(bool admin)
 
 // ---- the opening-balance step -----------------------------------------------------
 
-void tst_Balance::openingBalanceStep()
+void tst_BalanceWindow::openingBalanceStep()
 {
     addEmployee(25, 1, false);
     TDataForm &f = m_db->form();
-    QVERIFY(f.VacTypeTB().locate(QStringLiteral("VacTID"), int(Urgent)));
+    OpeningBalancePanel panel(f, f.session());
+    qint64 employee = 0;
+    panel.setEmployee([&employee] { return employee; });
+    auto *types = panel.findChild<tk::Dataset *>(QStringLiteral("OpeningBalanceTypes"));
+    auto *opening = panel.findChild<tk::Dataset *>(QStringLiteral("OpeningBalance"));
+    panel.readTypes();
+    // The types that keep balances, the Sunday-leave type among them, listed
+    // by name.
+    QCOMPARE(types->recordCount(), 3);
+    QAbstractItemModel *listed = child<tk::DbLookupList>(&panel, "DBLookupListBox1")->model();
+    QCOMPARE(listed->rowCount(), 3);
+    QCOMPARE(listed->index(0, 0).data().toString(), QStringLiteral("اعتيادية"));
+    QVERIFY(types->locate(QStringLiteral("VacTID"), int(Urgent)));
 
-    // Nothing happens for no employee or a text that is no number.
-    FirstBalanceStep(QString());
-    FirstBalanceStep(QStringLiteral("0"));
-    FirstBalanceStep(QStringLiteral("2x"));
+    // Nothing happens for no employee.
+    panel.showOpeningBalance();
     QCOMPARE(m_db->scalar("select count(*) from FirstBalance").toInt(), 0);
 
     // The first visit creates the row with 0 days and shows only that row.
-    FirstBalanceStep(QStringLiteral("25"));
-    FirstBalanceStep(QStringLiteral("25"));
+    employee = 25;
+    panel.showOpeningBalance();
+    panel.showOpeningBalance();
     QCOMPARE(m_db->scalar("select count(*) from FirstBalance").toInt(), 1);
-    QCOMPARE(f.FBalanceTB().recordCount(), 1);
-    QCOMPARE(f.FBalanceTB().asInt(QStringLiteral("Days")), 0);
+    QCOMPARE(opening->recordCount(), 1);
+    QCOMPARE(opening->asInt(QStringLiteral("Days")), 0);
 
     // A typed balance is stored when another type is chosen.
-    QVERIFY(f.FBalanceTB().setValue(QStringLiteral("Days"), 15));
-    QVERIFY(f.VacTypeTB().locate(QStringLiteral("VacTID"), int(Annual)));
-    FirstBalanceStep(QStringLiteral("25"));
+    QVERIFY(opening->setValue(QStringLiteral("Days"), 15));
+    QVERIFY(types->locate(QStringLiteral("VacTID"), int(Annual)));
+    panel.showOpeningBalance();
     QCOMPARE(m_db->scalar("select Days from FirstBalance where EmpID=25 and VacTID=?", {int(Urgent)}).toInt(), 15);
-    QCOMPARE(f.FBalanceTB().recordCount(), 1);
-    QCOMPARE(f.FBalanceTB().asInt(QStringLiteral("VacTID")), int(Annual));
+    QCOMPARE(opening->recordCount(), 1);
+    QCOMPARE(opening->asInt(QStringLiteral("VacTID")), int(Annual));
 }
 
 // ---- the add-balance window --------------------------------------------------------
 
-void tst_Balance::saveBalance_data()
+void tst_BalanceWindow::saveBalance_data()
 {
     QTest::addColumn<int>("scope");
     QTest::addColumn<QList<int>>("written");
     // Employees: 1, 3 and 4 serve in groups 1, 2, 1; 2 (group 1) is retired.
     // The group list starts on group 1, the employee choice is number 3.
-    QTest::newRow("all") << int(TAddBalanceForm::All) << QList<int>{1, 3, 4};
-    QTest::newRow("group") << int(TAddBalanceForm::Group) << QList<int>{1, 4};
-    QTest::newRow("employee") << int(TAddBalanceForm::Employee) << QList<int>{3};
+    QTest::newRow("all") << int(AddBalanceWindow::All) << QList<int>{1, 3, 4};
+    QTest::newRow("group") << int(AddBalanceWindow::Group) << QList<int>{1, 4};
+    QTest::newRow("employee") << int(AddBalanceWindow::Employee) << QList<int>{3};
 }
 
-void tst_Balance::saveBalance()
+void tst_BalanceWindow::saveBalance()
 {
     QFETCH(int, scope);
     QFETCH(QList<int>, written);
     QVERIFY(m_db->exec("insert into groups (GName) values (?), (?)",
                        {QStringLiteral("الأولى"), QStringLiteral("الثانية")}));
     const int group1 = m_db->scalar("select min(GID) from groups").toInt();
-    reopen(m_db->form().GroupTB());
     addEmployee(1, group1, false);
     addEmployee(2, group1, true);
     addEmployee(3, group1 + 1, false);
     addEmployee(4, group1, false);
     signIn(true);
 
-    TAddBalanceForm window;
+    TDataForm &f = m_db->form();
+    AddBalanceWindow window(f, f.session());
+    // The balances window shows what was written.
+    BalanceWindow balances(f, f.session());
+    connect(&window, &AddBalanceWindow::stored, &balances, &BalanceWindow::reload);
+    balances.show();
+    QCOMPARE(child<tk::DbGrid>(&balances, "DBGrid1")->model()->rowCount(), 0);
     window.show();
     // The Sunday-leave type gets no added balance; the first listed type is current.
-    QCOMPARE(window.VacTypeCombo()->count(), 2);
-    QCOMPARE(window.VacTypeCombo()->currentText(), QStringLiteral("اعتيادية"));
-    QCOMPARE(window.DateED()->text(), QStringLiteral("17/01/2010"));
-    window.setScope(TAddBalanceForm::Scope(scope));
-    QCOMPARE(window.GroupPanel()->isVisible(), scope == TAddBalanceForm::Group);
-    QCOMPARE(window.EmpPanel()->isVisible(), scope == TAddBalanceForm::Employee);
-    QVERIFY(window.Serving()->locate(QStringLiteral("ID"), 3));
-    QVERIFY(window.VacTypes()->locate(QStringLiteral("VacTID"), int(Urgent)));
-    QCOMPARE(window.VacTypeCombo()->currentText(), QStringLiteral("اضطرارية"));
-    window.DaysEd()->setText(QStringLiteral("7"));
-    window.DateED()->setText(QStringLiteral("05/01/2010"));
+    QCOMPARE(child<QComboBox>(&window, "VacTypeCombo")->count(), 2);
+    QCOMPARE(child<QComboBox>(&window, "VacTypeCombo")->currentText(), QStringLiteral("اعتيادية"));
+    QCOMPARE(child<QLineEdit>(&window, "DateED")->text(), QStringLiteral("17/01/2010"));
+    window.setScope(AddBalanceWindow::Scope(scope));
+    QCOMPARE(child<QWidget>(&window, "GroupPanel")->isVisible(), scope == AddBalanceWindow::Group);
+    QCOMPARE(child<QWidget>(&window, "EmpPanel")->isVisible(), scope == AddBalanceWindow::Employee);
+    QVERIFY(child<tk::Dataset>(&window, "AddBalanceServing")->locate(QStringLiteral("ID"), 3));
+    QVERIFY(child<tk::Dataset>(&window, "AddBalanceVacTypes")->locate(QStringLiteral("VacTID"), int(Urgent)));
+    QCOMPARE(child<QComboBox>(&window, "VacTypeCombo")->currentText(), QStringLiteral("اضطرارية"));
+    child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("7"));
+    child<QLineEdit>(&window, "DateED")->setText(QStringLiteral("05/01/2010"));
     const QString reason = QStringLiteral("بأمر القائد رقم 5' or '1'='1");
-    window.WhyEd()->setText(reason);
+    child<QLineEdit>(&window, "WhyEd")->setText(reason);
 
     window.SaveBtnClick();
     QVERIFY(!window.isVisible());
@@ -191,28 +210,27 @@ void tst_Balance::saveBalance()
         QCOMPARE(q.value(4).toDate(), QDate(2010, 1, 5));
     }
     QCOMPARE(ids, written);
-    QVERIFY(m_db->form().BalanceTB().isOpen());
-    QCOMPARE(m_db->form().BalanceTB().recordCount(), written.size());
+    QCOMPARE(child<tk::DbGrid>(&balances, "DBGrid1")->model()->rowCount(), written.size());
 }
 
-void tst_Balance::saveBalanceRefusals()
+void tst_BalanceWindow::saveBalanceRefusals()
 {
     addEmployee(1, 1, false);
     signIn(true);
-    TAddBalanceForm window;
+    AddBalanceWindow window(m_db->form(), m_db->form().session());
     window.show();
 
     // Days that are no whole number: an error, nothing written, the window stays.
-    window.DaysEd()->setText(QStringLiteral("3.5"));
+    child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("3.5"));
     tk::msg::clearLog();
     window.SaveBtnClick();
     QVERIFY(window.isVisible());
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
-    QVERIFY(m_db->form().BalanceTB().isOpen());
+    QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
 
     // Days beyond the column's range are refused alike on both engines.
-    window.DaysEd()->setText(QStringLiteral("70000"));
+    child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("70000"));
     tk::msg::clearLog();
     window.SaveBtnClick();
     QVERIFY(window.isVisible());
@@ -221,7 +239,7 @@ void tst_Balance::saveBalanceRefusals()
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
 
     // Only administrators store, whatever reaches the handler.
-    window.DaysEd()->setText(QStringLiteral("2"));
+    child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("2"));
     signIn(false);
     QVERIFY(!window.SaveBalance());
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
@@ -232,45 +250,52 @@ void tst_Balance::saveBalanceRefusals()
 
 // ---- the balances window ---------------------------------------------------------
 
-void tst_Balance::balanceWindowRights()
+void tst_BalanceWindow::balanceWindowRights()
 {
     addEmployee(25, 1, false);
     addBalance(25, Annual, 30);
-    reopen(m_db->form().BalanceTB());
-    AddBalanceForm = nullptr;
 
     signIn(false);
-    TBalanceForm window;
+    BalanceWindow window(m_db->form(), m_db->form().session());
+    int addOpened = 0;
+    window.setAddBalance([&addOpened] { ++addOpened; });
     window.show();
-    QVERIFY(window.NoChangeLB()->isVisible());
-    QVERIFY(!window.AddBtn()->isVisible());
-    QVERIFY(!window.DBGrid1()->isEnabled());
-    QVERIFY(window.DBNavigator1()->button(tk::DbNavigator::Delete)->isHidden());
-    QCOMPARE(window.VacTypeLookup()->currentText(), QStringLiteral("اعتيادية"));
-    QCOMPARE(window.EmpLookup()->currentText(), QStringLiteral("موظف 25"));
+    QVERIFY(child<QLabel>(&window, "NoChangeLB")->isVisible());
+    QVERIFY(!child<QPushButton>(&window, "AddBtn")->isVisible());
+    QVERIFY(!child<tk::DbGrid>(&window, "DBGrid1")->isEnabled());
+    QVERIFY(child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->isHidden());
+    QCOMPARE(child<tk::DbLookupCombo>(&window, "VacKindIDShown")->currentText(), QStringLiteral("اعتيادية"));
+    QCOMPARE(child<tk::DbLookupCombo>(&window, "EmpIDShown")->currentText(), QStringLiteral("موظف 25"));
     // Neither the handler nor the navigator's own button deletes for him.
     QVERIFY(!window.DeleteBalance());
-    window.DBNavigator1()->button(tk::DbNavigator::Delete)->click();
+    child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->click();
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 1);
 
     window.hide();
     signIn(true);
     window.show();
-    QVERIFY(!window.NoChangeLB()->isVisible());
-    QVERIFY(window.AddBtn()->isVisible());
-    QVERIFY(window.DBGrid1()->isEnabled());
-    QVERIFY(!window.DBNavigator1()->button(tk::DbNavigator::Delete)->isHidden());
+    QVERIFY(!child<QLabel>(&window, "NoChangeLB")->isVisible());
+    QVERIFY(child<QPushButton>(&window, "AddBtn")->isVisible());
+    QVERIFY(child<tk::DbGrid>(&window, "DBGrid1")->isEnabled());
+    QVERIFY(!child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->isHidden());
+    // "إضافة رصيد" opens the add-balance window for him only.
+    window.AddBtnClick();
+    QCOMPARE(addOpened, 1);
+    signIn(false);
+    window.AddBtnClick();
+    QCOMPARE(addOpened, 1);
+    signIn(true);
 
     // Deleting asks first: No keeps the row, Yes deletes it.
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
     QVERIFY(!window.DeleteBalance());
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    window.DBNavigator1()->button(tk::DbNavigator::Delete)->click();
+    child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->click();
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
 
     window.BackBtnClick();
     QVERIFY(!window.isVisible());
 }
 
-QTEST_MAIN(tst_Balance)
-#include "tst_balance.moc"
+QTEST_MAIN(tst_BalanceWindow)
+#include "tst_balancewindow.moc"

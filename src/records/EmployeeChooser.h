@@ -5,35 +5,36 @@
 #include "toolkit/Form.h"
 
 class QComboBox;
+class TDataForm;
+
+namespace tk {
+class Dataset;
+}
 class QPushButton;
 class QRadioButton;
 
-class TChoseEmpForm : public tk::Dialog {
+class EmployeeChooser : public tk::Dialog {
     Q_OBJECT
 public:
-    explicit TChoseEmpForm(QWidget *parent = nullptr);
-    ~TChoseEmpForm() override;
+    explicit EmployeeChooser(TDataForm &data, QWidget *parent = nullptr);
+    ~EmployeeChooser() override;
 
-    // Shows the chooser over every employee (EmpTB's filter cleared). Returns
-    // the chosen employee's number, or 0 when the operator cancels.
+    // Shows the chooser over every employee, read afresh. Returns the chosen
+    // employee's number, or 0 when the operator cancels.
     int ChoseEmp();
 
     // "بحث بـ ": the number list (first) or the name list.
     void RadioGroup1Click();
 
-    QRadioButton *ByNumber() const { return m_byNumber; }
-    QRadioButton *ByName() const { return m_byName; }
-    QComboBox *cp1() const { return m_cp1; }
-    QComboBox *cp2() const { return m_cp2; }
-
 private:
     void buildWidgets();
-    // Fills both lists from EmpTB and shows its current row in them.
+    // Fills both lists from the employees read and shows the current one.
     void fillLists();
-    // Makes the employee of list row `row` EmpTB's current row.
+    // Makes the employee of list row `row` the chosen one.
     void choose(QComboBox *list, int row);
     void showCurrent();
 
+    tk::Dataset *m_employees = nullptr;   // number and name of every employee
     QRadioButton *m_byNumber = nullptr;
     QRadioButton *m_byName = nullptr;
     QComboBox *m_cp1 = nullptr;
@@ -41,5 +42,3 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
 };
-
-extern TChoseEmpForm *ChoseEmpForm;
