@@ -35,7 +35,9 @@ void TDataForm::InstallRules()
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
     // The employee and balance windows hold their own datasets to the same.
-    data::installOpeningBalanceRules(FBalanceTB());
+    FBalanceTB().onPostError([](tk::Dataset &, const QString &) {
+        return tk::Dataset::PostErrorAction::Abort;
+    });
     data::installEmployeeRules(EmpTB());
 }
 

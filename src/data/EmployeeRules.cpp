@@ -1,5 +1,7 @@
 #include "data/EmployeeRules.h"
 
+#include "data/Session.h"
+
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
@@ -30,9 +32,22 @@ void installEmployeeRules(tk::Dataset &employees)
     employees.setFieldRange(QStringLiteral("ID"), 1, std::numeric_limits<qint32>::max(), kBadMilitaryNumber);
 }
 
-void installOpeningBalanceRules(tk::Dataset &opening)
+void installOpeningBalanceRules(tk::Dataset &opening, const Session &session)
 {
     opening.onPostError([](tk::Dataset &, const QString &) { return tk::Dataset::PostErrorAction::Abort; });
+    opening.onWriteCheck([&session](tk::Dataset &ds, tk::Dataset::Write write) {
+        if (session.isAdmin())
+            return QString();
+        const bool placeholder = write == tk::Dataset::Write::Insert && ds.asInt(QStringLiteral("Days")) == 0;
+        return placeholder && session.signedIn() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
+    });
+}
+
+void installAdministratorsOnly(tk::Dataset &dataset, const Session &session)
+{
+    dataset.onWriteCheck([&session](tk::Dataset &, tk::Dataset::Write) {
+        return session.isAdmin() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
+    });
 }
 
 } // namespace data

@@ -1,12 +1,12 @@
 #include "records/BalanceWindow.h"
 
 #include "data/DataU.h"
-#include "records/WindowData.h"
+#include "data/EmployeeRules.h"
 #include "data/Session.h"
+#include "records/WindowData.h"
 #include "rules/Balances.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
-#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
 #include <QEvent>
@@ -120,10 +120,7 @@ void BalanceWindow::buildData()
                     {"Days", "الرصيد المضاف"}, {"ADate", "تاريخ الإضافة"}, {"Why", "سبب الإضافة"}};
     for (const auto &h : headings)
         m_balance->setHeading(QString::fromLatin1(h.field), QString::fromUtf8(h.heading));
-    // Added balances are the administrators' own.
-    m_balance->onWriteCheck([this](tk::Dataset &, tk::Dataset::Write) {
-        return m_session.isAdmin() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
-    });
+    data::installAdministratorsOnly(*m_balance, m_session);
     for (tk::DbText *text : std::as_const(m_record))
         text->bind(m_balance, text->objectName().chopped(5));
     m_types = queryOf(this, m_data, QStringLiteral("BalanceTypes"),

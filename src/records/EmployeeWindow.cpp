@@ -11,7 +11,6 @@
 #include "rules/Count.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/Presence.h"
-#include "toolkit/Failures.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -125,9 +124,7 @@ void EmployeeWindow::buildData()
     m_employee->setWhere(QStringLiteral("ID=?"), {0});
     data::installEmployeeRules(*m_employee);
     // Employees are the administrators' own, whatever path a change takes.
-    m_employee->onWriteCheck([this](tk::Dataset &, tk::Dataset::Write) {
-        return m_session.isAdmin() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
-    });
+    data::installAdministratorsOnly(*m_employee, m_session);
     m_employee->onBeforePost([this](tk::Dataset &ds) {
         if (!m_session.isAdmin())
             ds.cancel();

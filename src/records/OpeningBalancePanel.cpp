@@ -7,7 +7,6 @@
 #include "rules/Balances.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
-#include "toolkit/Failures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,16 +31,7 @@ OpeningBalancePanel::OpeningBalancePanel(TDataForm &data, Session &session, QWid
     m_types = queryOf(this, data, QStringLiteral("OpeningBalanceTypes"), kBalanceTypes);
     m_opening = tableOf(this, data, QStringLiteral("OpeningBalance"), QStringLiteral("firstbalance"));
     m_opening->setWhere(QStringLiteral("EmpID=? and VacTID=?"), {0, 0});
-    data::installOpeningBalanceRules(*m_opening);
-    // Opening balances are the administrators' own; the empty row made when
-    // a leave type has none yet is anyone's who is signed in.
-    m_opening->onWriteCheck([this](tk::Dataset &ds, tk::Dataset::Write write) {
-        if (m_session.isAdmin())
-            return QString();
-        const bool placeholder = write == tk::Dataset::Write::Insert && ds.asInt(QStringLiteral("Days")) == 0;
-        return placeholder && m_session.signedIn() ? QString()
-                                                   : tk::failure::text(tk::failure::Kind::NotPermitted);
-    });
+    data::installOpeningBalanceRules(*m_opening, m_session);
     buildWidgets();
     connect(m_types, &tk::Dataset::currentChanged, this, &OpeningBalancePanel::typeChanged);
 }

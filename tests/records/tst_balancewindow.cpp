@@ -145,6 +145,13 @@ void tst_BalanceWindow::openingBalanceStep()
     QCOMPARE(m_db->scalar("select Days from FirstBalance where EmpID=25 and VacTID=?", {int(Urgent)}).toInt(), 15);
     QCOMPARE(opening->recordCount(), 1);
     QCOMPARE(opening->asInt(QStringLiteral("VacTID")), int(Annual));
+
+    // Only an administrator changes an opening balance.
+    f.session().signIn({0, QStringLiteral("user"), QStringLiteral("user"), false, false});
+    QVERIFY(opening->setValue(QStringLiteral("Days"), 9));
+    QVERIFY(!opening->post());
+    opening->cancel();
+    QCOMPARE(m_db->scalar("select Days from FirstBalance where EmpID=25 and VacTID=?", {int(Annual)}).toInt(), 0);
 }
 
 // ---- the add-balance window --------------------------------------------------------
@@ -266,8 +273,9 @@ void tst_BalanceWindow::balanceWindowRights()
     QVERIFY(child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->isHidden());
     QCOMPARE(child<tk::DbLookupCombo>(&window, "VacKindIDShown")->currentText(), QStringLiteral("اعتيادية"));
     QCOMPARE(child<tk::DbLookupCombo>(&window, "EmpIDShown")->currentText(), QStringLiteral("موظف 25"));
-    // Neither the handler nor the navigator's own button deletes for him.
+    // Neither the handler, the navigator's own button nor the rows delete for him.
     QVERIFY(!window.DeleteBalance());
+    QVERIFY(!child<tk::Dataset>(&window, "Balance")->remove());
     child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->click();
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 1);
 
