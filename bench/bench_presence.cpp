@@ -214,7 +214,7 @@ EmployeeWindow &employeeWindow(TDataForm *form)
         if (e.form.get() == form) {
             if (!e.employeeWindow) {
                 e.employeeWindow = std::make_unique<EmployeeWindow>(*form, form->session());
-                e.employeeWindow->EmpBtnClick();
+                e.employeeWindow->browse();
             }
             shown = e.employeeWindow.get();
         } else if (e.employeeWindow) {

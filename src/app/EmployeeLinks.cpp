@@ -21,15 +21,15 @@ void linkEmployees()
     EmployeeWindow *employees = employeeWindow;
 
     // The main window's employee commands, and its edit hand-over.
-    MainForm->setCommand(QStringLiteral("EmployeeAction"), [employees] { employees->EmpBtnClick(); });
-    MainForm->setCommand(QStringLiteral("NewEmpAction"), [employees] { employees->NewEmpActionExecute(); });
-    MainForm->setCommand(QStringLiteral("EditEmpAction"), [employees] { employees->EditEmpActionExecute(); });
+    MainForm->setCommand(QStringLiteral("EmployeeAction"), [employees] { employees->browse(); });
+    MainForm->setCommand(QStringLiteral("NewEmpAction"), [employees] { employees->newEmployee(); });
+    MainForm->setCommand(QStringLiteral("EditEmpAction"), [employees] { employees->chooseAndEdit(); });
     MainForm->setEmployeeEditor([employees](int id) { employees->editEmployee(id); });
     employees->setMainCommandsHold([](bool held) { MainForm->holdCommands(held); });
     employees->setHeaderTexts([] {
         return QStringList{MainForm->DateLB()->text(), MainForm->DateLB1()->text(), MainForm->UNameLb()->text()};
     });
-    employees->setChooser([] { return employeeChooser->ChoseEmp(); });
+    employees->setChooser([] { return employeeChooser->chooseEmployee(); });
     // The data module's employee list (the account dialog's choice) reads a
     // stored employee.
     employees->setEmployeesChanged([] {

@@ -98,7 +98,7 @@ void AddBalanceWindow::buildWidgets()
         radios->addWidget(m_scopeButtons[i]);
     }
     m_scopeButtons[All]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &AddBalanceWindow::RadioGroup1Click);
+    connect(group, &QButtonGroup::idClicked, this, &AddBalanceWindow::showScope);
     form->addRow(m_RadioGroup1);
 
     m_GroupPanel = scopePanel(this, QStringLiteral("للمجموعة"), QStringLiteral("GroupPanel"),
@@ -140,9 +140,9 @@ void AddBalanceWindow::buildWidgets()
     buttons->addWidget(m_CancelBtn);
     root->addLayout(buttons);
 
-    connect(m_DateBtn, &QToolButton::clicked, this, &AddBalanceWindow::DateBtnClick);
-    connect(m_SaveBtn, &QPushButton::clicked, this, &AddBalanceWindow::SaveBtnClick);
-    connect(m_CancelBtn, &QPushButton::clicked, this, &AddBalanceWindow::CancelBtnClick);
+    connect(m_DateBtn, &QToolButton::clicked, this, &AddBalanceWindow::chooseDate);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &AddBalanceWindow::saveAndClose);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &AddBalanceWindow::discardAndClose);
 }
 
 // The lists are the window's own, read when it shows.
@@ -195,22 +195,22 @@ AddBalanceWindow::Scope AddBalanceWindow::scope() const
 void AddBalanceWindow::setScope(Scope scope)
 {
     m_scopeButtons[scope]->setChecked(true);
-    RadioGroup1Click();
+    showScope();
 }
 
-void AddBalanceWindow::RadioGroup1Click()
+void AddBalanceWindow::showScope()
 {
     m_GroupPanel->setVisible(scope() == Group);
     m_EmpPanel->setVisible(scope() == Employee);
 }
 
-void AddBalanceWindow::DateBtnClick()
+void AddBalanceWindow::chooseDate()
 {
     if (DateForm)
         DateForm->SetEditDate(m_DateED, false, QStringLiteral("تاريخ الإضافة"));
 }
 
-bool AddBalanceWindow::SaveBalance()
+bool AddBalanceWindow::saveBalance()
 {
     if (!m_session.isAdmin()) {
         tk::msg::error(QStringLiteral("لا يمكنك التعديل!!!!!"));
@@ -285,10 +285,10 @@ bool AddBalanceWindow::insertBalances()
     return false;
 }
 
-void AddBalanceWindow::SaveBtnClick()
+void AddBalanceWindow::saveAndClose()
 {
-    if (SaveBalance())
+    if (saveBalance())
         close();
 }
 
-void AddBalanceWindow::CancelBtnClick() { close(); }
+void AddBalanceWindow::discardAndClose() { close(); }

@@ -30,13 +30,13 @@ public:
     // lists. Administrators only. Returns false, with a
     // message and nothing written, when the days are no whole number, the
     // date is no date, nothing is chosen or the insert failed.
-    bool SaveBalance();
-    // "خروج وتخزين": SaveBalance, then close; a failed store keeps the window open.
-    void SaveBtnClick();
+    bool saveBalance();
+    // "خروج وتخزين": saveBalance, then close; a failed store keeps the window open.
+    void saveAndClose();
     // "تجاهل": close without writing.
-    void CancelBtnClick();
+    void discardAndClose();
     // The date button of DateED.
-    void DateBtnClick();
+    void chooseDate();
 
     Scope scope() const;
     void setScope(Scope scope);
@@ -51,7 +51,7 @@ protected:
 private:
     void buildWidgets();
     void buildData();
-    void RadioGroup1Click();
+    void showScope();
     void fillVacTypes();
     void showCurrentVacType();
     bool insertBalances();

@@ -81,10 +81,10 @@ void BalanceWindow::buildWidgets()
     m_DBNavigator1 = new tk::DbNavigator(this);
     m_DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     m_DBNavigator1->setButtons(tk::DbNavigator::Moves);
-    // Deleting goes through DeleteBalance, which checks the user's rights.
+    // Deleting goes through deleteBalance, which checks the user's rights.
     QToolButton *del = m_DBNavigator1->button(tk::DbNavigator::Delete);
     disconnect(del, &QToolButton::clicked, m_DBNavigator1, nullptr);
-    connect(del, &QToolButton::clicked, this, &BalanceWindow::DeleteBalance);
+    connect(del, &QToolButton::clicked, this, &BalanceWindow::deleteBalance);
     m_NoChangeLB = new QLabel(kNoChange, this);
     m_NoChangeLB->setObjectName(QStringLiteral("NoChangeLB"));
     m_NoChangeLB->setStyleSheet(QStringLiteral("color: red"));
@@ -107,8 +107,8 @@ void BalanceWindow::buildWidgets()
     m_DBGrid1->installEventFilter(this);
     root->addWidget(m_DBGrid1, 1);
 
-    connect(m_AddBtn, &QPushButton::clicked, this, &BalanceWindow::AddBtnClick);
-    connect(m_BackBtn, &QPushButton::clicked, this, &BalanceWindow::BackBtnClick);
+    connect(m_AddBtn, &QPushButton::clicked, this, &BalanceWindow::addBalance);
+    connect(m_BackBtn, &QPushButton::clicked, this, &BalanceWindow::storeAndClose);
 }
 
 void BalanceWindow::buildData()
@@ -194,21 +194,21 @@ bool BalanceWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_DBGrid1 && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Delete && (key->modifiers() & Qt::ControlModifier)) {
-            DeleteBalance();
+            deleteBalance();
             return true;
         }
     }
     return tk::Form::eventFilter(watched, event);
 }
 
-void BalanceWindow::AddBtnClick()
+void BalanceWindow::addBalance()
 {
     if (!m_session.isAdmin() || !m_addBalance)
         return;
     m_addBalance();
 }
 
-bool BalanceWindow::DeleteBalance()
+bool BalanceWindow::deleteBalance()
 {
     if (!m_session.isAdmin())
         return false;
@@ -222,7 +222,7 @@ bool BalanceWindow::DeleteBalance()
     return false;
 }
 
-void BalanceWindow::BackBtnClick()
+void BalanceWindow::storeAndClose()
 {
     if (m_balance->isEditing() && !m_balance->post()) {
         tk::msg::error(m_balance->lastError());

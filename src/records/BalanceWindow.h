@@ -41,12 +41,12 @@ public:
     void reload();
 
     // "إضافة رصيد": opens the add-balance window; administrators only.
-    void AddBtnClick();
+    void addBalance();
     // Delete of the navigator and Ctrl+Delete in the grid: deletes the current
     // balance after a confirmation; administrators only. True when deleted.
-    bool DeleteBalance();
+    bool deleteBalance();
     // "عودة": posts a pending change of BalanceTB and closes.
-    void BackBtnClick();
+    void storeAndClose();
 
 protected:
     bool event(QEvent *event) override;

@@ -38,7 +38,7 @@ void EmployeeChooser::buildWidgets()
     choices->addWidget(m_byNumber);
     choices->addWidget(m_byName);
     choices->addStretch(1);
-    connect(m_byNumber, &QRadioButton::toggled, this, &EmployeeChooser::RadioGroup1Click);
+    connect(m_byNumber, &QRadioButton::toggled, this, &EmployeeChooser::showChosenList);
     root->addWidget(group);
 
     m_cp1 = new QComboBox(this);
@@ -69,21 +69,21 @@ void EmployeeChooser::buildWidgets()
     root->addLayout(buttons);
 }
 
-int EmployeeChooser::ChoseEmp()
+int EmployeeChooser::chooseEmployee()
 {
     tk::Dataset &emp = *m_employees;
     emp.close();
     if (!emp.open())
         return 0;
     m_byNumber->setChecked(true);
-    RadioGroup1Click();
+    showChosenList();
     fillLists();
     if (execute() != QDialog::Accepted || !emp.isOpen() || emp.isEmpty())
         return 0;
     return emp.asInt(QStringLiteral("ID"));
 }
 
-void EmployeeChooser::RadioGroup1Click()
+void EmployeeChooser::showChosenList()
 {
     const bool byNumber = m_byNumber->isChecked();
     m_cp1->setVisible(byNumber);

@@ -21,10 +21,10 @@ public:
 
     // Shows the chooser over every employee, read afresh. Returns the chosen
     // employee's number, or 0 when the operator cancels.
-    int ChoseEmp();
+    int chooseEmployee();
 
     // "بحث بـ ": the number list (first) or the name list.
-    void RadioGroup1Click();
+    void showChosenList();
 
 private:
     void buildWidgets();

@@ -270,7 +270,7 @@ QWidget *EmployeeWindow::buildSidePanel()
 
     m_EditBtn = new QPushButton(QStringLiteral("تعديل"), m_Panel3);
     name(m_EditBtn, QStringLiteral("EditBtn"));
-    connect(m_EditBtn, &QPushButton::clicked, this, &EmployeeWindow::EditBtnClick);
+    connect(m_EditBtn, &QPushButton::clicked, this, &EmployeeWindow::editShown);
     column->addWidget(m_EditBtn);
 
     column->addWidget(commandButton(QStringLiteral("AddVac"), QStringLiteral("إضافة إجازة")));
@@ -308,11 +308,11 @@ QPushButton *EmployeeWindow::commandButton(const QString &command, const QString
     if (command == QLatin1String("AddVac"))
         connect(button, &QPushButton::clicked, this, &EmployeeWindow::addLeave);
     else if (command == QLatin1String("NotIn"))
-        connect(button, &QPushButton::clicked, this, &EmployeeWindow::NotInBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::newAbsence);
     else if (command == QLatin1String("PrVacDetail"))
-        connect(button, &QPushButton::clicked, this, &EmployeeWindow::PrVacDetailBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::printLeave);
     else if (command == QLatin1String("PrNotInDetail"))
-        connect(button, &QPushButton::clicked, this, &EmployeeWindow::PrNotInDetailBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::printAbsences);
     // "VacAction" is bound to its action in buildActions.
     return button;
 }
@@ -416,7 +416,7 @@ QWidget *EmployeeWindow::buildRecordPanel()
     auto *checks = new QHBoxLayout;
     auto *d16 = dataCheck(panel, "d16", "NeedBadel", QStringLiteral("يحتاج لبديل"));
     m_RetireChk = dataCheck(panel, "RetireChk", "Retire", QStringLiteral("انهاء خدمته"));
-    connect(m_RetireChk, &QCheckBox::clicked, this, &EmployeeWindow::RetireChkClick);
+    connect(m_RetireChk, &QCheckBox::clicked, this, &EmployeeWindow::showRetirement);
     checks->addWidget(d16);
     checks->addSpacing(24);
     checks->addWidget(m_RetireChk);
@@ -454,10 +454,10 @@ QWidget *EmployeeWindow::buildRecordPanel()
     auto *pictureButtons = new QHBoxLayout;
     auto *paste = new QPushButton(QStringLiteral("لصق"), panel);
     name(paste, QStringLiteral("PasteBtn"));
-    connect(paste, &QPushButton::clicked, this, &EmployeeWindow::PasteBtnClick);
+    connect(paste, &QPushButton::clicked, this, &EmployeeWindow::pastePicture);
     auto *file = new QPushButton(QStringLiteral("ملف"), panel);
     name(file, QStringLiteral("FileBtn"));
-    connect(file, &QPushButton::clicked, this, &EmployeeWindow::FileBtnClick);
+    connect(file, &QPushButton::clicked, this, &EmployeeWindow::loadPicture);
     m_adminButtons << paste << file;
     pictureButtons->addWidget(paste);
     pictureButtons->addWidget(file);
@@ -634,7 +634,7 @@ void EmployeeWindow::buildActions()
     m_actions->add(QStringLiteral("CloseAction"), QStringLiteral("إغلاق"), QKeySequence(Qt::Key_Escape),
                    [this] { storeAndClose(); });
     QAction *vac = m_actions->add(QStringLiteral("VacAction"), QStringLiteral("الإجازات F2"),
-                                  QKeySequence(Qt::Key_F2), [this] { VacActionExecute(); });
+                                  QKeySequence(Qt::Key_F2), [this] { showLeaveWindow(); });
     vac->setEnabled(false);
     tk::bindButton(m_commandButtons.value(QStringLiteral("VacAction")), vac, false);
 }
@@ -671,14 +671,14 @@ int EmployeeWindow::currentId() const
 
 // ---- the ways in -----------------------------------------------------------------
 
-void EmployeeWindow::EmpBtnClick()
+void EmployeeWindow::browse()
 {
     m_backToBrowse = false;
-    SetEmpMode(BrowseMode);
+    setMode(BrowseMode);
     showMaximizedFront();
 }
 
-void EmployeeWindow::NewEmpActionExecute()
+void EmployeeWindow::newEmployee()
 {
     if (!isAdmin()) {
         tk::msg::error(kNoChange);
@@ -697,7 +697,7 @@ void EmployeeWindow::NewEmpActionExecute()
     m_IDEdit1->setFocus();
 }
 
-void EmployeeWindow::EditEmpActionExecute()
+void EmployeeWindow::chooseAndEdit()
 {
     if (!isAdmin())
         return;
@@ -706,7 +706,7 @@ void EmployeeWindow::EditEmpActionExecute()
     if (id != 0)
         editEmployee(id);
     m_backToBrowse = false;
-    SetEmpMode(EditMode);
+    setMode(EditMode);
 }
 
 void EmployeeWindow::editEmployee(int id)
@@ -718,13 +718,13 @@ void EmployeeWindow::editEmployee(int id)
     // A number that names no employee must not turn into a new row.
     if (!m_employee->isEmpty())
         m_employee->edit();
-    SetEmpMode(EditMode);
+    setMode(EditMode);
     showMaximizedFront();
 }
 
 // ---- modes ---------------------------------------------------------------------
 
-void EmployeeWindow::SetEmpMode(int mode)
+void EmployeeWindow::setMode(int mode)
 {
     m_mode = mode == EditMode ? EditMode : BrowseMode;
     applyMode(m_mode);
@@ -779,10 +779,10 @@ void EmployeeWindow::showEvent(QShowEvent *event)
 {
     tk::Form::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        readForShowing();
 }
 
-void EmployeeWindow::FormShow()
+void EmployeeWindow::readForShowing()
 {
     m_Panel3->show();
     m_unfitted = {m_VacGrd, m_RasidGrd};
@@ -804,7 +804,7 @@ void EmployeeWindow::FormShow()
             m_holdMainCommands(true);
         m_suspendedLists = true;
     }
-    UpdateCounts();
+    updateCounts();
     m_IDEdit1->setFocus();
     {
         const QSignalBlocker quiet(m_searchEdit);
@@ -841,7 +841,7 @@ void EmployeeWindow::closeEvent(QCloseEvent *event)
     m_employee->cancel();
     if (backToBrowse) {
         event->ignore();
-        SetEmpMode(BrowseMode);
+        setMode(BrowseMode);
         return;
     }
     tk::Form::closeEvent(event);
@@ -982,9 +982,9 @@ void EmployeeWindow::showStateWord(int empCase)
         m_rg1Item->setText(words.at(empCase - 1));
 }
 
-QString EmployeeWindow::StateWord() const { return m_rg1Item->text(); }
+QString EmployeeWindow::stateWord() const { return m_rg1Item->text(); }
 
-void EmployeeWindow::UpdateCounts()
+void EmployeeWindow::updateCounts()
 {
     const QDate day = tk::today();
     const std::optional<qint64> away = rules::count(m_data.database(), kAwaySql, {day, day});
@@ -1024,7 +1024,7 @@ bool EmployeeWindow::postEmployee()
     return true;
 }
 
-void EmployeeWindow::EditBtnClick()
+void EmployeeWindow::editShown()
 {
     if (!isAdmin() || m_IDEdit1->text().isEmpty())
         return;
@@ -1049,10 +1049,10 @@ void EmployeeWindow::addLeave()
     close();
 }
 
-void EmployeeWindow::NotInBtnClick() { runCommand(QStringLiteral("NotIn")); }
-void EmployeeWindow::VacActionExecute() { runCommand(QStringLiteral("VacAction")); }
-void EmployeeWindow::PrVacDetailBtnClick() { runCommand(QStringLiteral("PrVacDetail")); }
-void EmployeeWindow::PrNotInDetailBtnClick() { runCommand(QStringLiteral("PrNotInDetail")); }
+void EmployeeWindow::newAbsence() { runCommand(QStringLiteral("NotIn")); }
+void EmployeeWindow::showLeaveWindow() { runCommand(QStringLiteral("VacAction")); }
+void EmployeeWindow::printLeave() { runCommand(QStringLiteral("PrVacDetail")); }
+void EmployeeWindow::printAbsences() { runCommand(QStringLiteral("PrNotInDetail")); }
 
 void EmployeeWindow::storeAndClose()
 {
@@ -1073,12 +1073,12 @@ void EmployeeWindow::store()
     if (!postEmployee())
         return;
     refreshEmployee();
-    SetEmpMode(EditMode);
+    setMode(EditMode);
 }
 
-void EmployeeWindow::RetireChkClick() { m_RetirePanel->setVisible(m_RetireChk->isChecked()); }
+void EmployeeWindow::showRetirement() { m_RetirePanel->setVisible(m_RetireChk->isChecked()); }
 
-void EmployeeWindow::PasteBtnClick()
+void EmployeeWindow::pastePicture()
 {
     if (!isAdmin())
         return;
@@ -1086,7 +1086,7 @@ void EmployeeWindow::PasteBtnClick()
         tk::msg::error(kNoClipboardPicture);
 }
 
-void EmployeeWindow::FileBtnClick()
+void EmployeeWindow::loadPicture()
 {
     if (!isAdmin())
         return;

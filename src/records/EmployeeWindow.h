@@ -53,15 +53,15 @@ public:
     // ---- modes and the ways in -------------------------------------------
     // 1 edit, 2 browse. Browse reads the employees the search box names;
     // edit keeps the row its opener set.
-    void SetEmpMode(int mode);
-    int EmpMode() const { return m_mode; }
+    void setMode(int mode);
+    int mode() const { return m_mode; }
     // The main window's employees command (F9): browse.
-    void EmpBtnClick();
+    void browse();
     // The main window's new-employee command (F10): edit mode, a new row.
-    void NewEmpActionExecute();
+    void newEmployee();
     // The main window's edit-employee command: the chooser, then
     // editEmployee. Administrators only.
-    void EditEmpActionExecute();
+    void chooseAndEdit();
     // Shows employee `id` in edit mode (in edit when he exists; a number
     // that names nobody opens no new row).
     void editEmployee(int id);
@@ -72,19 +72,19 @@ public:
     // The search rule on the search box's text.
     void search();
     // Counts of present and away employees for today.
-    void UpdateCounts();
-    void EditBtnClick();            // "تعديل"
+    void updateCounts();
+    void editShown();            // "تعديل"
     void addLeave();                // "إضافة إجازة"
-    void NotInBtnClick();           // "التغيب"
-    void VacActionExecute();        // "الإجازات F2"
-    void PrVacDetailBtnClick();     // "تفصيل الإجازات"
-    void PrNotInDetailBtnClick();   // "تفصيل التغيب"
+    void newAbsence();           // "التغيب"
+    void showLeaveWindow();        // "الإجازات F2"
+    void printLeave();     // "تفصيل الإجازات"
+    void printAbsences();   // "تفصيل التغيب"
     void storeAndClose();           // "إغلاق", "خروج وتخزين", Esc
     void discardAndClose();         // "تجاهل"
     void store();                   // "تخزين"
-    void RetireChkClick();
-    void PasteBtnClick();           // "لصق": the clipboard's picture
-    void FileBtnClick();            // "ملف": a picture file
+    void showRetirement();
+    void pastePicture();           // "لصق": the clipboard's picture
+    void loadPicture();            // "ملف": a picture file
 
     // ---- what the program hands over ------------------------------------------
     // "AddVac" (shows the leave window and starts a new leave for the
@@ -107,7 +107,7 @@ public:
     // The search box (the benchmarks type into it).
     QLineEdit *searchBox() const { return m_searchEdit; }
     // The presence word shown by rg1 ("متواجد", "مجاز", "متغيب", "دورة").
-    QString StateWord() const;
+    QString stateWord() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -125,7 +125,7 @@ private:
     QWidget *buildLists();
     QWidget *buildDownPanel();
     void buildActions();
-    void FormShow();
+    void readForShowing();
     void applyMode(int mode);
     void applyRights();
     void idChanged();
@@ -161,7 +161,7 @@ private:
     int m_mode = BrowseMode;
     bool m_backToBrowse = false;     // edit mode entered by this window's own "تعديل"
     bool m_suspendedLists = false;
-    bool m_inRefresh = false;        // a refresh runs, or FormShow holds it back
+    bool m_inRefresh = false;        // a refresh runs, or readForShowing holds it back
     bool m_storeErrorShown = false;  // the failed store has been reported
     QList<tk::DbGrid *> m_unfitted;  // lists not yet fitted to what they show in this showing
     QHash<QString, EmployeeHandler> m_handlers;

@@ -281,9 +281,9 @@ void tst_Lists::summaryOfServingEmployee()
     QCOMPARE(text("D14"), QStringLiteral("04-2223333"));
     QCOMPARE(text("D16"), QStringLiteral("مجاز"));
     // The word the employee window shows for him.
-    employeeWindow->EmpBtnClick();
+    employeeWindow->browse();
     employeeWindow->searchBox()->setText(QStringLiteral("104"));
-    QCOMPARE(text("D16"), employeeWindow->StateWord());
+    QCOMPARE(text("D16"), employeeWindow->stateWord());
     employeeWindow->close();
     QVERIFY(!document().find("RetireCaption"));
     QCOMPARE(cells("Db1"), (QStringList{"رصيد سنوية", "سنوية-عدد المرات ", "سنوية-مجموع الأيام "}));

@@ -463,7 +463,7 @@ void tst_MainForm::editEmployee()
     QCOMPARE(emp.recordCount(), 1);
     QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("سارة"));
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     QVERIFY(employeeWindow->isVisible());
     emp.cancel();
 
@@ -504,7 +504,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
     }
     // The add-balance window from the balances window, over the main window too.
     balanceWindow->show();
-    balanceWindow->AddBtnClick();
+    balanceWindow->addBalance();
     QVERIFY(addBalanceWindow->isVisible());
     QVERIFY((addBalanceWindow->frameGeometry().center() - centre).manhattanLength() <= 4);
 }

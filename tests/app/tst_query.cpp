@@ -144,7 +144,7 @@ void tst_Query::everybodyOnShow()
 void tst_Query::presentCountAgreesWithTheEmployeeWindow()
 {
     QCOMPARE(window().c1()->text(), QStringLiteral("6"));
-    employeeWindow->EmpBtnClick();
+    employeeWindow->browse();
     QVERIFY(QTest::qWaitForWindowExposed(employeeWindow));
     QCOMPARE(employeeWindow->findChild<QLabel *>(QStringLiteral("InLB"))->text(), QStringLiteral("المتواجدون: 6"));
     employeeWindow->close();
@@ -447,7 +447,7 @@ void tst_Query::summaryPrintLeavesTheEmployeeWindowAlone()
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
     QCOMPARE(emp.asInt(QStringLiteral("ID")), 100);
     QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("اسم لم يخزن"));
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(m_fx->shell().scalar(QStringLiteral("select EName from employee where ID=100")).toString(),
              QStringLiteral("أحمد علي الهاملي"));
     emp.cancel();

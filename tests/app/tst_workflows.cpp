@@ -156,7 +156,7 @@ void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QSt
 {
     QTest::keyClick(MainForm, Qt::Key_F10);
     QVERIFY(employeeWindow->isVisible());
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(employeeRows().state(), tk::Dataset::State::Insert);
     QTest::keyClicks(child<tk::DbEdit>(employeeWindow, "IDEdit1"), QString::number(id));
     QTest::keyClick(child<tk::DbEdit>(employeeWindow, "IDEdit1"), Qt::Key_Return);
@@ -165,7 +165,7 @@ void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QSt
     QVERIFY(chooseIn(child<tk::DbLookupCombo>(employeeWindow, "d11"), QStringLiteral("فرع الإجازات")));
     click(employeeWindow, "StoreBtn");                   // "تخزين": stays in edit mode
     QCOMPARE(employeeRows().state(), tk::Dataset::State::Browse);
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
 }
 
 void tst_Workflows::addAccount(int employee, const QString &userName, const QString &password, bool admin)
@@ -204,7 +204,7 @@ void tst_Workflows::expectPresence(ShellFixture &fx, int id, int empCase)
     static const QStringList words = {QStringLiteral("متواجد"), QStringLiteral("مجاز"), QStringLiteral("متغيب"),
                                       QStringLiteral("دورة")};
     openEmployee(id);
-    QCOMPARE(employeeWindow->StateWord(), words.value(empCase - 1));
+    QCOMPARE(employeeWindow->stateWord(), words.value(empCase - 1));
     QCOMPARE(fx.scalar(QStringLiteral("select EmpCase from employee where ID=?"), {id}).toInt(), empCase);
     closeEmployee();
 }
@@ -318,27 +318,27 @@ void tst_Workflows::firstStartToEverydayUse()
     // Browsing: nobody until searched, "*" lists all.
     QTest::keyClick(MainForm, Qt::Key_F9);
     QVERIFY(employeeWindow->isVisible());
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::BrowseMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
     QCOMPARE(employeeRows().recordCount(), 0);
     QTest::keyClicks(employeeWindow->searchBox(), QStringLiteral("*"));
     QCOMPARE(employeeRows().recordCount(), 2);
     QVERIFY(child<tk::DbNavigator>(employeeWindow, "DBNavigator1")->click(tk::DbNavigator::First));
     QCOMPARE(child<tk::DbEdit>(employeeWindow, "IDEdit1")->text(), QStringLiteral("1001"));
-    QCOMPARE(employeeWindow->StateWord(), QStringLiteral("متواجد"));
+    QCOMPARE(employeeWindow->stateWord(), QStringLiteral("متواجد"));
     QCOMPARE(child<QLabel>(employeeWindow, "UNameLb")->text(), MainForm->UNameLb()->text());
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
     QVERIFY(!child<QLabel>(employeeWindow, "NoChangeLB")->isVisibleTo(employeeWindow));
 
     // ...and edits.
     click(employeeWindow, "EditBtn");
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     typeText(child<tk::DbEdit>(employeeWindow, "d14"), QStringLiteral("0551234567"));
     click(employeeWindow, "StoreBtn");
     QCOMPARE(fx.scalar(QStringLiteral("select Tel from employee where ID=1001")).toString(),
              QStringLiteral("0551234567"));
     QVERIFY(fx.messages().isEmpty());
     click(employeeWindow, "CloseBtn");                   // back to browsing
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::BrowseMode));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
     click(employeeWindow, "CloseBtn");
     QVERIFY(!employeeWindow->isVisible());
 
@@ -356,15 +356,15 @@ void tst_Workflows::firstStartToEverydayUse()
         ++choosers;
         return int(QDialog::Accepted);
     });
-    employeeWindow->EditEmpActionExecute();
+    employeeWindow->chooseAndEdit();
     QCOMPARE(choosers, 0);
 
     openEmployee(1001);
     QVERIFY(child<QLabel>(employeeWindow, "NoChangeLB")->isVisibleTo(employeeWindow));
     QVERIFY(!child<QPushButton>(employeeWindow, "EditBtn")->isEnabled());
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
-    employeeWindow->EditBtnClick();
-    QCOMPARE(employeeWindow->EmpMode(), int(EmployeeWindow::BrowseMode));
+    employeeWindow->editShown();
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
     MainForm->EditEmployee(1001);
     typeText(child<tk::DbEdit>(employeeWindow, "d14"), QStringLiteral("999"));
     employeeWindow->store();

@@ -203,7 +203,7 @@ void tst_BalanceWindow::saveBalance()
     const QString reason = QStringLiteral("بأمر القائد رقم 5' or '1'='1");
     child<QLineEdit>(&window, "WhyEd")->setText(reason);
 
-    window.SaveBtnClick();
+    window.saveAndClose();
     QVERIFY(!window.isVisible());
 
     QSqlQuery q(m_db->form().database());
@@ -230,7 +230,7 @@ void tst_BalanceWindow::saveBalanceRefusals()
     // Days that are no whole number: an error, nothing written, the window stays.
     child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("3.5"));
     tk::msg::clearLog();
-    window.SaveBtnClick();
+    window.saveAndClose();
     QVERIFY(window.isVisible());
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
@@ -239,7 +239,7 @@ void tst_BalanceWindow::saveBalanceRefusals()
     // Days beyond the column's range are refused alike on both engines.
     child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("70000"));
     tk::msg::clearLog();
-    window.SaveBtnClick();
+    window.saveAndClose();
     QVERIFY(window.isVisible());
     QCOMPARE(tk::msg::lastText(),
              QStringLiteral("القيمة المدخلة يجب أن تكون رقماً صحيحاً من -32768 إلى 32767"));
@@ -248,10 +248,10 @@ void tst_BalanceWindow::saveBalanceRefusals()
     // Only administrators store, whatever reaches the handler.
     child<QLineEdit>(&window, "DaysEd")->setText(QStringLiteral("2"));
     signIn(false);
-    QVERIFY(!window.SaveBalance());
+    QVERIFY(!window.saveBalance());
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
     signIn(true);
-    QVERIFY(window.SaveBalance());
+    QVERIFY(window.saveBalance());
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 1);
 }
 
@@ -274,7 +274,7 @@ void tst_BalanceWindow::balanceWindowRights()
     QCOMPARE(child<tk::DbLookupCombo>(&window, "VacKindIDShown")->currentText(), QStringLiteral("اعتيادية"));
     QCOMPARE(child<tk::DbLookupCombo>(&window, "EmpIDShown")->currentText(), QStringLiteral("موظف 25"));
     // Neither the handler, the navigator's own button nor the rows delete for him.
-    QVERIFY(!window.DeleteBalance());
+    QVERIFY(!window.deleteBalance());
     QVERIFY(!child<tk::Dataset>(&window, "Balance")->remove());
     child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->click();
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 1);
@@ -287,21 +287,21 @@ void tst_BalanceWindow::balanceWindowRights()
     QVERIFY(child<tk::DbGrid>(&window, "DBGrid1")->isEnabled());
     QVERIFY(!child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->isHidden());
     // "إضافة رصيد" opens the add-balance window for him only.
-    window.AddBtnClick();
+    window.addBalance();
     QCOMPARE(addOpened, 1);
     signIn(false);
-    window.AddBtnClick();
+    window.addBalance();
     QCOMPARE(addOpened, 1);
     signIn(true);
 
     // Deleting asks first: No keeps the row, Yes deletes it.
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    QVERIFY(!window.DeleteBalance());
+    QVERIFY(!window.deleteBalance());
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     child<tk::DbNavigator>(&window, "DBNavigator1")->button(tk::DbNavigator::Delete)->click();
     QCOMPARE(m_db->scalar("select count(*) from balance").toInt(), 0);
 
-    window.BackBtnClick();
+    window.storeAndClose();
     QVERIFY(!window.isVisible());
 }
 

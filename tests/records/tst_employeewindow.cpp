@@ -77,7 +77,7 @@ private:
     void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void browse(const QString &search)
     {
-        window().EmpBtnClick();
+        window().browse();
         window().searchBox()->setText(search);
     }
     tk::DbEdit *idEdit() { return child<tk::DbEdit>(QStringLiteral("IDEdit1")); }
@@ -141,7 +141,7 @@ void tst_EmployeeWindow::init()
     m_chooser = std::make_unique<EmployeeChooser>(m_db->form());
     // What the program hands over.
     m_window->setMainCommandsHold([this](bool held) { m_main->holdCommands(held); });
-    m_window->setChooser([this] { return m_chooser->ChoseEmp(); });
+    m_window->setChooser([this] { return m_chooser->chooseEmployee(); });
     m_main->setEmployeeEditor([this](int id) { m_window->editEmployee(id); });
     tk::msg::clearLog();
 }
@@ -177,9 +177,9 @@ void tst_EmployeeWindow::browseSearch()
     QFETCH(int, rows);
     QFETCH(QString, shownId);
 
-    window().EmpBtnClick();
+    window().browse();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::BrowseMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
     // Right after showing the box is empty and nobody is shown.
     QCOMPARE(window().searchBox()->text(), QString());
     QCOMPARE(emp().recordCount(), 0);
@@ -209,9 +209,9 @@ void tst_EmployeeWindow::searchBoxClicks()
 void tst_EmployeeWindow::newEmployeeStored()
 {
     const QString name = QStringLiteral("ناصر عبدالله");
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(emp().state(), tk::Dataset::State::Insert);
     QVERIFY(!window().searchBox()->isVisibleTo(&window()));
 
@@ -229,7 +229,7 @@ void tst_EmployeeWindow::newEmployeeStored()
     QVERIFY(tk::msg::log().isEmpty());
     // "تخزين" stays in edit mode on the stored employee.
     QCOMPARE(emp().state(), tk::Dataset::State::Browse);
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
     QCOMPARE(idEdit()->text(), QStringLiteral("77"));
 }
@@ -262,7 +262,7 @@ void tst_EmployeeWindow::newNumberTakesTheRecordsAlong()
 
 void tst_EmployeeWindow::duplicateNumberStaysInEdit()
 {
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QTest::keyClicks(idEdit(), QStringLiteral("25"));
     typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral("مكرر"));
 
@@ -275,7 +275,7 @@ void tst_EmployeeWindow::duplicateNumberStaysInEdit()
         // The row is kept for correcting, the window stays in edit mode.
         QCOMPARE(emp().state(), tk::Dataset::State::Insert);
         QVERIFY(window().isVisible());
-        QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+        QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     }
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
 }
@@ -288,16 +288,16 @@ void tst_EmployeeWindow::ordinaryUserCannotChange()
     QVERIFY(!child<QPushButton>(QStringLiteral("EditBtn"))->isEnabled());
 
     // Neither the window's own edit command nor the new-employee command.
-    window().EditBtnClick();
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::BrowseMode));
+    window().editShown();
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
     QVERIFY(!emp().isEditing());
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكنك التعديل!!!!!"));
     QVERIFY(!emp().isEditing());
 
     // Even in edit mode, opened by another path, keys change nothing...
     m_main->EditEmployee(25);
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     auto *d1 = child<tk::DbEdit>(QStringLiteral("d1"));
     d1->setFocus();
     typeText(d1, QStringLiteral("تغيير"));
@@ -321,14 +321,14 @@ void tst_EmployeeWindow::closingInEditMode()
     browse(QStringLiteral("25"));
     QVERIFY(mainList->isSuspended());
     click(QStringLiteral("EditBtn"));
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
     typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral(" تجربة"));
     QVERIFY(emp().isEditing());
 
     QVERIFY(!window().close());
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::BrowseMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
     QVERIFY(window().searchBox()->isVisibleTo(&window()));
     QCOMPARE(idEdit()->text(), QStringLiteral("25"));
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
@@ -340,9 +340,9 @@ void tst_EmployeeWindow::closingInEditMode()
 
     // The main window's edit command: closing hides the window.
     tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Accepted); });
-    window().EditEmpActionExecute();
+    window().chooseAndEdit();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(emp().recordCount(), 1);
     click(QStringLiteral("DiscardBtn"));
     QVERIFY(!window().isVisible());
@@ -356,7 +356,7 @@ void tst_EmployeeWindow::editEmployeeOpensHimInEdit()
 {
     m_main->EditEmployee(30);
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(emp().recordCount(), 1);
     QCOMPARE(emp().asString(QStringLiteral("EName")), QStringLiteral("سالم محمد"));
     QCOMPARE(emp().state(), tk::Dataset::State::Edit);
@@ -371,9 +371,9 @@ void tst_EmployeeWindow::editEmployeeOpensHimInEdit()
 void tst_EmployeeWindow::chooserReturnsChosenOrZero()
 {
     tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
-    QCOMPARE(m_chooser->ChoseEmp(), 0);
+    QCOMPARE(m_chooser->chooseEmployee(), 0);
     // The edit command then edits nobody and shows nothing.
-    window().EditEmpActionExecute();
+    window().chooseAndEdit();
     QVERIFY(!window().isVisible());
 
     tk::msg::setDialogResponder([](QDialog *dialog) {
@@ -385,7 +385,7 @@ void tst_EmployeeWindow::chooserReturnsChosenOrZero()
         emit chooser->findChild<QComboBox *>(QStringLiteral("cp2"))->activated(row);
         return int(QDialog::Accepted);
     });
-    QCOMPARE(m_chooser->ChoseEmp(), 30);
+    QCOMPARE(m_chooser->chooseEmployee(), 30);
 }
 
 void tst_EmployeeWindow::countsServingEmployeesOnce()
@@ -400,7 +400,7 @@ void tst_EmployeeWindow::countsServingEmployeesOnce()
 void tst_EmployeeWindow::retiredEmployeeAndStateWord()
 {
     browse(QStringLiteral("30"));
-    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
+    QCOMPARE(window().stateWord(), QStringLiteral("دورة"));
     QVERIFY(!child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
     QVERIFY(child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
     QCOMPARE(approvedLeave().recordCount(), 1);
@@ -410,11 +410,11 @@ void tst_EmployeeWindow::retiredEmployeeAndStateWord()
     QVERIFY(child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
     QVERIFY(!child<QGroupBox>(QStringLiteral("rg1"))->isVisibleTo(&window()));
     QVERIFY(!child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
-    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
+    QCOMPARE(window().stateWord(), QStringLiteral("دورة"));
     QCOMPARE(approvedLeave().recordCount(), 1);
 
     window().searchBox()->setText(QStringLiteral("40"));
-    QCOMPARE(window().StateWord(), QStringLiteral("متغيب"));
+    QCOMPARE(window().stateWord(), QStringLiteral("متغيب"));
     QCOMPARE(approvedLeave().recordCount(), 0);
 }
 
@@ -515,7 +515,7 @@ void tst_EmployeeWindow::balancesOfTheShownEmployee()
     QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=-11")});
 
     browse(QStringLiteral("25"));
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
     idEdit()->setFocus();
     QTest::keyClicks(idEdit(), QStringLiteral("77"));
@@ -589,7 +589,7 @@ void tst_EmployeeWindow::grabWindow()
         dialog->grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
         return int(QDialog::Rejected);
     });
-    m_chooser->ChoseEmp();
+    m_chooser->chooseEmployee();
     QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("chooser.png"))));
 }
 

@@ -171,9 +171,9 @@ void tst_NotIn::showAbsenceWindow(const QString &search)
 
 void tst_NotIn::newAbsenceFromEmployeeWindow()
 {
-    s_employees->EmpBtnClick();
+    s_employees->browse();
     s_employees->searchBox()->setText(QString::number(Emp));
-    s_employees->NotInBtnClick();
+    s_employees->newAbsence();
 
     QVERIFY(!s_employees->isVisible());
     QVERIFY(AddNotInForm->isVisible());
@@ -262,9 +262,9 @@ void tst_NotIn::cancelledNewAbsenceLeavesNothing()
 void tst_NotIn::eachOpeningGoesBackWhereItCameFrom()
 {
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
-    s_employees->EmpBtnClick();
+    s_employees->browse();
     s_employees->searchBox()->setText(QString::number(Emp));
-    s_employees->NotInBtnClick();
+    s_employees->newAbsence();
     QVERIFY(!s_employees->isVisible());
     AddNotInForm->cancel();
     QVERIFY(s_employees->isVisible());
