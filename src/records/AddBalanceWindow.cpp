@@ -7,7 +7,9 @@
 #include "records/WindowData.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
+#include "toolkit/Statements.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
@@ -19,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
+#include <QSqlError>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -275,12 +277,16 @@ bool AddBalanceWindow::insertBalances()
         break;
     }
     }
-    QSqlQuery insert(m_data.database());
-    insert.prepare(sql);
-    for (const QVariant &v : std::as_const(params))
-        insert.addBindValue(v);
-    if (insert.exec())
+    // A closed connection held nothing: the balances are written once it is
+    // back. Why a write failed goes to the log.
+    if (!m_data.database().isOpen() && !tk::failure::recover(m_data.connectionName())) {
+        tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
+        return false;
+    }
+    tk::Statement insert(m_data.database(), sql);
+    if (insert.exec(params))
         return true;
+    tk::failure::log(QStringLiteral("AddBalanceWindow"), insert.lastError().text(), sql);
     tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
     return false;
 }
