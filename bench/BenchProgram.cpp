@@ -245,15 +245,15 @@ QList<WindowUse> recordWindows()
     query.listName = QStringLiteral("leave list");
     query.showList = queryLeaveList;
     return {
-        use("employees (F9)", "EmployeeAction", []() -> QWidget * { return EmployeeForm; },
-            []() -> QLineEdit * { return EmployeeForm->Edit1(); }),
+        use("employees (F9)", "EmployeeAction", []() -> QWidget * { return employeeWindow; },
+            []() -> QLineEdit * { return employeeWindow->searchBox(); }),
         use("leave (F2)", "VacAction", []() -> QWidget * { return VacForm; },
             []() -> QLineEdit * { return VacForm->Edit1(); }),
         use("absence (F5)", "ViewNotInAction", []() -> QWidget * { return absenceWindow; },
             []() -> QLineEdit * { return absenceWindow->Edit1(); }),
         use("courses (F6)", "DoraAction", []() -> QWidget * { return courseWindow; },
             []() -> QLineEdit * { return courseWindow->Edit1(); }),
-        use("balances", "Balance", []() -> QWidget * { return BalanceForm; }),
+        use("balances", "Balance", []() -> QWidget * { return balanceWindow; }),
         use("leave return (F3)", "BAckVac", []() -> QWidget * { return AddBackVacForm; },
             []() -> QLineEdit * { return AddBackVacForm->Edit1(); }),
         use("absence return (F4)", "BackNotIn", []() -> QWidget * { return absenceReturnWindow; },
@@ -288,11 +288,11 @@ double searchByNumber(const WindowUse &w, int number)
 
 // ---- per-record work ---------------------------------------------------------------------
 
-void showEmployee(int id) { EmployeeForm->Edit1()->setText(QString::number(id)); }
+void showEmployee(int id) { employeeWindow->searchBox()->setText(QString::number(id)); }
 
-void refreshEmployee() { EmployeeForm->IDEditChange(); }
+void refreshEmployee() { employeeWindow->refreshEmployee(); }
 
-void selectForBalance(int id) { DataForm->EmpTB().locate(QStringLiteral("ID"), id); }
+void selectForBalance(int id) { showEmployee(id); }
 
 // What the employee window runs for the balances of one employee: his
 // approved leave per type, then the balances.

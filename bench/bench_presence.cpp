@@ -10,8 +10,8 @@
 
 #include "BenchCatalog.h"
 #include "data/DataU.h"
-#include "records/BalanceU.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
+#include "records/OpeningBalancePanel.h"
 #include "rules/Balances.h"
 #include "rules/Presence.h"
 #include "toolkit/Dataset.h"
@@ -39,7 +39,7 @@ bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, i
 struct Engine {
     QString name;
     std::unique_ptr<TDataForm> form;
-    std::unique_ptr<TEmployeeForm> employeeWindow;   // made by the first benchmark that needs it
+    std::unique_ptr<EmployeeWindow> employeeWindow;   // made by the first benchmark that needs it
 };
 
 std::vector<Engine> &engines()
@@ -202,19 +202,19 @@ void BalanceRefreshPlain(benchmark::State &state, TDataForm *form)
         plainBalanceRefresh(form->database(), employeeOf(i++), 100);
 }
 
-// The employee window's whole per-record refresh (IDEditChange) for one
+// The employee window's whole per-record refresh (refreshEmployee) for one
 // employee: presence word, approved-leave grid, leave taken per type, the
 // opening-balance step and the balances. The window is shown off screen, as
 // the refresh runs only for a visible window.
-TEmployeeForm &employeeWindow(TDataForm *form)
+EmployeeWindow &employeeWindow(TDataForm *form)
 {
     DataForm = form;
-    TEmployeeForm *shown = nullptr;
+    EmployeeWindow *shown = nullptr;
     for (Engine &e : engines()) {
         if (e.form.get() == form) {
             if (!e.employeeWindow) {
-                e.employeeWindow = std::make_unique<TEmployeeForm>();
-                e.employeeWindow->EmpBtnClick();
+                e.employeeWindow = std::make_unique<EmployeeWindow>(*form, form->session());
+                e.employeeWindow->browse();
             }
             shown = e.employeeWindow.get();
         } else if (e.employeeWindow) {
@@ -227,16 +227,17 @@ TEmployeeForm &employeeWindow(TDataForm *form)
 
 void EmployeeRefresh(benchmark::State &state, TDataForm *form)
 {
-    TEmployeeForm &window = employeeWindow(form);
+    EmployeeWindow &window = employeeWindow(form);
     int64_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
         // Searching makes the employee current (and refreshes once, untimed).
-        window.Edit1()->setText(QString::number(employeeOf(i++)));
+        window.searchBox()->setText(QString::number(employeeOf(i++)));
         state.ResumeTiming();
-        window.IDEditChange();
+        window.refreshEmployee();
     }
-    state.counters["approved rows"] = form->AppVacSQL().recordCount();
+    state.counters["approved rows"] =
+        window.findChild<tk::Dataset *>(QStringLiteral("ApprovedLeave"))->recordCount();
 }
 
 // The same statements in the same order on a plain QSqlQuery: the window's
@@ -244,8 +245,9 @@ void EmployeeRefresh(benchmark::State &state, TDataForm *form)
 // leave taken per type and the balance statements.
 void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
 {
-    employeeWindow(form).IDEditChange();
-    const QString approved = form->AppVacSQL().sql();
+    EmployeeWindow &window = employeeWindow(form);
+    window.refreshEmployee();
+    const QString approved = window.findChild<tk::Dataset *>(QStringLiteral("ApprovedLeave"))->sql();
     QSqlDatabase db = form->database();
     int64_t i = 0;
     for (auto _ : state) {
@@ -261,10 +263,15 @@ void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
 // balances and filters them to it.
 void OpeningBalanceStep(benchmark::State &state, TDataForm *form)
 {
-    employeeWindow(form);
+    EmployeeWindow &window = employeeWindow(form);
+    auto *panel = window.findChild<OpeningBalancePanel *>(QStringLiteral("FBPanel"));
     int64_t i = 0;
-    for (auto _ : state)
-        FirstBalanceStep(QString::number(employeeOf(i++)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.searchBox()->setText(QString::number(employeeOf(i++)));
+        state.ResumeTiming();
+        panel->showOpeningBalance();
+    }
 }
 
 void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)

@@ -11,8 +11,8 @@ void newAbsence(int employee, AbsenceDialog::Back back)
 {
     if (!absenceDialog->newAbsence(employee, std::move(back)))
         return;
-    if (EmployeeForm)
-        EmployeeForm->hide();
+    if (employeeWindow)
+        employeeWindow->hide();
     if (VacForm)
         VacForm->hide();
 }
@@ -42,8 +42,8 @@ void linkAbsence()
 
     MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
     MainForm->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [](int employee) {
-        newAbsence(employee, [] { tk::showMaximizedFront(EmployeeForm); });
+    employeeWindow->setCommand(QStringLiteral("NotIn"), [](int employee) {
+        newAbsence(employee, [] { tk::showMaximizedFront(employeeWindow); });
     });
     VacForm->setNewAbsence([](int employee) { newAbsence(employee, [] { tk::showMaximizedFront(VacForm); }); });
 }

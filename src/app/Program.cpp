@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "app/AbsenceLinks.h"
 #include "app/LookupLinks.h"
+#include "app/EmployeeLinks.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -32,7 +33,7 @@ static void connectCommands()
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
         for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
                                                            GroupsForm, RangeForm, MPosForm, UsersForm,
-                                                           AddBalanceForm})
+                                                           addBalanceWindow})
             if (w)
                 w->hide();
         if (AddUserForm)
@@ -44,7 +45,6 @@ static void connectCommands()
     });
     MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
 
-    MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
     connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
 
     linkAbsence();
@@ -56,8 +56,6 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
     MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
     MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
-    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
-    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
 
     // Prints of the record windows.
     TVacForm::Prints leavePrints;
@@ -72,8 +70,8 @@ static void connectCommands()
     // in place of the employee window.
     auto showLeave = [] {
         VacForm->showMaximizedFront();
-        if (EmployeeForm->isVisible())
-            EmployeeForm->close();
+        if (employeeWindow->isVisible())
+            employeeWindow->close();
         VacForm->ReopenLeave();
     };
     MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
@@ -81,11 +79,8 @@ static void connectCommands()
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
     MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
-    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
-        VacForm->showMaximizedFront();
-        VacForm->AddVacActionExecute();
-    });
+    employeeWindow->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
+    linkEmployees();
 }
 
 // Numbers are the places in the creation order; the windows not listed here
@@ -94,11 +89,9 @@ void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
-    EmployeeForm = new TEmployeeForm;         // 2
     RangeForm = new TRangeForm;               // 4
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
-    AddBalanceForm = new TAddBalanceForm;     // 7
     BranchForm = new TBranchForm;             // 8
     PrVacLocalForm = new TPrVacLocalForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
@@ -113,6 +106,7 @@ void createWindows()
     rules::installRecordPeriods(*DataForm);
     createCourseWindows(*DataForm, DataForm->session());
     linkLookups(*DataForm);
+    createEmployeeWindows();                  // 2, 7, 27, 34
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -122,11 +116,9 @@ void createWindows()
     PrEmpNotInForm = new TPrEmpNotInForm;     // 24
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
-    ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
-    BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
@@ -140,7 +132,7 @@ void createWindows()
     MainForm->connectWindows();
     connectCommands();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, QueryForm, HelpForm})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -166,11 +158,9 @@ void destroyWindows()
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
-    destroy(BalanceForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
     destroy(MPosForm);
-    destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
     destroy(PrEmpNotInForm);
@@ -180,6 +170,10 @@ void destroyWindows()
     destroy(PrVacCardForm);
     destroy(PrBackForm);
     destroy(PrNotBackForm);
+    destroy(addBalanceWindow);
+    destroy(balanceWindow);
+    destroy(employeeChooser);
+    destroy(employeeWindow);
     destroy(DataForm);
     destroy(OfficeForm);
     destroy(AddBadelForm);
@@ -190,10 +184,8 @@ void destroyWindows()
     destroy(OptionsForm);
     destroy(PrVacLocalForm);
     destroy(BranchForm);
-    destroy(AddBalanceForm);
     destroy(GroupsForm);
     destroy(SecForm);
     destroy(RangeForm);
-    destroy(EmployeeForm);
     destroy(MainForm);
 }

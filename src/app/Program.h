@@ -5,6 +5,7 @@
 // and the hand-overs between windows of different layers.
 
 #include "app/CourseLinks.h"
+#include "app/EmployeeLinks.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
@@ -31,12 +32,8 @@
 #include "shell/UsersU.h"
 #include "records/AddBackU1.h"
 #include "records/AddBadelU.h"
-#include "records/AddBalanceU.h"
-#include "records/BalanceU.h"
 #include "records/AddVacU.h"
 #include "records/BranchU.h"
-#include "records/ChodeEmpU.h"
-#include "records/EmployeeU.h"
 #include "records/VacU.h"
 #include "records/DepartmentsU.h"
 #include "records/GroupsU.h"

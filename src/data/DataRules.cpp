@@ -5,23 +5,15 @@
 #include "DataU.h"
 
 #include "data/DateTexts.h"
+#include "data/EmployeeRules.h"
 #include "data/Presence.h"
-#include "toolkit/Failures.h"
-#include "toolkit/Messages.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
 #include <initializer_list>
-#include <limits>
 #include <utility>
 
 namespace {
-
-const QString kBadMilitaryNumber = QStringLiteral("الرقم العسكري يجب أن يكون رقماً صحيحاً أكبر من صفر");
-
-const QString kEmployeePostError = QStringLiteral("خطأ في إضافة الموظف، قد يكون السبب أن")
-    + QStringLiteral("\n\r") + QStringLiteral(" رقم الموظف موجود سابقاً") + QStringLiteral("\n\r")
-    + QStringLiteral("أو نقص في البيانات المدخلة");
 
 // Closes and reopens a list query so that it shows the rows just stored; its
 // filter survives. A list that no window has opened is left closed.
@@ -42,21 +34,11 @@ void TDataForm::InstallRules()
     BadelTB().onAfterPost([this](tk::Dataset &) { BadelTBAfterPost(); });
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
+    // The employee and balance windows hold their own datasets to the same.
     FBalanceTB().onPostError([](tk::Dataset &, const QString &) {
         return tk::Dataset::PostErrorAction::Abort;
     });
-    EmpTB().onPostError([](tk::Dataset &ds, const QString &) {
-        // The employee's number or data are not at fault when the server
-        // could not be reached: the caller says that.
-        const tk::failure::Kind kind = ds.failureKind();
-        if (kind != tk::failure::Kind::ConnectionLost && kind != tk::failure::Kind::NoConnection)
-            tk::msg::error(kEmployeePostError);
-        return tk::Dataset::PostErrorAction::Fail;
-    });
-
-    // Typed dates and numbers take the toolkit's one reading (every date
-    // field alike); a military number is a positive whole number.
-    EmpTB().setFieldRange(QStringLiteral("ID"), 1, std::numeric_limits<qint32>::max(), kBadMilitaryNumber);
+    data::installEmployeeRules(EmpTB());
 }
 
 void TDataForm::VacTBAfterPost()

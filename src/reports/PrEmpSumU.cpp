@@ -1,14 +1,12 @@
 #include "reports/PrEmpSumU.h"
 
 #include "data/DataU.h"
-#include "records/EmployeeU.h"
+#include "rules/EmployeeSummary.h"
 #include "toolkit/Dataset.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
 #include <iterator>
 #include <tuple>
+#include <utility>
 
 TPrEmpSumForm *PrEmpSumForm = nullptr;
 
@@ -36,16 +34,6 @@ const struct {
     {"D16", ":الـــحـــــالــــــــــــــة"},
 };
 
-// The employee window's controls whose texts the labels copy.
-const struct {
-    const char *value;
-    const char *control;
-} kCopied[] = {
-    {"IdLb", "IDEdit1"}, {"D1", "d1"},   {"D6", "d6"},   {"D7", "d7"},   {"D8", "d8"},
-    {"D9", "d9"},        {"D10", "d10"}, {"D11", "d11"}, {"D12", "d12"}, {"D13", "d13"},
-    {"D14", "d14"},      {"D15", "d15"}, {"D17", "RetireED"}, {"D18", "RetireDateEd"},
-};
-
 // The pairs in two columns, the first seven down the right one, the rest
 // down the left one; in each the caption at the right, its value left of it.
 constexpr int kRowsPerColumn = 7;
@@ -57,22 +45,6 @@ constexpr double kRowStep = 33;
 // The retire reason and date, each at most this wide on the retire band.
 constexpr double kRetireValueWidth = 230;
 constexpr double kPairsTop = 60;
-
-QString shownText(const QString &controlName)
-{
-    QWidget *w = EmployeeForm ? EmployeeForm->control(controlName) : nullptr;
-    if (auto *edit = qobject_cast<QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<QComboBox *>(w))
-        return combo->currentText();
-    return QString();
-}
-
-bool retireTicked()
-{
-    auto *box = qobject_cast<QCheckBox *>(EmployeeForm ? EmployeeForm->control(QStringLiteral("RetireChk")) : nullptr);
-    return box && box->isChecked();
-}
 
 } // namespace
 
@@ -121,17 +93,18 @@ TPrEmpSumForm::TPrEmpSumForm(QObject *parent)
     addCentredTitle(footer, QStringLiteral("DateLB"), QString(), 2, 11)->setFont(rep::printFont(11));
 }
 
-void TPrEmpSumForm::PrintSummary()
+void TPrEmpSumForm::PrintSummary(const rules::EmployeeSummary &employee)
 {
-    for (const auto &copied : kCopied)
-        setText(QString::fromLatin1(copied.value), shownText(QString::fromLatin1(copied.control)));
-    setText(QStringLiteral("D2"), QStringList{shownText(QStringLiteral("d3")), shownText(QStringLiteral("d4")),
-                                              shownText(QStringLiteral("d5"))}
-                                      .join(QLatin1Char(' ')));
-    setText(QStringLiteral("D16"), EmployeeForm ? EmployeeForm->StateWord() : QString());
+    const rules::EmployeeSummary &e = employee;
+    for (const auto &[label, value] :
+         {std::pair{"IdLb", e.id}, {"D1", e.name}, {"D2", e.rank}, {"D6", e.appointed}, {"D7", e.lastPromotion},
+          {"D8", e.profession}, {"D9", e.position}, {"D10", e.salary}, {"D11", e.branch}, {"D12", e.office},
+          {"D13", e.group}, {"D14", e.phone}, {"D15", e.mobile}, {"D16", e.state}, {"D17", e.retireNote},
+          {"D18", e.retireDate}})
+        setText(QString::fromLatin1(label), value);
     setText(QStringLiteral("DateLB"), MainDateText() + QStringLiteral("    ") + MainDate1Text());
 
-    const bool retired = retireTicked();
+    const bool retired = e.retired;
     if (retired)
         setText(QStringLiteral("D16"), QStringLiteral("منتهية خدماته"));
     qr1().band(QStringLiteral("RetireBand"))->setHeight(retired ? kRetireBandHeight : 0);

@@ -6,14 +6,18 @@
 
 #include "reports/ListBase.h"
 
+namespace rules {
+struct EmployeeSummary;
+}
+
 class TPrEmpSumForm : public TListForm {
     Q_OBJECT
 public:
     explicit TPrEmpSumForm(QObject *parent = nullptr);
 
-    // Copies the employee window's current values and prints the rows that
-    // QuerySql1 holds (the query window's statistics of that employee).
-    void PrintSummary();
+    // Prints `employee`'s values and the rows that QuerySql1 holds (the
+    // query window's statistics of that employee).
+    void PrintSummary(const rules::EmployeeSummary &employee);
 
     // RetireBand's height for a retired employee.
     static constexpr double kRetireBandHeight = 40;

@@ -2,9 +2,9 @@
 
 #include "data/DataU.h"
 #include "data/OptionsU.h"
-#include "records/EmployeeU.h"
 #include "reports/PrAttendU.h"
 #include "reports/PrEmpSumU.h"
+#include "rules/EmployeeSummary.h"
 #include "reports/PrNotAttendU.h"
 #include "rules/Balances.h"
 #include "rules/Presence.h"
@@ -162,10 +162,6 @@ TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
     resize(1000, 640);
     buildWidgets();
     bindData();
-    // The employee window refreshes its employee while this window is
-    // visible: the summary print moves it.
-    if (EmployeeForm)
-        EmployeeForm->setQueryWindowVisible([self = QPointer<TQueryForm>(this)] { return self && self->isVisible(); });
 }
 
 TQueryForm::~TQueryForm()
@@ -697,33 +693,18 @@ void TQueryForm::ShowEmpStats(const QString &typed)
 
 void TQueryForm::PrintSumBtnClick()
 {
-    // The summary prints what the employee window shows: read afresh, so
-    // that it carries the state the presence recomputation last wrote.
-    if (DataForm && !DataForm->EmpTB().isEditing())
-        DataForm->EmpTB().refresh();
     const QString typed = m_EmpIDEd->text();
     ShowEmpStats(typed);
-    // An employee number that names nobody prints nothing: neither the
-    // employee window's last employee nor statistics left from before.
-    if (m_PrintSumBtn->isHidden() || !PrEmpSumForm)
+    // An employee number that names nobody prints nothing, nor statistics
+    // left from before. What is printed of him is read afresh, so that it
+    // carries the state the presence recomputation last wrote.
+    if (m_PrintSumBtn->isHidden() || !PrEmpSumForm || !DataForm)
         return;
-    showOnEmployeeWindow(typed);
+    const std::optional<int> id = typedNumber(typed);
+    const std::optional<rules::EmployeeSummary> employee =
+        id ? rules::employeeSummary(DataForm->database(), *id) : std::nullopt;
+    if (!employee)
+        return;
     m_EmpIDEd->setFocus();
-    PrEmpSumForm->PrintSummary();
-}
-
-void TQueryForm::showOnEmployeeWindow(const QString &typed)
-{
-    if (!EmployeeForm || !DataForm)
-        return;
-    // Its controls are bound to the data module when it is first set up;
-    // until then its refresh has no employee to read.
-    if (!EmployeeForm->IDEdit1()->dataset())
-        EmployeeForm->SetEmpMode(EmployeeForm->EmpMode());
-    const QVariant before = DataForm->EmpTB().value(QStringLiteral("ID"));
-    EmployeeForm->Edit1()->setText(typed);
-    EmployeeForm->Edit1Change();
-    // Already on him, it refreshes all the same.
-    if (DataForm->EmpTB().value(QStringLiteral("ID")) == before)
-        EmployeeForm->IDEditChange();
+    PrEmpSumForm->PrintSummary(*employee);
 }

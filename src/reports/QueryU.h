@@ -124,9 +124,6 @@ private:
     void recompute(const EmpFilter &set);
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
-    // Puts the employee window on the employee `typed` names, as typing it
-    // into its search box does.
-    void showOnEmployeeWindow(const QString &typed);
 
     bool m_bound = false;
     bool m_presenceFresh = false;        // recomputed for the command that shows the window

@@ -559,10 +559,9 @@ void TMainForm::setVacActions(tk::ActionList *list, QAction *editVacAction)
         m_editVacAction->setEnabled(m_isAdmin);
 }
 
-void TMainForm::setEmployeeEditor(std::function<void(int)> setEmpMode, Handler show)
+void TMainForm::setEmployeeEditor(std::function<void(int)> editEmployee)
 {
-    m_setEmpMode = std::move(setEmpMode);
-    m_showEmployeeWindow = std::move(show);
+    m_editEmployee = std::move(editEmployee);
 }
 
 void TMainForm::setLogoListener(std::function<void(const QImage &)> listener)
@@ -806,16 +805,6 @@ void TMainForm::N1Click()
 
 void TMainForm::EditEmployee(int id)
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &emp = DataForm->EmpTB();
-    emp.setFiltered(true);
-    emp.setFilter(QStringLiteral("ID=%1").arg(id));
-    // A number that names no employee must not turn into a new row.
-    if (!emp.isEmpty())
-        emp.edit();
-    if (m_setEmpMode)
-        m_setEmpMode(1);
-    if (m_showEmployeeWindow)
-        m_showEmployeeWindow();
+    if (m_editEmployee)
+        m_editEmployee(id);
 }

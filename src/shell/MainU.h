@@ -75,8 +75,7 @@ public:
     void OptActionExecute();
     void UsersActionExecute();
     void N1Click();                      // "تعديل بياناتي": the user's own account
-    // Filters the employee dataset to one employee, puts it in edit and
-    // opens the employee window in edit mode.
+    // Opens employee `id` for editing: the employee editor's work.
     void EditEmployee(int id);
 
     // ---- database administration (AdminU.cpp) -------------------------
@@ -91,8 +90,8 @@ public:
     // stays disabled. Returns false for an unknown name.
     bool setCommand(const QString &name, Handler handler);
     bool hasCommand(const QString &name) const;
-    // The employee window's part of EditEmployee: its mode and showing it.
-    void setEmployeeEditor(std::function<void(int mode)> setEmpMode, Handler show);
+    // What EditEmployee runs: the employee window edits him.
+    void setEmployeeEditor(std::function<void(int id)> editEmployee);
     // The leave window's action list (suspended with the main list) and its
     // administrator-only edit action.
     void setVacActions(tk::ActionList *list, QAction *editVacAction);
@@ -173,8 +172,7 @@ private:
     QPushButton *m_BitBtn3 = nullptr;
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
-    std::function<void(int)> m_setEmpMode;
-    std::function<void()> m_showEmployeeWindow;
+    std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;
     QPointer<tk::ActionList> m_vacActions;
     QPointer<QAction> m_editVacAction;

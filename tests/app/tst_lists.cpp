@@ -1,7 +1,7 @@
 #include "../report/PdfText.h"
 #include "AttendanceFixture.h"
 #include "FormTestKit.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -280,7 +280,11 @@ void tst_Lists::summaryOfServingEmployee()
     QCOMPARE(text("D13"), QStringLiteral("الثانية"));
     QCOMPARE(text("D14"), QStringLiteral("04-2223333"));
     QCOMPARE(text("D16"), QStringLiteral("مجاز"));
-    QCOMPARE(text("D16"), EmployeeForm->StateWord());
+    // The word the employee window shows for him.
+    employeeWindow->browse();
+    employeeWindow->searchBox()->setText(QStringLiteral("104"));
+    QCOMPARE(text("D16"), employeeWindow->stateWord());
+    employeeWindow->close();
     QVERIFY(!document().find("RetireCaption"));
     QCOMPARE(cells("Db1"), (QStringList{"رصيد سنوية", "سنوية-عدد المرات ", "سنوية-مجموع الأيام "}));
     QCOMPARE(cells("DB2"), (QStringList{"15", "2", "15"}));

@@ -455,17 +455,16 @@ void tst_MainForm::editEmployee()
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
     QVERIFY(fx.addEmployee(2, QStringLiteral("سارة")));
     fx.start();
-    QList<int> modes;
-    int shown = 0;
-    MainForm->setEmployeeEditor([&modes](int mode) { modes << mode; }, [&shown] { ++shown; });
-    tk::Dataset &emp = DataForm->EmpTB();
+    // The program hands the employee window's editor over: it shows him in
+    // edit mode on its own dataset.
+    tk::Dataset &emp = *employeeWindow->findChild<tk::Dataset *>(QStringLiteral("Employee"));
 
     MainForm->EditEmployee(2);
     QCOMPARE(emp.recordCount(), 1);
     QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("سارة"));
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
-    QCOMPARE(modes, QList<int>{1});
-    QCOMPARE(shown, 1);
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
+    QVERIFY(employeeWindow->isVisible());
     emp.cancel();
 
     // A number that names nobody opens no new row.
@@ -485,7 +484,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
         const char *command;
         QWidget *window;
     };
-    for (const Opened &o : {Opened{"Balance", BalanceForm}, Opened{"OptM", OptionsForm}, Opened{"m4", QueryForm},
+    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", OptionsForm}, Opened{"m4", QueryForm},
                             Opened{"HelpM", HelpForm}}) {
         QAction *item = MainForm->action(QString::fromLatin1(o.command));
         QVERIFY2(item, o.command);
@@ -504,10 +503,10 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
         o.window->hide();
     }
     // The add-balance window from the balances window, over the main window too.
-    BalanceForm->show();
-    BalanceForm->AddBtnClick();
-    QVERIFY(AddBalanceForm->isVisible());
-    QVERIFY((AddBalanceForm->frameGeometry().center() - centre).manhattanLength() <= 4);
+    balanceWindow->show();
+    balanceWindow->addBalance();
+    QVERIFY(addBalanceWindow->isVisible());
+    QVERIFY((addBalanceWindow->frameGeometry().center() - centre).manhattanLength() <= 4);
 }
 
 void tst_MainForm::leaveWindowOpensOnItsSearchBox()

@@ -1,5 +1,5 @@
 #include "AttendanceFixture.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/TypedInput.h"
 
@@ -9,6 +9,16 @@
 #include <QPushButton>
 
 using attendance::day;
+
+namespace {
+
+// The employees the employee window has read.
+tk::Dataset &employeeRows()
+{
+    return *employeeWindow->findChild<tk::Dataset *>(QStringLiteral("Employee"));
+}
+
+} // namespace
 
 class tst_Query : public QObject {
     Q_OBJECT
@@ -36,6 +46,7 @@ private slots:
     void statisticsOfNobody_data();
     void statisticsOfNobody();
     void statisticsLeaveTheEmployeeWindowAlone();
+    void summaryPrintLeavesTheEmployeeWindowAlone();
     void printButtonsFollowTheChoice_data();
     void printButtonsFollowTheChoice();
     void choicesStayPutWhateverThePanel();
@@ -133,10 +144,10 @@ void tst_Query::everybodyOnShow()
 void tst_Query::presentCountAgreesWithTheEmployeeWindow()
 {
     QCOMPARE(window().c1()->text(), QStringLiteral("6"));
-    EmployeeForm->EmpBtnClick();
-    QVERIFY(QTest::qWaitForWindowExposed(EmployeeForm));
-    QCOMPARE(EmployeeForm->InLB()->text(), QStringLiteral("المتواجدون: 6"));
-    EmployeeForm->close();
+    employeeWindow->browse();
+    QVERIFY(QTest::qWaitForWindowExposed(employeeWindow));
+    QCOMPARE(employeeWindow->findChild<QLabel *>(QStringLiteral("InLB"))->text(), QStringLiteral("المتواجدون: 6"));
+    employeeWindow->close();
 }
 
 void tst_Query::oneGroupOfficeOrBranch_data()
@@ -337,8 +348,8 @@ void tst_Query::employeeStatistics()
     QFETCH(QStringList, rows);
     window().setChoice(TQueryForm::EmpStats);
     QVERIFY(window().OneEmpPanel()->isVisible());
-    const int employees = DataForm->EmpTB().recordCount();
-    const QString searched = EmployeeForm->Edit1()->text();
+    const int employees = employeeRows().recordCount();
+    const QString searched = employeeWindow->searchBox()->text();
     window().EmpIDEd()->setText(typed);
 
     QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: ") + name);
@@ -354,8 +365,8 @@ void tst_Query::employeeStatistics()
     QVERIFY(shownStats.fieldInfo(0).alignment.testFlag(Qt::AlignLeft));
     QVERIFY(shownStats.fieldInfo(1).alignment.testFlag(Qt::AlignRight));
     // Nothing is typed into the employee window for them.
-    QCOMPARE(DataForm->EmpTB().recordCount(), employees);
-    QCOMPARE(EmployeeForm->Edit1()->text(), searched);
+    QCOMPARE(employeeRows().recordCount(), employees);
+    QCOMPARE(employeeWindow->searchBox()->text(), searched);
 }
 
 void tst_Query::statisticsOfNobody_data()
@@ -380,22 +391,22 @@ void tst_Query::statisticsOfNobody()
     QVERIFY(window().DBGrid1()->dataset());
     QVERIFY(!window().DBGrid1()->dataset()->isOpen());
     // Its print button does nothing, and moves the employee window nowhere.
-    const int employees = DataForm->EmpTB().recordCount();
-    const QString searched = EmployeeForm->Edit1()->text();
+    const int employees = employeeRows().recordCount();
+    const QString searched = employeeWindow->searchBox()->text();
     rep::clearLastOutput();
     window().PrintSumBtnClick();
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
-    QCOMPARE(DataForm->EmpTB().recordCount(), employees);
-    QCOMPARE(EmployeeForm->Edit1()->text(), searched);
+    QCOMPARE(employeeRows().recordCount(), employees);
+    QCOMPARE(employeeWindow->searchBox()->text(), searched);
 }
 
 // Another employee's statistics take nothing from the employee window: it
 // stays on the employee it edits, with what was typed and not yet stored.
 void tst_Query::statisticsLeaveTheEmployeeWindowAlone()
 {
-    tk::Dataset &emp = DataForm->EmpTB();
+    tk::Dataset &emp = employeeRows();
     MainForm->EditEmployee(100);
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(employeeWindow->isVisible());
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
     QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("اسم لم يخزن")));
 
@@ -409,6 +420,34 @@ void tst_Query::statisticsLeaveTheEmployeeWindowAlone()
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
     QCOMPARE(emp.asInt(QStringLiteral("ID")), 100);
     QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("اسم لم يخزن"));
+    QCOMPARE(m_fx->shell().scalar(QStringLiteral("select EName from employee where ID=100")).toString(),
+             QStringLiteral("أحمد علي الهاملي"));
+    emp.cancel();
+}
+
+// The summary print of another employee reads him from the catalog: the
+// employee window stays on the employee it edits, with what was typed and
+// not yet stored, and the print is of the employee asked for.
+void tst_Query::summaryPrintLeavesTheEmployeeWindowAlone()
+{
+    tk::Dataset &emp = employeeRows();
+    MainForm->EditEmployee(100);
+    QVERIFY(employeeWindow->isVisible());
+    QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("اسم لم يخزن")));
+
+    window().setChoice(TQueryForm::EmpStats);
+    window().EmpIDEd()->setText(QStringLiteral("104"));
+    rep::clearLastOutput();
+    window().PrintSumBtnClick();
+    QVERIFY(rep::lastOutput().kind != rep::OutputKind::None);
+    const rep::Placed *name = rep::lastOutput().document.find(QStringLiteral("D1"));
+    QVERIFY(name);
+    QCOMPARE(name->text, QStringLiteral("راشد حمد المزروعي"));
+
+    QCOMPARE(emp.state(), tk::Dataset::State::Edit);
+    QCOMPARE(emp.asInt(QStringLiteral("ID")), 100);
+    QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("اسم لم يخزن"));
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(m_fx->shell().scalar(QStringLiteral("select EName from employee where ID=100")).toString(),
              QStringLiteral("أحمد علي الهاملي"));
     emp.cancel();

@@ -53,10 +53,16 @@ QStringList gridColumn(tk::DbGrid *grid, const QString &field)
     return texts;
 }
 
+// The employees the employee window has read.
+tk::Dataset &employeeRows()
+{
+    return *employeeWindow->findChild<tk::Dataset *>(QStringLiteral("Employee"));
+}
+
 // The days of each balance row the employee window shows.
 QStringList balanceDays()
 {
-    return gridColumn(child<tk::DbGrid>(EmployeeForm, "RasidGrd"), QStringLiteral("days"));
+    return gridColumn(child<tk::DbGrid>(employeeWindow, "RasidGrd"), QStringLiteral("days"));
 }
 
 // Replaces a date edit's text as typed, then Enter.
@@ -151,17 +157,17 @@ void tst_Workflows::addReferenceRow(const RefRow &r)
 void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QString &rank)
 {
     QTest::keyClick(MainForm, Qt::Key_F10);
-    QVERIFY(EmployeeForm->isVisible());
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
-    QCOMPARE(DataForm->EmpTB().state(), tk::Dataset::State::Insert);
-    QTest::keyClicks(EmployeeForm->IDEdit1(), QString::number(id));
-    QTest::keyClick(EmployeeForm->IDEdit1(), Qt::Key_Return);
-    typeText(child<tk::DbEdit>(EmployeeForm, "d1"), name);
-    QVERIFY(chooseIn(child<tk::DbLookupCombo>(EmployeeForm, "d3"), rank));
-    QVERIFY(chooseIn(child<tk::DbLookupCombo>(EmployeeForm, "d11"), QStringLiteral("فرع الإجازات")));
-    click(EmployeeForm, "BitBtn3");                   // "تخزين": stays in edit mode
-    QCOMPARE(DataForm->EmpTB().state(), tk::Dataset::State::Browse);
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
+    QVERIFY(employeeWindow->isVisible());
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(employeeRows().state(), tk::Dataset::State::Insert);
+    QTest::keyClicks(child<tk::DbEdit>(employeeWindow, "IDEdit1"), QString::number(id));
+    QTest::keyClick(child<tk::DbEdit>(employeeWindow, "IDEdit1"), Qt::Key_Return);
+    typeText(child<tk::DbEdit>(employeeWindow, "d1"), name);
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(employeeWindow, "d3"), rank));
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(employeeWindow, "d11"), QStringLiteral("فرع الإجازات")));
+    click(employeeWindow, "StoreBtn");                   // "تخزين": stays in edit mode
+    QCOMPARE(employeeRows().state(), tk::Dataset::State::Browse);
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
 }
 
 void tst_Workflows::addAccount(int employee, const QString &userName, const QString &password, bool admin)
@@ -184,15 +190,15 @@ void tst_Workflows::addAccount(int employee, const QString &userName, const QStr
 void tst_Workflows::openEmployee(int id)
 {
     QTest::keyClick(MainForm, Qt::Key_F9);
-    QVERIFY(EmployeeForm->isVisible());
-    EmployeeForm->Edit1()->setText(QString::number(id));
-    QCOMPARE(EmployeeForm->IDEdit1()->text(), QString::number(id));
+    QVERIFY(employeeWindow->isVisible());
+    employeeWindow->searchBox()->setText(QString::number(id));
+    QCOMPARE(child<tk::DbEdit>(employeeWindow, "IDEdit1")->text(), QString::number(id));
 }
 
 void tst_Workflows::closeEmployee()
 {
-    click(EmployeeForm, "BitBtn4");
-    QVERIFY(!EmployeeForm->isVisible());
+    click(employeeWindow, "CloseBtn");
+    QVERIFY(!employeeWindow->isVisible());
 }
 
 void tst_Workflows::expectPresence(ShellFixture &fx, int id, int empCase)
@@ -200,7 +206,7 @@ void tst_Workflows::expectPresence(ShellFixture &fx, int id, int empCase)
     static const QStringList words = {QStringLiteral("متواجد"), QStringLiteral("مجاز"), QStringLiteral("متغيب"),
                                       QStringLiteral("دورة")};
     openEmployee(id);
-    QCOMPARE(EmployeeForm->StateWord(), words.value(empCase - 1));
+    QCOMPARE(employeeWindow->stateWord(), words.value(empCase - 1));
     QCOMPARE(fx.scalar(QStringLiteral("select EmpCase from employee where ID=?"), {id}).toInt(), empCase);
     closeEmployee();
 }
@@ -256,20 +262,20 @@ void tst_Workflows::firstStartToEverydayUse()
 
     // Two employees through F10; the first gets an opening balance.
     addEmployeeThroughF10(1001, QStringLiteral("خالد سالم"), QStringLiteral("نقيب"));
-    auto *days = child<tk::DbEdit>(EmployeeForm, "DBEdit8");
+    auto *days = child<tk::DbEdit>(employeeWindow, "DBEdit8");
     QVERIFY(days);
     QCOMPARE(fx.scalar(QStringLiteral("select Days from FirstBalance where EmpID=1001")).toInt(), 0);
     QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(days, QStringLiteral("30"));
-    click(EmployeeForm, "BitBtn3");
+    click(employeeWindow, "StoreBtn");
     QCOMPARE(fx.scalar(QStringLiteral("select Days from FirstBalance where EmpID=1001")).toInt(), 30);
-    QCOMPARE(gridColumn(child<tk::DbGrid>(EmployeeForm, "RasidGrd"), QStringLiteral("VacName")),
+    QCOMPARE(gridColumn(child<tk::DbGrid>(employeeWindow, "RasidGrd"), QStringLiteral("VacName")),
              QStringList{QStringLiteral("سنوية")});
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
-    click(EmployeeForm, "BitBtn1");                   // "خروج وتخزين"
-    QVERIFY(!EmployeeForm->isVisible());
+    click(employeeWindow, "StoreCloseBtn");                   // "خروج وتخزين"
+    QVERIFY(!employeeWindow->isVisible());
     addEmployeeThroughF10(1002, QStringLiteral("فهد ناصر"), QStringLiteral("رقيب"));
-    click(EmployeeForm, "BitBtn1");
+    click(employeeWindow, "StoreCloseBtn");
     QCOMPARE(fx.scalar(QStringLiteral("select EName from employee E, range R, branch B where E.ID=1001 "
                                       "and E.RangeID=R.RangeID and E.BranchID=B.BranchID and R.IsOfficer=1"))
                  .toString(),
@@ -303,7 +309,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(!MainForm->IsAdmin());
     QVERIFY(MainForm->ActionList1()->isSuspended());
     QTest::keyClick(MainForm, Qt::Key_F9);
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!employeeWindow->isVisible());
 
     fx.signIn(QStringLiteral("khaled"), QStringLiteral("k-2024"));
     QVERIFY(fx.messages().isEmpty());
@@ -313,30 +319,30 @@ void tst_Workflows::firstStartToEverydayUse()
 
     // Browsing: nobody until searched, "*" lists all.
     QTest::keyClick(MainForm, Qt::Key_F9);
-    QVERIFY(EmployeeForm->isVisible());
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
-    QCOMPARE(DataForm->EmpTB().recordCount(), 0);
-    QTest::keyClicks(EmployeeForm->Edit1(), QStringLiteral("*"));
-    QCOMPARE(DataForm->EmpTB().recordCount(), 2);
-    QVERIFY(child<tk::DbNavigator>(EmployeeForm, "DBNavigator1")->click(tk::DbNavigator::First));
-    QCOMPARE(EmployeeForm->IDEdit1()->text(), QStringLiteral("1001"));
-    QCOMPARE(EmployeeForm->StateWord(), QStringLiteral("متواجد"));
-    QCOMPARE(child<QLabel>(EmployeeForm, "UNameLb")->text(), MainForm->UNameLb()->text());
+    QVERIFY(employeeWindow->isVisible());
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
+    QCOMPARE(employeeRows().recordCount(), 0);
+    QTest::keyClicks(employeeWindow->searchBox(), QStringLiteral("*"));
+    QCOMPARE(employeeRows().recordCount(), 2);
+    QVERIFY(child<tk::DbNavigator>(employeeWindow, "DBNavigator1")->click(tk::DbNavigator::First));
+    QCOMPARE(child<tk::DbEdit>(employeeWindow, "IDEdit1")->text(), QStringLiteral("1001"));
+    QCOMPARE(employeeWindow->stateWord(), QStringLiteral("متواجد"));
+    QCOMPARE(child<QLabel>(employeeWindow, "UNameLb")->text(), MainForm->UNameLb()->text());
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
-    QVERIFY(!child<QLabel>(EmployeeForm, "NoChangeLB")->isVisibleTo(EmployeeForm));
+    QVERIFY(!child<QLabel>(employeeWindow, "NoChangeLB")->isVisibleTo(employeeWindow));
 
     // ...and edits.
-    click(EmployeeForm, "EditBtn");
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::EditMode));
-    typeText(child<tk::DbEdit>(EmployeeForm, "d14"), QStringLiteral("0551234567"));
-    click(EmployeeForm, "BitBtn3");
+    click(employeeWindow, "EditBtn");
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
+    typeText(child<tk::DbEdit>(employeeWindow, "d14"), QStringLiteral("0551234567"));
+    click(employeeWindow, "StoreBtn");
     QCOMPARE(fx.scalar(QStringLiteral("select Tel from employee where ID=1001")).toString(),
              QStringLiteral("0551234567"));
     QVERIFY(fx.messages().isEmpty());
-    click(EmployeeForm, "BitBtn4");                   // back to browsing
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
-    click(EmployeeForm, "BitBtn4");
-    QVERIFY(!EmployeeForm->isVisible());
+    click(employeeWindow, "CloseBtn");                   // back to browsing
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
+    click(employeeWindow, "CloseBtn");
+    QVERIFY(!employeeWindow->isVisible());
 
     // An ordinary user browses and changes nothing, whatever way he tries.
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
@@ -352,22 +358,22 @@ void tst_Workflows::firstStartToEverydayUse()
         ++choosers;
         return int(QDialog::Accepted);
     });
-    EmployeeForm->EditEmpActionExecute();
+    employeeWindow->chooseAndEdit();
     QCOMPARE(choosers, 0);
 
     openEmployee(1001);
-    QVERIFY(child<QLabel>(EmployeeForm, "NoChangeLB")->isVisibleTo(EmployeeForm));
-    QVERIFY(!child<QPushButton>(EmployeeForm, "EditBtn")->isEnabled());
+    QVERIFY(child<QLabel>(employeeWindow, "NoChangeLB")->isVisibleTo(employeeWindow));
+    QVERIFY(!child<QPushButton>(employeeWindow, "EditBtn")->isEnabled());
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
-    EmployeeForm->EditBtnClick();
-    QCOMPARE(EmployeeForm->EmpMode(), int(TEmployeeForm::BrowseMode));
+    employeeWindow->editShown();
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
     MainForm->EditEmployee(1001);
-    typeText(child<tk::DbEdit>(EmployeeForm, "d14"), QStringLiteral("999"));
-    EmployeeForm->BitBtn3Click();
-    EmployeeForm->BitBtn1Click();
+    typeText(child<tk::DbEdit>(employeeWindow, "d14"), QStringLiteral("999"));
+    employeeWindow->store();
+    employeeWindow->storeAndClose();
     QCOMPARE(fx.scalar(QStringLiteral("select Tel from employee where ID=1001")).toString(),
              QStringLiteral("0551234567"));
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!employeeWindow->isVisible());
 }
 
 // ---- a leave from request to return ---------------------------------------------
@@ -469,7 +475,7 @@ void tst_Workflows::leaveFromRequestToReturn()
 
     // The employee window lists the approved leave and takes it off the balance.
     openEmployee(Emp);
-    QCOMPARE(gridColumn(child<tk::DbGrid>(EmployeeForm, "VacGrd"), QStringLiteral("VFrom")),
+    QCOMPARE(gridColumn(child<tk::DbGrid>(employeeWindow, "VacGrd"), QStringLiteral("VFrom")),
              QStringList{QStringLiteral("2024/03/10")});
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("25")});
     closeEmployee();
@@ -551,9 +557,9 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     // main window's commands come back with it.
     openEmployee(1);
     QVERIFY(MainForm->ActionList1()->isSuspended());
-    QTest::keyClick(EmployeeForm, Qt::Key_F2);
+    QTest::keyClick(employeeWindow, Qt::Key_F2);
     QVERIFY(VacForm->isVisible());
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!employeeWindow->isVisible());
     QVERIFY(!MainForm->ActionList1()->isSuspended());
     click(VacForm, "CloseButton");                        // "إغلاق"
 
@@ -641,18 +647,18 @@ void tst_Workflows::absenceDialogGoesBackOnlyWhereThisOpeningCameFrom()
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
 
     openEmployee(5);
-    click(EmployeeForm, "NotInBtn");                                  // "التغيب"
+    click(employeeWindow, "NotInBtn");                                  // "التغيب"
     QVERIFY(absenceDialog->isVisible());
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!employeeWindow->isVisible());
     QTest::keyClick(absenceDialog->cancelButton(), Qt::Key_Space);    // "تجاهل"
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(employeeWindow->isVisible());
     closeEmployee();
 
     QTest::keyClick(MainForm, Qt::Key_F5);
     QVERIFY(absenceWindow->isVisible());
     QTest::keyClick(absenceWindow, Qt::Key_Escape);
     QVERIFY(!absenceWindow->isVisible());
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!employeeWindow->isVisible());
     QVERIFY(!absenceDialog->isVisible());
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);

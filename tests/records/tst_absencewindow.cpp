@@ -6,7 +6,7 @@
 #include "records/AbsenceFields.h"
 #include "records/AbsenceReturnWindow.h"
 #include "records/AbsenceWindow.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/DatasetModel.h"
@@ -39,6 +39,9 @@ T *child(QObject *window, const char *name)
 }
 
 } // namespace
+
+// The employee window of these tests (the program keeps its own).
+static EmployeeWindow *s_employees = nullptr;
 
 class tst_AbsenceWindow : public QObject {
     Q_OBJECT
@@ -124,7 +127,7 @@ void tst_AbsenceWindow::init()
         QVERIFY(ds->refresh());
 
     // The windows tied together as the program ties them.
-    EmployeeForm = new TEmployeeForm;
+    s_employees = new EmployeeWindow(m_db->form(), m_db->form().session());
     m_window = std::make_unique<AbsenceWindow>(m_db->form());
     m_dialog = std::make_unique<AbsenceDialog>(m_db->form());
     m_return = std::make_unique<AbsenceReturnWindow>(m_db->form());
@@ -138,7 +141,7 @@ void tst_AbsenceWindow::init()
     m_window->setLinks(links);
     m_dialog->setStored([this](int id) { m_window->showStored(id); });
     m_return->setStored([this](int id) { m_window->showStored(id); });
-    EmployeeForm->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
+    s_employees->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
     tk::msg::clearLog();
 }
 
@@ -148,8 +151,8 @@ void tst_AbsenceWindow::cleanup()
     m_return.reset();
     m_dialog.reset();
     m_window.reset();
-    delete EmployeeForm;
-    EmployeeForm = nullptr;
+    delete s_employees;
+    s_employees = nullptr;
     DateForm = nullptr;
     m_dates.reset();
     m_db.reset();
@@ -157,8 +160,8 @@ void tst_AbsenceWindow::cleanup()
 
 void tst_AbsenceWindow::startAbsence(int emp)
 {
-    if (m_dialog->newAbsence(emp, [] { tk::showMaximizedFront(EmployeeForm); }))
-        EmployeeForm->hide();
+    if (m_dialog->newAbsence(emp, [] { tk::showMaximizedFront(s_employees); }))
+        s_employees->hide();
 }
 
 int tst_AbsenceWindow::addAbsence(int emp, const QDate &from, const QVariant &to, bool approved, int days)
@@ -204,11 +207,11 @@ void tst_AbsenceWindow::showAbsenceWindow(const QString &search)
 
 void tst_AbsenceWindow::newAbsenceFromEmployeeWindow()
 {
-    EmployeeForm->EmpBtnClick();
-    EmployeeForm->Edit1()->setText(QString::number(Emp));
-    EmployeeForm->NotInBtnClick();
+    s_employees->browse();
+    s_employees->searchBox()->setText(QString::number(Emp));
+    s_employees->newAbsence();
 
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Insert);
     QCOMPARE(entry().asInt(QStringLiteral("EmpID")), int(Emp));
@@ -238,7 +241,7 @@ void tst_AbsenceWindow::newAbsenceFromEmployeeWindow()
 
     m_dialog->storeButton()->click();
     QVERIFY(!m_dialog->isVisible());
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(s_employees->isVisible());
     const int stored = m_db->scalar(QStringLiteral("select max(NotInID) from notin")).toInt();
     QCOMPARE(column(stored, QStringLiteral("EmpID")).toInt(), int(Emp));
     QCOMPARE(column(stored, QStringLiteral("Days")).toInt(), 11);
@@ -281,7 +284,7 @@ void tst_AbsenceWindow::cancelledNewAbsenceLeavesNothing()
     startAbsence(Emp);
     m_dialog->cancelButton()->click();
     QVERIFY(!m_dialog->isVisible());
-    QVERIFY(EmployeeForm->isVisible());
+    QVERIFY(s_employees->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
     // Neither does closing the dialog by its frame.
@@ -295,18 +298,18 @@ void tst_AbsenceWindow::cancelledNewAbsenceLeavesNothing()
 void tst_AbsenceWindow::eachOpeningGoesBackWhereItCameFrom()
 {
     const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
-    EmployeeForm->EmpBtnClick();
-    EmployeeForm->Edit1()->setText(QString::number(Emp));
-    EmployeeForm->NotInBtnClick();
-    QVERIFY(!EmployeeForm->isVisible());
+    s_employees->browse();
+    s_employees->searchBox()->setText(QString::number(Emp));
+    s_employees->newAbsence();
+    QVERIFY(!s_employees->isVisible());
     m_dialog->cancel();
-    QVERIFY(EmployeeForm->isVisible());
-    EmployeeForm->close();
+    QVERIFY(s_employees->isVisible());
+    s_employees->close();
 
     // The absence window from the main window goes back nowhere.
     m_window->showMaximizedFront();
     m_window->close();
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
 
     // Its dialog goes back to it.
     m_window->showMaximizedFront();
@@ -317,12 +320,12 @@ void tst_AbsenceWindow::eachOpeningGoesBackWhereItCameFrom()
     m_dialog->cancel();
     QVERIFY(m_window->isVisible());
     m_window->close();
-    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(!s_employees->isVisible());
 
     // A new absence from nowhere in particular goes back nowhere.
     QVERIFY(m_dialog->newAbsence(Emp, {}));
     m_dialog->cancel();
-    QVERIFY(!EmployeeForm->isVisible() && !m_window->isVisible());
+    QVERIFY(!s_employees->isVisible() && !m_window->isVisible());
 }
 
 // ---- the absence window -----------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "toolkit/Form.h"
 
 class QComboBox;
+class Session;
+class TDataForm;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -16,49 +18,40 @@ class Dataset;
 class DbLookupList;
 }
 
-class TAddBalanceForm : public tk::Form {
+class AddBalanceWindow : public tk::Form {
     Q_OBJECT
 public:
     enum Scope { All = 0, Group = 1, Employee = 2 };
 
-    explicit TAddBalanceForm(QWidget *parent = nullptr);
+    AddBalanceWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
 
     // Writes the balances for the chosen scope in one statement: the leave
-    // type and the serving employee current in this window's lists, the
-    // group current in GroupTB. Administrators only. Returns false, with a
+    // type, the group and the serving employee current in this window's
+    // lists. Administrators only. Returns false, with a
     // message and nothing written, when the days are no whole number, the
     // date is no date, nothing is chosen or the insert failed.
-    bool SaveBalance();
-    // "خروج وتخزين": SaveBalance, then close; a failed store keeps the window open.
-    void SaveBtnClick();
+    bool saveBalance();
+    // "خروج وتخزين": saveBalance, then close; a failed store keeps the window open.
+    void saveAndClose();
     // "تجاهل": close without writing.
-    void CancelBtnClick();
+    void discardAndClose();
     // The date button of DateED.
-    void DateBtnClick();
+    void chooseDate();
 
     Scope scope() const;
     void setScope(Scope scope);
 
-    QGroupBox *RadioGroup1() const { return m_RadioGroup1; }
-    QLineEdit *DaysEd() const { return m_DaysEd; }
-    QLineEdit *DateED() const { return m_DateED; }
-    QLineEdit *WhyEd() const { return m_WhyEd; }
-    QComboBox *VacTypeCombo() const { return m_VacTypeCombo; }
-    // The window's own lists: leave types with an added balance, serving employees.
-    tk::Dataset *VacTypes() const { return m_VacTypes; }
-    tk::Dataset *Serving() const { return m_Serving; }
-    QWidget *GroupPanel() const { return m_GroupPanel; }
-    QWidget *EmpPanel() const { return m_EmpPanel; }
-    tk::DbLookupList *GroupList() const { return m_GroupList; }
-    tk::DbLookupList *EmpList() const { return m_EmpList; }
+signals:
+    // Balances were written: lists of balances read again.
+    void stored();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildWidgets();
-    void bindData();
-    void RadioGroup1Click();
+    void buildData();
+    void showScope();
     void fillVacTypes();
     void showCurrentVacType();
     bool insertBalances();
@@ -72,13 +65,13 @@ private:
     QComboBox *m_VacTypeCombo = nullptr;
     tk::Dataset *m_VacTypes = nullptr;
     tk::Dataset *m_Serving = nullptr;
+    tk::Dataset *m_Groups = nullptr;
+    TDataForm &m_data;
+    Session &m_session;
     QWidget *m_GroupPanel = nullptr;
     QWidget *m_EmpPanel = nullptr;
     tk::DbLookupList *m_GroupList = nullptr;
     tk::DbLookupList *m_EmpList = nullptr;
     QPushButton *m_SaveBtn = nullptr;
     QPushButton *m_CancelBtn = nullptr;
-    bool m_bound = false;
 };
-
-extern TAddBalanceForm *AddBalanceForm;

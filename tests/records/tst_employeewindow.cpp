@@ -1,7 +1,7 @@
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
-#include "records/ChodeEmpU.h"
-#include "records/EmployeeU.h"
+#include "records/EmployeeChooser.h"
+#include "records/EmployeeWindow.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/DbControls.h"
@@ -39,7 +39,7 @@ const QString kPostError = QStringLiteral("خطأ في إضافة الموظف،
 
 } // namespace
 
-class tst_Employee : public QObject {
+class tst_EmployeeWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,6 +56,7 @@ private slots:
     void newNumberTakesTheRecordsAlong();
     void ordinaryUserCannotChange();
     void closingInEditMode();
+    void editEmployeeOpensHimInEdit();
     void chooserReturnsChosenOrZero();
     void countsServingEmployeesOnce();
     void retiredEmployeeAndStateWord();
@@ -67,7 +68,7 @@ private slots:
     void grabWindow();
 
 private:
-    TEmployeeForm &window() { return *m_window; }
+    EmployeeWindow &window() { return *m_window; }
     template <typename T>
     T *child(const QString &name)
     {
@@ -76,10 +77,13 @@ private:
     void click(const QString &button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
     void browse(const QString &search)
     {
-        window().EmpBtnClick();
-        window().Edit1()->setText(search);
+        window().browse();
+        window().searchBox()->setText(search);
     }
-    tk::Dataset &emp() { return DataForm->EmpTB(); }
+    tk::DbEdit *idEdit() { return child<tk::DbEdit>(QStringLiteral("IDEdit1")); }
+    // The window's own datasets: the employees it reads, his approved leave.
+    tk::Dataset &emp() { return *m_window->findChild<tk::Dataset *>(QStringLiteral("Employee")); }
+    tk::Dataset &approvedLeave() { return *m_window->findChild<tk::Dataset *>(QStringLiteral("ApprovedLeave")); }
     QString storedName(int id)
     {
         return m_db->scalar(QStringLiteral("select EName from employee where ID=?"), {id}).toString();
@@ -87,17 +91,17 @@ private:
 
     std::unique_ptr<DataFormFixture> m_db;
     std::unique_ptr<TMainForm> m_main;
-    std::unique_ptr<TEmployeeForm> m_window;
-    std::unique_ptr<TChoseEmpForm> m_chooser;
+    std::unique_ptr<EmployeeWindow> m_window;
+    std::unique_ptr<EmployeeChooser> m_chooser;
 };
 
-void tst_Employee::initTestCase()
+void tst_EmployeeWindow::initTestCase()
 {
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     tk::setToday(kToday);
 }
 
-void tst_Employee::init()
+void tst_EmployeeWindow::init()
 {
     m_db = std::make_unique<DataFormFixture>();
     QVERIFY(m_db->open());
@@ -127,20 +131,22 @@ void tst_Employee::init()
                        {kToday.addDays(-1), kToday.addDays(1)}));
     QVERIFY(m_db->exec(QStringLiteral("insert into notin (EmpID, IsApproval, FromDate) values (40, 1, ?)"),
                        {kToday.addDays(-2)}));
-    for (tk::Dataset *ds : {&emp(), &DataForm->RangeTB(), &DataForm->GroupTB(), &DataForm->VacTypeTB()})
+    for (tk::Dataset *ds : {&DataForm->RangeTB(), &DataForm->GroupTB()})
         QVERIFY(ds->refresh());
 
     m_main = std::make_unique<TMainForm>();
     MainForm = m_main.get();
     m_main->LogIn(true, QStringLiteral("adm"));
-    m_window = std::make_unique<TEmployeeForm>();
-    EmployeeForm = m_window.get();
-    m_chooser = std::make_unique<TChoseEmpForm>();
-    ChoseEmpForm = m_chooser.get();
+    m_window = std::make_unique<EmployeeWindow>(m_db->form(), m_db->form().session());
+    m_chooser = std::make_unique<EmployeeChooser>(m_db->form());
+    // What the program hands over.
+    m_window->setMainCommandsHold([this](bool held) { m_main->holdCommands(held); });
+    m_window->setChooser([this] { return m_chooser->chooseEmployee(); });
+    m_main->setEmployeeEditor([this](int id) { m_window->editEmployee(id); });
     tk::msg::clearLog();
 }
 
-void tst_Employee::cleanup()
+void tst_EmployeeWindow::cleanup()
 {
     tk::msg::setDialogResponder({});
     m_chooser.reset();
@@ -150,7 +156,7 @@ void tst_Employee::cleanup()
     m_db.reset();
 }
 
-void tst_Employee::browseSearch_data()
+void tst_EmployeeWindow::browseSearch_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<int>("rows");
@@ -165,34 +171,34 @@ void tst_Employee::browseSearch_data()
     QTest::newRow("too large") << QStringLiteral("99999999999999999999") << 0 << QString();
 }
 
-void tst_Employee::browseSearch()
+void tst_EmployeeWindow::browseSearch()
 {
     QFETCH(QString, search);
     QFETCH(int, rows);
     QFETCH(QString, shownId);
 
-    window().EmpBtnClick();
+    window().browse();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
     // Right after showing the box is empty and nobody is shown.
-    QCOMPARE(window().Edit1()->text(), QString());
+    QCOMPARE(window().searchBox()->text(), QString());
     QCOMPARE(emp().recordCount(), 0);
 
-    window().Edit1()->setText(search);
+    window().searchBox()->setText(search);
     QCOMPARE(emp().recordCount(), rows);
-    QCOMPARE(window().IDEdit1()->text(), shownId);
+    QCOMPARE(idEdit()->text(), shownId);
     QCOMPARE(child<QPushButton>(QStringLiteral("EditBtn"))->isEnabled(), !shownId.isEmpty());
     if (rows > 1) {
         auto *navigator = child<tk::DbNavigator>(QStringLiteral("DBNavigator1"));
         QVERIFY(navigator->click(tk::DbNavigator::Next));
-        QCOMPARE(window().IDEdit1()->text(), QStringLiteral("30"));
+        QCOMPARE(idEdit()->text(), QStringLiteral("30"));
     }
 }
 
-void tst_Employee::searchBoxClicks()
+void tst_EmployeeWindow::searchBoxClicks()
 {
     browse(QStringLiteral("25"));
-    QLineEdit *box = window().Edit1();
+    QLineEdit *box = window().searchBox();
     QTest::mouseClick(box, Qt::LeftButton);
     QTRY_COMPARE(box->selectedText(), QStringLiteral("25"));
     QTest::mouseDClick(box, Qt::LeftButton);
@@ -200,67 +206,67 @@ void tst_Employee::searchBoxClicks()
     QCOMPARE(emp().recordCount(), 4);
 }
 
-void tst_Employee::newEmployeeStored()
+void tst_EmployeeWindow::newEmployeeStored()
 {
     const QString name = QStringLiteral("ناصر عبدالله");
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(emp().state(), tk::Dataset::State::Insert);
-    QVERIFY(!window().Edit1()->isVisibleTo(&window()));
+    QVERIFY(!window().searchBox()->isVisibleTo(&window()));
 
     auto *d1 = child<tk::DbEdit>(QStringLiteral("d1"));
     QVERIFY(QTest::qWaitForWindowActive(&window()));
-    window().IDEdit1()->setFocus();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("77"));
+    idEdit()->setFocus();
+    QTest::keyClicks(idEdit(), QStringLiteral("77"));
     // Enter moves on to the name.
-    QTest::keyClick(window().IDEdit1(), Qt::Key_Return);
+    QTest::keyClick(idEdit(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), d1);
     typeText(d1, name);
-    click(QStringLiteral("BitBtn3"));
+    click(QStringLiteral("StoreBtn"));
 
     QCOMPARE(storedName(77), name);
     QVERIFY(tk::msg::log().isEmpty());
     // "تخزين" stays in edit mode on the stored employee.
     QCOMPARE(emp().state(), tk::Dataset::State::Browse);
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
-    QCOMPARE(window().IDEdit1()->text(), QStringLiteral("77"));
+    QCOMPARE(idEdit()->text(), QStringLiteral("77"));
 }
 
 // Correcting a military number in the window: his leave and courses, and
 // the leave he approved, follow the new number.
-void tst_Employee::newNumberTakesTheRecordsAlong()
+void tst_EmployeeWindow::newNumberTakesTheRecordsAlong()
 {
     browse(QStringLiteral("30"));
     click(QStringLiteral("EditBtn"));
     QCOMPARE(emp().state(), tk::Dataset::State::Edit);
-    window().IDEdit1()->selectAll();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("130"));
-    click(QStringLiteral("BitBtn3"));
+    idEdit()->selectAll();
+    QTest::keyClicks(idEdit(), QStringLiteral("130"));
+    click(QStringLiteral("StoreBtn"));
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where EmployeeID=130")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from dora where EmpID=130")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from employee where ID=30")).toInt(), 0);
 
     emp().edit();
-    window().IDEdit1()->selectAll();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("125"));
-    window().IDEdit1()->selectAll();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("25"));
-    click(QStringLiteral("BitBtn3"));
+    idEdit()->selectAll();
+    QTest::keyClicks(idEdit(), QStringLiteral("125"));
+    idEdit()->selectAll();
+    QTest::keyClicks(idEdit(), QStringLiteral("25"));
+    click(QStringLiteral("StoreBtn"));
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تغيير الرقم العسكري إلى 25، فهو رقم موظف آخر"));
     QCOMPARE(emp().state(), tk::Dataset::State::Edit);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where ApprovalEmpID=25")).toInt(), 2);
 }
 
-void tst_Employee::duplicateNumberStaysInEdit()
+void tst_EmployeeWindow::duplicateNumberStaysInEdit()
 {
-    window().NewEmpActionExecute();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("25"));
+    window().newEmployee();
+    QTest::keyClicks(idEdit(), QStringLiteral("25"));
     typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral("مكرر"));
 
-    for (const QString &button : {QStringLiteral("BitBtn3"), QStringLiteral("BitBtn1")}) {
+    for (const QString &button : {QStringLiteral("StoreBtn"), QStringLiteral("StoreCloseBtn")}) {
         tk::msg::clearLog();
         click(button);
         QCOMPARE(tk::msg::log().size(), 1);
@@ -269,12 +275,12 @@ void tst_Employee::duplicateNumberStaysInEdit()
         // The row is kept for correcting, the window stays in edit mode.
         QCOMPARE(emp().state(), tk::Dataset::State::Insert);
         QVERIFY(window().isVisible());
-        QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+        QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     }
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
 }
 
-void tst_Employee::ordinaryUserCannotChange()
+void tst_EmployeeWindow::ordinaryUserCannotChange()
 {
     m_main->LogIn(false, QStringLiteral("user"));
     browse(QStringLiteral("25"));
@@ -282,16 +288,16 @@ void tst_Employee::ordinaryUserCannotChange()
     QVERIFY(!child<QPushButton>(QStringLiteral("EditBtn"))->isEnabled());
 
     // Neither the window's own edit command nor the new-employee command.
-    window().EditBtnClick();
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
+    window().editShown();
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
     QVERIFY(!emp().isEditing());
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكنك التعديل!!!!!"));
     QVERIFY(!emp().isEditing());
 
     // Even in edit mode, opened by another path, keys change nothing...
     m_main->EditEmployee(25);
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     auto *d1 = child<tk::DbEdit>(QStringLiteral("d1"));
     d1->setFocus();
     typeText(d1, QStringLiteral("تغيير"));
@@ -299,15 +305,15 @@ void tst_Employee::ordinaryUserCannotChange()
 
     // ...and a change that reaches the row is never stored.
     QVERIFY(emp().setValue(QStringLiteral("EName"), QStringLiteral("تغيير")));
-    window().BitBtn3Click();
-    window().BitBtn1Click();
+    window().store();
+    window().storeAndClose();
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
     QVERIFY(emp().setValue(QStringLiteral("EName"), QStringLiteral("تغيير")));
     QVERIFY(!emp().post());
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
 }
 
-void tst_Employee::closingInEditMode()
+void tst_EmployeeWindow::closingInEditMode()
 {
     tk::ActionList *mainList = m_main->ActionList1();
 
@@ -315,17 +321,16 @@ void tst_Employee::closingInEditMode()
     browse(QStringLiteral("25"));
     QVERIFY(mainList->isSuspended());
     click(QStringLiteral("EditBtn"));
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
-    QCOMPARE(m_main->OpenedFrom(), 1);
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QVERIFY(child<QWidget>(QStringLiteral("DownPanel"))->isVisibleTo(&window()));
     typeText(child<tk::DbEdit>(QStringLiteral("d1")), QStringLiteral(" تجربة"));
     QVERIFY(emp().isEditing());
 
     QVERIFY(!window().close());
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::BrowseMode));
-    QVERIFY(window().Edit1()->isVisibleTo(&window()));
-    QCOMPARE(window().IDEdit1()->text(), QStringLiteral("25"));
+    QCOMPARE(window().mode(), int(EmployeeWindow::BrowseMode));
+    QVERIFY(window().searchBox()->isVisibleTo(&window()));
+    QCOMPARE(idEdit()->text(), QStringLiteral("25"));
     QCOMPARE(storedName(25), QStringLiteral("أحمد علي"));
     QVERIFY(mainList->isSuspended());
 
@@ -335,71 +340,88 @@ void tst_Employee::closingInEditMode()
 
     // The main window's edit command: closing hides the window.
     tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Accepted); });
-    window().EditEmpActionExecute();
+    window().chooseAndEdit();
     QVERIFY(window().isVisible());
-    QCOMPARE(window().EmpMode(), int(TEmployeeForm::EditMode));
-    QCOMPARE(m_main->OpenedFrom(), 0);
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(emp().recordCount(), 1);
-    click(QStringLiteral("BitBtn2"));
+    click(QStringLiteral("DiscardBtn"));
     QVERIFY(!window().isVisible());
-    QVERIFY(!emp().filtered());
+    QVERIFY(!emp().isEditing());
     QVERIFY(!mainList->isSuspended());
 }
 
-void tst_Employee::chooserReturnsChosenOrZero()
+// The main window's edit hand-over: the window reads the one employee and
+// puts him in edit; a number that names nobody opens no new row.
+void tst_EmployeeWindow::editEmployeeOpensHimInEdit()
+{
+    m_main->EditEmployee(30);
+    QVERIFY(window().isVisible());
+    QCOMPARE(window().mode(), int(EmployeeWindow::EditMode));
+    QCOMPARE(emp().recordCount(), 1);
+    QCOMPARE(emp().asString(QStringLiteral("EName")), QStringLiteral("سالم محمد"));
+    QCOMPARE(emp().state(), tk::Dataset::State::Edit);
+    emp().cancel();
+
+    m_main->EditEmployee(99);
+    QCOMPARE(emp().recordCount(), 0);
+    QCOMPARE(emp().state(), tk::Dataset::State::Browse);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from employee")).toInt(), 4);
+}
+
+void tst_EmployeeWindow::chooserReturnsChosenOrZero()
 {
     tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
-    QCOMPARE(m_chooser->ChoseEmp(), 0);
+    QCOMPARE(m_chooser->chooseEmployee(), 0);
     // The edit command then edits nobody and shows nothing.
-    window().EditEmpActionExecute();
+    window().chooseAndEdit();
     QVERIFY(!window().isVisible());
 
     tk::msg::setDialogResponder([](QDialog *dialog) {
-        auto *chooser = static_cast<TChoseEmpForm *>(dialog);
-        chooser->ByName()->click();
-        if (!chooser->cp2()->isVisibleTo(chooser) || chooser->cp1()->isVisibleTo(chooser))
+        auto *chooser = static_cast<EmployeeChooser *>(dialog);
+        chooser->findChild<QRadioButton *>(QStringLiteral("ByName"))->click();
+        if (!chooser->findChild<QComboBox *>(QStringLiteral("cp2"))->isVisibleTo(chooser) || chooser->findChild<QComboBox *>(QStringLiteral("cp1"))->isVisibleTo(chooser))
             return int(QDialog::Rejected);
-        const int row = chooser->cp2()->findText(QStringLiteral("سالم محمد"));
-        emit chooser->cp2()->activated(row);
+        const int row = chooser->findChild<QComboBox *>(QStringLiteral("cp2"))->findText(QStringLiteral("سالم محمد"));
+        emit chooser->findChild<QComboBox *>(QStringLiteral("cp2"))->activated(row);
         return int(QDialog::Accepted);
     });
-    QCOMPARE(m_chooser->ChoseEmp(), 30);
+    QCOMPARE(m_chooser->chooseEmployee(), 30);
 }
 
-void tst_Employee::countsServingEmployeesOnce()
+void tst_EmployeeWindow::countsServingEmployeesOnce()
 {
     browse(QString());
     // Serving: 25, 30, 40. Away: 30 (leave and course, once); the retired
     // 31 is not counted; the absent 40 is not present either.
-    QCOMPARE(window().OutLB()->text(), QStringLiteral("المجـــازون: 1"));
-    QCOMPARE(window().InLB()->text(), QStringLiteral("المتواجدون: 1"));
+    QCOMPARE(child<QLabel>(QStringLiteral("OutLB"))->text(), QStringLiteral("المجـــازون: 1"));
+    QCOMPARE(child<QLabel>(QStringLiteral("InLB"))->text(), QStringLiteral("المتواجدون: 1"));
 }
 
-void tst_Employee::retiredEmployeeAndStateWord()
+void tst_EmployeeWindow::retiredEmployeeAndStateWord()
 {
     browse(QStringLiteral("30"));
-    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
+    QCOMPARE(window().stateWord(), QStringLiteral("دورة"));
     QVERIFY(!child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
     QVERIFY(child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
-    QCOMPARE(DataForm->AppVacSQL().recordCount(), 1);
+    QCOMPARE(approvedLeave().recordCount(), 1);
 
     // 31 is retired and keeps state 0: the word stays the last one.
-    window().Edit1()->setText(QStringLiteral("31"));
+    window().searchBox()->setText(QStringLiteral("31"));
     QVERIFY(child<QLabel>(QStringLiteral("IsRetireLb"))->isVisibleTo(&window()));
     QVERIFY(!child<QGroupBox>(QStringLiteral("rg1"))->isVisibleTo(&window()));
     QVERIFY(!child<QPushButton>(QStringLiteral("NotInBtn"))->isVisibleTo(&window()));
-    QCOMPARE(window().StateWord(), QStringLiteral("دورة"));
-    QCOMPARE(DataForm->AppVacSQL().recordCount(), 1);
+    QCOMPARE(window().stateWord(), QStringLiteral("دورة"));
+    QCOMPARE(approvedLeave().recordCount(), 1);
 
-    window().Edit1()->setText(QStringLiteral("40"));
-    QCOMPARE(window().StateWord(), QStringLiteral("متغيب"));
-    QCOMPARE(DataForm->AppVacSQL().recordCount(), 0);
+    window().searchBox()->setText(QStringLiteral("40"));
+    QCOMPARE(window().stateWord(), QStringLiteral("متغيب"));
+    QCOMPARE(approvedLeave().recordCount(), 0);
 }
 
 // The grid reads the shown employee's approved leave only, newest first,
 // under its usual headings, with columns fitted to what they show; a reopen
 // (the leave window's, after a delete) reads the same employee again.
-void tst_Employee::approvedLeaveOfTheShownEmployee()
+void tst_EmployeeWindow::approvedLeaveOfTheShownEmployee()
 {
     const QString leave = QStringLiteral(
         "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
@@ -409,7 +431,7 @@ void tst_Employee::approvedLeaveOfTheShownEmployee()
     QVERIFY(m_db->exec(leave, {1, kToday.addDays(-10), kToday.addDays(-9), 2}));
 
     browse(QStringLiteral("25"));
-    tk::Dataset &approved = DataForm->AppVacSQL();
+    tk::Dataset &approved = approvedLeave();
     QCOMPARE(approved.recordCount(), 2);
     QCOMPARE(approved.value(0, QStringLiteral("Days")).toInt(), 2);
     QCOMPARE(approved.value(1, QStringLiteral("Days")).toInt(), 10);
@@ -437,16 +459,16 @@ void tst_Employee::approvedLeaveOfTheShownEmployee()
     QVERIFY(approved.open());
     QCOMPARE(approved.recordCount(), 2);
 
-    window().Edit1()->setText(QStringLiteral("30"));
+    window().searchBox()->setText(QStringLiteral("30"));
     QCOMPARE(approved.recordCount(), 1);
     QCOMPARE(approved.asInt(QStringLiteral("ID")), 30);
-    window().Edit1()->setText(QString());
+    window().searchBox()->setText(QString());
     QCOMPARE(approved.recordCount(), 0);
 }
 
 // A leave approved with no approver, or one no longer on the register, is
 // in the grid with an empty approver name, as in the balance that deducts it.
-void tst_Employee::approvedLeaveWithoutApproverListed()
+void tst_EmployeeWindow::approvedLeaveWithoutApproverListed()
 {
     const QString leave = QStringLiteral(
         "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
@@ -456,7 +478,7 @@ void tst_Employee::approvedLeaveWithoutApproverListed()
     QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (40, 1, 30)")));
 
     browse(QStringLiteral("40"));
-    tk::Dataset &approved = DataForm->AppVacSQL();
+    tk::Dataset &approved = approvedLeave();
     QCOMPARE(approved.recordCount(), 2);
     for (int r = 0; r < 2; ++r)
         QCOMPARE(approved.value(r, QStringLiteral("EApName")).toString(), QString());
@@ -473,7 +495,7 @@ void tst_Employee::approvedLeaveWithoutApproverListed()
 // The balance list is the shown employee's; the opening-balance panel
 // hides once it shows. While a new employee is entered the list stays as it
 // was, whatever number is typed.
-void tst_Employee::balancesOfTheShownEmployee()
+void tst_EmployeeWindow::balancesOfTheShownEmployee()
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (25, 1, 30)")));
     QVERIFY(m_db->exec(QStringLiteral("insert into balance (EmpID, VacKindID, Days) values (77, 1, 12)")));
@@ -493,11 +515,11 @@ void tst_Employee::balancesOfTheShownEmployee()
     QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=-11")});
 
     browse(QStringLiteral("25"));
-    window().NewEmpActionExecute();
+    window().newEmployee();
     QVERIFY(QTest::qWaitForWindowActive(&window()));
-    window().IDEdit1()->setFocus();
-    QTest::keyClicks(window().IDEdit1(), QStringLiteral("77"));
-    QTest::keyClick(window().IDEdit1(), Qt::Key_Return);
+    idEdit()->setFocus();
+    QTest::keyClicks(idEdit(), QStringLiteral("77"));
+    QTest::keyClick(idEdit(), Qt::Key_Return);
     QCOMPARE(emp().asInt(QStringLiteral("ID")), 77);
     QCOMPARE(balances(), QStringList{QStringLiteral("سنوية=30")});
     emp().cancel();
@@ -506,7 +528,7 @@ void tst_Employee::balancesOfTheShownEmployee()
 // The lists are fitted to the first rows a showing gives them, not again
 // on every employee: a width the operator set holds while he moves on, and
 // the next showing fits them afresh.
-void tst_Employee::listsFittedOncePerShowing()
+void tst_EmployeeWindow::listsFittedOncePerShowing()
 {
     const QString leave = QStringLiteral(
         "insert into vacation (EmployeeID, ApprovalEmpID, IsApproval, VFrom, VTo, Days, VKindID) "
@@ -523,8 +545,8 @@ void tst_Employee::listsFittedOncePerShowing()
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->columnWidth(1), fitted(1));
     grid->setColumnWidth(1, fitted(1) + 40);
-    window().Edit1()->setText(QStringLiteral("30"));
-    QCOMPARE(DataForm->AppVacSQL().asInt(QStringLiteral("ID")), 30);
+    window().searchBox()->setText(QStringLiteral("30"));
+    QCOMPARE(approvedLeave().asInt(QStringLiteral("ID")), 30);
     QCOMPARE(grid->columnWidth(1), fitted(1) + 40);
 
     window().close();
@@ -532,7 +554,7 @@ void tst_Employee::listsFittedOncePerShowing()
     QCOMPARE(grid->columnWidth(1), fitted(1));
 }
 
-void tst_Employee::pastedPictureStored()
+void tst_EmployeeWindow::pastedPictureStored()
 {
     QImage picture(20, 30, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
@@ -543,14 +565,14 @@ void tst_Employee::pastedPictureStored()
     browse(QStringLiteral("25"));
     click(QStringLiteral("EditBtn"));
     click(QStringLiteral("PasteBtn"));
-    click(QStringLiteral("BitBtn3"));
+    click(QStringLiteral("StoreBtn"));
     const QByteArray stored =
         m_db->scalar(QStringLiteral("select Picture from employee where ID=25")).toByteArray();
     QCOMPARE(QImage::fromData(stored).size(), picture.size());
 }
 
 // Set STAFFREC_GRAB_DIR to look at the window as the operator sees it.
-void tst_Employee::grabWindow()
+void tst_EmployeeWindow::grabWindow()
 {
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (dir.isEmpty())
@@ -567,9 +589,9 @@ void tst_Employee::grabWindow()
         dialog->grab().save(QDir(dir).filePath(QStringLiteral("chooser.png")));
         return int(QDialog::Rejected);
     });
-    m_chooser->ChoseEmp();
+    m_chooser->chooseEmployee();
     QVERIFY(QFile::exists(QDir(dir).filePath(QStringLiteral("chooser.png"))));
 }
 
-QTEST_MAIN(tst_Employee)
-#include "tst_employee.moc"
+QTEST_MAIN(tst_EmployeeWindow)
+#include "tst_employeewindow.moc"

@@ -1,6 +1,7 @@
-#include "records/ChodeEmpU.h"
+#include "records/EmployeeChooser.h"
 
 #include "data/DataU.h"
+#include "records/WindowData.h"
 #include "toolkit/Dataset.h"
 
 #include <QComboBox>
@@ -11,22 +12,18 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TChoseEmpForm *ChoseEmpForm = nullptr;
-
-TChoseEmpForm::TChoseEmpForm(QWidget *parent) : tk::Dialog(parent)
+EmployeeChooser::EmployeeChooser(TDataForm &data, QWidget *parent) : tk::Dialog(parent)
 {
     setObjectName(QStringLiteral("ChoseEmpForm"));
     setWindowTitle(QStringLiteral("اختيار موظف"));
+    m_employees = records::queryOf(this, data, QStringLiteral("ChooserEmployees"),
+                                   QStringLiteral("select ID, EName from employee order by ID"));
     buildWidgets();
 }
 
-TChoseEmpForm::~TChoseEmpForm()
-{
-    if (ChoseEmpForm == this)
-        ChoseEmpForm = nullptr;
-}
+EmployeeChooser::~EmployeeChooser() = default;
 
-void TChoseEmpForm::buildWidgets()
+void EmployeeChooser::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
 
@@ -41,7 +38,7 @@ void TChoseEmpForm::buildWidgets()
     choices->addWidget(m_byNumber);
     choices->addWidget(m_byName);
     choices->addStretch(1);
-    connect(m_byNumber, &QRadioButton::toggled, this, &TChoseEmpForm::RadioGroup1Click);
+    connect(m_byNumber, &QRadioButton::toggled, this, &EmployeeChooser::showChosenList);
     root->addWidget(group);
 
     m_cp1 = new QComboBox(this);
@@ -72,26 +69,21 @@ void TChoseEmpForm::buildWidgets()
     root->addLayout(buttons);
 }
 
-int TChoseEmpForm::ChoseEmp()
+int EmployeeChooser::chooseEmployee()
 {
-    if (!DataForm)
-        return 0;
-    tk::Dataset &emp = DataForm->EmpTB();
-    // Nothing pending may be stored on the way: the filter change would.
-    emp.cancel();
-    emp.setFiltered(false);
-    emp.setFilter(QString());
+    tk::Dataset &emp = *m_employees;
+    emp.close();
     if (!emp.open())
         return 0;
     m_byNumber->setChecked(true);
-    RadioGroup1Click();
+    showChosenList();
     fillLists();
     if (execute() != QDialog::Accepted || !emp.isOpen() || emp.isEmpty())
         return 0;
     return emp.asInt(QStringLiteral("ID"));
 }
 
-void TChoseEmpForm::RadioGroup1Click()
+void EmployeeChooser::showChosenList()
 {
     const bool byNumber = m_byNumber->isChecked();
     m_cp1->setVisible(byNumber);
@@ -101,11 +93,11 @@ void TChoseEmpForm::RadioGroup1Click()
     shown->setFocus();
 }
 
-void TChoseEmpForm::fillLists()
+void EmployeeChooser::fillLists()
 {
     m_cp1->clear();
     m_cp2->clear();
-    tk::Dataset &emp = DataForm->EmpTB();
+    const tk::Dataset &emp = *m_employees;
     for (int row = 0; row < emp.recordCount(); ++row) {
         const QVariant id = emp.value(row, QStringLiteral("ID"));
         m_cp1->addItem(id.toString(), id);
@@ -114,20 +106,20 @@ void TChoseEmpForm::fillLists()
     showCurrent();
 }
 
-void TChoseEmpForm::choose(QComboBox *list, int row)
+void EmployeeChooser::choose(QComboBox *list, int row)
 {
-    if (!DataForm || row < 0)
+    if (row < 0)
         return;
-    DataForm->EmpTB().locate(QStringLiteral("ID"), list->itemData(row));
+    m_employees->locate(QStringLiteral("ID"), list->itemData(row));
     showCurrent();
 }
 
-// Both lists show EmpTB's current employee.
-void TChoseEmpForm::showCurrent()
+// Both lists show the chosen employee.
+void EmployeeChooser::showCurrent()
 {
-    if (!DataForm || !DataForm->EmpTB().isOpen())
+    if (!m_employees->isOpen())
         return;
-    const int row = DataForm->EmpTB().recNo();
+    const int row = m_employees->recNo();
     for (QComboBox *list : {m_cp1, m_cp2})
         if (row < list->count())
             list->setCurrentIndex(row);

@@ -1,14 +1,16 @@
-#include "records/EmployeeU.h"
+#include "records/EmployeeWindow.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
+#include "data/EmployeeRules.h"
 #include "data/OptionsU.h"
-#include "records/BalanceU.h"
-#include "records/ChodeEmpU.h"
+#include "data/Session.h"
+#include "records/OpeningBalancePanel.h"
+#include "records/WindowData.h"
 #include "rules/Balances.h"
+#include "rules/Count.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/Presence.h"
-#include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -34,8 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
-
-TEmployeeForm *EmployeeForm = nullptr;
+#include <limits>
 
 namespace {
 
@@ -43,18 +44,26 @@ const QString kNoChange = QStringLiteral("لا يمكنك التعديل!!!!!");
 const QString kNoClipboardPicture = QStringLiteral("لا توجد صورة في الحافظة");
 const QString kBadPictureFile = QStringLiteral("تعذرت قراءة الصورة من الملف");
 
-// The employee's approved leave days per leave type.
-const QString kEmpVacSql = QStringLiteral(
-    "select VacName,sum(Days) as days from vacation as V,vactype VT where V.IsApproval=1 and "
-    "V.EmployeeID=? and  V.VKindID=VT.VacTID Group By VacName");
 // Serving employees away today on approved leave or an approved course, each
-// counted once whatever he is on.
+// counted once whatever he is on: the set of those away joined to the
+// serving employees, which the engine answers from its indexes.
 const QString kAwaySql = QStringLiteral(
-    "select count(*) as n from employee E where E.Retire<>1 and ("
-    "exists (select 1 from vacation V where V.EmployeeID=E.ID and V.IsApproval=1 and "
-    "? between V.VFrom and V.VTo) or "
-    "exists (select 1 from dora D where D.EmpID=E.ID and D.IsApproval=1 and "
-    "? between D.FromDate and D.ToDate))");
+    "select count(*) from employee E join ("
+    "select V.EmployeeID as EmpID from vacation V where V.IsApproval=1 and ? between V.VFrom and V.VTo "
+    "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
+    ") A on A.EmpID=E.ID where E.Retire<>1");
+// One employee's approved leave, newest first. A leave approved without an
+// approver is listed too, with an empty approver name.
+const QString kApprovedSql = QStringLiteral(
+    "select e.Ename,vt.VacName,v.VacID,v.VFrom,v.VTo,v.Days,v.IsApproval,ea.EName as EApName,v.IsBack,E.ID \n"
+    "from vacation as v\n"
+    "inner join Employee as e on e.ID=v.EmployeeID\n"
+    "inner join VacType as vt on vt.VacTID=v.VKindID\n"
+    "left join Employee as ea on ea.ID=v.ApprovalEmpID\n"
+    "where v.IsApproval=1 and v.EmployeeID=?\n"
+    "ORDER BY V.VacID DESC");
+const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
+const QString kYesNo = QStringLiteral("نعم;لا");
 
 // A list dataset of the data module, picked when the controls are bound.
 using DataModuleTable = tk::Dataset &(TDataForm::*)();
@@ -86,7 +95,8 @@ void paintText(QWidget *widget, const QColor &color)
 
 } // namespace
 
-TEmployeeForm::TEmployeeForm(QWidget *parent) : tk::Form(parent)
+EmployeeWindow::EmployeeWindow(TDataForm &data, Session &session, QWidget *parent)
+    : tk::Form(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("EmployeeForm"));
     setWindowTitle(QStringLiteral("الموظفون"));
@@ -95,54 +105,92 @@ TEmployeeForm::TEmployeeForm(QWidget *parent) : tk::Form(parent)
     f.setPixelSize(13);
     setFont(f);
     setEnterMovesFocus(true);
+    buildData();
     buildWidgets();
     buildActions();
     applyMode(BrowseMode);
     setWindowState(Qt::WindowMaximized);
-    if (MainForm)
-        connectMainForm(MainForm);
 }
 
-TEmployeeForm::~TEmployeeForm()
+EmployeeWindow::~EmployeeWindow() = default;
+
+void EmployeeWindow::name(QWidget *widget, const QString &objectName) { widget->setObjectName(objectName); }
+
+// The window's datasets: nothing is read until the window shows.
+void EmployeeWindow::buildData()
 {
-    if (EmployeeForm == this)
-        EmployeeForm = nullptr;
+    m_employee = records::tableOf(this, m_data, QStringLiteral("Employee"), QStringLiteral("employee"));
+    // The window opens on nobody.
+    m_employee->setWhere(QStringLiteral("ID=?"), {0});
+    data::installEmployeeRules(*m_employee);
+    // Employees are the administrators' own, whatever path a change takes.
+    data::installAdministratorsOnly(*m_employee, m_session);
+    m_employee->onBeforePost([this](tk::Dataset &ds) {
+        if (!m_session.isAdmin())
+            ds.cancel();
+    });
+    // A new military number takes the employee's records along with it.
+    rules::followEmployeeNumber(*m_employee);
+    m_employee->onPostError([this](tk::Dataset &, const QString &) {
+        m_storeErrorShown = true;
+        return tk::Dataset::PostErrorAction::Fail;
+    });
+    m_employee->onAfterPost([this](tk::Dataset &) {
+        if (m_employeesChanged)
+            m_employeesChanged();
+    });
+    // One notice of a change of the shown employee: another row, rows read
+    // again, or his number changed.
+    connect(m_employee, &tk::Dataset::currentChanged, this, &EmployeeWindow::refreshEmployee);
+    connect(m_employee, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
+        if (field.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            refreshEmployee();
+    });
+    connect(m_employee, &tk::Dataset::stateChanged, this, &EmployeeWindow::updateNavigator);
+
+    m_approved = records::queryOf(this, m_data, QStringLiteral("ApprovedLeave"));
+    const struct {
+        const char *field, *heading;
+    } headings[] = {{"VacID", "م"},          {"Ename", "الاسم"},  {"VacName", "نوع الإجازة"},
+                    {"VFrom", "الإجازة من"}, {"VTo", "إلى"},      {"Days", "عدد الأيام"},
+                    {"IsApproval", "معتمدة؟"}, {"EApName", "اسم معتمدها"}, {"IsBack", "باشر"}};
+    for (const auto &h : headings)
+        m_approved->setHeading(QString::fromLatin1(h.field), QString::fromUtf8(h.heading));
+    for (const char *yesNo : {"IsApproval", "IsBack"})
+        m_approved->setDisplayFormat(QString::fromLatin1(yesNo), kYesNo);
+    for (const char *date : {"VFrom", "VTo"})
+        m_approved->setDisplayFormat(QString::fromLatin1(date), kDateFormat);
+
+    // The balances: the balance rule's rows for the employee shown.
+    m_balances = records::queryOf(this, m_data, QStringLiteral("EmployeeBalances"));
+    m_balances->setHeading(QStringLiteral("VacName"), QStringLiteral("نوع الإجازة"));
+    m_balances->setHeading(QStringLiteral("days"), QStringLiteral("الرصيد"));
 }
 
-void TEmployeeForm::name(QWidget *widget, const QString &objectName)
-{
-    widget->setObjectName(objectName);
-    m_controls.insert(objectName, widget);
-}
-
-QWidget *TEmployeeForm::control(const QString &name) const { return m_controls.value(name); }
-
-// An edit on a field of EmpTB, bound once the data module exists.
-tk::DbEdit *TEmployeeForm::dataEdit(QWidget *parent, const char *objectName, const char *field)
+// An edit on a field of the employee.
+tk::DbEdit *EmployeeWindow::dataEdit(QWidget *parent, const char *objectName, const char *field)
 {
     auto *edit = new tk::DbEdit(parent);
     name(edit, QString::fromLatin1(objectName));
-    const QString f = QString::fromLatin1(field);
-    m_binders.append([edit, f] { edit->bind(&DataForm->EmpTB(), f); });
+    edit->bind(m_employee, QString::fromLatin1(field));
     m_dataControls.append(edit);
     return edit;
 }
 
-tk::DbCheckBox *TEmployeeForm::dataCheck(QWidget *parent, const char *objectName, const char *field,
+tk::DbCheckBox *EmployeeWindow::dataCheck(QWidget *parent, const char *objectName, const char *field,
                                          const QString &caption)
 {
     auto *check = new tk::DbCheckBox(parent);
     name(check, QString::fromLatin1(objectName));
     check->setText(caption);
-    const QString f = QString::fromLatin1(field);
-    m_binders.append([check, f] { check->bind(&DataForm->EmpTB(), f); });
+    check->bind(m_employee, QString::fromLatin1(field));
     m_dataControls.append(check);
     return check;
 }
 
 // ---- building ----------------------------------------------------------------
 
-void TEmployeeForm::buildWidgets()
+void EmployeeWindow::buildWidgets()
 {
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
@@ -152,22 +200,22 @@ void TEmployeeForm::buildWidgets()
     area->setSpacing(3);
     m_searchStrip = new QWidget(this);
     m_searchStrip->setObjectName(QStringLiteral("SearchStrip"));
-    m_Edit1 = new QLineEdit(QStringLiteral("0"), m_searchStrip);
-    name(m_Edit1, QStringLiteral("Edit1"));
-    m_Edit1->setToolTip(QStringLiteral("بحث بالرقم العسكري   * للكل"));
-    m_Edit1->setPlaceholderText(QStringLiteral("بحث بالرقم العسكري   * للكل"));
-    m_Edit1->installEventFilter(this);
-    m_searchStrip->setFixedHeight(m_Edit1->sizeHint().height() + 4);
-    connect(m_Edit1, &QLineEdit::textChanged, this, &TEmployeeForm::Edit1Change);
+    m_searchEdit = new QLineEdit(QStringLiteral("0"), m_searchStrip);
+    name(m_searchEdit, QStringLiteral("Edit1"));
+    m_searchEdit->setToolTip(QStringLiteral("بحث بالرقم العسكري   * للكل"));
+    m_searchEdit->setPlaceholderText(QStringLiteral("بحث بالرقم العسكري   * للكل"));
+    m_searchEdit->installEventFilter(this);
+    m_searchStrip->setFixedHeight(m_searchEdit->sizeHint().height() + 4);
+    connect(m_searchEdit, &QLineEdit::textChanged, this, &EmployeeWindow::search);
     area->addWidget(m_searchStrip);
     area->addWidget(buildRecordPanel());
     auto *lower = new QHBoxLayout;
     lower->addWidget(buildExtraPanel(), 1);
     lower->addWidget(buildLists(), 1);
     // The opening balances; changed in edit mode by administrators only.
-    m_FBPanel = new TFirstBalancePanel(this);
+    m_FBPanel = new OpeningBalancePanel(m_data, m_session, this);
     name(m_FBPanel, QStringLiteral("FBPanel"));
-    m_FBPanel->setEmployeeIdText([this] { return m_IDEdit->text(); });
+    m_FBPanel->setEmployee([this] { return qint64(currentId()); });
     m_FBPanel->setFixedWidth(200);
     m_FBPanel->hidePanels();
     lower->addWidget(m_FBPanel);
@@ -178,7 +226,7 @@ void TEmployeeForm::buildWidgets()
     root->addWidget(buildSidePanel());
 }
 
-QWidget *TEmployeeForm::buildSidePanel()
+QWidget *EmployeeWindow::buildSidePanel()
 {
     m_Panel3 = new QFrame(this);
     name(m_Panel3, QStringLiteral("Panel3"));
@@ -196,6 +244,7 @@ QWidget *TEmployeeForm::buildSidePanel()
     m_navigator = new tk::DbNavigator(m_Panel3);
     name(m_navigator, QStringLiteral("DBNavigator1"));
     m_navigator->setButtons(tk::DbNavigator::Moves);
+    m_navigator->setDataset(m_employee);
     column->addWidget(m_navigator, 0, Qt::AlignHCenter);
 
     auto addLabel = [this, column](QLabel *&label, const char *objectName) {
@@ -221,7 +270,7 @@ QWidget *TEmployeeForm::buildSidePanel()
 
     m_EditBtn = new QPushButton(QStringLiteral("تعديل"), m_Panel3);
     name(m_EditBtn, QStringLiteral("EditBtn"));
-    connect(m_EditBtn, &QPushButton::clicked, this, &TEmployeeForm::EditBtnClick);
+    connect(m_EditBtn, &QPushButton::clicked, this, &EmployeeWindow::editShown);
     column->addWidget(m_EditBtn);
 
     column->addWidget(commandButton(QStringLiteral("AddVac"), QStringLiteral("إضافة إجازة")));
@@ -233,8 +282,8 @@ QWidget *TEmployeeForm::buildSidePanel()
 
     auto *close = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                   QStringLiteral("إغلاق"), m_Panel3);
-    name(close, QStringLiteral("BitBtn4"));
-    connect(close, &QPushButton::clicked, this, &TEmployeeForm::BitBtn1Click);
+    name(close, QStringLiteral("CloseBtn"));
+    connect(close, &QPushButton::clicked, this, &EmployeeWindow::storeAndClose);
     column->addSpacing(8);
     column->addWidget(close);
     column->addStretch(1);
@@ -243,12 +292,12 @@ QWidget *TEmployeeForm::buildSidePanel()
 
 // The buttons that hand over to other windows; each is enabled once its
 // handler is attached (setCommand).
-QPushButton *TEmployeeForm::commandButton(const QString &command, const QString &caption)
+QPushButton *EmployeeWindow::commandButton(const QString &command, const QString &caption)
 {
     static const QHash<QString, QString> objectNames = {
-        {QStringLiteral("AddVac"), QStringLiteral("SpeedButton9")},
+        {QStringLiteral("AddVac"), QStringLiteral("AddLeaveBtn")},
         {QStringLiteral("NotIn"), QStringLiteral("NotInBtn")},
-        {QStringLiteral("VacAction"), QStringLiteral("SpeedButton7")},
+        {QStringLiteral("VacAction"), QStringLiteral("LeaveListBtn")},
         {QStringLiteral("PrVacDetail"), QStringLiteral("PrVacDetailBtn")},
         {QStringLiteral("PrNotInDetail"), QStringLiteral("PrNotInDetailBtn")},
     };
@@ -257,18 +306,18 @@ QPushButton *TEmployeeForm::commandButton(const QString &command, const QString 
     button->setEnabled(false);
     m_commandButtons.insert(command, button);
     if (command == QLatin1String("AddVac"))
-        connect(button, &QPushButton::clicked, this, &TEmployeeForm::SpeedButton9Click);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::addLeave);
     else if (command == QLatin1String("NotIn"))
-        connect(button, &QPushButton::clicked, this, &TEmployeeForm::NotInBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::newAbsence);
     else if (command == QLatin1String("PrVacDetail"))
-        connect(button, &QPushButton::clicked, this, &TEmployeeForm::PrVacDetailBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::printLeave);
     else if (command == QLatin1String("PrNotInDetail"))
-        connect(button, &QPushButton::clicked, this, &TEmployeeForm::PrNotInDetailBtnClick);
+        connect(button, &QPushButton::clicked, this, &EmployeeWindow::printAbsences);
     // "VacAction" is bound to its action in buildActions.
     return button;
 }
 
-QWidget *TEmployeeForm::buildRecordPanel()
+QWidget *EmployeeWindow::buildRecordPanel()
 {
     auto *panel = new QFrame(this);
     m_EmpPanel = panel;
@@ -291,12 +340,8 @@ QWidget *TEmployeeForm::buildRecordPanel()
                                    const char *key, const char *shown, bool readOnly) {
         auto *combo = new tk::DbLookupCombo(panel);
         name(combo, QString::fromLatin1(objectName));
-        const QString f = QString::fromLatin1(field), k = QString::fromLatin1(key),
-                      s = QString::fromLatin1(shown);
-        m_binders.append([combo, f, list, k, s] {
-            combo->bind(&DataForm->EmpTB(), f);
-            combo->setList(&(DataForm->*list)(), k, {s});
-        });
+        combo->bind(m_employee, QString::fromLatin1(field));
+        combo->setList(&(m_data.*list)(), QString::fromLatin1(key), {QString::fromLatin1(shown)});
         if (readOnly) {
             combo->setReadOnly(true);
             combo->setFocusPolicy(Qt::NoFocus);
@@ -340,15 +385,8 @@ QWidget *TEmployeeForm::buildRecordPanel()
 
     m_IDEdit1 = addEdit("IDEdit1", "ID");
     m_IDEdit1->setFont(boldFont(font()));
-    connect(m_IDEdit1, &QLineEdit::textChanged, this, &TEmployeeForm::IDEdit1Change);
+    connect(m_IDEdit1, &QLineEdit::textChanged, this, &EmployeeWindow::idChanged);
     addRow(QStringLiteral("* الرقم العســـكـري"), m_IDEdit1);
-    // The hidden twin on the same field: a change of the shown employee runs
-    // the refresh (bound after IDEdit1, so it runs after IDEdit1Change).
-    m_IDEdit = new tk::DbEdit(panel);
-    name(m_IDEdit, QStringLiteral("IDEdit"));
-    m_IDEdit->hide();
-    m_binders.append([this] { m_IDEdit->bind(&DataForm->EmpTB(), QStringLiteral("ID")); });
-    connect(m_IDEdit, &QLineEdit::textChanged, this, &TEmployeeForm::IDEditChange);
 
     addRow(QStringLiteral("* الاســــــــــــــــــــم"), addEdit("d1", "EName"));
     addRow(QStringLiteral("* الرتبة أو الوظيفة"),
@@ -378,7 +416,7 @@ QWidget *TEmployeeForm::buildRecordPanel()
     auto *checks = new QHBoxLayout;
     auto *d16 = dataCheck(panel, "d16", "NeedBadel", QStringLiteral("يحتاج لبديل"));
     m_RetireChk = dataCheck(panel, "RetireChk", "Retire", QStringLiteral("انهاء خدمته"));
-    connect(m_RetireChk, &QCheckBox::clicked, this, &TEmployeeForm::RetireChkClick);
+    connect(m_RetireChk, &QCheckBox::clicked, this, &EmployeeWindow::showRetirement);
     checks->addWidget(d16);
     checks->addSpacing(24);
     checks->addWidget(m_RetireChk);
@@ -411,15 +449,15 @@ QWidget *TEmployeeForm::buildRecordPanel()
     name(m_DBImage1, QStringLiteral("DBImage1"));
     m_DBImage1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_DBImage1->setFixedSize(150, 170);
-    m_binders.append([this] { m_DBImage1->bind(&DataForm->EmpTB(), QStringLiteral("Picture")); });
+    m_DBImage1->bind(m_employee, QStringLiteral("Picture"));
     side->addWidget(m_DBImage1, 0, Qt::AlignHCenter);
     auto *pictureButtons = new QHBoxLayout;
     auto *paste = new QPushButton(QStringLiteral("لصق"), panel);
     name(paste, QStringLiteral("PasteBtn"));
-    connect(paste, &QPushButton::clicked, this, &TEmployeeForm::PasteBtnClick);
+    connect(paste, &QPushButton::clicked, this, &EmployeeWindow::pastePicture);
     auto *file = new QPushButton(QStringLiteral("ملف"), panel);
     name(file, QStringLiteral("FileBtn"));
-    connect(file, &QPushButton::clicked, this, &TEmployeeForm::FileBtnClick);
+    connect(file, &QPushButton::clicked, this, &EmployeeWindow::loadPicture);
     m_adminButtons << paste << file;
     pictureButtons->addWidget(paste);
     pictureButtons->addWidget(file);
@@ -453,7 +491,7 @@ QWidget *TEmployeeForm::buildRecordPanel()
 }
 
 // The approved leave and the balances: read-only, usable in both modes.
-QWidget *TEmployeeForm::buildLists()
+QWidget *EmployeeWindow::buildLists()
 {
     auto *holder = new QWidget(this);
     auto *lists = new QVBoxLayout(holder);
@@ -462,19 +500,11 @@ QWidget *TEmployeeForm::buildLists()
     name(m_VacGrd, QStringLiteral("VacGrd"));
     m_VacGrd->setColumns({QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
                           QStringLiteral("Days"), QStringLiteral("IsBack")});
-    m_binders.append([this] { m_VacGrd->setDataset(&DataForm->AppVacSQL()); });
+    m_VacGrd->setDataset(m_approved);
     m_RasidGrd = new tk::DbGrid(holder);
     name(m_RasidGrd, QStringLiteral("RasidGrd"));
     m_RasidGrd->setColumns({QStringLiteral("VacName"), QStringLiteral("days")});
-    // The balances are the window's own: the balance rule's rows for the
-    // employee shown.
-    m_balances = new tk::Dataset(QStringLiteral("EmployeeBalances"), this);
-    m_balances->setHeading(QStringLiteral("VacName"), QStringLiteral("نوع الإجازة"));
-    m_balances->setHeading(QStringLiteral("days"), QStringLiteral("الرصيد"));
-    m_binders.append([this] {
-        m_balances->setConnectionName(DataForm->connectionName());
-        m_RasidGrd->setDataset(m_balances);
-    });
+    m_RasidGrd->setDataset(m_balances);
     // Columns are fitted to their contents once per showing (fitLists):
     // fitting on every record lays each row's text out again.
     for (tk::DbGrid *g : {m_VacGrd, m_RasidGrd}) {
@@ -487,7 +517,7 @@ QWidget *TEmployeeForm::buildLists()
     return holder;
 }
 
-QWidget *TEmployeeForm::buildExtraPanel()
+QWidget *EmployeeWindow::buildExtraPanel()
 {
     m_EmpPanel1 = new QGroupBox(QStringLiteral("معلومات إضافية"), this);
     name(m_EmpPanel1, QStringLiteral("EmpPanel1"));
@@ -561,7 +591,7 @@ QWidget *TEmployeeForm::buildExtraPanel()
         group->setStyleSheet(QStringLiteral("QGroupBox { border: none; margin-top: 0; padding: 0; }"));
         group->layout()->setContentsMargins(4, 0, 4, 0);
         const QString field = QString::fromLatin1(l.levelField);
-        m_binders.append([group, field] { group->bind(&DataForm->EmpTB(), field); });
+        group->bind(m_employee, field);
         m_dataControls.append(group);
         languages->addWidget(group, row, 1);
         ++row;
@@ -572,7 +602,7 @@ QWidget *TEmployeeForm::buildExtraPanel()
     return m_EmpPanel1;
 }
 
-QWidget *TEmployeeForm::buildDownPanel()
+QWidget *EmployeeWindow::buildDownPanel()
 {
     m_DownPanel = new QFrame(this);
     name(m_DownPanel, QStringLiteral("DownPanel"));
@@ -582,10 +612,10 @@ QWidget *TEmployeeForm::buildDownPanel()
     const struct {
         const char *objectName, *caption;
         QStyle::StandardPixmap icon;
-        void (TEmployeeForm::*handler)();
-    } buttons[] = {{"BitBtn3", "تخزين", QStyle::SP_DialogSaveButton, &TEmployeeForm::BitBtn3Click},
-                   {"BitBtn1", "خروج وتخزين", QStyle::SP_DialogOkButton, &TEmployeeForm::BitBtn1Click},
-                   {"BitBtn2", "تجاهل", QStyle::SP_DialogCancelButton, &TEmployeeForm::BitBtn2Click}};
+        void (EmployeeWindow::*handler)();
+    } buttons[] = {{"StoreBtn", "تخزين", QStyle::SP_DialogSaveButton, &EmployeeWindow::store},
+                   {"StoreCloseBtn", "خروج وتخزين", QStyle::SP_DialogOkButton, &EmployeeWindow::storeAndClose},
+                   {"DiscardBtn", "تجاهل", QStyle::SP_DialogCancelButton, &EmployeeWindow::discardAndClose}};
     for (const auto &b : buttons) {
         auto *button = new QPushButton(style()->standardIcon(b.icon), QString::fromUtf8(b.caption),
                                        m_DownPanel);
@@ -598,55 +628,20 @@ QWidget *TEmployeeForm::buildDownPanel()
     return m_DownPanel;
 }
 
-void TEmployeeForm::buildActions()
+void EmployeeWindow::buildActions()
 {
     m_actions = new tk::ActionList(this, QStringLiteral("ActionList1"));
     m_actions->add(QStringLiteral("CloseAction"), QStringLiteral("إغلاق"), QKeySequence(Qt::Key_Escape),
-                   [this] { BitBtn1Click(); });
+                   [this] { storeAndClose(); });
     QAction *vac = m_actions->add(QStringLiteral("VacAction"), QStringLiteral("الإجازات F2"),
-                                  QKeySequence(Qt::Key_F2), [this] { VacActionExecute(); });
+                                  QKeySequence(Qt::Key_F2), [this] { showLeaveWindow(); });
     vac->setEnabled(false);
     tk::bindButton(m_commandButtons.value(QStringLiteral("VacAction")), vac, false);
 }
 
-// ---- binding to the data module ------------------------------------------------
+// ---- what the program hands over ------------------------------------------------
 
-void TEmployeeForm::bindData()
-{
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    for (const auto &bind : std::as_const(m_binders))
-        bind();
-    tk::Dataset &emp = DataForm->EmpTB();
-    m_navigator->setDataset(&emp);
-    connect(&emp, &tk::Dataset::stateChanged, this, &TEmployeeForm::updateNavigator);
-    // The last guard: whatever path a change takes, only an administrator's
-    // change of an employee is stored.
-    emp.onBeforePost([](tk::Dataset &ds) {
-        if (MainForm && !MainForm->IsAdmin())
-            ds.cancel();
-    });
-    // A new military number takes the employee's records along with it.
-    rules::followEmployeeNumber(emp);
-    emp.onPostError([this](tk::Dataset &, const QString &) {
-        m_storeErrorShown = true;
-        return tk::Dataset::PostErrorAction::Fail;
-    });
-    m_FBPanel->bindData();
-}
-
-void TEmployeeForm::connectMainForm(TMainForm *main)
-{
-    if (!main)
-        return;
-    main->setEmployeeEditor([this](int mode) { SetEmpMode(mode); }, [this] { showMaximizedFront(); });
-    main->setCommand(QStringLiteral("EmployeeAction"), [this] { EmpBtnClick(); });
-    main->setCommand(QStringLiteral("NewEmpAction"), [this] { NewEmpActionExecute(); });
-    main->setCommand(QStringLiteral("EditEmpAction"), [this] { EditEmpActionExecute(); });
-}
-
-bool TEmployeeForm::setCommand(const QString &name, EmployeeHandler handler)
+bool EmployeeWindow::setCommand(const QString &name, EmployeeHandler handler)
 {
     bool known = false;
     for (const char *n : kCommandNames)
@@ -662,82 +657,84 @@ bool TEmployeeForm::setCommand(const QString &name, EmployeeHandler handler)
     return true;
 }
 
-void TEmployeeForm::setQueryWindowVisible(std::function<bool()> visible)
+void EmployeeWindow::setMainCommandsHold(std::function<void(bool)> hold) { m_holdMainCommands = std::move(hold); }
+void EmployeeWindow::setChooser(std::function<int()> choose) { m_choose = std::move(choose); }
+void EmployeeWindow::setHeaderTexts(std::function<QStringList()> texts) { m_headerTexts = std::move(texts); }
+void EmployeeWindow::setEmployeesChanged(std::function<void()> changed) { m_employeesChanged = std::move(changed); }
+
+bool EmployeeWindow::isAdmin() const { return m_session.isAdmin(); }
+
+int EmployeeWindow::currentId() const
 {
-    m_queryWindowVisible = std::move(visible);
+    return m_employee->isOpen() ? m_employee->asInt(QStringLiteral("ID")) : 0;
 }
 
-bool TEmployeeForm::isAdmin() const { return MainForm && MainForm->IsAdmin(); }
+// ---- the ways in -----------------------------------------------------------------
 
-int TEmployeeForm::currentId() const
+void EmployeeWindow::browse()
 {
-    if (!DataForm)
-        return 0;
-    const tk::Dataset &emp = DataForm->EmpTB();
-    return emp.isOpen() ? emp.asInt(QStringLiteral("ID")) : 0;
-}
-
-// ---- the three ways in ---------------------------------------------------------
-
-void TEmployeeForm::EmpBtnClick()
-{
-    if (MainForm)
-        MainForm->setOpenedFrom(0);
-    SetEmpMode(BrowseMode);
+    m_backToBrowse = false;
+    setMode(BrowseMode);
     showMaximizedFront();
 }
 
-void TEmployeeForm::NewEmpActionExecute()
+void EmployeeWindow::newEmployee()
 {
-    if (!DataForm)
-        return;
     if (!isAdmin()) {
         tk::msg::error(kNoChange);
         return;
     }
-    bindData();
     m_EditBtn->hide();
-    if (MainForm)
-        MainForm->setOpenedFrom(0);
+    m_backToBrowse = false;
     m_mode = EditMode;
     applyMode(EditMode);
-    tk::Dataset &emp = DataForm->EmpTB();
-    emp.setFiltered(false);
+    m_employee->cancel();
+    m_employee->setWhere(QStringLiteral("ID=?"), {0});
+    if (!m_employee->isOpen())
+        m_employee->open();
     showMaximizedFront();
-    emp.insert();
+    m_employee->insert();
     m_IDEdit1->setFocus();
 }
 
-void TEmployeeForm::EditEmpActionExecute()
+void EmployeeWindow::chooseAndEdit()
 {
     if (!isAdmin())
         return;
-    MainForm->setOpenedFrom(0);
     m_EditBtn->hide();
-    const int id = ChoseEmpForm ? ChoseEmpForm->ChoseEmp() : 0;
+    const int id = m_choose ? m_choose() : 0;
     if (id != 0)
-        MainForm->EditEmployee(id);
-    MainForm->setOpenedFrom(0);
-    SetEmpMode(EditMode);
+        editEmployee(id);
+    m_backToBrowse = false;
+    setMode(EditMode);
+}
+
+void EmployeeWindow::editEmployee(int id)
+{
+    m_employee->cancel();
+    m_employee->setWhere(QStringLiteral("ID=?"), {id});
+    if (!m_employee->isOpen())
+        m_employee->open();
+    // A number that names no employee must not turn into a new row.
+    if (!m_employee->isEmpty())
+        m_employee->edit();
+    setMode(EditMode);
+    showMaximizedFront();
 }
 
 // ---- modes ---------------------------------------------------------------------
 
-void TEmployeeForm::SetEmpMode(int mode)
+void EmployeeWindow::setMode(int mode)
 {
-    bindData();
     m_mode = mode == EditMode ? EditMode : BrowseMode;
     applyMode(m_mode);
-    if (m_mode != BrowseMode || !DataForm)
+    if (m_mode != BrowseMode)
         return;
-    tk::Dataset &emp = DataForm->EmpTB();
-    emp.close();
-    clearEmployeeFilter();
-    emp.open();
-    Edit1Change();
+    m_employee->cancel();
+    search();
 }
 
-void TEmployeeForm::applyMode(int mode)
+void EmployeeWindow::applyMode(int mode)
 {
     const bool edit = mode == EditMode;
     const QColor colour = edit ? QColor(Qt::white) : palette().color(QPalette::Button);
@@ -748,14 +745,14 @@ void TEmployeeForm::applyMode(int mode)
     m_FBPanel->setEnabled(edit && isAdmin());
     m_DownPanel->setVisible(edit);
     m_Label18->setVisible(!edit);
-    m_Edit1->setVisible(!edit);
+    m_searchEdit->setVisible(!edit);
     m_EditBtn->setVisible(!edit);
     m_searchStrip->setVisible(!edit);
     if (edit)
         m_FBPanel->showPanels();
 }
 
-void TEmployeeForm::applyRights()
+void EmployeeWindow::applyRights()
 {
     const bool readOnly = !isAdmin();
     for (QWidget *w : std::as_const(m_dataControls)) {
@@ -778,148 +775,133 @@ void TEmployeeForm::applyRights()
 
 // ---- showing, hiding, closing --------------------------------------------------
 
-void TEmployeeForm::showEvent(QShowEvent *event)
+void EmployeeWindow::showEvent(QShowEvent *event)
 {
     tk::Form::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        readForShowing();
 }
 
-void TEmployeeForm::FormShow()
+void EmployeeWindow::readForShowing()
 {
-    bindData();
-    if (!DataForm)
-        return;
-    TDataForm &dm = *DataForm;
     m_Panel3->show();
     m_unfitted = {m_VacGrd, m_RasidGrd};
-    dm.UpdatePresence();
+    m_data.UpdatePresence();
     placeSearchBox();
 
-    // One refresh at the end instead of one per reopened dataset.
+    // One refresh at the end instead of one per read dataset.
     m_inRefresh = true;
-    dm.VacTypeTB().open();
-    if (MainForm) {
-        m_DateLB->setText(MainForm->DateLB()->text());
-        m_DateLB1->setText(MainForm->DateLB1()->text());
-        m_UNameLb->setText(MainForm->UNameLb()->text());
-    }
-    tk::Dataset &emp = dm.EmpTB();
-    // A row its opener put in edit stays as it is; otherwise read the
-    // states that the presence recomputation just wrote.
-    if (!emp.isEditing()) {
-        emp.close();
-        emp.open();
+    m_FBPanel->readTypes();
+    if (m_headerTexts) {
+        const QStringList texts = m_headerTexts();
+        m_DateLB->setText(texts.value(0));
+        m_DateLB1->setText(texts.value(1));
+        m_UNameLb->setText(texts.value(2));
     }
     applyRights();
-    dm.VacTypeTB().setFilter(QStringLiteral("HasBalance=1"));
-    dm.VacTypeTB().setFiltered(true);
-    if (MainForm && !m_suspendedLists) {
-        MainForm->holdCommands(true);
+    if (!m_suspendedLists) {
+        if (m_holdMainCommands)
+            m_holdMainCommands(true);
         m_suspendedLists = true;
     }
-    UpdateCounts();
+    updateCounts();
     m_IDEdit1->setFocus();
-    // Read again by the refresh below, for the employee then shown.
-    dm.AppVacSQL().close();
     {
-        const QSignalBlocker quiet(m_Edit1);
-        m_Edit1->clear();
+        const QSignalBlocker quiet(m_searchEdit);
+        m_searchEdit->clear();
     }
+    // Browsing reads whom the (now empty) search names; a row its opener
+    // put in edit stays as it is; otherwise the shown employee is read again
+    // for the states the presence recomputation just wrote.
     if (m_mode == BrowseMode)
-        Edit1Change();
+        search();
+    else if (!m_employee->isEditing() && m_employee->isOpen())
+        m_employee->refresh();
     m_inRefresh = false;
-    IDEditChange();
+    refreshEmployee();
 }
 
-void TEmployeeForm::hideEvent(QHideEvent *event)
+void EmployeeWindow::hideEvent(QHideEvent *event)
 {
     tk::Form::hideEvent(event);
     if (event->spontaneous() || !m_suspendedLists)
         return;
     m_suspendedLists = false;
-    if (MainForm)
-        MainForm->holdCommands(false);
+    if (m_holdMainCommands)
+        m_holdMainCommands(false);
 }
 
-void TEmployeeForm::closeEvent(QCloseEvent *event)
+void EmployeeWindow::closeEvent(QCloseEvent *event)
 {
     if (isAdmin() && !m_IDEdit1->text().isEmpty())
         m_EditBtn->show();
     // Edit mode entered by this window's own "تعديل" closes back to browsing.
-    const bool backToBrowse = m_mode == EditMode && MainForm && MainForm->OpenedFrom() == 1;
-    if (DataForm) {
-        DataForm->EmpTB().cancel();
-        DataForm->VacTypeTB().setFiltered(false);
-    }
+    const bool backToBrowse = m_mode == EditMode && m_backToBrowse;
+    m_backToBrowse = false;
+    m_employee->cancel();
     if (backToBrowse) {
         event->ignore();
-        SetEmpMode(BrowseMode);
+        setMode(BrowseMode);
         return;
     }
     tk::Form::closeEvent(event);
 }
 
-void TEmployeeForm::resizeEvent(QResizeEvent *event)
+void EmployeeWindow::resizeEvent(QResizeEvent *event)
 {
     tk::Form::resizeEvent(event);
     placeSearchBox();
 }
 
 // The search box sits over the ID edit, at its position and width.
-void TEmployeeForm::placeSearchBox()
+void EmployeeWindow::placeSearchBox()
 {
     if (layout())
         layout()->activate();
     const QPoint at = m_IDEdit1->mapTo(this, QPoint(0, 0));
     const QPoint inStrip = m_searchStrip->mapFrom(this, at);
-    m_Edit1->setGeometry(inStrip.x(), 2, m_IDEdit1->width(), m_searchStrip->height() - 4);
+    m_searchEdit->setGeometry(inStrip.x(), 2, m_IDEdit1->width(), m_searchStrip->height() - 4);
 }
 
-bool TEmployeeForm::eventFilter(QObject *watched, QEvent *event)
+bool EmployeeWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_Edit1) {
+    if (watched == m_searchEdit) {
         if (event->type() == QEvent::MouseButtonDblClick) {
-            m_Edit1->setText(QStringLiteral("*"));
+            m_searchEdit->setText(QStringLiteral("*"));
             return true;
         }
         // After the edit has placed its cursor for the click.
         if (event->type() == QEvent::MouseButtonRelease)
-            QTimer::singleShot(0, m_Edit1, &QLineEdit::selectAll);
+            QTimer::singleShot(0, m_searchEdit, &QLineEdit::selectAll);
     }
     return tk::Form::eventFilter(watched, event);
 }
 
 // ---- search and refresh --------------------------------------------------------
 
-void TEmployeeForm::Edit1Change()
+// The engine reads whom the box names: every employee for "*", else the one
+// whose number it holds (none for a text that is no number).
+void EmployeeWindow::search()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &emp = DataForm->EmpTB();
-    const QString text = m_Edit1->text().trimmed();
+    const QString text = m_searchEdit->text().trimmed();
     if (text == QLatin1String("*")) {
-        emp.setFiltered(false);
-        return;
+        m_employee->setWhere(QString());
+    } else {
+        qint64 number = tk::searchNumber(text);
+        if (number > std::numeric_limits<qint32>::max())
+            number = 0;
+        m_employee->setWhere(QStringLiteral("ID=?"), {number});
     }
-    // The filter is made from the number alone, never from the typed text.
-    const qint64 number = tk::searchNumber(text);
-    emp.setFilter(QStringLiteral("ID=") + QString::number(number));
-    emp.setFiltered(true);
+    if (!m_employee->isOpen())
+        m_employee->open();
 }
 
-bool TEmployeeForm::refreshAllowed() const
+void EmployeeWindow::refreshEmployee()
 {
-    return DataForm && (isVisible() || (m_queryWindowVisible && m_queryWindowVisible()));
-}
-
-void TEmployeeForm::IDEditChange()
-{
-    if (m_inRefresh || !refreshAllowed())
+    if (m_inRefresh || !isVisible())
         return;
     m_inRefresh = true;
-    TDataForm &dm = *DataForm;
-    tk::Dataset &emp = dm.EmpTB();
+    tk::Dataset &emp = *m_employee;
 
     const bool retired = emp.isOpen() && emp.asBool(QStringLiteral("Retire"));
     m_IsRetireLb->setVisible(retired);
@@ -930,39 +912,30 @@ void TEmployeeForm::IDEditChange()
     m_RetireED->setVisible(retireTicked);
 
     updateNavigator();
-    const QString idText = m_IDEdit->text();
-    m_FBPanel->setVisible(!idText.isEmpty() && emp.state() != tk::Dataset::State::Insert);
+    const qint64 id = currentId();
+    const bool inserting = emp.state() == tk::Dataset::State::Insert;
+    m_FBPanel->setVisible(id != 0 && !inserting);
 
-    const qint64 id = tk::searchNumber(idText);
-    tk::Dataset &approved = dm.AppVacSQL();
-    // The data module's statement takes the employee as its one value.
-    approved.setSql(approved.sql(), QVariantList{id});
-    approved.open();
-    tk::Dataset &taken = dm.EmpVacSqlTB();
-    taken.close();
-    taken.setSql(kEmpVacSql, QVariantList{id});
-    taken.open();
+    m_approved->setSql(kApprovedSql, QVariantList{id});
+    m_approved->open();
 
     if (emp.isOpen() && !emp.isEmpty())
         showStateWord(emp.asInt(QStringLiteral("EmpCase")));
 
-    if (isVisible())
-        FirstBalanceStep(idText);
-    if (!idText.isEmpty())
-        showBalances(idText);
+    m_FBPanel->showOpeningBalance();
+    if (id != 0)
+        showBalances(id);
     fitLists();
     m_inRefresh = false;
 }
 
-void TEmployeeForm::showBalances(const QString &idText)
+void EmployeeWindow::showBalances(qint64 id)
 {
     // A new employee has no balances yet: those shown stay until he is stored.
-    if (DataForm->EmpTB().state() == tk::Dataset::State::Insert)
+    if (m_employee->state() == tk::Dataset::State::Insert)
         return;
-    bool isNumber = false;
-    const qint64 id = idText.trimmed().toLongLong(&isNumber);
     const std::optional<rules::BalancesQuery> query =
-        isNumber ? rules::balancesQuery(DataForm->database(), id, tk::today(), SundayCountStart()) : std::nullopt;
+        rules::balancesQuery(m_data.database(), id, tk::today(), SundayCountStart());
     if (!query) {
         m_balances->close();
         return;
@@ -973,7 +946,7 @@ void TEmployeeForm::showBalances(const QString &idText)
 }
 
 // Each list is fitted once per showing, to the first rows it shows.
-void TEmployeeForm::fitLists()
+void EmployeeWindow::fitLists()
 {
     if (!isVisible())
         return;
@@ -988,9 +961,9 @@ void TEmployeeForm::fitLists()
 }
 
 // Changes of the visible ID edit outside editing: what needs an employee.
-void TEmployeeForm::IDEdit1Change()
+void EmployeeWindow::idChanged()
 {
-    if (!DataForm || DataForm->EmpTB().isEditing())
+    if (m_employee->isEditing())
         return;
     const bool hasId = !m_IDEdit1->text().isEmpty();
     m_FBPanel->setVisible(hasId);
@@ -999,12 +972,9 @@ void TEmployeeForm::IDEdit1Change()
     m_EditBtn->setEnabled(isAdmin() && hasId);
 }
 
-void TEmployeeForm::updateNavigator()
-{
-    m_navigator->setEnabled(!DataForm || !DataForm->EmpTB().isEditing());
-}
+void EmployeeWindow::updateNavigator() { m_navigator->setEnabled(!m_employee->isEditing()); }
 
-void TEmployeeForm::showStateWord(int empCase)
+void EmployeeWindow::showStateWord(int empCase)
 {
     static const QStringList words = {QStringLiteral("متواجد"), QStringLiteral("مجاز"),
                                       QStringLiteral("متغيب"), QStringLiteral("دورة")};
@@ -1012,132 +982,103 @@ void TEmployeeForm::showStateWord(int empCase)
         m_rg1Item->setText(words.at(empCase - 1));
 }
 
-QString TEmployeeForm::StateWord() const { return m_rg1Item->text(); }
+QString EmployeeWindow::stateWord() const { return m_rg1Item->text(); }
 
-void TEmployeeForm::UpdateCounts()
+void EmployeeWindow::updateCounts()
 {
-    if (!DataForm)
-        return;
-    TDataForm &dm = *DataForm;
     const QDate day = tk::today();
-    if (!dm.DoSql(kAwaySql, {day, day}) || dm.sql1().isEmpty())
+    const std::optional<qint64> away = rules::count(m_data.database(), kAwaySql, {day, day});
+    if (!away)
         return;
-    const int away = dm.sql1().asInt(QStringLiteral("n"));
     // Present as the query window counts them: absent employees are not.
-    const int present = rules::presentCount(dm.database(), day);
+    const int present = rules::presentCount(m_data.database(), day);
     if (present < 0)
         return;
-    m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(away));
+    m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(*away));
     m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(present));
 }
 
 // ---- commands ------------------------------------------------------------------
 
-bool TEmployeeForm::postEmployee()
+bool EmployeeWindow::postEmployee()
 {
-    tk::Dataset &emp = DataForm->EmpTB();
+    tk::Dataset &emp = *m_employee;
     if (!emp.isEditing())
         return true;
     if (!isAdmin()) {
         emp.cancel();
         return true;
     }
-    // A store the catalog refused has been reported by the data module; a
-    // rule's refusal says why here. Either way the row stays.
+    const bool inserting = emp.state() == tk::Dataset::State::Insert;
+    // A store the catalog refused has been reported by the post-error hook;
+    // a rule's refusal says why here. Either way the row stays.
     m_storeErrorShown = false;
-    if (emp.post())
-        return true;
-    if (!m_storeErrorShown && emp.isEditing())
-        tk::msg::error(emp.lastError());
-    return false;
+    if (!emp.post()) {
+        if (!m_storeErrorShown && emp.isEditing())
+            tk::msg::error(emp.lastError());
+        return false;
+    }
+    // A new employee stays the one shown when the rows are read again.
+    if (inserting)
+        emp.setWhere(QStringLiteral("ID=?"), {emp.value(QStringLiteral("ID"))});
+    return true;
 }
 
-void TEmployeeForm::clearEmployeeFilter()
+void EmployeeWindow::editShown()
 {
-    tk::Dataset &emp = DataForm->EmpTB();
-    emp.setFiltered(false);
-    emp.setFilter(QString());
-}
-
-void TEmployeeForm::EditBtnClick()
-{
-    if (!isAdmin() || !DataForm || m_IDEdit1->text().isEmpty())
+    if (!isAdmin() || m_IDEdit1->text().isEmpty())
         return;
     const int id = currentId();
     m_EditBtn->hide();
-    MainForm->setOpenedFrom(1);
-    MainForm->EditEmployee(id);
-    DataForm->VacTypeTB().setFilter(QStringLiteral("HasBalance=1"));
-    DataForm->VacTypeTB().setFiltered(true);
+    editEmployee(id);
+    m_backToBrowse = true;
 }
 
-void TEmployeeForm::runCommand(const QString &name)
+void EmployeeWindow::runCommand(const QString &name)
 {
     const EmployeeHandler handler = m_handlers.value(name);
     if (handler)
         handler(currentId());
 }
 
-void TEmployeeForm::SpeedButton9Click()
+void EmployeeWindow::addLeave()
 {
-    if (!m_handlers.value(QStringLiteral("AddVac")) || !DataForm)
+    if (!m_handlers.value(QStringLiteral("AddVac")))
         return;
-    const int id = currentId();
     runCommand(QStringLiteral("AddVac"));
-    tk::Dataset &leave = DataForm->VacTB();
-    if (leave.isEditing())
-        leave.setValue(QStringLiteral("EmployeeID"), id);
     close();
 }
 
-void TEmployeeForm::NotInBtnClick()
-{
-    runCommand(QStringLiteral("NotIn"));
-}
+void EmployeeWindow::newAbsence() { runCommand(QStringLiteral("NotIn")); }
+void EmployeeWindow::showLeaveWindow() { runCommand(QStringLiteral("VacAction")); }
+void EmployeeWindow::printLeave() { runCommand(QStringLiteral("PrVacDetail")); }
+void EmployeeWindow::printAbsences() { runCommand(QStringLiteral("PrNotInDetail")); }
 
-void TEmployeeForm::VacActionExecute() { runCommand(QStringLiteral("VacAction")); }
-void TEmployeeForm::PrVacDetailBtnClick() { runCommand(QStringLiteral("PrVacDetail")); }
-void TEmployeeForm::PrNotInDetailBtnClick() { runCommand(QStringLiteral("PrNotInDetail")); }
-
-void TEmployeeForm::BitBtn1Click()
+void EmployeeWindow::storeAndClose()
 {
-    if (!DataForm) {
-        close();
-        return;
-    }
     // What could not be stored stays on show, in edit, with its message.
     if (!postEmployee())
         return;
-    clearEmployeeFilter();
     close();
 }
 
-void TEmployeeForm::BitBtn2Click()
+void EmployeeWindow::discardAndClose()
 {
-    if (DataForm) {
-        // Dropped before the filter changes, which would store it.
-        DataForm->EmpTB().cancel();
-        clearEmployeeFilter();
-    }
+    m_employee->cancel();
     close();
 }
 
-void TEmployeeForm::BitBtn3Click()
+void EmployeeWindow::store()
 {
-    if (!DataForm)
-        return;
     if (!postEmployee())
         return;
-    tk::Dataset &types = DataForm->VacTypeTB();
-    if (types.isEditing() && !types.post())
-        types.cancel();
-    IDEditChange();
-    SetEmpMode(EditMode);
+    refreshEmployee();
+    setMode(EditMode);
 }
 
-void TEmployeeForm::RetireChkClick() { m_RetirePanel->setVisible(m_RetireChk->isChecked()); }
+void EmployeeWindow::showRetirement() { m_RetirePanel->setVisible(m_RetireChk->isChecked()); }
 
-void TEmployeeForm::PasteBtnClick()
+void EmployeeWindow::pastePicture()
 {
     if (!isAdmin())
         return;
@@ -1145,7 +1086,7 @@ void TEmployeeForm::PasteBtnClick()
         tk::msg::error(kNoClipboardPicture);
 }
 
-void TEmployeeForm::FileBtnClick()
+void EmployeeWindow::loadPicture()
 {
     if (!isAdmin())
         return;

@@ -4,7 +4,8 @@
 // creates an employee, shows the presence state, the approved leave and the
 // leave balances, and hands over to the leave, absence and print windows.
 //
-// It edits the data module's EmpTB in place. Only administrators change
+// It reads and edits its own dataset of employees: only the employees the
+// search names, or the one being edited. Only administrators change
 // employees: the controls are read-only for everybody else and every store
 // path checks the right again.
 
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QGroupBox;
@@ -21,8 +23,9 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class TFirstBalancePanel;
-class TMainForm;
+class OpeningBalancePanel;
+class Session;
+class TDataForm;
 
 namespace tk {
 class ActionList;
@@ -36,7 +39,7 @@ class DbNavigator;
 class DbRadioGroup;
 }
 
-class TEmployeeForm : public tk::Form {
+class EmployeeWindow : public tk::Form {
     Q_OBJECT
 public:
     enum Mode { EditMode = 1, BrowseMode = 2 };
@@ -44,65 +47,67 @@ public:
     // employee's number. A button without a handler stays disabled.
     using EmployeeHandler = std::function<void(int id)>;
 
-    explicit TEmployeeForm(QWidget *parent = nullptr);
-    ~TEmployeeForm() override;
+    EmployeeWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    ~EmployeeWindow() override;
 
     // ---- modes and the ways in -------------------------------------------
-    // 1 edit, 2 browse. Browse re-reads the employees and applies the search
-    // box; edit keeps the row and the filter its opener set.
-    void SetEmpMode(int mode);
-    int EmpMode() const { return m_mode; }
+    // 1 edit, 2 browse. Browse reads the employees the search box names;
+    // edit keeps the row its opener set.
+    void setMode(int mode);
+    int mode() const { return m_mode; }
     // The main window's employees command (F9): browse.
-    void EmpBtnClick();
+    void browse();
     // The main window's new-employee command (F10): edit mode, a new row.
-    void NewEmpActionExecute();
+    void newEmployee();
     // The main window's edit-employee command: the chooser, then
-    // TMainForm::EditEmployee. Administrators only.
-    void EditEmpActionExecute();
-    // Registers the three commands above and the edit hand-over with the main
-    // window. The constructor does it when the main window exists.
-    void connectMainForm(TMainForm *main);
+    // editEmployee. Administrators only.
+    void chooseAndEdit();
+    // Shows employee `id` in edit mode (in edit when he exists; a number
+    // that names nobody opens no new row).
+    void editEmployee(int id);
 
     // ---- handlers -----------------------------------------------------------
     // The per-record refresh: state word, approved leave, balances.
-    void IDEditChange();
+    void refreshEmployee();
     // The search rule on the search box's text.
-    void Edit1Change();
+    void search();
     // Counts of present and away employees for today.
-    void UpdateCounts();
-    void EditBtnClick();            // "تعديل"
-    void SpeedButton9Click();       // "إضافة إجازة"
-    void NotInBtnClick();           // "التغيب"
-    void VacActionExecute();        // "الإجازات F2"
-    void PrVacDetailBtnClick();     // "تفصيل الإجازات"
-    void PrNotInDetailBtnClick();   // "تفصيل التغيب"
-    void BitBtn1Click();            // "إغلاق", "خروج وتخزين", Esc
-    void BitBtn2Click();            // "تجاهل"
-    void BitBtn3Click();            // "تخزين"
-    void RetireChkClick();
-    void PasteBtnClick();           // "لصق": the clipboard's picture
-    void FileBtnClick();            // "ملف": a picture file
+    void updateCounts();
+    void editShown();            // "تعديل"
+    void addLeave();                // "إضافة إجازة"
+    void newAbsence();           // "التغيب"
+    void showLeaveWindow();        // "الإجازات F2"
+    void printLeave();     // "تفصيل الإجازات"
+    void printAbsences();   // "تفصيل التغيب"
+    void storeAndClose();           // "إغلاق", "خروج وتخزين", Esc
+    void discardAndClose();         // "تجاهل"
+    void store();                   // "تخزين"
+    void showRetirement();
+    void pastePicture();           // "لصق": the clipboard's picture
+    void loadPicture();            // "ملف": a picture file
 
-    // ---- hand-over to windows built later ------------------------------------
-    // "AddVac" (shows the leave window and starts a new leave), "NotIn"
-    // (NewNotIn), "VacAction" (the main window's leave command),
-    // "PrVacDetail" and "PrNotInDetail" (the employee's lists). Returns false
-    // for an unknown name.
+    // ---- what the program hands over ------------------------------------------
+    // "AddVac" (shows the leave window and starts a new leave for the
+    // employee), "NotIn" (a new absence), "VacAction" (the main window's
+    // leave command), "PrVacDetail" and "PrNotInDetail" (the employee's
+    // lists). Returns false for an unknown name.
     bool setCommand(const QString &name, EmployeeHandler handler);
-    // The per-record refresh also runs while this tells that the query
-    // window is visible (it moves EmpTB for its summary print).
-    void setQueryWindowVisible(std::function<bool()> visible);
+    // While the window shows, the main window's commands are held.
+    void setMainCommandsHold(std::function<void(bool held)> hold);
+    // The employee chooser of the edit command: the chosen number, 0 for none.
+    void setChooser(std::function<int()> choose);
+    // The main window's header texts: the Hijri date, the Gregorian date and
+    // the signed-in user's line.
+    void setHeaderTexts(std::function<QStringList()> texts);
+    // Called after an employee has been stored: lists of employees elsewhere
+    // read again.
+    void setEmployeesChanged(std::function<void()> changed);
 
-    // ---- what other windows read ---------------------------------------------
-    QLineEdit *Edit1() const { return m_Edit1; }
-    tk::DbEdit *IDEdit1() const { return m_IDEdit1; }
+    // ---- what is read of it ----------------------------------------------------
+    // The search box (the benchmarks type into it).
+    QLineEdit *searchBox() const { return m_searchEdit; }
     // The presence word shown by rg1 ("متواجد", "مجاز", "متغيب", "دورة").
-    QString StateWord() const;
-    QLabel *InLB() const { return m_InLB; }
-    QLabel *OutLB() const { return m_OutLB; }
-    // A control of the window by its name (d1 ... d15, RetireED, RetireChk,
-    // EditBtn, DownPanel, ...); nullptr when unknown.
-    QWidget *control(const QString &name) const;
+    QString stateWord() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -112,6 +117,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void buildData();
     void buildWidgets();
     QWidget *buildSidePanel();
     QWidget *buildRecordPanel();
@@ -119,27 +125,25 @@ private:
     QWidget *buildLists();
     QWidget *buildDownPanel();
     void buildActions();
-    void bindData();
-    void FormShow();
+    void readForShowing();
     void applyMode(int mode);
     void applyRights();
-    void IDEdit1Change();
+    void idChanged();
     void updateNavigator();
-    // Shows the balances of the employee whose number is `idText` (none when
-    // it is no number); the opening-balance panel hides once they are shown.
-    // Nothing changes while a new employee is entered.
-    void showBalances(const QString &idText);
+    // Shows the balances of employee `id` (none when 0); the opening-balance
+    // panel hides once they are shown. Nothing changes while a new employee
+    // is entered.
+    void showBalances(qint64 id);
     // Fits the approved-leave and balance columns to what they show, once
     // per showing.
     void fitLists();
     void placeSearchBox();
     void showStateWord(int empCase);
     bool isAdmin() const;
-    bool refreshAllowed() const;
-    // Stores a pending change of EmpTB; false (row still pending) when the
-    // store failed. A pending change of a user without the right is dropped.
+    // Stores a pending change of the employee; false (row still pending)
+    // when the store failed. A pending change of a user without the right
+    // is dropped.
     bool postEmployee();
-    void clearEmployeeFilter();
     void runCommand(const QString &name);
     int currentId() const;
     QPushButton *commandButton(const QString &name, const QString &caption);
@@ -148,17 +152,24 @@ private:
     tk::DbCheckBox *dataCheck(QWidget *parent, const char *objectName, const char *field,
                               const QString &caption);
 
+    TDataForm &m_data;
+    Session &m_session;
+    tk::Dataset *m_employee = nullptr;       // the employees searched for, or the one edited
+    tk::Dataset *m_approved = nullptr;       // his approved leave (VacGrd)
+    tk::Dataset *m_balances = nullptr;       // his balances (RasidGrd)
+
     int m_mode = BrowseMode;
-    bool m_bound = false;
+    bool m_backToBrowse = false;     // edit mode entered by this window's own "تعديل"
     bool m_suspendedLists = false;
-    bool m_inRefresh = false;        // a refresh runs, or FormShow holds it back
-    bool m_storeErrorShown = false;  // the data module has reported the failed store
+    bool m_inRefresh = false;        // a refresh runs, or readForShowing holds it back
+    bool m_storeErrorShown = false;  // the failed store has been reported
     QList<tk::DbGrid *> m_unfitted;  // lists not yet fitted to what they show in this showing
-    QHash<QString, QWidget *> m_controls;
     QHash<QString, EmployeeHandler> m_handlers;
     QHash<QString, QPushButton *> m_commandButtons;
-    std::function<bool()> m_queryWindowVisible;
-    QList<std::function<void()>> m_binders;
+    std::function<void(bool)> m_holdMainCommands;
+    std::function<int()> m_choose;
+    std::function<QStringList()> m_headerTexts;
+    std::function<void()> m_employeesChanged;
 
     tk::ActionList *m_actions = nullptr;
     QWidget *m_Panel3 = nullptr;
@@ -174,12 +185,11 @@ private:
     QPushButton *m_NotInBtn = nullptr;
 
     QWidget *m_searchStrip = nullptr;
-    QLineEdit *m_Edit1 = nullptr;
+    QLineEdit *m_searchEdit = nullptr;
     QWidget *m_EmpPanel = nullptr;
     QGroupBox *m_EmpPanel1 = nullptr;
     QWidget *m_DownPanel = nullptr;
     tk::DbEdit *m_IDEdit1 = nullptr;
-    tk::DbEdit *m_IDEdit = nullptr;          // hidden: drives the refresh
     tk::DbCheckBox *m_RetireChk = nullptr;
     QWidget *m_RetirePanel = nullptr;
     QLabel *m_RetireLB = nullptr;
@@ -190,10 +200,7 @@ private:
     tk::DbImage *m_DBImage1 = nullptr;
     tk::DbGrid *m_VacGrd = nullptr;
     tk::DbGrid *m_RasidGrd = nullptr;
-    tk::Dataset *m_balances = nullptr;       // shown in m_RasidGrd
-    TFirstBalancePanel *m_FBPanel = nullptr;
+    OpeningBalancePanel *m_FBPanel = nullptr;
     QList<QWidget *> m_dataControls;          // made read-only for non-administrators
     QList<QWidget *> m_adminButtons;          // date and picture buttons
 };
-
-extern TEmployeeForm *EmployeeForm;

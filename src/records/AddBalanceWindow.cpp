@@ -1,12 +1,15 @@
-#include "records/AddBalanceU.h"
+#include "records/AddBalanceWindow.h"
 
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/DateU.h"
-#include "shell/MainU.h"
+#include "data/Session.h"
+#include "records/WindowData.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
+#include "toolkit/Statements.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
@@ -18,10 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlError>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-TAddBalanceForm *AddBalanceForm = nullptr;
 
 namespace {
 
@@ -30,19 +32,12 @@ const QString kVacTypes = QStringLiteral(
     "select VacTID, VacName from vactype where HasBalance=1 and EverySun1<>1 order by VacTID");
 const QString kServing = QStringLiteral(
     "select ID, EName from employee where Retire<>1 order by ID");
+const QString kGroups = QStringLiteral("select GID, GName from groups order by GID");
 const QString kInsert = QStringLiteral(
     "INSERT INTO balance (EmpID,VacKindID,Days,Why,ADate) select E.ID,?,?,?,? from employee E ");
 const QString kAllServing = QStringLiteral(" where Retire<>1");
 const QString kGroupServing = QStringLiteral(" where Retire<>1 AND GID=?");
 const QString kOneServing = QStringLiteral(" where Retire<>1 AND ID=?");
-
-tk::Dataset *listOf(QObject *owner, const QString &name, const QString &sql)
-{
-    auto *ds = new tk::Dataset(name, owner);
-    ds->setConnectionName(DataForm->connectionName());
-    ds->setSql(sql);
-    return ds;
-}
 
 void reopen(tk::Dataset &ds)
 {
@@ -74,17 +69,18 @@ QGroupBox *scopePanel(QWidget *parent, const QString &caption, const QString &na
 
 } // namespace
 
-TAddBalanceForm::TAddBalanceForm(QWidget *parent) : tk::Form(parent)
+AddBalanceWindow::AddBalanceWindow(TDataForm &data, Session &session, QWidget *parent)
+    : tk::Form(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("AddBalanceForm"));
     setWindowTitle(QStringLiteral("إضافة رصيد"));
     setEnterMovesFocus(true);
     resize(380, 440);
     buildWidgets();
-    bindData();
+    buildData();
 }
 
-void TAddBalanceForm::buildWidgets()
+void AddBalanceWindow::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
     auto *form = new QFormLayout;
@@ -104,7 +100,7 @@ void TAddBalanceForm::buildWidgets()
         radios->addWidget(m_scopeButtons[i]);
     }
     m_scopeButtons[All]->setChecked(true);
-    connect(group, &QButtonGroup::idClicked, this, &TAddBalanceForm::RadioGroup1Click);
+    connect(group, &QButtonGroup::idClicked, this, &AddBalanceWindow::showScope);
     form->addRow(m_RadioGroup1);
 
     m_GroupPanel = scopePanel(this, QStringLiteral("للمجموعة"), QStringLiteral("GroupPanel"),
@@ -146,31 +142,28 @@ void TAddBalanceForm::buildWidgets()
     buttons->addWidget(m_CancelBtn);
     root->addLayout(buttons);
 
-    connect(m_DateBtn, &QToolButton::clicked, this, &TAddBalanceForm::DateBtnClick);
-    connect(m_SaveBtn, &QPushButton::clicked, this, &TAddBalanceForm::SaveBtnClick);
-    connect(m_CancelBtn, &QPushButton::clicked, this, &TAddBalanceForm::CancelBtnClick);
+    connect(m_DateBtn, &QToolButton::clicked, this, &AddBalanceWindow::chooseDate);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &AddBalanceWindow::saveAndClose);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &AddBalanceWindow::discardAndClose);
 }
 
-// The lists are the window's own: the leave-type and employee datasets of the
-// data module keep the filters other windows set on them.
-void TAddBalanceForm::bindData()
+// The lists are the window's own, read when it shows.
+void AddBalanceWindow::buildData()
 {
-    if (m_bound || !DataForm)
-        return;
-    m_VacTypes = listOf(this, QStringLiteral("AddBalanceVacTypes"), kVacTypes);
-    m_Serving = listOf(this, QStringLiteral("AddBalanceServing"), kServing);
-    connect(m_VacTypes, &tk::Dataset::rowsReset, this, &TAddBalanceForm::fillVacTypes);
-    connect(m_VacTypes, &tk::Dataset::closed, this, &TAddBalanceForm::fillVacTypes);
-    connect(m_VacTypes, &tk::Dataset::currentChanged, this, &TAddBalanceForm::showCurrentVacType);
+    m_VacTypes = records::queryOf(this, m_data, QStringLiteral("AddBalanceVacTypes"), kVacTypes);
+    m_Serving = records::queryOf(this, m_data, QStringLiteral("AddBalanceServing"), kServing);
+    m_Groups = records::queryOf(this, m_data, QStringLiteral("AddBalanceGroups"), kGroups);
+    connect(m_VacTypes, &tk::Dataset::rowsReset, this, &AddBalanceWindow::fillVacTypes);
+    connect(m_VacTypes, &tk::Dataset::closed, this, &AddBalanceWindow::fillVacTypes);
+    connect(m_VacTypes, &tk::Dataset::currentChanged, this, &AddBalanceWindow::showCurrentVacType);
     connect(m_VacTypeCombo, qOverload<int>(&QComboBox::activated), this,
             [this](int row) { m_VacTypes->moveTo(row); });
-    m_GroupList->setList(&DataForm->GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
+    m_GroupList->setList(m_Groups, QStringLiteral("GID"), QStringLiteral("GName"));
     m_EmpList->setList(m_Serving, QStringLiteral("ID"), QStringLiteral("EName"));
-    m_bound = true;
 }
 
 // One item per listed type, in the list's order: item i is row i.
-void TAddBalanceForm::fillVacTypes()
+void AddBalanceWindow::fillVacTypes()
 {
     m_VacTypeCombo->clear();
     if (m_VacTypes->isOpen())
@@ -179,25 +172,21 @@ void TAddBalanceForm::fillVacTypes()
     showCurrentVacType();
 }
 
-void TAddBalanceForm::showCurrentVacType()
+void AddBalanceWindow::showCurrentVacType()
 {
     m_VacTypeCombo->setCurrentIndex(m_VacTypes->isOpen() ? m_VacTypes->recNo() : -1);
 }
 
-void TAddBalanceForm::showEvent(QShowEvent *event)
+void AddBalanceWindow::showEvent(QShowEvent *event)
 {
-    bindData();
     m_DateED->setText(DateToShortText(tk::today()));
-    if (m_bound) {
-        reopen(*m_VacTypes);
-        reopen(*m_Serving);
-        TDataForm::OpenTable(DataForm->GroupTB());
-        fillVacTypes();
-    }
+    for (tk::Dataset *list : {m_VacTypes, m_Serving, m_Groups})
+        reopen(*list);
+    fillVacTypes();
     tk::Form::showEvent(event);
 }
 
-TAddBalanceForm::Scope TAddBalanceForm::scope() const
+AddBalanceWindow::Scope AddBalanceWindow::scope() const
 {
     for (int i = 0; i < 3; ++i)
         if (m_scopeButtons[i]->isChecked())
@@ -205,40 +194,37 @@ TAddBalanceForm::Scope TAddBalanceForm::scope() const
     return All;
 }
 
-void TAddBalanceForm::setScope(Scope scope)
+void AddBalanceWindow::setScope(Scope scope)
 {
     m_scopeButtons[scope]->setChecked(true);
-    RadioGroup1Click();
+    showScope();
 }
 
-void TAddBalanceForm::RadioGroup1Click()
+void AddBalanceWindow::showScope()
 {
     m_GroupPanel->setVisible(scope() == Group);
     m_EmpPanel->setVisible(scope() == Employee);
 }
 
-void TAddBalanceForm::DateBtnClick()
+void AddBalanceWindow::chooseDate()
 {
     if (DateForm)
         DateForm->SetEditDate(m_DateED, false, QStringLiteral("تاريخ الإضافة"));
 }
 
-bool TAddBalanceForm::SaveBalance()
+bool AddBalanceWindow::saveBalance()
 {
-    if (!DataForm || !m_bound)
-        return false;
-    if (!MainForm || !MainForm->IsAdmin()) {
+    if (!m_session.isAdmin()) {
         tk::msg::error(QStringLiteral("لا يمكنك التعديل!!!!!"));
         return false;
     }
-    tk::Dataset &balance = DataForm->BalanceTB();
-    balance.close();
-    const bool ok = insertBalances();
-    TDataForm::OpenTable(balance);
-    return ok;
+    if (!insertBalances())
+        return false;
+    emit stored();
+    return true;
 }
 
-bool TAddBalanceForm::insertBalances()
+bool AddBalanceWindow::insertBalances()
 {
     // The same reading as every other number and date box; balance days
     // are a small whole number (a deduction is negative).
@@ -271,7 +257,7 @@ bool TAddBalanceForm::insertBalances()
         sql += kAllServing;
         break;
     case Group: {
-        const QVariant gid = currentKey(DataForm->GroupTB(), QStringLiteral("GID"));
+        const QVariant gid = currentKey(*m_Groups, QStringLiteral("GID"));
         if (!gid.isValid()) {
             tk::msg::error(QStringLiteral("لا توجد مجموعة مختارة"));
             return false;
@@ -291,16 +277,24 @@ bool TAddBalanceForm::insertBalances()
         break;
     }
     }
-    if (DataForm->DoSql(sql, params))
+    // A closed connection held nothing: the balances are written once it is
+    // back. Why a write failed goes to the log.
+    if (!m_data.database().isOpen() && !tk::failure::recover(m_data.connectionName())) {
+        tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
+        return false;
+    }
+    tk::Statement insert(m_data.database(), sql);
+    if (insert.exec(params))
         return true;
+    tk::failure::log(QStringLiteral("AddBalanceWindow"), insert.lastError().text(), sql);
     tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
     return false;
 }
 
-void TAddBalanceForm::SaveBtnClick()
+void AddBalanceWindow::saveAndClose()
 {
-    if (SaveBalance())
+    if (saveBalance())
         close();
 }
 
-void TAddBalanceForm::CancelBtnClick() { close(); }
+void AddBalanceWindow::discardAndClose() { close(); }

@@ -1,0 +1,56 @@
+#include "app/Program.h"
+#include "data/DateTexts.h"
+
+#include <QLabel>
+
+EmployeeWindow *employeeWindow = nullptr;
+EmployeeChooser *employeeChooser = nullptr;
+BalanceWindow *balanceWindow = nullptr;
+AddBalanceWindow *addBalanceWindow = nullptr;
+
+void createEmployeeWindows()
+{
+    employeeWindow = new EmployeeWindow(*DataForm, DataForm->session());
+    employeeChooser = new EmployeeChooser(*DataForm);
+    balanceWindow = new BalanceWindow(*DataForm, DataForm->session());
+    addBalanceWindow = new AddBalanceWindow(*DataForm, DataForm->session());
+}
+
+void linkEmployees()
+{
+    EmployeeWindow *employees = employeeWindow;
+
+    // The main window's employee commands, and its edit hand-over.
+    MainForm->setCommand(QStringLiteral("EmployeeAction"), [employees] { employees->browse(); });
+    MainForm->setCommand(QStringLiteral("NewEmpAction"), [employees] { employees->newEmployee(); });
+    MainForm->setCommand(QStringLiteral("EditEmpAction"), [employees] { employees->chooseAndEdit(); });
+    MainForm->setEmployeeEditor([employees](int id) { employees->editEmployee(id); });
+    employees->setMainCommandsHold([](bool held) { MainForm->holdCommands(held); });
+    employees->setHeaderTexts([] {
+        return QStringList{MainForm->DateLB()->text(), MainForm->DateLB1()->text(), MainForm->UNameLb()->text()};
+    });
+    employees->setChooser([] { return employeeChooser->chooseEmployee(); });
+    // The data module's employee list (the account dialog's choice) reads a
+    // stored employee.
+    employees->setEmployeesChanged([] {
+        tk::Dataset &list = DataForm->EmpTB();
+        if (list.isOpen() && !list.isEditing())
+            list.refresh();
+    });
+
+    // Leave and the employee's lists (absence: AbsenceLinks).
+    employees->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
+    employees->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
+    employees->setCommand(QStringLiteral("AddVac"), [](int id) {
+        VacForm->showMaximizedFront();
+        VacForm->AddVacActionExecute();
+        tk::Dataset &leave = DataForm->VacTB();
+        if (leave.isEditing())
+            leave.setValue(QStringLiteral("EmployeeID"), id);
+    });
+
+    // Balances.
+    MainForm->setCommand(QStringLiteral("Balance"), [] { balanceWindow->showFront(); });
+    balanceWindow->setAddBalance([] { addBalanceWindow->showFront(); });
+    QObject::connect(addBalanceWindow, &AddBalanceWindow::stored, balanceWindow, &BalanceWindow::reload);
+}
