@@ -57,13 +57,6 @@ static void connectCommands()
     DoraForm->setNewNotIn([](int id) { AddNotInForm->NewNotIn(id, DoraForm); });
     AddNotInForm->setCourseWindow(DoraForm);
 
-    // Queries and lists.
-    MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
-    MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
-    MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
-    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
-    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
-
     // Prints of the record windows.
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
@@ -154,6 +147,7 @@ void createWindows()
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
+    linkPrints();
     // Windows with no place of their own open over the main window.
     for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
         tk::centreOverWhenShown(w, MainForm);

@@ -4,7 +4,6 @@
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
 #include "report/ReportPainter.h"
-#include "shell/MainU.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,47 +28,6 @@ QString SectionTitle(int n)
     return n == 0 ? kSection : SectionTitle(0);
 }
 
-namespace {
-
-// sql1's current row when `column` can be read from it.
-const tk::Dataset *sqlRow(const QString &column)
-{
-    if (!DataForm)
-        return nullptr;
-    const tk::Dataset &row = DataForm->sql1();
-    if (!row.isOpen() || row.recNo() < 0 || !row.hasField(column) || row.isNull(column))
-        return nullptr;
-    return &row;
-}
-
-} // namespace
-
-bool SqlRowFound() { return DataForm && DataForm->sql1().isOpen() && DataForm->sql1().recNo() >= 0; }
-
-QString SqlFieldText(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row ? row->asString(column) : QString();
-}
-
-QString SqlFieldNumber(const QString &column)
-{
-    const QString text = SqlFieldText(column).trimmed();
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-QDate SqlFieldDate(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row ? row->asDate(column) : QDate();
-}
-
-bool SqlFieldBool(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row && row->asBool(column);
-}
-
 QString HijriDateLine(const QDate &date)
 {
     const QString text = date.isValid() ? HijriDateText(date) : QString();
@@ -92,11 +50,19 @@ void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double l
     title->setLeft(qBound(left, name->left() + (name->width() - width) / 2, right - width));
 }
 
-QString MainDateText() { return MainForm ? MainForm->DateLB()->text() : QString(); }
+namespace {
 
-QString MainDate1Text() { return MainForm ? MainForm->DateLB1()->text() : QString(); }
+std::function<HeaderDates()> &headerDateSource()
+{
+    static std::function<HeaderDates()> source;
+    return source;
+}
 
-QString MainUserText() { return MainForm ? MainForm->UNameLb()->text() : QString(); }
+} // namespace
+
+void setHeaderDates(std::function<HeaderDates()> source) { headerDateSource() = std::move(source); }
+
+HeaderDates headerDates() { return headerDateSource() ? headerDateSource()() : HeaderDates(); }
 
 // ---- a form -----------------------------------------------------------------------
 
@@ -105,6 +71,13 @@ TReportForm::TReportForm(const QString &objectName, const QString &caption, cons
     : QObject(parent), m_caption(caption), m_report(reportTitle)
 {
     setObjectName(objectName);
+}
+
+QSqlDatabase TReportForm::database() { return DataForm ? DataForm->database() : QSqlDatabase(); }
+
+RecordRow TReportForm::readRow(const QString &sql, const QVariantList &params)
+{
+    return RecordRow::read(database(), sql, params);
 }
 
 rep::TextElement *TReportForm::label(const QString &name) const { return m_report.text(name); }
@@ -302,12 +275,12 @@ void TLetterForm::buildLetter(const LetterDesign &design)
 
 void TLetterForm::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
 
-void TLetterForm::fillEmployee(NumberStyle style, const QString &rankLabel)
+void TLetterForm::fillEmployee(const RecordRow &employee, NumberStyle style, const QString &rankLabel)
 {
-    const QString id = SqlFieldNumber(QStringLiteral("ID"));
-    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
+    const QString id = employee.number(QStringLiteral("ID"));
+    setText(QStringLiteral("NameLB"), employee.text(QStringLiteral("EName")));
     setText(QStringLiteral("MNoLb"), style == NumberStyle::Bracketed ? QStringLiteral("( ") + id + QStringLiteral(" )") : id);
-    setText(rankLabel, RankOrProfession());
+    setText(rankLabel, employee.rankOrProfession());
 }
 
 void TLetterForm::fillDates(const QDate &date) { fillDates(date, date); }
@@ -318,10 +291,11 @@ void TLetterForm::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
     setText(QStringLiteral("DateLB1"), GregorianDateLine(gregorianDate));
 }
 
-void TLetterForm::copyMainWindowDates()
+void TLetterForm::fillHeaderDates()
 {
-    setText(QStringLiteral("DateLB"), MainDateText());
-    setText(QStringLiteral("DateLB1"), MainDate1Text());
+    const HeaderDates dates = headerDates();
+    setText(QStringLiteral("DateLB"), dates.hijri);
+    setText(QStringLiteral("DateLB1"), dates.gregorian);
 }
 
 void TLetterForm::fillAddressee()
@@ -332,18 +306,17 @@ void TLetterForm::fillAddressee()
 void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
                                 const QString &title)
 {
-    if (DataForm)
-        DataForm->DoSql(sql, params);
-    setText(QStringLiteral("SignLb1"), rankPrefix + RankOrProfession());
-    setText(QStringLiteral("SignLb2"), SqlFieldText(QStringLiteral("EName")));
+    const RecordRow approver = readRow(sql, params);
+    setText(QStringLiteral("SignLb1"), rankPrefix + approver.rankOrProfession());
+    setText(QStringLiteral("SignLb2"), approver.text(QStringLiteral("EName")));
     setText(QStringLiteral("SignLb3"), title);
 }
 
-void TLetterForm::fillSignatureFromRecord(const QString &approverColumn, const QString &sql,
-                                          const QString &rankPrefix)
+void TLetterForm::fillSignatureFromRecord(const RecordRow &record, const QString &approverColumn,
+                                          const QString &sql, const QString &rankPrefix)
 {
-    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
-    const qlonglong approver = SqlFieldNumber(approverColumn).toLongLong();
+    const QString title = record.text(QStringLiteral("ManagerPos"));
+    const qlonglong approver = record.number(approverColumn).toLongLong();
     fillSignature(sql, {approver}, rankPrefix, title);
 }
 

@@ -67,6 +67,14 @@ TListForm::TListForm(const QString &objectName, const QString &caption, const QS
 
 double TListForm::bandWidth() const { return qr1().bandWidth(); }
 
+tk::Dataset *TListForm::onConnection(tk::Dataset &rows) const
+{
+    if (!database().isValid())
+        return nullptr;
+    rows.setConnectionName(database().connectionName());
+    return &rows;
+}
+
 rep::Band *TListForm::addPageHeader(double height)
 {
     return qr1().addBand(rep::BandType::PageHeader, QStringLiteral("PageHeaderBand"), height);
@@ -230,20 +238,25 @@ QList<ListColumn> TEmpListForm::detailColumns(const ListColumn &subject, const Q
 void TEmpListForm::PrintEmployee(int id)
 {
     fillEmployee(id);
-    if (DataForm)
-        DataForm->DoSql(m_rowsSql, {id});
-    setRows(DataForm ? snapshotRows(DataForm->sql1(), m_fields, {QStringLiteral("IsBack")}) : nullptr);
+    if (database().isValid()) {
+        tk::Dataset rows(QStringLiteral("EmployeeRows"));
+        rows.setConnectionName(database().connectionName());
+        rows.setSql(m_rowsSql, {id});
+        rows.open();
+        setRows(snapshotRows(rows, m_fields, {QStringLiteral("IsBack")}));
+    } else {
+        setRows(nullptr);
+    }
     placeEmployee();
     output();
 }
 
 void TEmpListForm::fillEmployee(int id)
 {
-    if (DataForm)
-        DataForm->DoSql(kEmployeeHeading, {id});
+    const RecordRow employee = readRow(kEmployeeHeading, {id});
     setText(QStringLiteral("IdLb"), QString::number(id));
-    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
-    setText(QStringLiteral("RangeLB"), SqlFieldText(QStringLiteral("RangeName")));
+    setText(QStringLiteral("NameLB"), employee.text(QStringLiteral("EName")));
+    setText(QStringLiteral("RangeLB"), employee.text(QStringLiteral("RangeName")));
 }
 
 void TEmpListForm::placeEmployee()

@@ -26,8 +26,8 @@ struct ListColumn {
     static ListColumn fixed(const QString &heading, const QString &name, double width, const QString &text);
 };
 
-// The rows of `dataset` as they are now, kept in memory (the work dataset
-// sql1 changes with the next statement): the fields in `yesNo` print "نعم"
+// The rows of `dataset` as they are now, kept in memory (the dataset may
+// be gone or read again before the print): the fields in `yesNo` print "نعم"
 // or "لا", dates yyyy/MM/dd. A closed dataset gives no rows.
 std::shared_ptr<rep::RowSource> snapshotRows(const tk::Dataset &dataset, const QStringList &fields,
                                              const QStringList &yesNo = {});
@@ -68,6 +68,9 @@ protected:
     void previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows);
 
     double bandWidth() const;
+    // `rows` on the forms' connection, to be read for one print; nullptr
+    // without a connection.
+    tk::Dataset *onConnection(tk::Dataset &rows) const;
 
 private:
     rep::Band *m_rowBand = nullptr;

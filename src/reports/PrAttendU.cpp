@@ -1,8 +1,8 @@
 #include "reports/PrAttendU.h"
 
 #include "data/DataU.h"
-
-TPrAttendForm *PrAttendForm = nullptr;
+#include "reports/AttendanceLists.h"
+#include "toolkit/Dataset.h"
 
 namespace {
 
@@ -21,45 +21,33 @@ TPrAttendForm::TPrAttendForm(QObject *parent)
                 ListColumn::field(QStringLiteral("الرتبة"), QStringLiteral("lb3"), 150, QStringLiteral("RangeName")),
                 ListColumn::field(QStringLiteral("الاسم"), QStringLiteral("lb4"), 380, QStringLiteral("EName"))});
     setRows(nullptr);
+    m_serving = new tk::Dataset(QStringLiteral("ServingRows"), this);
+    m_present = new tk::Dataset(QStringLiteral("PresentRows"), this);
 }
 
 void TPrAttendForm::PrintPresent(const EmpFilter &set, const QString &title)
 {
-    if (QueryForm)
-        QueryForm->FillPresentList(set);
-    else
-        TQueryForm::LoadPresentList(set);
-    printRows(title, QStringLiteral("المتواجدون"), DataForm ? &DataForm->QuerySql1() : nullptr);
+    tk::Dataset *rows = onConnection(*m_present);
+    if (rows)
+        LoadPresentList(*rows, set);
+    PrintPresentRows(rows, title);
+}
+
+void TPrAttendForm::PrintPresentRows(tk::Dataset *rows, const QString &title)
+{
+    printRows(title, QStringLiteral("المتواجدون"), rows);
 }
 
 void TPrAttendForm::PrintPresentOf(const EmpFilter &set, const QString &title)
 {
-    if (DataForm)
-        DataForm->DoSql(kServingOf + set.condition() + kServingOfEnd, set.params());
-    printRows(title, QString(), DataForm ? &DataForm->sql1() : nullptr);
+    tk::Dataset *rows = onConnection(*m_serving);
+    if (rows)
+        openList(*rows, kServingOf + set.condition() + kServingOfEnd, set.params());
+    printRows(title, QString(), rows);
 }
 
 void TPrAttendForm::printRows(const QString &title, const QString &inOut, tk::Dataset *rows)
 {
     setText(QStringLiteral("InOutLB"), inOut);
     previewAttendance(title, {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName")}, rows);
-}
-
-void PrintPresent(int code, const QString &title)
-{
-    if (PrAttendForm)
-        PrAttendForm->PrintPresent(EmpFilter::fromCode(code), title);
-}
-
-void PrintPresentOf(int code, const QString &title)
-{
-    if (PrAttendForm)
-        PrAttendForm->PrintPresentOf(EmpFilter::fromCode(code), title);
-}
-
-void PrAttendActionExecute()
-{
-    if (DataForm)
-        DataForm->UpdatePresence();
-    PrintPresent(0, QStringLiteral("الكل"));
 }

@@ -4,28 +4,24 @@
 // preview, whatever the options' preview switch says.
 
 #include "reports/ListBase.h"
-#include "reports/QueryU.h"
+#include "rules/EmpFilter.h"
 
 class TPrAttendForm : public TListForm {
     Q_OBJECT
 public:
     explicit TPrAttendForm(QObject *parent = nullptr);
 
-    // The present employees of the set (the query window's present list,
-    // QuerySql1) under `title`, with "المتواجدون" on the title band.
+    // The present employees of the set under `title`, with "المتواجدون" on
+    // the title band: read by the form, or the rows a list already holds.
     void PrintPresent(const EmpFilter &set, const QString &title);
+    void PrintPresentRows(tk::Dataset *rows, const QString &title);
     // Every serving employee of the set under `title`.
     void PrintPresentOf(const EmpFilter &set, const QString &title);
 
 private:
     void printRows(const QString &title, const QString &inOut, tk::Dataset *rows);
+
+    tk::Dataset *m_serving;   // every serving employee of the set, read per print
+    tk::Dataset *m_present;   // the present list when no query window shows it
 };
 
-extern TPrAttendForm *PrAttendForm;
-
-// The prints by FilterCode (see EmpFilter::fromCode), through PrAttendForm.
-void PrintPresent(int code, const QString &title);
-void PrintPresentOf(int code, const QString &title);
-// The main window's "المتواجدون": presence recomputed, then the present
-// list of everybody.
-void PrAttendActionExecute();

@@ -1,7 +1,5 @@
 #include "reports/PrEmpNotInU.h"
 
-TPrEmpNotInForm *PrEmpNotInForm = nullptr;
-
 namespace {
 
 const QString kApprovedAbsences = QStringLiteral(

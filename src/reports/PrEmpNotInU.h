@@ -11,5 +11,3 @@ class TPrEmpNotInForm : public TEmpListForm {
 public:
     explicit TPrEmpNotInForm(QObject *parent = nullptr);
 };
-
-extern TPrEmpNotInForm *PrEmpNotInForm;

@@ -10,8 +10,6 @@
 #include <iterator>
 #include <tuple>
 
-TPrEmpSumForm *PrEmpSumForm = nullptr;
-
 namespace {
 
 // The summary's captions (written for a left-to-right paragraph, their
@@ -121,7 +119,7 @@ TPrEmpSumForm::TPrEmpSumForm(QObject *parent)
     addCentredTitle(footer, QStringLiteral("DateLB"), QString(), 2, 11)->setFont(rep::printFont(11));
 }
 
-void TPrEmpSumForm::PrintSummary()
+void TPrEmpSumForm::PrintSummary(tk::Dataset *stats)
 {
     for (const auto &copied : kCopied)
         setText(QString::fromLatin1(copied.value), shownText(QString::fromLatin1(copied.control)));
@@ -129,7 +127,7 @@ void TPrEmpSumForm::PrintSummary()
                                               shownText(QStringLiteral("d5"))}
                                       .join(QLatin1Char(' ')));
     setText(QStringLiteral("D16"), EmployeeForm ? EmployeeForm->StateWord() : QString());
-    setText(QStringLiteral("DateLB"), MainDateText() + QStringLiteral("    ") + MainDate1Text());
+    setText(QStringLiteral("DateLB"), headerDates().hijri + QStringLiteral("    ") + headerDates().gregorian);
 
     const bool retired = retireTicked();
     if (retired)
@@ -139,7 +137,6 @@ void TPrEmpSumForm::PrintSummary()
                       label(QStringLiteral("RetireDateCaption")), label(QStringLiteral("D18"))},
                      bandWidth() - 40, 8);
 
-    tk::Dataset *stats = DataForm ? &DataForm->QuerySql1() : nullptr;
     const QStringList fields = stats && stats->isOpen() ? stats->fieldNames() : QStringList();
     bindColumn(QStringLiteral("Db1"), fields.value(0));
     bindColumn(QStringLiteral("DB2"), fields.value(1));

@@ -11,12 +11,10 @@ class TPrEmpSumForm : public TListForm {
 public:
     explicit TPrEmpSumForm(QObject *parent = nullptr);
 
-    // Copies the employee window's current values and prints the rows that
-    // QuerySql1 holds (the query window's statistics of that employee).
-    void PrintSummary();
+    // Copies the employee window's current values and prints the rows of
+    // `stats` (the query window's statistics of that employee).
+    void PrintSummary(tk::Dataset *stats);
 
     // RetireBand's height for a retired employee.
     static constexpr double kRetireBandHeight = 40;
 };
-
-extern TPrEmpSumForm *PrEmpSumForm;

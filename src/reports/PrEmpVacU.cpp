@@ -1,7 +1,5 @@
 #include "reports/PrEmpVacU.h"
 
-TPrEmpVacForm *PrEmpVacForm = nullptr;
-
 namespace {
 
 // The employee window's approved leave (AppVacSQL) for one employee: each

@@ -10,5 +10,3 @@ class TPrEmpVacForm : public TEmpListForm {
 public:
     explicit TPrEmpVacForm(QObject *parent = nullptr);
 };
-
-extern TPrEmpVacForm *PrEmpVacForm;

@@ -1,8 +1,8 @@
 #include "reports/PrNotAttendU.h"
 
 #include "data/DataU.h"
-
-TPrNotAttendForm *PrNotAttendForm = nullptr;
+#include "reports/AttendanceLists.h"
+#include "toolkit/Dataset.h"
 
 TPrNotAttendForm::TPrNotAttendForm(QObject *parent)
     : TListForm(QStringLiteral("PrNotAttendForm"), QStringLiteral("غير المتواجدين"), QStringLiteral("غير المتواجدين"),
@@ -17,25 +17,21 @@ TPrNotAttendForm::TPrNotAttendForm(QObject *parent)
                 ListColumn::field(QStringLiteral("تاريخ العودة"), QStringLiteral("lb6"), 105,
                                   QStringLiteral("BackDate"))});
     setRows(nullptr);
+    m_away = new tk::Dataset(QStringLiteral("AwayRows"), this);
 }
 
 void TPrNotAttendForm::PrintAbsent(const EmpFilter &set, const QString &title)
 {
-    if (QueryForm)
-        QueryForm->FillNotPresentList(set);
-    else
-        TQueryForm::LoadNotPresentList(set);
+    tk::Dataset *rows = onConnection(*m_away);
+    if (rows)
+        LoadNotPresentList(*rows, set);
+    PrintAbsentRows(rows, title);
+}
+
+void TPrNotAttendForm::PrintAbsentRows(tk::Dataset *rows, const QString &title)
+{
     previewAttendance(title,
                       {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName"),
                        QStringLiteral("BackName"), QStringLiteral("BackDate")},
-                      DataForm ? &DataForm->QuerySql2() : nullptr);
+                      rows);
 }
-
-void PrintAbsent(int code, const QString &title)
-{
-    if (PrNotAttendForm)
-        PrNotAttendForm->PrintAbsent(EmpFilter::fromCode(code), title);
-}
-
-// The away list recomputes the presence itself.
-void PrNotAttendActionExecute() { PrintAbsent(0, QStringLiteral("الكل")); }

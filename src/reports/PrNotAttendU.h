@@ -3,21 +3,19 @@
 // expected return date of each. Always opens the preview.
 
 #include "reports/ListBase.h"
-#include "reports/QueryU.h"
+#include "rules/EmpFilter.h"
 
 class TPrNotAttendForm : public TListForm {
     Q_OBJECT
 public:
     explicit TPrNotAttendForm(QObject *parent = nullptr);
 
-    // The away employees of the set (the query window's away list, the
-    // presence recomputed first) under `title`.
+    // The away employees of the set (the presence recomputed first) under
+    // `title`: read by the form, or the rows a list already holds.
     void PrintAbsent(const EmpFilter &set, const QString &title);
+    void PrintAbsentRows(tk::Dataset *rows, const QString &title);
+
+private:
+    tk::Dataset *m_away;   // the away list when no query window shows it
 };
 
-extern TPrNotAttendForm *PrNotAttendForm;
-
-// By FilterCode (see EmpFilter::fromCode), through PrNotAttendForm.
-void PrintAbsent(int code, const QString &title);
-// The main window's "غير المتواجدين": the away list of everybody.
-void PrNotAttendActionExecute();

@@ -5,8 +5,6 @@
 #include "reports/FormSheet.h"
 #include "toolkit/Dataset.h"
 
-TPrVacCardForm *PrVacCardForm = nullptr;
-
 namespace {
 
 const QString kEmployee = QStringLiteral("select * from employee E,Range R where E.RangeID=R.RangeID and ID=?");
@@ -102,24 +100,22 @@ void TPrVacCardForm::PrintCard(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(kEmployee, {vac.value(QStringLiteral("EmployeeID"))});
-    const QString name = SqlFieldText(QStringLiteral("EName"));
-    const QString id = SqlFieldNumber(QStringLiteral("ID"));
-    const QString rank = RankOrProfession();
-    const QString moratab = SqlFieldText(QStringLiteral("Moratab"));
+    const RecordRow employee = readRow(kEmployee, {vac.value(QStringLiteral("EmployeeID"))});
+    const QString name = employee.text(QStringLiteral("EName"));
+    const QString id = employee.number(QStringLiteral("ID"));
+    const QString rank = employee.rankOrProfession();
+    const QString moratab = employee.text(QStringLiteral("Moratab"));
 
-    DataForm->DoSql(kType, {vac.value(QStringLiteral("VKindID"))});
-    const QString typeName = SqlFieldText(QStringLiteral("VacName"));
+    const QString typeName = readRow(kType, {vac.value(QStringLiteral("VKindID"))}).text(QStringLiteral("VacName"));
     const QString days = vac.asString(QStringLiteral("Days"));
 
     const QVariant approver = vac.isNull(QStringLiteral("ApprovalEmpID")) ? QVariant(0)
                                                                           : vac.value(QStringLiteral("ApprovalEmpID"));
-    DataForm->DoSql(kApprover, {approver});
-    const QString approverRank = RankOrProfession();
-    const QString approverName = SqlFieldText(QStringLiteral("EName"));
+    const RecordRow approverRow = readRow(kApprover, {approver});
+    const QString approverRank = approverRow.rankOrProfession();
+    const QString approverName = approverRow.text(QStringLiteral("EName"));
 
-    DataForm->DoSql(kTitle, {vac.value(QStringLiteral("MPosID"))});
-    const QString approverTitle = SqlFieldText(QStringLiteral("ManagerPos"));
+    const QString approverTitle = readRow(kTitle, {vac.value(QStringLiteral("MPosID"))}).text(QStringLiteral("ManagerPos"));
 
     const QDate orderDate = vac.asDate(QStringLiteral("OrderDate"));
     setText(QStringLiteral("SectionLB"), SectionTitle(15));
@@ -149,10 +145,4 @@ void TPrVacCardForm::placeGrant()
     rank->setLeft(name->left() + name->width() + kGrantGap);
     caption->setLeft(rank->left() + rank->width() + kGrantGap);
     CentreUnder(label(QStringLiteral("Mlb3")), name, kLeft, kRight);
-}
-
-void PrintVacVoucher(tk::Dataset &vac)
-{
-    if (PrVacCardForm)
-        PrVacCardForm->PrintCard(vac);
 }

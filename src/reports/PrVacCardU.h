@@ -16,8 +16,3 @@ private:
     void build();
     void placeGrant();
 };
-
-extern TPrVacCardForm *PrVacCardForm;
-
-// The leave window's "قسيمة إجازة".
-void PrintVacVoucher(tk::Dataset &vac);

@@ -6,8 +6,6 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
-TPrVacLocalForm *PrVacLocalForm = nullptr;
-
 namespace {
 
 // The leave with its employee, type, rank and approver title, each read
@@ -103,28 +101,27 @@ void TPrVacLocalForm::PrintLocal(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(kLeave, {vac.value(QStringLiteral("VacID"))});
-    const QString rank = RankOrProfession();
+    const RecordRow leave = readRow(kLeave, {vac.value(QStringLiteral("VacID"))});
+    const QString rank = leave.rankOrProfession();
     // The rank's civilian flag has no fallback: without the leave's row
     // there is nothing to print.
-    const tk::Dataset &row = DataForm->sql1();
-    if (!row.isOpen() || row.isEmpty()) {
+    if (!leave.found()) {
         tk::msg::error(kNoRow);
         return;
     }
-    const bool civilian = row.asBool(QStringLiteral("Madany"));
-    const QString name = SqlFieldText(QStringLiteral("EName"));
-    const QString mobile = SqlFieldText(QStringLiteral("Mobile"));
-    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
-    const QString id = SqlFieldNumber(QStringLiteral("ID"));
-    const QString approver = SqlFieldText(QStringLiteral("ApprovalEmpID"));
-    const QString typeName = SqlFieldText(QStringLiteral("VacName"));
+    const bool civilian = leave.flag(QStringLiteral("Madany"));
+    const QString name = leave.text(QStringLiteral("EName"));
+    const QString mobile = leave.text(QStringLiteral("Mobile"));
+    const QString title = leave.text(QStringLiteral("ManagerPos"));
+    const QString id = leave.number(QStringLiteral("ID"));
+    const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));
+    const QString typeName = leave.text(QStringLiteral("VacName"));
 
     QString approverName, approverRank;
     if (!approver.isEmpty()) {
-        DataForm->DoSql(kApprover, {approver.toLongLong()});
-        approverName = SqlFieldText(QStringLiteral("EName"));
-        approverRank = RankOrProfession();
+        const RecordRow approverRow = readRow(kApprover, {approver.toLongLong()});
+        approverName = approverRow.text(QStringLiteral("EName"));
+        approverRank = approverRow.rankOrProfession();
     }
 
     const QString days = vac.asString(QStringLiteral("Days"));
@@ -148,9 +145,3 @@ void TPrVacLocalForm::PrintLocal(tk::Dataset &vac)
 }
 
 QString LeaveUnreadableText() { return kNoRow; }
-
-void PrintVacLocal(tk::Dataset &vac)
-{
-    if (PrVacLocalForm)
-        PrVacLocalForm->PrintLocal(vac);
-}

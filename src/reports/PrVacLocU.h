@@ -17,9 +17,5 @@ private:
     void build();
 };
 
-extern TPrVacLocalForm *PrVacLocalForm;
-
-void PrintVacLocal(tk::Dataset &vac);
-
 // What a leave form says when it cannot read its leave: nothing is printed.
 QString LeaveUnreadableText();

@@ -213,32 +213,33 @@ double TPrVacNamoBase::buildInternalAffairs(FormSheet &sheet, double top)
     return y + 10;
 }
 
-void TPrVacNamoBase::fillApplicant(tk::Dataset &vac)
+RecordRow TPrVacNamoBase::fillApplicant(tk::Dataset &vac)
 {
-    DataForm->DoSql(kLeave, {vac.value(QStringLiteral("VacID"))});
+    const RecordRow leave = readRow(kLeave, {vac.value(QStringLiteral("VacID"))});
     const QString days = vac.asString(QStringLiteral("Days"));
-    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
-    setText(QStringLiteral("MNoLb"), QStringLiteral("( ") + SqlFieldNumber(QStringLiteral("ID")) + QStringLiteral(" )"));
-    setText(QStringLiteral("RangeLb"), RankOrProfession());
-    setText(QStringLiteral("MobileLB"), SqlFieldText(QStringLiteral("Mobile")));
+    setText(QStringLiteral("NameLB"), leave.text(QStringLiteral("EName")));
+    setText(QStringLiteral("MNoLb"), QStringLiteral("( ") + leave.number(QStringLiteral("ID")) + QStringLiteral(" )"));
+    setText(QStringLiteral("RangeLb"), leave.rankOrProfession());
+    setText(QStringLiteral("MobileLB"), leave.text(QStringLiteral("Mobile")));
     setText(QStringLiteral("DaysLB1"),
             QStringLiteral("( ") + days + QLatin1Char(' ') + OptionsDaysWord(days) + QStringLiteral(" )"));
     // The leave's reason: vacation stands before vactype in the select.
-    setText(QStringLiteral("DaysLB2"), SqlFieldText(QStringLiteral("Why")));
-    setText(QStringLiteral("AppPosLb"), SqlFieldText(QStringLiteral("ManagerPos")));
+    setText(QStringLiteral("DaysLB2"), leave.text(QStringLiteral("Why")));
+    setText(QStringLiteral("AppPosLb"), leave.text(QStringLiteral("ManagerPos")));
     setText(QStringLiteral("MoratabLB"), SectionTitle(0));
+    return leave;
 }
 
 void TPrVacNamoBase::fillApprover(const QString &approver, const QString &rankPrefix, const QString &unreadId)
 {
     QString id, rank, name;
     if (!approver.isEmpty() && DataForm) {
-        DataForm->DoSql(kApprover, {approver.toLongLong()});
-        id = SqlFieldText(QStringLiteral("ID"));
+        const RecordRow row = readRow(kApprover, {approver.toLongLong()});
+        id = row.text(QStringLiteral("ID"));
         if (id.isEmpty())
             id = unreadId;
-        rank = rankPrefix + RankOrProfession();
-        name = SqlFieldText(QStringLiteral("EName"));
+        rank = rankPrefix + row.rankOrProfession();
+        name = row.text(QStringLiteral("EName"));
     }
     setText(QStringLiteral("AppIDLb"), id);
     setText(QStringLiteral("AppRangeLb"), rank);

@@ -15,11 +15,10 @@ protected:
     TPrVacNamoBase(Kind kind, const QString &objectName, const QString &caption, const QString &reportTitle,
                    QObject *parent);
 
-    // Runs the form's select for the leave `vac` is on (sql1 keeps its row)
-    // and writes from it the applicant's labels, the days, the
-    // recommendation (the leave's reason), the section line and the leave's
-    // approver title.
-    void fillApplicant(tk::Dataset &vac);
+    // Reads the form's row for the leave `vac` is on and writes from it the
+    // applicant's labels, the days, the recommendation (the leave's reason),
+    // the section line and the leave's approver title; returns the row.
+    RecordRow fillApplicant(tk::Dataset &vac);
     // The Hijri date line (HDateLB on the officers' form, HLb on the other).
     void fillHijriDate(const QDate &date);
     // The approver select on `approver` (nothing when empty): AppIDLb,

@@ -3,8 +3,6 @@
 #include "data/DataU.h"
 #include "toolkit/Dataset.h"
 
-TPrVacNamoSafForm *PrVacNamoSafForm = nullptr;
-
 TPrVacNamoSafForm::TPrVacNamoSafForm(QObject *parent)
     : TPrVacNamoBase(Kind::Men, QStringLiteral("PrVacNamoSafForm"), QStringLiteral("نموذج طلب إجازة لصف الضباط والأفراد"),
                      QStringLiteral("نموذج إجازة صف ضباط وأفراد"), parent)
@@ -15,15 +13,9 @@ void TPrVacNamoSafForm::PrintNamoSaf(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
-    fillApplicant(vac);
-    const QString approver = SqlFieldText(QStringLiteral("ApprovalEmpID"));
-    fillHijriDate(SqlFieldDate(QStringLiteral("OrderDate")));
+    const RecordRow leave = fillApplicant(vac);
+    const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));
+    fillHijriDate(leave.date(QStringLiteral("OrderDate")));
     fillApprover(approver, QStringLiteral("/ال"), QStringLiteral("0"));
     finish(vac);
-}
-
-void PrintVacNamoSaf(tk::Dataset &vac)
-{
-    if (PrVacNamoSafForm)
-        PrVacNamoSafForm->PrintNamoSaf(vac);
 }

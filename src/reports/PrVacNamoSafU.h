@@ -11,8 +11,3 @@ public:
     // Fills and prints the form of the leave `vac` is on.
     void PrintNamoSaf(tk::Dataset &vac);
 };
-
-extern TPrVacNamoSafForm *PrVacNamoSafForm;
-
-// The leave window's "نموذج إجازة-صف ضباط وأفراد".
-void PrintVacNamoSaf(tk::Dataset &vac);

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-TPrVacNamoForm *PrVacNamoForm = nullptr;
-
 namespace {
 
 // In the order they were entered, so the same two print every time.
@@ -16,17 +14,17 @@ const QString kSubstitutes = QStringLiteral(
     " E.RangeID=R.RangeID and V.VacID=? order by B.BadelID");
 
 // A read of the substitutes' chain: nothing once a value cannot be read.
-std::optional<QString> chainText(const QString &column)
+std::optional<QString> chainText(const RecordRow &row, const QString &column)
 {
-    const QString text = SqlFieldText(column);
+    const QString text = row.text(column);
     if (text.isEmpty())
         return std::nullopt;
     return text;
 }
 
-std::optional<QString> chainDate(const QString &column)
+std::optional<QString> chainDate(const RecordRow &row, const QString &column)
 {
-    const QDate date = SqlFieldDate(column);
+    const QDate date = row.date(column);
     if (!date.isValid())
         return std::nullopt;
     return GregorianDateText(date);
@@ -44,9 +42,9 @@ void TPrVacNamoForm::PrintNamo(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
-    fillApplicant(vac);
-    setText(QStringLiteral("PosLB"), SqlFieldText(QStringLiteral("PositionSt")));
-    const QString approver = SqlFieldText(QStringLiteral("ApprovalEmpID"));
+    const RecordRow leave = fillApplicant(vac);
+    setText(QStringLiteral("PosLB"), leave.text(QStringLiteral("PositionSt")));
+    const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));
     fillHijriDate(vac.asDate(QStringLiteral("OrderDate")));
     fillApprover(approver, QString(), QString());
     fillSubstitutes(vac.value(QStringLiteral("VacID")));
@@ -60,39 +58,30 @@ void TPrVacNamoForm::fillSubstitutes(const QVariant &vacId)
                              QStringLiteral("b24"), QStringLiteral("b25")};
     for (const QString &name : labels)
         setText(name, QString());
-    DataForm->DoSql(kSubstitutes, {vacId});
+    const QList<RecordRow> rows = RecordRow::readAll(database(), kSubstitutes, {vacId});
     // One guard over both rows, read in order: the first value that cannot
     // be read leaves it and every later label empty.
-    const tk::Dataset &rows = DataForm->sql1();
     for (int row = 0; row < 2; ++row) {
-        if (row == 1) {
-            if (!rows.isOpen() || rows.recordCount() < 2)
-                return;
-            DataForm->sql1().next();
-        }
+        if (row == 1 && rows.size() < 2)
+            return;
+        const RecordRow substitute = rows.value(row);
         const QString prefix = QStringLiteral("b%1").arg(row + 1);
-        const std::optional<QString> id = chainText(QStringLiteral("ID"));
+        const std::optional<QString> id = chainText(substitute, QStringLiteral("ID"));
         if (!id)
             return;
         setText(prefix + QLatin1Char('1'), *id);
-        setText(prefix + QLatin1Char('2'), RankOrProfession());
-        const std::optional<QString> name = chainText(QStringLiteral("EName"));
+        setText(prefix + QLatin1Char('2'), substitute.rankOrProfession());
+        const std::optional<QString> name = chainText(substitute, QStringLiteral("EName"));
         if (!name)
             return;
         setText(prefix + QLatin1Char('3'), *name);
-        const std::optional<QString> from = chainDate(QStringLiteral("FromD"));
+        const std::optional<QString> from = chainDate(substitute, QStringLiteral("FromD"));
         if (!from)
             return;
         setText(prefix + QLatin1Char('4'), *from);
-        const std::optional<QString> to = chainDate(QStringLiteral("ToD"));
+        const std::optional<QString> to = chainDate(substitute, QStringLiteral("ToD"));
         if (!to)
             return;
         setText(prefix + QLatin1Char('5'), *to);
     }
-}
-
-void PrintVacNamo(tk::Dataset &vac)
-{
-    if (PrVacNamoForm)
-        PrVacNamoForm->PrintNamo(vac);
 }

@@ -14,8 +14,3 @@ public:
 private:
     void fillSubstitutes(const QVariant &vacId);
 };
-
-extern TPrVacNamoForm *PrVacNamoForm;
-
-// The leave window's "نموذج إجازة-ضباط".
-void PrintVacNamo(tk::Dataset &vac);

@@ -2,8 +2,6 @@
 
 #include "data/DataU.h"
 
-TPrBackForm *PrBackForm = nullptr;
-
 namespace {
 
 const QString kBody = QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء  ");
@@ -15,20 +13,23 @@ struct Kind {
     // missing (the title is optional).
     QString recordSql;
     QString approverSql;                         // the return approver (one bound value)
-    QString (*subject)();                        // the end of the body, read from the record select
+    QString (*subject)(const RecordRow &);       // the end of the body, read from the record
     TLetterForm::NumberStyle number;
     QString rankPrefix;                          // before the approver's rank
     tk::Dataset &(TDataForm::*dataset)();        // where the return date is printed from
     int subjectGap;
 };
 
-QString leaveSubject() { return QStringLiteral(" /") + SqlFieldText(QStringLiteral("VacName")) + QStringLiteral("/ـ"); }
-
-QString absenceSubject() { return QStringLiteral(" / التغيب /ـ"); }
-
-QString courseSubject()
+QString leaveSubject(const RecordRow &record)
 {
-    const QString course = SqlRowFound() ? QStringLiteral("دورة: ") + SqlFieldText(QStringLiteral("DName")) : QString();
+    return QStringLiteral(" /") + record.text(QStringLiteral("VacName")) + QStringLiteral("/ـ");
+}
+
+QString absenceSubject(const RecordRow &) { return QStringLiteral(" / التغيب /ـ"); }
+
+QString courseSubject(const RecordRow &record)
+{
+    const QString course = record.found() ? QStringLiteral("دورة: ") + record.text(QStringLiteral("DName")) : QString();
     return QStringLiteral(" /") + course + QStringLiteral("/ـ");
 }
 
@@ -72,13 +73,13 @@ void printBack(TPrBackForm &form, const Kind &kind, int id)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(kind.recordSql, {id});
+    const RecordRow record = form.readRow(kind.recordSql, {id});
     form.fillSection();
-    form.fillEmployee(kind.number);
-    form.copyMainWindowDates();
+    form.fillEmployee(record, kind.number);
+    form.fillHeaderDates();
     form.fillAddressee();
-    form.setText(QStringLiteral("WhyLB"), kBody + kind.subject());
-    form.fillSignatureFromRecord(QStringLiteral("BackApprovalEmpID"), kind.approverSql, kind.rankPrefix);
+    form.setText(QStringLiteral("WhyLB"), kBody + kind.subject(record));
+    form.fillSignatureFromRecord(record, QStringLiteral("BackApprovalEmpID"), kind.approverSql, kind.rankPrefix);
     form.bindDataTexts(&(DataForm->*kind.dataset)());
     form.finish(kind.subjectGap);
 }
@@ -104,21 +105,3 @@ void TPrBackForm::PrintVacBack(int vacId) { printBack(*this, leaveKind(), vacId)
 void TPrBackForm::PrintNotInBack(int notInId) { printBack(*this, absenceKind(), notInId); }
 
 void TPrBackForm::PrintDoraBack(int doraId) { printBack(*this, courseKind(), doraId); }
-
-void PrintVacBack(int vacId)
-{
-    if (PrBackForm)
-        PrBackForm->PrintVacBack(vacId);
-}
-
-void PrintNotInBack(int notInId)
-{
-    if (PrBackForm)
-        PrBackForm->PrintNotInBack(notInId);
-}
-
-void PrintDoraBack(int doraId)
-{
-    if (PrBackForm)
-        PrBackForm->PrintDoraBack(doraId);
-}

@@ -16,10 +16,3 @@ public:
     void PrintNotInBack(int notInId);
     void PrintDoraBack(int doraId);
 };
-
-extern TPrBackForm *PrBackForm;
-
-// What the windows' print commands call, once the record is stored.
-void PrintVacBack(int vacId);
-void PrintNotInBack(int notInId);
-void PrintDoraBack(int doraId);

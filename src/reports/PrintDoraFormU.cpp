@@ -4,12 +4,7 @@
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
 #include "reports/PrintDoraToU.h"
-#include "shell/MainU.h"
 #include "toolkit/Messages.h"
-
-#include <QPointer>
-
-TPrDoraFormForm *PrDoraFormForm = nullptr;
 
 namespace {
 
@@ -59,20 +54,20 @@ rep::TextElement *rightLine(rep::Band *page, const QString &name, const QString 
 // and the message says in words what is missing (`why`: "لعدم ...").
 class RequiredReads {
 public:
-    QDate date(const QString &column, const QString &why)
+    QDate date(const RecordRow &row, const QString &column, const QString &why)
     {
-        const QDate d = SqlFieldDate(column);
+        const QDate d = row.date(column);
         if (!d.isValid())
             fail(why);
         return d;
     }
-    bool flag(const QString &column, const QString &why)
+    bool flag(const RecordRow &row, const QString &column, const QString &why)
     {
-        if (SqlFieldText(column).isEmpty()) {
+        if (row.text(column).isEmpty()) {
             fail(why);
             return false;
         }
-        return SqlFieldBool(column);
+        return row.flag(column);
     }
     void require(bool present, const QString &why)
     {
@@ -104,13 +99,6 @@ TPrDoraFormForm::TPrDoraFormForm(QObject *parent)
     build();
     if (OptionsForm && !OptionsForm->logoPath().isEmpty())
         setLogo(OptionsForm->logo());
-    if (MainForm) {
-        QPointer<TPrDoraFormForm> self(this);
-        MainForm->setLogoListener([self](const QImage &logo) {
-            if (self)
-                self->setLogo(logo);
-        });
-    }
 }
 
 void TPrDoraFormForm::build()
@@ -312,55 +300,55 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
     if (!DataForm)
         return;
     RequiredReads required;
-    DataForm->DoSql(CourseRecordSql(), {doraId});
-    required.require(SqlRowFound(), QStringLiteral("لعدم وجود الدورة"));
-    required.require(!SqlFieldText(QStringLiteral("ID")).isEmpty(), QStringLiteral("لعدم وجود الموظف المرشح للدورة"));
-    const int sameCourses[] = {SqlFieldNumber(QStringLiteral("DSameID1")).toInt(),
-                               SqlFieldNumber(QStringLiteral("DSameID2")).toInt(),
-                               SqlFieldNumber(QStringLiteral("DSameID3")).toInt()};
+    const RecordRow course = readRow(CourseRecordSql(), {doraId});
+    required.require(course.found(), QStringLiteral("لعدم وجود الدورة"));
+    required.require(!course.text(QStringLiteral("ID")).isEmpty(), QStringLiteral("لعدم وجود الموظف المرشح للدورة"));
+    const int sameCourses[] = {course.number(QStringLiteral("DSameID1")).toInt(),
+                               course.number(QStringLiteral("DSameID2")).toInt(),
+                               course.number(QStringLiteral("DSameID3")).toInt()};
 
-    setText(QStringLiteral("DNameLB"), SqlFieldText(QStringLiteral("DName")));
-    setText(QStringLiteral("PlaceLB"), SqlFieldText(QStringLiteral("Place")));
+    setText(QStringLiteral("DNameLB"), course.text(QStringLiteral("DName")));
+    setText(QStringLiteral("PlaceLB"), course.text(QStringLiteral("Place")));
     setText(QStringLiteral("FromLB"),
-            dateText(required.date(QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء الدورة"))));
+            dateText(required.date(course, QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء الدورة"))));
     setText(QStringLiteral("ToLB"),
-            dateText(required.date(QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء الدورة"))));
-    setText(QStringLiteral("MNoLB"), QStringLiteral("( ") + SqlFieldNumber(QStringLiteral("ID")) + QStringLiteral(" )"));
-    setText(QStringLiteral("RangeLB"), RankOrProfession());
-    setText(QStringLiteral("NameLb"), SqlFieldText(QStringLiteral("EName")));
-    fillDates(required.date(QStringLiteral("OrderDate"), QStringLiteral("لعدم تسجيل تاريخ طلب الدورة")));
-    setText(QStringLiteral("BDateLB"), dateText(SqlFieldDate(QStringLiteral("BirthDate"))));
+            dateText(required.date(course, QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء الدورة"))));
+    setText(QStringLiteral("MNoLB"), QStringLiteral("( ") + course.number(QStringLiteral("ID")) + QStringLiteral(" )"));
+    setText(QStringLiteral("RangeLB"), course.rankOrProfession());
+    setText(QStringLiteral("NameLb"), course.text(QStringLiteral("EName")));
+    fillDates(required.date(course, QStringLiteral("OrderDate"), QStringLiteral("لعدم تسجيل تاريخ طلب الدورة")));
+    setText(QStringLiteral("BDateLB"), dateText(course.date(QStringLiteral("BirthDate"))));
     setText(QStringLiteral("MaredLB"),
-            required.flag(QStringLiteral("IsMrried"), QStringLiteral("لعدم تسجيل الحالة الاجتماعية للموظف")) ? kMarried
+            required.flag(course, QStringLiteral("IsMrried"), QStringLiteral("لعدم تسجيل الحالة الاجتماعية للموظف")) ? kMarried
                                                                                                          : kSingle);
-    setText(QStringLiteral("NatLB"), SqlFieldText(QStringLiteral("Nat")));
-    setText(QStringLiteral("OldMNoLb"), SqlFieldText(QStringLiteral("OldID")));
-    setText(QStringLiteral("WTelLB"), SqlFieldText(QStringLiteral("Tel")));
-    setText(QStringLiteral("MobileLB"), SqlFieldText(QStringLiteral("Mobile")));
-    setText(QStringLiteral("JopLB"), SqlFieldText(QStringLiteral("Profession")));
-    setText(QStringLiteral("CerLb1"), SqlFieldText(QStringLiteral("certificateName")));
-    setText(QStringLiteral("CerLb2"), SqlFieldText(QStringLiteral("CerPlace")));
-    setText(QStringLiteral("CerLb3"), dateText(SqlFieldDate(QStringLiteral("CerDate"))));
-    setText(QStringLiteral("CerLb4"), SqlFieldText(QStringLiteral("CerSpecial")));
-    setText(QStringLiteral("CerLb5"), SqlFieldText(QStringLiteral("CerGrade")));
+    setText(QStringLiteral("NatLB"), course.text(QStringLiteral("Nat")));
+    setText(QStringLiteral("OldMNoLb"), course.text(QStringLiteral("OldID")));
+    setText(QStringLiteral("WTelLB"), course.text(QStringLiteral("Tel")));
+    setText(QStringLiteral("MobileLB"), course.text(QStringLiteral("Mobile")));
+    setText(QStringLiteral("JopLB"), course.text(QStringLiteral("Profession")));
+    setText(QStringLiteral("CerLb1"), course.text(QStringLiteral("certificateName")));
+    setText(QStringLiteral("CerLb2"), course.text(QStringLiteral("CerPlace")));
+    setText(QStringLiteral("CerLb3"), dateText(course.date(QStringLiteral("CerDate"))));
+    setText(QStringLiteral("CerLb4"), course.text(QStringLiteral("CerSpecial")));
+    setText(QStringLiteral("CerLb5"), course.text(QStringLiteral("CerGrade")));
     for (int language = 1; language <= 2; ++language) {
         const QString prefix = QStringLiteral("Lang%1").arg(language);
-        setText(QStringLiteral("L%1").arg(language * 10), SqlFieldText(prefix + QStringLiteral("Name")));
-        const int level = SqlFieldNumber(prefix + QStringLiteral("Level")).toInt();
+        setText(QStringLiteral("L%1").arg(language * 10), course.text(prefix + QStringLiteral("Name")));
+        const int level = course.number(prefix + QStringLiteral("Level")).toInt();
         for (int box = 1; box <= 5; ++box)
             static_cast<rep::TickElement *>(qr1().element(QStringLiteral("L%1%2").arg(language).arg(box)))
                 ->setChecked(box == level);
     }
-    const bool local = required.flag(QStringLiteral("RKindLocal"), QStringLiteral("لعدم تسجيل رتبة الموظف"));
+    const bool local = required.flag(course, QStringLiteral("RKindLocal"), QStringLiteral("لعدم تسجيل رتبة الموظف"));
     static_cast<rep::TickElement *>(qr1().element(QStringLiteral("LocalLB")))->setChecked(local);
     static_cast<rep::TickElement *>(qr1().element(QStringLiteral("ItihadyLB")))->setChecked(!local);
 
-    const QString approver = SqlFieldNumber(QStringLiteral("AppEmpID"));
-    DataForm->DoSql(QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
-                                   " D.AppEmpID=E.ID and R.RangeID=E.RangeID "),
-                    {approver.toLongLong()});
-    setText(QStringLiteral("SignLb1"), QStringLiteral("/ال") + RankOrProfession());
-    setText(QStringLiteral("SignLb2"), SqlFieldText(QStringLiteral("EName")));
+    const QString approver = course.number(QStringLiteral("AppEmpID"));
+    const RecordRow approverRow = readRow(QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
+                                                         " D.AppEmpID=E.ID and R.RangeID=E.RangeID "),
+                                          {approver.toLongLong()});
+    setText(QStringLiteral("SignLb1"), QStringLiteral("/ال") + approverRow.rankOrProfession());
+    setText(QStringLiteral("SignLb2"), approverRow.text(QStringLiteral("EName")));
     // The name left of the rank line, in the room the band leaves there.
     rep::TextElement *rank = label(QStringLiteral("SignLb1"));
     rep::TextElement *name = label(QStringLiteral("SignLb2"));
@@ -370,14 +358,14 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
 
     for (int row = 1; row <= 3; ++row) {
         QStringList cells(5);
-        if (const int course = sameCourses[row - 1]) {
-            DataForm->DoSql(QStringLiteral("select * from dora D where D.DID=?"), {course});
+        if (const int earlierId = sameCourses[row - 1]) {
+            const RecordRow same = readRow(QStringLiteral("select * from dora D where D.DID=?"), {earlierId});
             const QString earlier = QStringLiteral(" الدورة السابقة رقم %1").arg(row);
-            required.require(SqlRowFound(), QStringLiteral("لعدم وجود") + earlier + QStringLiteral(" في نفس مجال الدورة"));
-            cells = {SqlFieldText(QStringLiteral("DName")), SqlFieldText(QStringLiteral("Place")),
-                     dateText(required.date(QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء") + earlier)),
-                     dateText(required.date(QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء") + earlier)),
-                     SqlFieldText(QStringLiteral("result"))};
+            required.require(same.found(), QStringLiteral("لعدم وجود") + earlier + QStringLiteral(" في نفس مجال الدورة"));
+            cells = {same.text(QStringLiteral("DName")), same.text(QStringLiteral("Place")),
+                     dateText(required.date(same, QStringLiteral("FromDate"), QStringLiteral("لعدم تسجيل تاريخ بدء") + earlier)),
+                     dateText(required.date(same, QStringLiteral("ToDate"), QStringLiteral("لعدم تسجيل تاريخ انتهاء") + earlier)),
+                     same.text(QStringLiteral("result"))};
         }
         for (int column = 1; column <= 5; ++column)
             setText(rowName(row, column), cells.at(column - 1));
@@ -388,10 +376,4 @@ void TPrDoraFormForm::PrintDoraNomination(int doraId)
         return;
     }
     output();
-}
-
-void PrintDoraNomination(int doraId)
-{
-    if (PrDoraFormForm)
-        PrDoraFormForm->PrintDoraNomination(doraId);
 }

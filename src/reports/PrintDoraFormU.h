@@ -27,8 +27,3 @@ public:
 private:
     void build();
 };
-
-extern TPrDoraFormForm *PrDoraFormForm;
-
-// What the course window's nomination print calls.
-void PrintDoraNomination(int doraId);

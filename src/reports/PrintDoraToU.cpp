@@ -2,8 +2,6 @@
 
 #include "data/DataU.h"
 
-TPrDoraToForm *PrDoraToForm = nullptr;
-
 QString CourseRecordSql()
 {
     return QStringLiteral("select E.*, D.*, R.*, MP.* from dora D left join employee E on E.ID=D.EmpID"
@@ -43,24 +41,18 @@ void TPrDoraToForm::PrintDoraTo(int doraId)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(CourseRecordSql(), {doraId});
+    const RecordRow record = readRow(CourseRecordSql(), {doraId});
     fillSection();
-    fillEmployee(NumberStyle::Bracketed);
+    fillEmployee(record, NumberStyle::Bracketed);
     // The Hijri line follows the course window's current row.
-    fillDates(DataForm->DoraTB().asDate(QStringLiteral("OrderDate")), SqlFieldDate(QStringLiteral("OrderDate")));
+    fillDates(DataForm->DoraTB().asDate(QStringLiteral("OrderDate")), record.date(QStringLiteral("OrderDate")));
     fillAddressee();
-    setText(QStringLiteral("WhyLb0"), SqlFieldText(QStringLiteral("Why0")));
-    setText(QStringLiteral("WhyLB1"), SqlFieldText(QStringLiteral("Why")));
-    fillSignatureFromRecord(QStringLiteral("AppEmpID"),
+    setText(QStringLiteral("WhyLb0"), record.text(QStringLiteral("Why0")));
+    setText(QStringLiteral("WhyLB1"), record.text(QStringLiteral("Why")));
+    fillSignatureFromRecord(record, QStringLiteral("AppEmpID"),
                             QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
                                            " D.AppEmpID=E.ID and R.RangeID=E.RangeID "),
                             QStringLiteral("/ال"));
     bindDataTexts(&DataForm->DoraTB());
     finish(20);
-}
-
-void PrintDoraTo(int doraId)
-{
-    if (PrDoraToForm)
-        PrDoraToForm->PrintDoraTo(doraId);
 }

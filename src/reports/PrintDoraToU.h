@@ -14,12 +14,7 @@ public:
     void PrintDoraTo(int doraId);
 };
 
-extern TPrDoraToForm *PrDoraToForm;
-
 // The course by its number (one bound value) with its employee, his rank and
 // the course's approver title, each read whatever rows of the others are
 // missing (the title is optional). The nomination form reads it too.
 QString CourseRecordSql();
-
-// What the course window's enrolment print calls.
-void PrintDoraTo(int doraId);

@@ -3,8 +3,6 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 
-TPrNotBackForm *PrNotBackForm = nullptr;
-
 TPrNotBackForm::TPrNotBackForm(QObject *parent)
     : TLetterForm(QStringLiteral("PrNotBackForm"), QStringLiteral("طباعة تغيب"), QStringLiteral("تغيب"), parent)
 {
@@ -31,27 +29,21 @@ void TPrNotBackForm::PrintNotIn(int notInId)
         return;
     // The absence with its employee, rank and approver title, each read
     // whatever rows of the others are missing (the title is optional).
-    DataForm->DoSql(QStringLiteral("select E.*, NI.*, R.*, MP.* from NotIn NI left join employee E on E.ID=NI.EmpID"
+    const RecordRow record = readRow(QStringLiteral("select E.*, NI.*, R.*, MP.* from NotIn NI left join employee E on E.ID=NI.EmpID"
                                    " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=NI.MPosID"
                                    " where NI.NotInID=?"),
                     {notInId});
-    const QDate from = SqlFieldDate(QStringLiteral("FromDate"));
+    const QDate from = record.date(QStringLiteral("FromDate"));
     fillSection();
-    fillEmployee(NumberStyle::Bare);
-    fillDates(SqlFieldDate(QStringLiteral("NotInOrderDate")));
+    fillEmployee(record, NumberStyle::Bare);
+    fillDates(record.date(QStringLiteral("NotInOrderDate")));
     setText(QStringLiteral("FromDateLB"),
             QStringLiteral("منذ التاريخ: ") + (from.isValid() ? GregorianDateText(from) : QString()) + QStringLiteral("م"));
     fillAddressee();
-    setText(QStringLiteral("WhyLB"), SqlFieldText(QStringLiteral("Why")));
-    fillSignatureFromRecord(QStringLiteral("ApprovalEmpID"),
+    setText(QStringLiteral("WhyLB"), record.text(QStringLiteral("Why")));
+    fillSignatureFromRecord(record, QStringLiteral("ApprovalEmpID"),
                             QStringLiteral("select * from employee E,NotIn NI,Range R where E.ID=? and"
                                            " NI.ApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
                             QStringLiteral("ال"));
     finish(2);
-}
-
-void PrintNotIn(int notInId)
-{
-    if (PrNotBackForm)
-        PrNotBackForm->PrintNotIn(notInId);
 }

@@ -12,8 +12,3 @@ public:
     // Fill and preview or print the notice of one absence.
     void PrintNotIn(int notInId);
 };
-
-extern TPrNotBackForm *PrNotBackForm;
-
-// What the absence window's print command calls.
-void PrintNotIn(int notInId);

@@ -9,8 +9,6 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/Messages.h"
 
-TPrVRForm *PrVRForm = nullptr;
-
 namespace {
 
 // The leave with its employee, rank, type and approver title, each read
@@ -43,44 +41,17 @@ void TPrVRForm::PrintVacRequest(tk::Dataset &vac)
 {
     if (!DataForm)
         return;
-    DataForm->DoSql(kLeave, {vac.value(QStringLiteral("VacID"))});
+    const RecordRow leave = readRow(kLeave, {vac.value(QStringLiteral("VacID"))});
     // The leave's own reason: vacation stands before vactype in the select.
-    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
-    const QString approver = SqlFieldNumber(QStringLiteral("ApprovalEmpID"));
+    const QString title = leave.text(QStringLiteral("ManagerPos"));
+    const QString approver = leave.number(QStringLiteral("ApprovalEmpID"));
     fillSection(0);
-    fillEmployee(NumberStyle::Bracketed);
-    fillDates(vac.asDate(QStringLiteral("OrderDate")), SqlFieldDate(QStringLiteral("OrderDate")));
+    fillEmployee(leave, NumberStyle::Bracketed);
+    fillDates(vac.asDate(QStringLiteral("OrderDate")), leave.date(QStringLiteral("OrderDate")));
     fillAddressee();
-    setText(QStringLiteral("VacTypeLB"), SqlFieldText(QStringLiteral("VacName")));
-    setText(QStringLiteral("WhyLB"), SqlFieldText(QStringLiteral("Why")));
+    setText(QStringLiteral("VacTypeLB"), leave.text(QStringLiteral("VacName")));
+    setText(QStringLiteral("WhyLB"), leave.text(QStringLiteral("Why")));
     fillSignature(kApprover, {approver.toLongLong()}, QStringLiteral("/ال"), title);
     bindDataTexts(&vac);
     finish(20);
-}
-
-void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
-{
-    if (!DataForm)
-        return;
-    switch (rules::leaveRequestForm(DataForm->database(), vac.value(QStringLiteral("VacID")), ncoFormShown)) {
-    case rules::LeaveRequestForm::Civilian:
-        PrintVacLocal(vac);
-        break;
-    case rules::LeaveRequestForm::MenMinistry:
-        PrintVacNamoSaf(vac);
-        break;
-    case rules::LeaveRequestForm::OfficersMinistry:
-        PrintVacNamo(vac);
-        break;
-    case rules::LeaveRequestForm::Voucher:
-        PrintVacVoucher(vac);
-        break;
-    case rules::LeaveRequestForm::Letter:
-        if (PrVRForm)
-            PrVRForm->PrintVacRequest(vac);
-        break;
-    case rules::LeaveRequestForm::NoLeave:
-        tk::msg::error(LeaveUnreadableText());
-        break;
-    }
 }

@@ -15,9 +15,3 @@ public:
     // type).
     void PrintVacRequest(tk::Dataset &vac);
 };
-
-extern TPrVRForm *PrVRForm;
-
-// "طباعة طلب" for the leave `vac` is on: the form rules::leaveRequestForm
-// chooses; for a leave no longer stored, a message and nothing printed.
-void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown);

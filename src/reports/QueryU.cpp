@@ -2,10 +2,10 @@
 
 #include "data/DataU.h"
 #include "data/OptionsU.h"
+#include "data/Schema.h"
 #include "records/EmployeeU.h"
-#include "reports/PrAttendU.h"
-#include "reports/PrEmpSumU.h"
-#include "reports/PrNotAttendU.h"
+#include "reports/AttendanceLists.h"
+#include "reports/RecordRow.h"
 #include "rules/Balances.h"
 #include "rules/Presence.h"
 #include "rules/RecordPeriods.h"
@@ -27,41 +27,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <limits>
+#include <memory>
 #include <optional>
-
-TQueryForm *QueryForm = nullptr;
 
 namespace {
 
 // ---- statements; every outside value is bound ----------------------------------
-
-// The present employees as the presence rule defines them, with their rank
-// where they have one.
-const QString kPresent = QStringLiteral(
-    "select E.ID,E.Ename,R.RangeName from employee E left join range R on R.RangeID=E.RangeID");
-
-// One select per away state. Each keeps every employee of its state, also
-// one without a record of that kind (overdue from a leave that is over, he
-// is in state 3 with no absence row), and dates him by the record that
-// keeps him away today, as the presence recomputation found it: not by a
-// later leave or an earlier absence.
-const QString kAwayOnLeave = QStringLiteral(
-    "select ID,Ename,RangeName,MAX(V.BackDate) as BackDate , 'إجازة' AS BackName"
-    " from Employee E join range R on E.RangeID=R.RangeID"
-    " left join Vacation V on V.EmployeeID=E.ID and V.IsApproval=1 and ? between V.VFrom and V.VTo"
-    " where EmpCase=2");
-const QString kAwayAbsent = QStringLiteral(
-    " UNION select ID,Ename,RangeName,MAX(NI.BackDate) as BackDate , 'تغيب' AS BackName"
-    " from Employee E join range R on E.RangeID=R.RangeID"
-    " left join NotIn NI on NI.EmpID=E.ID and NI.IsApproval=1 and ((NI.ToDate Is Null) or (? <= NI.ToDate))"
-    " where EmpCase=3");
-const QString kAwayOnCourse = QStringLiteral(
-    " UNION select ID,Ename,RangeName,MAX(D.BackDate) as BackDate , 'دورة' AS BackName"
-    " from Employee E join range R on E.RangeID=R.RangeID"
-    " left join Dora D on D.EmpID=E.ID and D.IsApproval=1 and ? between D.FromDate and D.ToDate"
-    " where EmpCase=4");
-const QString kAwayGroupBy = QStringLiteral(" group by ID,Ename,RangeName");
-const QString kAwayOrder = QStringLiteral(" order by ID");
 
 const QString kServing = QStringLiteral(
     "SELECT     E.ID, E.EName, R.RangeName,R.RKindLocal,E.Retire,GName FROM         employee E,range R,groups g"
@@ -111,22 +82,14 @@ const QString kStatsAbsences = QStringLiteral(
 const QString kStatsBalance = QStringLiteral(" UNION select CAST(? AS TEXT), CAST(? AS INTEGER)");
 const QString kStatsOrder = QStringLiteral(" order by 1");
 
-// An employee number typed, read as every search box reads it (Arabic-Indic
-// digits too); nothing for any other text.
-std::optional<int> typedNumber(const QString &text)
-{
-    const qint64 n = tk::searchNumber(text);
-    return n > 0 ? std::optional<int>(int(n)) : std::nullopt;
-}
 
 // The approved absences' days, each counted as the absence rule counts it.
-int absenceDays(tk::Dataset &rows)
+int absenceDays(const QList<RecordRow> &rows)
 {
     int days = 0;
     const QDate today = tk::today();
-    for (int row = 0, count = rows.isOpen() ? rows.recordCount() : 0; row < count; ++row)
-        days += rules::absenceDays(rows.value(row, QStringLiteral("FromDate")).toDate(),
-                                   rows.value(row, QStringLiteral("ToDate")).toDate(), today);
+    for (const RecordRow &row : rows)
+        days += rules::absenceDays(row.date(QStringLiteral("FromDate")), row.date(QStringLiteral("ToDate")), today);
     return days;
 }
 
@@ -151,6 +114,15 @@ QLabel *countLabel(const QString &name, QWidget *parent)
     return label;
 }
 
+// A list of the window's own, its dates shown as every grid shows them.
+tk::Dataset *listDataset(const QString &name, QObject *owner)
+{
+    auto *rows = new tk::Dataset(name, owner);
+    for (const QString &field : schema::dateFieldNames())
+        rows->setDisplayFormat(field, QStringLiteral("yyyy/mm/dd"));
+    return rows;
+}
+
 } // namespace
 
 // ---- the window --------------------------------------------------------------------
@@ -160,6 +132,23 @@ TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("استعلام"));
     resize(1000, 640);
+    m_presentRows = listDataset(QStringLiteral("PresentRows"), this);
+    m_awayRows = listDataset(QStringLiteral("AwayRows"), this);
+    m_servingRows = listDataset(QStringLiteral("ServingRows"), this);
+    m_servingRows->setHeading(QStringLiteral("ID"), QStringLiteral("الرقم العسكري"));
+    m_servingRows->setHeading(QStringLiteral("EName"), QStringLiteral("الاسم"));
+    m_servingRows->setHeading(QStringLiteral("RangeName"), QStringLiteral("الرتبة"));
+    m_servingRows->setHeading(QStringLiteral("RKindLocal"), QStringLiteral("نوع الرتبة"));
+    m_servingRows->setDisplayFormat(QStringLiteral("RKindLocal"), QStringLiteral("محلي;عسكري"));
+    m_servingRows->setHeading(QStringLiteral("Retire"), QStringLiteral("نهاية خدمته"));
+    m_servingRows->setDisplayFormat(QStringLiteral("Retire"), QStringLiteral("نعم;لا"));
+    m_servingRows->setHeading(QStringLiteral("GName"), QStringLiteral("المجموعة"));
+    m_returnRows = listDataset(QStringLiteral("ReturnRows"), this);
+    // Dates as every grid shows them, though their titles name no date column.
+    for (const ReturnsColumn &c : kReturnsColumns)
+        if (c.date)
+            m_returnRows->setDisplayFormat(QString::fromUtf8(c.title), QStringLiteral("yyyy/mm/dd"));
+    m_statsRows = listDataset(QStringLiteral("StatsRows"), this);
     buildWidgets();
     bindData();
     // The employee window refreshes its employee while this window is
@@ -168,11 +157,7 @@ TQueryForm::TQueryForm(QWidget *parent) : tk::Form(parent)
         EmployeeForm->setQueryWindowVisible([self = QPointer<TQueryForm>(this)] { return self && self->isVisible(); });
 }
 
-TQueryForm::~TQueryForm()
-{
-    if (QueryForm == this)
-        QueryForm = nullptr;
-}
+TQueryForm::~TQueryForm() = default;
 
 void TQueryForm::buildWidgets()
 {
@@ -203,20 +188,6 @@ void TQueryForm::buildWidgets()
     for (QWidget *panel : {m_GPanel, m_OPanel, m_BranchPanel})
         side->addWidget(panel, 1);
 
-    // The current group, office and branch, watched for their changes.
-    m_DBEdit1 = new tk::DbEdit(this);
-    m_DBEdit2 = new tk::DbEdit(this);
-    m_DBEdit3 = new tk::DbEdit(this);
-    int n = 1;
-    for (tk::DbEdit *edit : {m_DBEdit1, m_DBEdit2, m_DBEdit3}) {
-        edit->setObjectName(QStringLiteral("DBEdit%1").arg(n++));
-        edit->setReadOnly(true);
-        edit->hide();
-    }
-    connect(m_DBEdit1, &QLineEdit::textChanged, this, &TQueryForm::DBEdit1Change);
-    connect(m_DBEdit2, &QLineEdit::textChanged, this, &TQueryForm::DBEdit2Change);
-    connect(m_DBEdit3, &QLineEdit::textChanged, this, &TQueryForm::DBEdit3Change);
-
     m_OneEmpPanel = new QGroupBox(this);
     m_OneEmpPanel->setObjectName(QStringLiteral("OneEmpPanel"));
     auto *oneEmp = new QGridLayout(m_OneEmpPanel);
@@ -240,8 +211,8 @@ void TQueryForm::buildWidgets()
     side->addStretch(0);
     side->addWidget(buildCountsPanel());
     auto *close = new QPushButton(QStringLiteral("عودة"), this);
-    close->setObjectName(QStringLiteral("BitBtn1"));
-    connect(close, &QPushButton::clicked, this, &TQueryForm::BitBtn1Click);
+    close->setObjectName(QStringLiteral("BackButton"));
+    connect(close, &QPushButton::clicked, this, &TQueryForm::closeWindow);
     side->addWidget(close);
     // One width whichever panel the choice shows, so that the choices stay
     // where they are under the mouse.
@@ -294,15 +265,16 @@ QWidget *TQueryForm::buildCountsPanel()
         const char *caption;
         QLabel *count;
         void (TQueryForm::*print)();
-    } rows[] = {{"المتواجدون", m_c1, &TQueryForm::Button1Click},
-                {"غير المتواجدين", m_c2, &TQueryForm::Button2Click},
-                {"الكل", m_c3, &TQueryForm::Button3Click}};
+        const char *button;
+    } rows[] = {{"المتواجدون", m_c1, &TQueryForm::printPresent, "PrintPresentButton"},
+                {"غير المتواجدين", m_c2, &TQueryForm::printAway, "PrintAwayButton"},
+                {"الكل", m_c3, &TQueryForm::printServing, "PrintServingButton"}};
     int r = 0;
     for (const auto &row : rows) {
         grid->addWidget(new QLabel(QString::fromUtf8(row.caption), panel), r, 0);
         grid->addWidget(row.count, r, 1);
         auto *button = new QPushButton(QStringLiteral("طباعة"), panel);
-        button->setObjectName(QStringLiteral("Button%1").arg(r + 1));
+        button->setObjectName(QString::fromLatin1(row.button));
         connect(button, &QPushButton::clicked, this, row.print);
         grid->addWidget(button, r, 2);
         ++r;
@@ -316,14 +288,39 @@ void TQueryForm::bindData()
         return;
     m_bound = true;
     TDataForm &dm = *DataForm;
+    for (tk::Dataset *rows : {m_presentRows, m_awayRows, m_servingRows, m_returnRows, m_statsRows})
+        rows->setConnectionName(dm.connectionName());
     m_GroupList->setList(&dm.GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
     m_OfficeList->setDataset(&dm.OfficeTB());
     m_OfficeList->setColumns({{QStringLiteral("PartOf"), QStringLiteral("يتبع لـ")},
                               {QStringLiteral("OfficeName"), QStringLiteral("اسم المكتب")}});
     m_BranchList->setList(&dm.BranchTB(), QStringLiteral("BranchID"), QStringLiteral("BranchName"));
-    m_DBEdit1->bind(&dm.GroupTB(), QStringLiteral("GID"));
-    m_DBEdit2->bind(&dm.OfficeTB(), QStringLiteral("OfficeID"));
-    m_DBEdit3->bind(&dm.BranchTB(), QStringLiteral("BranchID"));
+    // The current group, office and branch, watched for their changes.
+    watchKey(dm.GroupTB(), QStringLiteral("GID"), &TQueryForm::groupChanged);
+    watchKey(dm.OfficeTB(), QStringLiteral("OfficeID"), &TQueryForm::officeChanged);
+    watchKey(dm.BranchTB(), QStringLiteral("BranchID"), &TQueryForm::branchChanged);
+}
+
+void TQueryForm::watchKey(tk::Dataset &list, const QString &field, void (TQueryForm::*changed)())
+{
+    // Another key (another row, or none) recomputes; a row read again with
+    // the same key does not.
+    auto shown = std::make_shared<QString>();
+    const auto check = [this, list = &list, field, changed, shown] {
+        const QString key = list->isOpen() && list->recNo() >= 0 ? list->asString(field) : QString();
+        if (key == *shown)
+            return;
+        *shown = key;
+        (this->*changed)();
+    };
+    check();
+    connect(&list, &tk::Dataset::currentChanged, this, check);
+    connect(&list, &tk::Dataset::opened, this, check);
+    connect(&list, &tk::Dataset::closed, this, check);
+    connect(&list, &tk::Dataset::fieldChanged, this, [check, field](const QString &changedField) {
+        if (changedField.compare(field, Qt::CaseInsensitive) == 0)
+            check();
+    });
 }
 
 void TQueryForm::showOnGrid(tk::Dataset &dataset)
@@ -435,41 +432,11 @@ void TQueryForm::RadioGroup1Click()
 
 // ---- the lists ---------------------------------------------------------------------
 
-int TQueryForm::LoadPresentList(const EmpFilter &set)
-{
-    if (!DataForm)
-        return -1;
-    const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
-    const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
-                        + QStringLiteral(" order by E.ID");
-    // A failure leaves the list closed: the print shows no older rows.
-    const bool ok = DataForm->DoQuerySql1(sql, present.params);
-    return ok ? DataForm->QuerySql1().recordCount() : -1;
-}
-
-int TQueryForm::LoadNotPresentList(const EmpFilter &set, bool recomputePresence)
-{
-    if (!DataForm)
-        return -1;
-    if (recomputePresence)
-        DataForm->UpdatePresence();
-    const QString band = set.condition() + kAwayGroupBy;
-    const QString sql = kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band + kAwayOrder;
-    const QVariant today = tk::today();
-    QVariantList params;
-    for (int i = 0; i < 3; ++i) {
-        params.append(today);
-        params.append(set.params());
-    }
-    const bool ok = DataForm->DoQuerySql2(sql, params);
-    return ok ? DataForm->QuerySql2().recordCount() : -1;
-}
-
 void TQueryForm::FillPresentList(int code) { FillPresentList(EmpFilter::fromCode(code)); }
 
 void TQueryForm::FillPresentList(const EmpFilter &set)
 {
-    LoadPresentList(set);
+    LoadPresentList(*m_presentRows, set);
     // The same count as the employee window's.
     if (DataForm)
         setCount(m_c1, rules::presentCount(DataForm->database(), tk::today(), set));
@@ -479,7 +446,7 @@ void TQueryForm::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fr
 
 void TQueryForm::FillNotPresentList(const EmpFilter &set)
 {
-    setCount(m_c2, LoadNotPresentList(set, !m_presenceFresh));
+    setCount(m_c2, LoadNotPresentList(*m_awayRows, set, !m_presenceFresh));
 }
 
 void TQueryForm::ShowEmpQuery(int code) { ShowEmpQuery(EmpFilter::fromCode(code)); }
@@ -488,12 +455,9 @@ void TQueryForm::ShowEmpQuery(const EmpFilter &set)
 {
     if (!DataForm)
         return;
-    tk::Dataset &serving = DataForm->EmpQuerySql();
-    serving.close();
-    serving.setSql(kServing + set.condition() + kServingEnd, set.params());
-    const bool ok = serving.open();
-    showOnGrid(serving);
-    setCount(m_c3, ok ? serving.recordCount() : -1);
+    const bool ok = openList(*m_servingRows, kServing + set.condition() + kServingEnd, set.params());
+    showOnGrid(*m_servingRows);
+    setCount(m_c3, ok ? m_servingRows->recordCount() : -1);
 }
 
 void TQueryForm::ShowVacQuery()
@@ -516,30 +480,25 @@ void TQueryForm::ShowBackQuery()
 {
     if (!DataForm)
         return;
-    tk::Dataset &returns = DataForm->QuerySql1();
-    // Dates as every grid shows them, though their titles name no date column.
-    for (const ReturnsColumn &c : kReturnsColumns)
-        if (c.date)
-            returns.setDisplayFormat(QString::fromUtf8(c.title), QStringLiteral("yyyy/mm/dd"));
-    DataForm->DoQuerySql1(returnsSql());
-    showOnGrid(returns);
+    openAlignedList(*m_returnRows, returnsSql());
+    showOnGrid(*m_returnRows);
 }
 
 void TQueryForm::ShowGroupsQuery()
 {
-    DBEdit1Change();
+    groupChanged();
     m_GroupList->setFocus();
 }
 
 void TQueryForm::ShowOfficesQuery()
 {
-    DBEdit2Change();
+    officeChanged();
     m_OfficeList->setFocus();
 }
 
 void TQueryForm::ShowBranchesQuery()
 {
-    DBEdit3Change();
+    branchChanged();
     m_BranchList->setFocus();
 }
 
@@ -554,7 +513,7 @@ void TQueryForm::recompute(const EmpFilter &set)
     ShowEmpQuery(set);
 }
 
-void TQueryForm::DBEdit1Change()
+void TQueryForm::groupChanged()
 {
     if (!recomputeAllowed())
         return;
@@ -562,7 +521,7 @@ void TQueryForm::DBEdit1Change()
         recompute(EmpFilter::group(*gid));
 }
 
-void TQueryForm::DBEdit2Change()
+void TQueryForm::officeChanged()
 {
     if (!recomputeAllowed())
         return;
@@ -570,7 +529,7 @@ void TQueryForm::DBEdit2Change()
         recompute(EmpFilter::office(*office));
 }
 
-void TQueryForm::DBEdit3Change()
+void TQueryForm::branchChanged()
 {
     if (!recomputeAllowed())
         return;
@@ -623,25 +582,30 @@ QString TQueryForm::chosenTitle() const
 
 // ---- prints --------------------------------------------------------------------------
 
-void TQueryForm::Button1Click()
+void TQueryForm::setPrints(Prints prints) { m_prints = std::move(prints); }
+
+void TQueryForm::printPresent()
 {
-    if (PrAttendForm)
-        PrAttendForm->PrintPresent(chosenSet(), chosenTitle());
+    // The list printed is the one counted.
+    FillPresentList(chosenSet());
+    if (m_prints.present)
+        m_prints.present(*m_presentRows, chosenTitle());
 }
 
-void TQueryForm::Button2Click()
+void TQueryForm::printAway()
 {
-    if (PrNotAttendForm)
-        PrNotAttendForm->PrintAbsent(chosenSet(), chosenTitle());
+    FillNotPresentList(chosenSet());
+    if (m_prints.away)
+        m_prints.away(*m_awayRows, chosenTitle());
 }
 
-void TQueryForm::Button3Click()
+void TQueryForm::printServing()
 {
-    if (PrAttendForm)
-        PrAttendForm->PrintPresentOf(chosenSet(), chosenTitle());
+    if (m_prints.serving)
+        m_prints.serving(chosenSet(), chosenTitle());
 }
 
-void TQueryForm::BitBtn1Click() { close(); }
+void TQueryForm::closeWindow() { close(); }
 
 // ---- one employee ------------------------------------------------------------------
 
@@ -656,24 +620,26 @@ void TQueryForm::ShowEmpStats(const QString &typed)
 
     m_EmpIDEd->setFocus();
 
-    const std::optional<int> id = typedNumber(typed);
+    // Read as every search box reads it (Arabic-Indic digits too).
+    const qint64 number = tk::searchNumber(typed);
+    const std::optional<int> id = number > 0 ? std::optional<int>(int(number)) : std::nullopt;
     if (typed.isEmpty()) {
-        dm.EmpQuerySql().close();
-        showOnGrid(dm.EmpQuerySql());
+        m_servingRows->close();
+        showOnGrid(*m_servingRows);
         m_PrintSumBtn->hide();
         return;
     }
-    const bool found = id && dm.DoSql(kEmployeeName, {*id}) && !dm.sql1().isEmpty();
+    const RecordRow employee = id ? RecordRow::read(dm.database(), kEmployeeName, {*id}) : RecordRow();
+    const bool found = employee.found();
     m_PrintSumBtn->setVisible(found);
     if (!found) {
-        dm.QuerySql1().close();
-        showOnGrid(dm.QuerySql1());
+        m_statsRows->close();
+        showOnGrid(*m_statsRows);
         return;
     }
-    m_NameLB->setText(QStringLiteral("الاسم: ") + dm.sql1().asString(QStringLiteral("EName")));
+    m_NameLB->setText(QStringLiteral("الاسم: ") + employee.text(QStringLiteral("EName")));
 
-    dm.DoSql(kApprovedAbsences, {*id});
-    const int days = absenceDays(dm.sql1());
+    const int days = absenceDays(RecordRow::readAll(dm.database(), kApprovedAbsences, {*id}));
     QString sql = kStatsLeave;
     QVariantList params{*id, *id};
     if (days > 0) {
@@ -688,8 +654,8 @@ void TQueryForm::ShowEmpStats(const QString &typed)
         params << QStringLiteral("رصيد ") + b.name << (b.days ? QVariant(*b.days) : QVariant(QMetaType(QMetaType::Int)));
     }
     sql += kStatsOrder;
-    dm.DoQuerySql1(sql, params);
-    tk::Dataset &stats = dm.QuerySql1();
+    openAlignedList(*m_statsRows, sql, params);
+    tk::Dataset &stats = *m_statsRows;
     if (stats.isOpen() && stats.fieldCount() > 0)
         stats.setFieldAlignment(stats.fieldNames().constFirst(), Qt::AlignLeft | Qt::AlignVCenter);
     showOnGrid(stats);
@@ -705,11 +671,11 @@ void TQueryForm::PrintSumBtnClick()
     ShowEmpStats(typed);
     // An employee number that names nobody prints nothing: neither the
     // employee window's last employee nor statistics left from before.
-    if (m_PrintSumBtn->isHidden() || !PrEmpSumForm)
+    if (m_PrintSumBtn->isHidden() || !m_prints.summary)
         return;
     showOnEmployeeWindow(typed);
     m_EmpIDEd->setFocus();
-    PrEmpSumForm->PrintSummary();
+    m_prints.summary(m_statsRows);
 }
 
 void TQueryForm::showOnEmployeeWindow(const QString &typed)

@@ -3,8 +3,8 @@
 // serving employees there are, for everybody or one group, office or
 // branch; the leave, absence and return lists; one employee's statistics.
 //
-// It also builds the present and away lists that the attendance prints
-// read (PrAttendU, PrNotAttendU).
+// Its print buttons hand the present and away lists it counted to the
+// prints the program gives it.
 
 #include "rules/EmpFilter.h"
 #include "toolkit/Form.h"
@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -22,7 +23,6 @@ class QRadioButton;
 
 namespace tk {
 class Dataset;
-class DbEdit;
 class DbGrid;
 class DbLookupList;
 class DbNavigator;
@@ -37,27 +37,34 @@ public:
     explicit TQueryForm(QWidget *parent = nullptr);
     ~TQueryForm() override;
 
+    // The prints the window's buttons start, handed over by the program.
+    struct Prints {
+        std::function<void(tk::Dataset &rows, const QString &title)> present, away;
+        std::function<void(const EmpFilter &set, const QString &title)> serving;
+        std::function<void(tk::Dataset *stats)> summary;   // one employee's statistics
+    };
+    void setPrints(Prints prints);
+
     // The main window's "استعلام": the presence states recomputed once,
     // then this window in front with its lists (the activation that comes
     // with it runs nothing again).
     void ShowQuery();
 
     // ---- the lists --------------------------------------------------------
-    // Serving present employees (number, name, rank) into QuerySql1; c1 :=
+    // Serving present employees (number, name, rank) into presentRows; c1 :=
     // their count (kept when the statement failed).
     void FillPresentList(int code);
     void FillPresentList(const EmpFilter &set);
     // Presence recomputed (unless this window's opening just did), then the
     // employees on leave, absent or not back, and on a course, with the
     // reason word BackName and the return date BackDate of the record that
-    // keeps them away today, into QuerySql2; c2 := their count (kept when
+    // keeps them away today, into awayRows; c2 := their count (kept when
     // the statement failed).
     void FillNotPresentList(int code);
     void FillNotPresentList(const EmpFilter &set);
-    // The same statements without a window: the rows' count, -1 on failure.
-    static int LoadPresentList(const EmpFilter &set);
-    static int LoadNotPresentList(const EmpFilter &set, bool recomputePresence = true);
-    // Serving employees of the set who belong to a group into EmpQuerySql,
+    tk::Dataset &presentRows() const { return *m_presentRows; }
+    tk::Dataset &awayRows() const { return *m_awayRows; }
+    // Serving employees of the set who belong to a group into servingRows,
     // shown by the grid; c3 := their count.
     void ShowEmpQuery(int code);
     void ShowEmpQuery(const EmpFilter &set);
@@ -77,14 +84,15 @@ public:
     void FormActivate();
     // Runs the choice RadioGroup1 shows.
     void RadioGroup1Click();
-    void DBEdit1Change();
-    void DBEdit2Change();
-    void DBEdit3Change();
+    // The current group, office or branch changed: its counts and lists.
+    void groupChanged();
+    void officeChanged();
+    void branchChanged();
     void EmpIDEdChange();
-    void Button1Click();             // the present list
-    void Button2Click();             // the away list
-    void Button3Click();             // the list of all
-    void BitBtn1Click();             // "عودة"
+    void printPresent();  // the present list
+    void printAway();     // the away list
+    void printServing();  // the list of all
+    void closeWindow();   // "عودة"
     // The summary of the employee in EmpIDEd; nothing when it names none.
     // The summary copies the employee window: it is moved to him first.
     void PrintSumBtnClick();
@@ -121,6 +129,9 @@ private:
     QWidget *buildCountsPanel();
     void bindData();
     void showOnGrid(tk::Dataset &dataset);
+    // Runs `changed` whenever the key `field` of `list`'s current row
+    // changes (another row, or none).
+    void watchKey(tk::Dataset &list, const QString &field, void (TQueryForm::*changed)());
     void recompute(const EmpFilter &set);
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
@@ -128,6 +139,10 @@ private:
     // into its search box does.
     void showOnEmployeeWindow(const QString &typed);
 
+    // The window's lists: the present and the away employees, the serving
+    // ones, the returns, one employee's statistics.
+    tk::Dataset *m_presentRows, *m_awayRows, *m_servingRows, *m_returnRows, *m_statsRows;
+    Prints m_prints;
     bool m_bound = false;
     bool m_presenceFresh = false;        // recomputed for the command that shows the window
     tk::ActionMark m_filled;             // the operator's action the lists were filled for
@@ -142,9 +157,6 @@ private:
     tk::DbLookupList *m_GroupList = nullptr;
     tk::DbGrid *m_OfficeList = nullptr;
     tk::DbLookupList *m_BranchList = nullptr;
-    tk::DbEdit *m_DBEdit1 = nullptr;
-    tk::DbEdit *m_DBEdit2 = nullptr;
-    tk::DbEdit *m_DBEdit3 = nullptr;
     QLineEdit *m_EmpIDEd = nullptr;
     QLabel *m_NameLB = nullptr;
     QPushButton *m_PrintSumBtn = nullptr;
@@ -153,4 +165,4 @@ private:
     QLabel *m_c3 = nullptr;
 };
 
-extern TQueryForm *QueryForm;
+

@@ -13,6 +13,7 @@
 // are answered (closed) and counted.
 
 #include "ShellFixture.h"
+#include "app/PrintWindows.h"
 #include "data/DateTexts.h"
 #include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
@@ -42,6 +43,7 @@ public:
         m_fx->start();
         OptionsForm->setPreview(false);
         QueryForm = new TQueryForm;
+        linkQueryWindow(*QueryForm);
         PrAttendForm = new TPrAttendForm;
         PrNotAttendForm = new TPrNotAttendForm;
         PrEmpVacForm = new TPrEmpVacForm;
@@ -67,6 +69,7 @@ public:
         delete PrNotAttendForm;
         delete PrAttendForm;
         delete QueryForm;
+        QueryForm = nullptr;
         PrEmpSumForm = nullptr;
         PrEmpVacForm = nullptr;
         PrEmpNotInForm = nullptr;

@@ -8,6 +8,7 @@
 #include "data/DateTexts.h"
 #include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
+#include "app/PrintWindows.h"
 #include "reports/PrVacCardU.h"
 #include "reports/PrVacLocU.h"
 #include "reports/PrVacNamoSafU.h"

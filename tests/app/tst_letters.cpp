@@ -30,17 +30,18 @@ public:
 
     void print(int vacId)
     {
-        DataForm->DoSql(QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
-                                       " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
-                                       " V.VKindID=VT.VacTID"),
-                        {vacId});
-        const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
+        const RecordRow leave = readRow(
+            QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
+                           " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
+                           " V.VKindID=VT.VacTID"),
+            {vacId});
+        const QString title = leave.text(QStringLiteral("ManagerPos"));
         const QString why = QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء  /")
-                            + SqlFieldText(QStringLiteral("VacName")) + QStringLiteral("/ـ");
-        const QString approver = SqlFieldNumber(QStringLiteral("BackApprovalEmpID"));
+                            + leave.text(QStringLiteral("VacName")) + QStringLiteral("/ـ");
+        const QString approver = leave.number(QStringLiteral("BackApprovalEmpID"));
         fillSection();
-        fillEmployee(NumberStyle::Bracketed);
-        copyMainWindowDates();
+        fillEmployee(leave, NumberStyle::Bracketed);
+        fillHeaderDates();
         fillAddressee();
         fillSignature(QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
                                      " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),

@@ -43,6 +43,13 @@ private slots:
 
 private:
     TQueryForm &window() { return *QueryForm; }
+    // One of the window's own lists.
+    tk::Dataset &listRows(const char *name)
+    {
+        auto *rows = window().findChild<tk::Dataset *>(QString::fromLatin1(name));
+        Q_ASSERT(rows);
+        return *rows;
+    }
     QStringList column(tk::Dataset &ds, const QString &field)
     {
         QStringList values;
@@ -111,7 +118,7 @@ void tst_Query::everybodyOnShow()
 {
     QCOMPARE(window().choice(), int(TQueryForm::Employees));
     QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
-    tk::Dataset &serving = DataForm->EmpQuerySql();
+    tk::Dataset &serving = listRows("ServingRows");
     QCOMPARE(window().DBGrid1()->dataset(), &serving);
     QCOMPARE(window().DBNavigator1()->dataset(), &serving);
     // 108's group does not exist and 109 is retired: neither is listed.
@@ -124,7 +131,7 @@ void tst_Query::everybodyOnShow()
     // the data module's scratch rows stay as they were.
     QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
     window().FillPresentList(0);
-    QCOMPARE(column(DataForm->QuerySql1(), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+    QCOMPARE(column(listRows("PresentRows"), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
     QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
 }
 
@@ -174,8 +181,8 @@ void tst_Query::oneGroupOfficeOrBranch()
     QCOMPARE(window().OPanel()->isVisible(), choice == TQueryForm::Offices);
     QCOMPARE(window().BranchPanel()->isVisible(), choice == TQueryForm::Branches);
     QCOMPARE(this->counts(), counts);
-    QCOMPARE(column(DataForm->EmpQuerySql(), "ID"), listed);
-    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->EmpQuerySql());
+    QCOMPARE(column(listRows("ServingRows"), "ID"), listed);
+    QCOMPARE(window().DBGrid1()->dataset(), &listRows("ServingRows"));
 }
 
 // Choosing another group in the panel's list recomputes for it; nothing is
@@ -211,7 +218,7 @@ void tst_Query::awayListReasonAndReturnDate()
     QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
-    tk::Dataset &away = DataForm->QuerySql2();
+    tk::Dataset &away = listRows("AwayRows");
     QCOMPARE(column(away, "ID"), (QStringList{"104", "105", "106", "107"}));
     // 104's later request does not move his return; 105's old request does
     // not date his absence; 107 is overdue with no absence row at all.
@@ -233,7 +240,7 @@ void tst_Query::listsOfLeaveAbsenceAndReturns()
 
     // Leave and absence returns; the course return of 106 is not one of them.
     window().setChoice(TQueryForm::Returns);
-    tk::Dataset &returns = DataForm->QuerySql1();
+    tk::Dataset &returns = listRows("ReturnRows");
     QCOMPARE(window().DBGrid1()->dataset(), &returns);
     QCOMPARE(returns.fieldNames(), (QStringList{"رقم الموظف", "تاريخ الطلب", "تاريخ المباشرة", "معتمدها",
                                                 "تاريخ الاعتماد", "بعد", "ملاحظات"}));
@@ -307,7 +314,7 @@ void tst_Query::failedStatementKeepsTheCount()
     QVERIFY(DataForm->DoSql(QStringLiteral("drop table dora")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
-    QVERIFY(!DataForm->QuerySql2().isOpen());
+    QVERIFY(!listRows("AwayRows").isOpen());
 }
 
 void tst_Query::employeeStatistics_data()
@@ -343,7 +350,7 @@ void tst_Query::employeeStatistics()
 
     QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: ") + name);
     QVERIFY(window().PrintSumBtn()->isVisible());
-    tk::Dataset &stats = DataForm->QuerySql1();
+    tk::Dataset &stats = listRows("StatsRows");
     QCOMPARE(window().DBGrid1()->dataset(), &stats);
     QCOMPARE(stats.fieldNames(), (QStringList{"البيان", "القيمة"}));
     QStringList shown;
@@ -402,7 +409,7 @@ void tst_Query::statisticsLeaveTheEmployeeWindowAlone()
     window().setChoice(TQueryForm::EmpStats);
     window().EmpIDEd()->setText(QStringLiteral("104"));
     QCOMPARE(window().NameLB()->text(), QStringLiteral("الاسم: راشد حمد المزروعي"));
-    tk::Dataset &stats = DataForm->QuerySql1();
+    tk::Dataset &stats = listRows("StatsRows");
     QVERIFY(stats.locate(QStringLiteral("البيان"), QStringLiteral("رصيد سنوية")));
     QCOMPARE(stats.value(QStringLiteral("القيمة")).toInt(), 15);
 
@@ -451,9 +458,9 @@ void tst_Query::printButtonsFollowTheChoice()
         const char *button;
         QStringList ids;
         QString inOut;
-    } prints[] = {{"Button1", present, QStringLiteral("المتواجدون")},
-                  {"Button2", away, QStringLiteral("غير المتواجدين")},
-                  {"Button3", all, QString()}};
+    } prints[] = {{"PrintPresentButton", present, QStringLiteral("المتواجدون")},
+                  {"PrintAwayButton", away, QStringLiteral("غير المتواجدين")},
+                  {"PrintServingButton", all, QString()}};
     int previews = m_fx->previews();
     for (const auto &print : prints) {
         QTest::mouseClick(window().findChild<QPushButton *>(QString::fromLatin1(print.button)), Qt::LeftButton);
