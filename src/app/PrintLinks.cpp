@@ -6,53 +6,53 @@
 #include <QLabel>
 #include <QPointer>
 
-TPrAttendForm *PrAttendForm = nullptr;
-TPrNotAttendForm *PrNotAttendForm = nullptr;
-TPrEmpVacForm *PrEmpVacForm = nullptr;
-TPrEmpNotInForm *PrEmpNotInForm = nullptr;
-TPrEmpSumForm *PrEmpSumForm = nullptr;
-TPrVacCardForm *PrVacCardForm = nullptr;
-TPrVacLocalForm *PrVacLocalForm = nullptr;
-TPrVacNamoForm *PrVacNamoForm = nullptr;
-TPrVacNamoSafForm *PrVacNamoSafForm = nullptr;
-TPrBackForm *PrBackForm = nullptr;
-TPrDoraFormForm *PrDoraFormForm = nullptr;
-TPrDoraToForm *PrDoraToForm = nullptr;
-TPrNotBackForm *PrNotBackForm = nullptr;
-TPrVRForm *PrVRForm = nullptr;
-TQueryForm *QueryForm = nullptr;
+PresentList *presentList = nullptr;
+AwayList *awayList = nullptr;
+EmployeeLeaveList *employeeLeaveList = nullptr;
+EmployeeAbsenceList *employeeAbsenceList = nullptr;
+EmployeeSummaryForm *employeeSummaryForm = nullptr;
+LeaveVoucher *leaveVoucher = nullptr;
+CivilianLeaveForm *civilianLeaveForm = nullptr;
+OfficersLeaveForm *officersLeaveForm = nullptr;
+MenLeaveForm *menLeaveForm = nullptr;
+ReturnNotice *returnNotice = nullptr;
+CourseNominationForm *courseNominationForm = nullptr;
+CourseEnrolmentLetter *courseEnrolmentLetter = nullptr;
+AbsenceNotice *absenceNotice = nullptr;
+LeaveRequestLetter *leaveRequestLetter = nullptr;
+QueryWindow *queryWindow = nullptr;
 
 // ---- attendance lists ---------------------------------------------------------------
 
 void PrintPresent(int code, const QString &title)
 {
-    if (!PrAttendForm)
+    if (!presentList)
         return;
     const EmpFilter set = EmpFilter::fromCode(code);
-    if (QueryForm) {
-        QueryForm->FillPresentList(set);
-        PrAttendForm->PrintPresentRows(&QueryForm->presentRows(), title);
+    if (queryWindow) {
+        queryWindow->FillPresentList(set);
+        presentList->PrintPresentRows(&queryWindow->presentRows(), title);
     } else {
-        PrAttendForm->PrintPresent(set, title);
+        presentList->PrintPresent(set, title);
     }
 }
 
 void PrintPresentOf(int code, const QString &title)
 {
-    if (PrAttendForm)
-        PrAttendForm->PrintPresentOf(EmpFilter::fromCode(code), title);
+    if (presentList)
+        presentList->PrintPresentOf(EmpFilter::fromCode(code), title);
 }
 
 void PrintAbsent(int code, const QString &title)
 {
-    if (!PrNotAttendForm)
+    if (!awayList)
         return;
     const EmpFilter set = EmpFilter::fromCode(code);
-    if (QueryForm) {
-        QueryForm->FillNotPresentList(set);
-        PrNotAttendForm->PrintAbsentRows(&QueryForm->awayRows(), title);
+    if (queryWindow) {
+        queryWindow->FillNotPresentList(set);
+        awayList->PrintAbsentRows(&queryWindow->awayRows(), title);
     } else {
-        PrNotAttendForm->PrintAbsent(set, title);
+        awayList->PrintAbsent(set, title);
     }
 }
 
@@ -69,26 +69,26 @@ void PrNotAttendActionExecute() { PrintAbsent(0, QStringLiteral("الكل")); }
 
 void PrintVacVoucher(tk::Dataset &vac)
 {
-    if (PrVacCardForm)
-        PrVacCardForm->PrintCard(vac);
+    if (leaveVoucher)
+        leaveVoucher->PrintCard(vac);
 }
 
 void PrintVacLocal(tk::Dataset &vac)
 {
-    if (PrVacLocalForm)
-        PrVacLocalForm->PrintLocal(vac);
+    if (civilianLeaveForm)
+        civilianLeaveForm->PrintLocal(vac);
 }
 
 void PrintVacNamo(tk::Dataset &vac)
 {
-    if (PrVacNamoForm)
-        PrVacNamoForm->PrintNamo(vac);
+    if (officersLeaveForm)
+        officersLeaveForm->PrintNamo(vac);
 }
 
 void PrintVacNamoSaf(tk::Dataset &vac)
 {
-    if (PrVacNamoSafForm)
-        PrVacNamoSafForm->PrintNamoSaf(vac);
+    if (menLeaveForm)
+        menLeaveForm->PrintNamoSaf(vac);
 }
 
 void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
@@ -109,8 +109,8 @@ void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
         PrintVacVoucher(vac);
         break;
     case rules::LeaveRequestForm::Letter:
-        if (PrVRForm)
-            PrVRForm->PrintVacRequest(vac);
+        if (leaveRequestLetter)
+            leaveRequestLetter->PrintVacRequest(vac);
         break;
     case rules::LeaveRequestForm::NoLeave:
         tk::msg::error(LeaveUnreadableText());
@@ -120,60 +120,60 @@ void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
 
 void PrintVacBack(int vacId)
 {
-    if (PrBackForm)
-        PrBackForm->PrintVacBack(vacId);
+    if (returnNotice)
+        returnNotice->PrintVacBack(vacId);
 }
 
 void PrintNotInBack(int notInId)
 {
-    if (PrBackForm)
-        PrBackForm->PrintNotInBack(notInId);
+    if (returnNotice)
+        returnNotice->PrintNotInBack(notInId);
 }
 
 void PrintDoraBack(int doraId)
 {
-    if (PrBackForm)
-        PrBackForm->PrintDoraBack(doraId);
+    if (returnNotice)
+        returnNotice->PrintDoraBack(doraId);
 }
 
 void PrintNotIn(int notInId)
 {
-    if (PrNotBackForm)
-        PrNotBackForm->PrintNotIn(notInId);
+    if (absenceNotice)
+        absenceNotice->PrintNotIn(notInId);
 }
 
 void PrintDoraTo(int doraId)
 {
-    if (PrDoraToForm)
-        PrDoraToForm->PrintDoraTo(doraId);
+    if (courseEnrolmentLetter)
+        courseEnrolmentLetter->PrintDoraTo(doraId);
 }
 
 void PrintDoraNomination(int doraId)
 {
-    if (PrDoraFormForm)
-        PrDoraFormForm->PrintDoraNomination(doraId);
+    if (courseNominationForm)
+        courseNominationForm->PrintDoraNomination(doraId);
 }
 
 // ---- links ------------------------------------------------------------------------------
 
-void linkQueryWindow(TQueryForm &window)
+void linkQueryWindow(QueryWindow &window)
 {
-    TQueryForm::Prints prints;
+    QueryWindow::Prints prints;
     prints.present = [](tk::Dataset &rows, const QString &title) {
-        if (PrAttendForm)
-            PrAttendForm->PrintPresentRows(&rows, title);
+        if (presentList)
+            presentList->PrintPresentRows(&rows, title);
     };
     prints.away = [](tk::Dataset &rows, const QString &title) {
-        if (PrNotAttendForm)
-            PrNotAttendForm->PrintAbsentRows(&rows, title);
+        if (awayList)
+            awayList->PrintAbsentRows(&rows, title);
     };
     prints.serving = [](const EmpFilter &set, const QString &title) {
-        if (PrAttendForm)
-            PrAttendForm->PrintPresentOf(set, title);
+        if (presentList)
+            presentList->PrintPresentOf(set, title);
     };
     prints.summary = [](tk::Dataset *stats) {
-        if (PrEmpSumForm)
-            PrEmpSumForm->PrintSummary(stats);
+        if (employeeSummaryForm)
+            employeeSummaryForm->PrintSummary(stats);
     };
     window.setPrints(prints);
 }
@@ -185,16 +185,16 @@ void linkPrints()
     setHeaderDates([] {
         return MainForm ? HeaderDates{MainForm->DateLB()->text(), MainForm->DateLB1()->text()} : HeaderDates();
     });
-    QPointer<TPrDoraFormForm> nomination(PrDoraFormForm);
+    QPointer<CourseNominationForm> nomination(courseNominationForm);
     MainForm->setLogoListener([nomination](const QImage &logo) {
         if (nomination)
             nomination->setLogo(logo);
     });
-    linkQueryWindow(*QueryForm);
+    linkQueryWindow(*queryWindow);
 
-    MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
+    MainForm->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
     MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
     MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
-    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
-    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
+    EmployeeForm->setCommand(QStringLiteral("PrVacDetail"), [](int id) { employeeLeaveList->PrintEmployee(id); });
+    EmployeeForm->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { employeeAbsenceList->PrintEmployee(id); });
 }

@@ -3,41 +3,41 @@
 // Program.cpp), and the prints the program's commands and windows are handed
 // (PrintLinks.cpp).
 
-#include "reports/PrAttendU.h"
-#include "reports/PrEmpNotInU.h"
-#include "reports/PrEmpSumU.h"
-#include "reports/PrEmpVacU.h"
-#include "reports/PrNotAttendU.h"
-#include "reports/PrVacCardU.h"
-#include "reports/PrVacLocU.h"
-#include "reports/PrVacNamoSafU.h"
-#include "reports/PrVacNamoU.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintDoraFormU.h"
-#include "reports/PrintDoraToU.h"
-#include "reports/PrintNotBackU.h"
-#include "reports/PrintVacU.h"
-#include "reports/QueryU.h"
+#include "reports/PresentList.h"
+#include "reports/EmployeeAbsenceList.h"
+#include "reports/EmployeeSummaryForm.h"
+#include "reports/EmployeeLeaveList.h"
+#include "reports/AwayList.h"
+#include "reports/LeaveVoucher.h"
+#include "reports/CivilianLeaveForm.h"
+#include "reports/MenLeaveForm.h"
+#include "reports/OfficersLeaveForm.h"
+#include "reports/ReturnNotice.h"
+#include "reports/CourseNominationForm.h"
+#include "reports/CourseEnrolmentLetter.h"
+#include "reports/AbsenceNotice.h"
+#include "reports/LeaveRequestLetter.h"
+#include "reports/QueryWindow.h"
 
 namespace tk {
 class Dataset;
 }
 
-extern TPrAttendForm *PrAttendForm;
-extern TPrNotAttendForm *PrNotAttendForm;
-extern TPrEmpVacForm *PrEmpVacForm;
-extern TPrEmpNotInForm *PrEmpNotInForm;
-extern TPrEmpSumForm *PrEmpSumForm;
-extern TPrVacCardForm *PrVacCardForm;
-extern TPrVacLocalForm *PrVacLocalForm;
-extern TPrVacNamoForm *PrVacNamoForm;
-extern TPrVacNamoSafForm *PrVacNamoSafForm;
-extern TPrBackForm *PrBackForm;
-extern TPrDoraFormForm *PrDoraFormForm;
-extern TPrDoraToForm *PrDoraToForm;
-extern TPrNotBackForm *PrNotBackForm;
-extern TPrVRForm *PrVRForm;
-extern TQueryForm *QueryForm;
+extern PresentList *presentList;
+extern AwayList *awayList;
+extern EmployeeLeaveList *employeeLeaveList;
+extern EmployeeAbsenceList *employeeAbsenceList;
+extern EmployeeSummaryForm *employeeSummaryForm;
+extern LeaveVoucher *leaveVoucher;
+extern CivilianLeaveForm *civilianLeaveForm;
+extern OfficersLeaveForm *officersLeaveForm;
+extern MenLeaveForm *menLeaveForm;
+extern ReturnNotice *returnNotice;
+extern CourseNominationForm *courseNominationForm;
+extern CourseEnrolmentLetter *courseEnrolmentLetter;
+extern AbsenceNotice *absenceNotice;
+extern LeaveRequestLetter *leaveRequestLetter;
+extern QueryWindow *queryWindow;
 
 // The attendance lists by FilterCode (see EmpFilter::fromCode). The present
 // and away lists are the query window's when it exists (its counts follow
@@ -70,4 +70,4 @@ void PrintDoraNomination(int doraId);
 
 // The query window's prints; called for every query window the program or
 // a test makes.
-void linkQueryWindow(TQueryForm &window);
+void linkQueryWindow(QueryWindow &window);

@@ -106,30 +106,30 @@ void createWindows()
     GroupsForm = new TGroupsForm;             // 6
     AddBalanceForm = new TAddBalanceForm;     // 7
     BranchForm = new TBranchForm;             // 8
-    PrVacLocalForm = new TPrVacLocalForm;     // 9
+    civilianLeaveForm = new CivilianLeaveForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
     VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
-    PrDoraFormForm = new TPrDoraFormForm;     // 13
+    courseNominationForm = new CourseNominationForm;     // 13
     AddUserForm = new TAddUserForm;           // 14
     AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
-    PrNotBackForm = new TPrNotBackForm;       // 18
-    PrBackForm = new TPrBackForm;             // 19
-    PrVacCardForm = new TPrVacCardForm;       // 20
-    PrVacNamoSafForm = new TPrVacNamoSafForm; // 21
+    absenceNotice = new AbsenceNotice;       // 18
+    returnNotice = new ReturnNotice;             // 19
+    leaveVoucher = new LeaveVoucher;       // 20
+    menLeaveForm = new MenLeaveForm; // 21
     NotInForm = new TNotInForm;               // 22
-    PrNotAttendForm = new TPrNotAttendForm;   // 23
-    PrEmpNotInForm = new TPrEmpNotInForm;     // 24
+    awayList = new AwayList;   // 23
+    employeeAbsenceList = new EmployeeAbsenceList;     // 24
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     MPosForm = new TMPosForm;                 // 28
-    QueryForm = new TQueryForm;               // 29
-    PrVacNamoForm = new TPrVacNamoForm;       // 30
+    queryWindow = new QueryWindow;               // 29
+    officersLeaveForm = new OfficersLeaveForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
     AddDoraForm = new TAddDoraForm;           // 32
     AddNotInForm = new TAddNotInForm;         // 33
@@ -138,18 +138,18 @@ void createWindows()
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
     AddBackDoraForm = new TAddBackDoraForm;   // 38
-    PrAttendForm = new TPrAttendForm;         // 39
-    PrEmpVacForm = new TPrEmpVacForm;         // 41
-    PrEmpSumForm = new TPrEmpSumForm;         // 42
+    presentList = new PresentList;         // 39
+    employeeLeaveList = new EmployeeLeaveList;         // 41
+    employeeSummaryForm = new EmployeeSummaryForm;         // 42
     AddBackVacForm = new TAddBackVacForm;     // 43
-    PrVRForm = new TPrVRForm;                 // 44
-    PrDoraToForm = new TPrDoraToForm;         // 45
+    leaveRequestLetter = new LeaveRequestLetter;                 // 44
+    courseEnrolmentLetter = new CourseEnrolmentLetter;         // 45
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
     linkPrints();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, queryWindow, HelpForm})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -165,12 +165,12 @@ static void destroy(T *&window)
 void destroyWindows()
 {
     destroy(HelpForm);
-    destroy(PrDoraToForm);
-    destroy(PrVRForm);
+    destroy(courseEnrolmentLetter);
+    destroy(leaveRequestLetter);
     destroy(AddBackVacForm);
-    destroy(PrEmpSumForm);
-    destroy(PrEmpVacForm);
-    destroy(PrAttendForm);
+    destroy(employeeSummaryForm);
+    destroy(employeeLeaveList);
+    destroy(presentList);
     destroy(AddBackDoraForm);
     destroy(DepartmentForm);
     destroy(VacForm);
@@ -179,28 +179,28 @@ void destroyWindows()
     destroy(AddNotInForm);
     destroy(AddDoraForm);
     destroy(AddBackNotInForm);
-    destroy(PrVacNamoForm);
-    destroy(QueryForm);
+    destroy(officersLeaveForm);
+    destroy(queryWindow);
     destroy(MPosForm);
     destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
-    destroy(PrEmpNotInForm);
-    destroy(PrNotAttendForm);
+    destroy(employeeAbsenceList);
+    destroy(awayList);
     destroy(NotInForm);
-    destroy(PrVacNamoSafForm);
-    destroy(PrVacCardForm);
-    destroy(PrBackForm);
-    destroy(PrNotBackForm);
+    destroy(menLeaveForm);
+    destroy(leaveVoucher);
+    destroy(returnNotice);
+    destroy(absenceNotice);
     destroy(DataForm);
     destroy(OfficeForm);
     destroy(AddBadelForm);
     destroy(AddUserForm);
-    destroy(PrDoraFormForm);
+    destroy(courseNominationForm);
     destroy(DateForm);
     destroy(VacTypeForm);
     destroy(OptionsForm);
-    destroy(PrVacLocalForm);
+    destroy(civilianLeaveForm);
     destroy(BranchForm);
     destroy(AddBalanceForm);
     destroy(GroupsForm);

@@ -66,37 +66,37 @@ HeaderDates headerDates() { return headerDateSource() ? headerDateSource()() : H
 
 // ---- a form -----------------------------------------------------------------------
 
-TReportForm::TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+PrintedForm::PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
                          QObject *parent)
     : QObject(parent), m_caption(caption), m_report(reportTitle)
 {
     setObjectName(objectName);
 }
 
-QSqlDatabase TReportForm::database() { return DataForm ? DataForm->database() : QSqlDatabase(); }
+QSqlDatabase PrintedForm::database() { return DataForm ? DataForm->database() : QSqlDatabase(); }
 
-RecordRow TReportForm::readRow(const QString &sql, const QVariantList &params)
+RecordRow PrintedForm::readRow(const QString &sql, const QVariantList &params)
 {
     return RecordRow::read(database(), sql, params);
 }
 
-rep::TextElement *TReportForm::label(const QString &name) const { return m_report.text(name); }
+rep::TextElement *PrintedForm::label(const QString &name) const { return m_report.text(name); }
 
-void TReportForm::setText(const QString &name, const QString &caption)
+void PrintedForm::setText(const QString &name, const QString &caption)
 {
     rep::TextElement *element = label(name);
-    Q_ASSERT_X(element, "TReportForm::setText", qPrintable(name));
+    Q_ASSERT_X(element, "PrintedForm::setText", qPrintable(name));
     if (element)
         element->setCaption(caption);
 }
 
-QString TReportForm::text(const QString &name) const
+QString PrintedForm::text(const QString &name) const
 {
     const rep::TextElement *element = label(name);
     return element ? element->caption() : QString();
 }
 
-void TReportForm::bindDataTexts(tk::Dataset *dataset)
+void PrintedForm::bindDataTexts(tk::Dataset *dataset)
 {
     for (const auto &band : m_report.bands())
         for (const auto &element : band->elements()) {
@@ -108,7 +108,7 @@ void TReportForm::bindDataTexts(tk::Dataset *dataset)
         }
 }
 
-void TReportForm::output()
+void PrintedForm::output()
 {
     if (OptionsForm && !OptionsForm->preview())
         printReport();
@@ -116,11 +116,11 @@ void TReportForm::output()
         previewReport();
 }
 
-void TReportForm::previewReport() { rep::preview(m_report, QApplication::activeWindow()); }
+void PrintedForm::previewReport() { rep::preview(m_report, QApplication::activeWindow()); }
 
-bool TReportForm::printReport() { return rep::print(m_report); }
+bool PrintedForm::printReport() { return rep::print(m_report); }
 
-rep::Band *TReportForm::addPageBand(const QString &name)
+rep::Band *PrintedForm::addPageBand(const QString &name)
 {
     return m_report.addBand(rep::BandType::Title, name, m_report.printableHeight());
 }
@@ -191,14 +191,14 @@ rep::TextElement *centredLine(rep::Band *band, const QString &name, const QStrin
 
 } // namespace
 
-TLetterForm::TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+Letter::Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
                          QObject *parent)
-    : TReportForm(objectName, caption, reportTitle, parent)
+    : PrintedForm(objectName, caption, reportTitle, parent)
 {
     qr1().setMargins(kTopMargin, kLeftMargin, kRightMargin, kBottomMargin);
 }
 
-void TLetterForm::buildLetter(const LetterDesign &design)
+void Letter::buildLetter(const LetterDesign &design)
 {
     m_design = design;
     rep::Band *page = addPageBand();
@@ -273,9 +273,9 @@ void TLetterForm::buildLetter(const LetterDesign &design)
     title->setAlignment(rep::HAlign::Center);
 }
 
-void TLetterForm::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
+void Letter::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
 
-void TLetterForm::fillEmployee(const RecordRow &employee, NumberStyle style, const QString &rankLabel)
+void Letter::fillEmployee(const RecordRow &employee, NumberStyle style, const QString &rankLabel)
 {
     const QString id = employee.number(QStringLiteral("ID"));
     setText(QStringLiteral("NameLB"), employee.text(QStringLiteral("EName")));
@@ -283,27 +283,27 @@ void TLetterForm::fillEmployee(const RecordRow &employee, NumberStyle style, con
     setText(rankLabel, employee.rankOrProfession());
 }
 
-void TLetterForm::fillDates(const QDate &date) { fillDates(date, date); }
+void Letter::fillDates(const QDate &date) { fillDates(date, date); }
 
-void TLetterForm::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
+void Letter::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
 {
     setText(QStringLiteral("DateLB"), HijriDateLine(hijriDate));
     setText(QStringLiteral("DateLB1"), GregorianDateLine(gregorianDate));
 }
 
-void TLetterForm::fillHeaderDates()
+void Letter::fillHeaderDates()
 {
     const HeaderDates dates = headerDates();
     setText(QStringLiteral("DateLB"), dates.hijri);
     setText(QStringLiteral("DateLB1"), dates.gregorian);
 }
 
-void TLetterForm::fillAddressee()
+void Letter::fillAddressee()
 {
     setText(QStringLiteral("ToLB"), OptionsForm ? OptionsForm->addressee() : QString());
 }
 
-void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
+void Letter::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
                                 const QString &title)
 {
     const RecordRow approver = readRow(sql, params);
@@ -312,7 +312,7 @@ void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, 
     setText(QStringLiteral("SignLb3"), title);
 }
 
-void TLetterForm::fillSignatureFromRecord(const RecordRow &record, const QString &approverColumn,
+void Letter::fillSignatureFromRecord(const RecordRow &record, const QString &approverColumn,
                                           const QString &sql, const QString &rankPrefix)
 {
     const QString title = record.text(QStringLiteral("ManagerPos"));
@@ -320,7 +320,7 @@ void TLetterForm::fillSignatureFromRecord(const RecordRow &record, const QString
     fillSignature(sql, {approver}, rankPrefix, title);
 }
 
-void TLetterForm::placeSubject(int gap)
+void Letter::placeSubject(int gap)
 {
     rep::TextElement *subject = label(m_design.subject);
     rep::TextElement *subjectTitle = label(m_design.subjectTitle);
@@ -328,7 +328,7 @@ void TLetterForm::placeSubject(int gap)
         subjectTitle->setLeft(subject->left() + subject->width() + gap);
 }
 
-void TLetterForm::placeSignature()
+void Letter::placeSignature()
 {
     rep::TextElement *rank = label(QStringLiteral("SignLb1"));
     rep::TextElement *name = label(QStringLiteral("SignLb2"));
@@ -339,13 +339,13 @@ void TLetterForm::placeSignature()
     CentreUnder(title, name, kLeftEdge, kRightEdge);
 }
 
-void TLetterForm::applyMargins()
+void Letter::applyMargins()
 {
     qr1().setMarginsWithinPrintableArea(OptionsForm ? OptionsForm->topMargin() : 0,
                                         OptionsForm ? OptionsForm->leftMargin() : 0);
 }
 
-void TLetterForm::finish(int subjectGap)
+void Letter::finish(int subjectGap)
 {
     placeSubject(subjectGap);
     placeSignature();

@@ -53,12 +53,12 @@ struct HeaderDates {
 void setHeaderDates(std::function<HeaderDates()> source);
 HeaderDates headerDates();
 
-class TReportForm : public QObject {
+class PrintedForm : public QObject {
     Q_OBJECT
 public:
     // `caption`: the window caption of the layout; `reportTitle`: the name
     // the print job and the preview are listed under.
-    TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
 
     QString caption() const { return m_caption; }
@@ -121,7 +121,7 @@ struct LetterDesign {
     double tableTop = 470;                                // lower it to make room under paragraph 1
 };
 
-class TLetterForm : public TReportForm {
+class Letter : public PrintedForm {
     Q_OBJECT
 public:
     enum class NumberStyle { Bracketed, Bare };
@@ -165,7 +165,7 @@ public:
     void finish(int subjectGap);
 
 protected:
-    TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
     // The letter from the letterhead down to the signature block.
     void buildLetter(const LetterDesign &design);

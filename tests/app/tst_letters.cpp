@@ -14,9 +14,9 @@ namespace {
 const QString kAddressee = QStringLiteral("السيد/ مدير إدارة المرور والترخيص بالإنابة           المحترم");
 
 // A letter as the forms describe theirs: a return-to-work notice for a leave.
-class TSampleLetter : public TLetterForm {
+class TSampleLetter : public Letter {
 public:
-    TSampleLetter() : TLetterForm(QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
+    TSampleLetter() : Letter(QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
     {
         LetterDesign design;
         design.subjectCaption = QStringLiteral("مباشرة عمل");

@@ -1,0 +1,20 @@
+#pragma once
+// The employee summary "ملخص بيانات موظف": what the employee window shows
+// of the employee, the retirement band for a retired one, and his
+// statistics rows from the query window. Follows the options' preview
+// switch.
+
+#include "reports/ListBase.h"
+
+class EmployeeSummaryForm : public PrintedList {
+    Q_OBJECT
+public:
+    explicit EmployeeSummaryForm(QObject *parent = nullptr);
+
+    // Copies the employee window's current values and prints the rows of
+    // `stats` (the query window's statistics of that employee).
+    void PrintSummary(tk::Dataset *stats);
+
+    // RetireBand's height for a retired employee.
+    static constexpr double kRetireBandHeight = 40;
+};
