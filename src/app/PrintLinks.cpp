@@ -29,12 +29,10 @@ void PrintPresent(int code, const QString &title)
     if (!presentList)
         return;
     const EmpFilter set = EmpFilter::fromCode(code);
-    if (queryWindow) {
+    // The query window's count follows the list printed.
+    if (queryWindow)
         queryWindow->FillPresentList(set);
-        presentList->PrintPresentRows(&queryWindow->presentRows(), title);
-    } else {
-        presentList->PrintPresent(set, title);
-    }
+    presentList->PrintPresent(set, title);
 }
 
 void PrintPresentOf(int code, const QString &title)
@@ -48,9 +46,10 @@ void PrintAbsent(int code, const QString &title)
     if (!awayList)
         return;
     const EmpFilter set = EmpFilter::fromCode(code);
+    // The query window's count recomputes the presence the list then reads.
     if (queryWindow) {
         queryWindow->FillNotPresentList(set);
-        awayList->PrintAbsentRows(&queryWindow->awayRows(), title);
+        awayList->PrintAbsent(set, title, false);
     } else {
         awayList->PrintAbsent(set, title);
     }
@@ -159,13 +158,13 @@ void PrintDoraNomination(int doraId)
 void linkQueryWindow(QueryWindow &window)
 {
     QueryWindow::Prints prints;
-    prints.present = [](tk::Dataset &rows, const QString &title) {
+    prints.present = [](const EmpFilter &set, const QString &title) {
         if (presentList)
-            presentList->PrintPresentRows(&rows, title);
+            presentList->PrintPresent(set, title);
     };
-    prints.away = [](tk::Dataset &rows, const QString &title) {
+    prints.away = [](const EmpFilter &set, const QString &title) {
         if (awayList)
-            awayList->PrintAbsentRows(&rows, title);
+            awayList->PrintAbsent(set, title, false);
     };
     prints.serving = [](const EmpFilter &set, const QString &title) {
         if (presentList)

@@ -2,6 +2,7 @@
 
 #include "data/DataU.h"
 #include "rules/Presence.h"
+#include "rules/Rows.h"
 #include "toolkit/Dataset.h"
 
 namespace {
@@ -63,19 +64,37 @@ int LoadPresentList(tk::Dataset &rows, const EmpFilter &set)
     return openAlignedList(rows, sql, present.params) ? rows.recordCount() : -1;
 }
 
+namespace {
+
+// The away list's select (without its order) and its values.
+QString awaySelect(const EmpFilter &set, QVariantList *params)
+{
+    const QVariant today = tk::today();
+    for (int i = 0; i < 3; ++i) {
+        params->append(today);
+        params->append(set.params());
+    }
+    const QString band = set.condition() + kAwayGroupBy;
+    return kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band;
+}
+
+} // namespace
+
 int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePresence)
 {
     if (!DataForm)
         return -1;
     if (recomputePresence)
         DataForm->UpdatePresence();
-    const QString band = set.condition() + kAwayGroupBy;
-    const QString sql = kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band + kAwayOrder;
-    const QVariant today = tk::today();
     QVariantList params;
-    for (int i = 0; i < 3; ++i) {
-        params.append(today);
-        params.append(set.params());
-    }
+    const QString sql = awaySelect(set, &params) + kAwayOrder;
     return openList(rows, sql, params) ? rows.recordCount() : -1;
+}
+
+int CountAway(const QSqlDatabase &db, const EmpFilter &set)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select count(*) from (") + awaySelect(set, &params) + QStringLiteral(") A");
+    const auto rows = rules::readRows(db, sql, params);
+    return rows && !rows->isEmpty() ? rows->first().value(0).toInt() : -1;
 }

@@ -5,6 +5,7 @@
 
 #include "rules/EmpFilter.h"
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
@@ -19,6 +20,9 @@ int LoadPresentList(tk::Dataset &rows, const EmpFilter &set);
 // reason word BackName and the return date BackDate of the record that keeps
 // them away today; the presence recomputed first unless told not to.
 int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePresence = true);
+// How many the away list holds now (the presence as it stands); -1 on
+// failure.
+int CountAway(const QSqlDatabase &db, const EmpFilter &set);
 
 // Opens `rows` on `sql`; a failure leaves them closed.
 bool openList(tk::Dataset &rows, const QString &sql, const QVariantList &params = {});

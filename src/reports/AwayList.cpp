@@ -20,16 +20,11 @@ AwayList::AwayList(QObject *parent)
     m_away = new tk::Dataset(QStringLiteral("AwayRows"), this);
 }
 
-void AwayList::PrintAbsent(const EmpFilter &set, const QString &title)
+void AwayList::PrintAbsent(const EmpFilter &set, const QString &title, bool recomputePresence)
 {
     tk::Dataset *rows = onConnection(*m_away);
     if (rows)
-        LoadNotPresentList(*rows, set);
-    PrintAbsentRows(rows, title);
-}
-
-void AwayList::PrintAbsentRows(tk::Dataset *rows, const QString &title)
-{
+        LoadNotPresentList(*rows, set, recomputePresence);
     previewAttendance(title,
                       {QStringLiteral("ID"), QStringLiteral("RangeName"), QStringLiteral("EName"),
                        QStringLiteral("BackName"), QStringLiteral("BackDate")},

@@ -10,12 +10,11 @@ class AwayList : public PrintedList {
 public:
     explicit AwayList(QObject *parent = nullptr);
 
-    // The away employees of the set (the presence recomputed first) under
-    // `title`: read by the form, or the rows a list already holds.
-    void PrintAbsent(const EmpFilter &set, const QString &title);
-    void PrintAbsentRows(tk::Dataset *rows, const QString &title);
+    // The away employees of the set under `title`, the presence recomputed
+    // first unless the caller just did.
+    void PrintAbsent(const EmpFilter &set, const QString &title, bool recomputePresence = true);
 
 private:
-    tk::Dataset *m_away;   // the away list when no query window shows it
+    tk::Dataset *m_away;   // the away employees, read per print
 };
 

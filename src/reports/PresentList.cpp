@@ -30,11 +30,6 @@ void PresentList::PrintPresent(const EmpFilter &set, const QString &title)
     tk::Dataset *rows = onConnection(*m_present);
     if (rows)
         LoadPresentList(*rows, set);
-    PrintPresentRows(rows, title);
-}
-
-void PresentList::PrintPresentRows(tk::Dataset *rows, const QString &title)
-{
     printRows(title, QStringLiteral("المتواجدون"), rows);
 }
 

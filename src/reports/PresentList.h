@@ -12,9 +12,8 @@ public:
     explicit PresentList(QObject *parent = nullptr);
 
     // The present employees of the set under `title`, with "المتواجدون" on
-    // the title band: read by the form, or the rows a list already holds.
+    // the title band.
     void PrintPresent(const EmpFilter &set, const QString &title);
-    void PrintPresentRows(tk::Dataset *rows, const QString &title);
     // Every serving employee of the set under `title`.
     void PrintPresentOf(const EmpFilter &set, const QString &title);
 
@@ -22,6 +21,6 @@ private:
     void printRows(const QString &title, const QString &inOut, tk::Dataset *rows);
 
     tk::Dataset *m_serving;   // every serving employee of the set, read per print
-    tk::Dataset *m_present;   // the present list when no query window shows it
+    tk::Dataset *m_present;   // the present employees, read per print
 };
 

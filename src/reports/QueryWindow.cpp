@@ -132,8 +132,6 @@ QueryWindow::QueryWindow(QWidget *parent) : tk::Form(parent)
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("استعلام"));
     resize(1000, 640);
-    m_presentRows = listDataset(QStringLiteral("PresentRows"), this);
-    m_awayRows = listDataset(QStringLiteral("AwayRows"), this);
     m_servingRows = listDataset(QStringLiteral("ServingRows"), this);
     m_servingRows->setHeading(QStringLiteral("ID"), QStringLiteral("الرقم العسكري"));
     m_servingRows->setHeading(QStringLiteral("EName"), QStringLiteral("الاسم"));
@@ -288,7 +286,7 @@ void QueryWindow::bindData()
         return;
     m_bound = true;
     TDataForm &dm = *DataForm;
-    for (tk::Dataset *rows : {m_presentRows, m_awayRows, m_servingRows, m_returnRows, m_statsRows})
+    for (tk::Dataset *rows : {m_servingRows, m_returnRows, m_statsRows})
         rows->setConnectionName(dm.connectionName());
     m_GroupList->setList(&dm.GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
     m_OfficeList->setDataset(&dm.OfficeTB());
@@ -436,7 +434,6 @@ void QueryWindow::FillPresentList(int code) { FillPresentList(EmpFilter::fromCod
 
 void QueryWindow::FillPresentList(const EmpFilter &set)
 {
-    LoadPresentList(*m_presentRows, set);
     // The same count as the employee window's.
     if (DataForm)
         setCount(m_c1, rules::presentCount(DataForm->database(), tk::today(), set));
@@ -446,7 +443,11 @@ void QueryWindow::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::f
 
 void QueryWindow::FillNotPresentList(const EmpFilter &set)
 {
-    setCount(m_c2, LoadNotPresentList(*m_awayRows, set, !m_presenceFresh));
+    if (!DataForm)
+        return;
+    if (!m_presenceFresh)
+        DataForm->UpdatePresence();
+    setCount(m_c2, CountAway(DataForm->database(), set));
 }
 
 void QueryWindow::ShowEmpQuery(int code) { ShowEmpQuery(EmpFilter::fromCode(code)); }
@@ -586,17 +587,17 @@ void QueryWindow::setPrints(Prints prints) { m_prints = std::move(prints); }
 
 void QueryWindow::printPresent()
 {
-    // The list printed is the one counted.
+    // The count follows the list printed.
     FillPresentList(chosenSet());
     if (m_prints.present)
-        m_prints.present(*m_presentRows, chosenTitle());
+        m_prints.present(chosenSet(), chosenTitle());
 }
 
 void QueryWindow::printAway()
 {
     FillNotPresentList(chosenSet());
     if (m_prints.away)
-        m_prints.away(*m_awayRows, chosenTitle());
+        m_prints.away(chosenSet(), chosenTitle());
 }
 
 void QueryWindow::printServing()

@@ -39,8 +39,8 @@ public:
 
     // The prints the window's buttons start, handed over by the program.
     struct Prints {
-        std::function<void(tk::Dataset &rows, const QString &title)> present, away;
-        std::function<void(const EmpFilter &set, const QString &title)> serving;
+        // The away list's print finds the presence recomputed by the count.
+        std::function<void(const EmpFilter &set, const QString &title)> present, away, serving;
         std::function<void(tk::Dataset *stats)> summary;   // one employee's statistics
     };
     void setPrints(Prints prints);
@@ -51,19 +51,15 @@ public:
     void ShowQuery();
 
     // ---- the lists --------------------------------------------------------
-    // Serving present employees (number, name, rank) into presentRows; c1 :=
-    // their count (kept when the statement failed).
+    // c1 := how many serving employees of the set are present (kept when
+    // the statement failed).
     void FillPresentList(int code);
     void FillPresentList(const EmpFilter &set);
-    // Presence recomputed (unless this window's opening just did), then the
-    // employees on leave, absent or not back, and on a course, with the
-    // reason word BackName and the return date BackDate of the record that
-    // keeps them away today, into awayRows; c2 := their count (kept when
-    // the statement failed).
+    // Presence recomputed (unless this window's opening just did), then
+    // c2 := how many are on leave, absent or not back, or on a course (kept
+    // when the statement failed).
     void FillNotPresentList(int code);
     void FillNotPresentList(const EmpFilter &set);
-    tk::Dataset &presentRows() const { return *m_presentRows; }
-    tk::Dataset &awayRows() const { return *m_awayRows; }
     // Serving employees of the set who belong to a group into servingRows,
     // shown by the grid; c3 := their count.
     void ShowEmpQuery(int code);
@@ -139,9 +135,10 @@ private:
     // into its search box does.
     void showOnEmployeeWindow(const QString &typed);
 
-    // The window's lists: the present and the away employees, the serving
-    // ones, the returns, one employee's statistics.
-    tk::Dataset *m_presentRows, *m_awayRows, *m_servingRows, *m_returnRows, *m_statsRows;
+    // The window's lists: the serving employees, the returns, one
+    // employee's statistics. The present and away lists are counted; their
+    // prints read them.
+    tk::Dataset *m_servingRows, *m_returnRows, *m_statsRows;
     Prints m_prints;
     bool m_bound = false;
     bool m_presenceFresh = false;        // recomputed for the command that shows the window

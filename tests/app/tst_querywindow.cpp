@@ -43,6 +43,13 @@ private slots:
 
 private:
     QueryWindow &window() { return *queryWindow; }
+    // The rows a list print read.
+    tk::Dataset &printedRows(QObject *list, const char *name)
+    {
+        auto *rows = list->findChild<tk::Dataset *>(QString::fromLatin1(name));
+        Q_ASSERT(rows);
+        return *rows;
+    }
     // One of the window's own lists.
     tk::Dataset &listRows(const char *name)
     {
@@ -127,11 +134,12 @@ void tst_QueryWindow::everybodyOnShow()
     QCOMPARE(column(serving, "GName").first(), QStringLiteral("الثانية"));
     for (QWidget *panel : {window().GPanel(), window().OPanel(), window().BranchPanel(), window().OneEmpPanel()})
         QVERIFY(!panel->isVisible());
-    // The present list's statement runs once, into the list the print reads:
-    // the data module's scratch rows stay as they were.
+    // The present list is read by its print, into a list of its own: the
+    // data module's scratch rows stay as they were.
     QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
-    window().FillPresentList(0);
-    QCOMPARE(column(listRows("PresentRows"), "ID"), (QStringList{"100", "101", "102", "103", "108", "110"}));
+    QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintPresentButton")), Qt::LeftButton);
+    QCOMPARE(column(printedRows(presentList, "PresentRows"), "ID"),
+             (QStringList{"100", "101", "102", "103", "108", "110"}));
     QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
 }
 
@@ -216,9 +224,9 @@ void tst_QueryWindow::awayListReasonAndReturnDate()
     // A stale state is put right before the list is built.
     QVERIFY(m_fx->exec(QStringLiteral("update employee set EmpCase=1 where ID=104")));
     QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
-    window().FillNotPresentList(0);
+    QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintAwayButton")), Qt::LeftButton);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
-    tk::Dataset &away = listRows("AwayRows");
+    tk::Dataset &away = printedRows(awayList, "AwayRows");
     QCOMPARE(column(away, "ID"), (QStringList{"104", "105", "106", "107"}));
     // 104's later request does not move his return; 105's old request does
     // not date his absence; 107 is overdue with no absence row at all.
@@ -314,7 +322,9 @@ void tst_QueryWindow::failedStatementKeepsTheCount()
     QVERIFY(DataForm->DoSql(QStringLiteral("drop table dora")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
-    QVERIFY(!listRows("AwayRows").isOpen());
+    QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintAwayButton")), Qt::LeftButton);
+    QCOMPARE(window().c2()->text(), QStringLiteral("4"));
+    QVERIFY(!printedRows(awayList, "AwayRows").isOpen());
 }
 
 void tst_QueryWindow::employeeStatistics_data()
