@@ -1,6 +1,7 @@
 #include "reports/CourseEnrolmentLetter.h"
 
 #include "data/DataU.h"
+#include "toolkit/Dataset.h"
 
 QString CourseRecordSql()
 {
@@ -18,7 +19,7 @@ CourseEnrolmentLetter::CourseEnrolmentLetter(QObject *parent)
     design.subjectTitle = QStringLiteral("DoraTypeLB1");
     design.subjectCaption = QStringLiteral("الــــــدورات المحليـــــة");
     design.body = QStringLiteral("WhyLB1");
-    // The course's dates print from the course window's row (bound on each print).
+    // The course's dates print from its own row (bound on each print).
     design.table = {LetterColumn::label(QStringLiteral("الرقم"), QStringLiteral("MNoLb"), 90),
                     LetterColumn::label(QStringLiteral("الرتبة"), QStringLiteral("RangeLB"), 120),
                     LetterColumn::label(QStringLiteral("الاسم"), QStringLiteral("NameLB"), 230),
@@ -35,6 +36,7 @@ CourseEnrolmentLetter::CourseEnrolmentLetter(QObject *parent)
     rep::TextElement *why0 = page->addLabel(QStringLiteral("WhyLb0"), QString(), 40, 346, 640);
     why0->setFont(underlined);
     why0->setAlignment(rep::HAlign::Center);
+    m_dates = new tk::Dataset(QStringLiteral("CourseDates"), this);
 }
 
 void CourseEnrolmentLetter::PrintDoraTo(int doraId)
@@ -44,8 +46,7 @@ void CourseEnrolmentLetter::PrintDoraTo(int doraId)
     const RecordRow record = readRow(CourseRecordSql(), {doraId});
     fillSection();
     fillEmployee(record, NumberStyle::Bracketed);
-    // The Hijri line follows the course window's current row.
-    fillDates(DataForm->DoraTB().asDate(QStringLiteral("OrderDate")), record.date(QStringLiteral("OrderDate")));
+    fillDates(record.date(QStringLiteral("OrderDate")));
     fillAddressee();
     setText(QStringLiteral("WhyLb0"), record.text(QStringLiteral("Why0")));
     setText(QStringLiteral("WhyLB1"), record.text(QStringLiteral("Why")));
@@ -53,6 +54,6 @@ void CourseEnrolmentLetter::PrintDoraTo(int doraId)
                             QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
                                            " D.AppEmpID=E.ID and R.RangeID=E.RangeID "),
                             QStringLiteral("/ال"));
-    bindDataTexts(&DataForm->DoraTB());
+    bindRecord(*m_dates, QStringLiteral("select FromDate, ToDate from dora where DID=?"), {doraId});
     finish(20);
 }

@@ -9,9 +9,11 @@ class CourseEnrolmentLetter : public Letter {
 public:
     explicit CourseEnrolmentLetter(QObject *parent = nullptr);
 
-    // Fill and preview or print the letter of one course (the course
-    // window's current one: its dates print from DoraTB's current row).
+    // Fill and preview or print the letter of one course, by its key.
     void PrintDoraTo(int doraId);
+
+private:
+    tk::Dataset *m_dates;   // the course's dates, read per print
 };
 
 // The course by its number (one bound value) with its employee, his rank and

@@ -3,6 +3,8 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "data/Schema.h"
+#include "toolkit/Dataset.h"
 #include "report/ReportPainter.h"
 
 #include <QApplication>
@@ -106,6 +108,17 @@ void PrintedForm::bindDataTexts(tk::Dataset *dataset)
             if (text->source() == rep::TextElement::Source::DataField)
                 text->setDataField(dataset, text->field());
         }
+}
+
+void PrintedForm::bindRecord(tk::Dataset &record, const QString &sql, const QVariantList &params)
+{
+    record.close();
+    record.setConnectionName(database().connectionName());
+    for (const QString &field : schema::dateFieldNames())
+        record.setDisplayFormat(field, QStringLiteral("yyyy/mm/dd"));
+    record.setSql(sql, params);
+    record.open();
+    bindDataTexts(&record);
 }
 
 void PrintedForm::output()

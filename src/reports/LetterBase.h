@@ -81,6 +81,10 @@ public:
     // data module does.
     void bindDataTexts(tk::Dataset *dataset);
 
+    // Reads the row of `sql` (values bound) into `record`, its dates shown
+    // as every grid shows them, and points the data-bound texts at it.
+    void bindRecord(tk::Dataset &record, const QString &sql, const QVariantList &params);
+
     // Preview when the options' preview switch is on, else print at once.
     void output();
     // The modal preview whatever the switch says (the attendance lists).

@@ -1,6 +1,7 @@
 #include "reports/ReturnNotice.h"
 
 #include "data/DataU.h"
+#include "toolkit/Dataset.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ struct Kind {
     QString (*subject)(const RecordRow &);       // the end of the body, read from the record
     Letter::NumberStyle number;
     QString rankPrefix;                          // before the approver's rank
-    tk::Dataset &(TDataForm::*dataset)();        // where the return date is printed from
+    QString returnDateSql;                       // the record's return date (one bound value)
     int subjectGap;
 };
 
@@ -41,7 +42,8 @@ const Kind &leaveKind()
                        " left join MPos MP on MP.MPID=V.MPosIDBack where V.VacID=?"),
         QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
                        " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        leaveSubject, Letter::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::VacTB, 20};
+        leaveSubject, Letter::NumberStyle::Bracketed, QStringLiteral("/ال"),
+        QStringLiteral("select BackDate from vacation where VacID=?"), 20};
     return kind;
 }
 
@@ -53,7 +55,8 @@ const Kind &absenceKind()
                        " where NI.NotInID=?"),
         QStringLiteral("select * from employee E,NotIn NI,Range R where E.ID=? and"
                        " NI.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        absenceSubject, Letter::NumberStyle::Bare, QStringLiteral("ال"), &TDataForm::NotInTb, 2};
+        absenceSubject, Letter::NumberStyle::Bare, QStringLiteral("ال"),
+        QStringLiteral("select BackDate from NotIn where NotInID=?"), 2};
     return kind;
 }
 
@@ -65,11 +68,12 @@ const Kind &courseKind()
                        " where D.DID=?"),
         QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
                        " D.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        courseSubject, Letter::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::DoraTB, 20};
+        courseSubject, Letter::NumberStyle::Bracketed, QStringLiteral("/ال"),
+        QStringLiteral("select BackDate from dora where DID=?"), 20};
     return kind;
 }
 
-void printBack(ReturnNotice &form, const Kind &kind, int id)
+void printBack(ReturnNotice &form, tk::Dataset &returnDate, const Kind &kind, int id)
 {
     if (!DataForm)
         return;
@@ -80,7 +84,7 @@ void printBack(ReturnNotice &form, const Kind &kind, int id)
     form.fillAddressee();
     form.setText(QStringLiteral("WhyLB"), kBody + kind.subject(record));
     form.fillSignatureFromRecord(record, QStringLiteral("BackApprovalEmpID"), kind.approverSql, kind.rankPrefix);
-    form.bindDataTexts(&(DataForm->*kind.dataset)());
+    form.bindRecord(returnDate, kind.returnDateSql, {id});
     form.finish(kind.subjectGap);
 }
 
@@ -98,10 +102,11 @@ ReturnNotice::ReturnNotice(QObject *parent)
                     LetterColumn::data(QStringLiteral("تاريخ المباشرة"), QStringLiteral("BackDateLB"), 130,
                                        nullptr, QStringLiteral("BackDate"))};
     buildLetter(design);
+    m_returnDate = new tk::Dataset(QStringLiteral("ReturnDate"), this);
 }
 
-void ReturnNotice::PrintVacBack(int vacId) { printBack(*this, leaveKind(), vacId); }
+void ReturnNotice::PrintVacBack(int vacId) { printBack(*this, *m_returnDate, leaveKind(), vacId); }
 
-void ReturnNotice::PrintNotInBack(int notInId) { printBack(*this, absenceKind(), notInId); }
+void ReturnNotice::PrintNotInBack(int notInId) { printBack(*this, *m_returnDate, absenceKind(), notInId); }
 
-void ReturnNotice::PrintDoraBack(int doraId) { printBack(*this, courseKind(), doraId); }
+void ReturnNotice::PrintDoraBack(int doraId) { printBack(*this, *m_returnDate, courseKind(), doraId); }

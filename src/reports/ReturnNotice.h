@@ -15,4 +15,7 @@ public:
     void PrintVacBack(int vacId);
     void PrintNotInBack(int notInId);
     void PrintDoraBack(int doraId);
+
+private:
+    tk::Dataset *m_returnDate;   // the printed record's return date, read per print
 };
