@@ -219,10 +219,10 @@ namespace {
 // choice (not timed).
 double queryLeaveList()
 {
-    QueryForm->setChoice(TQueryForm::Employees);
+    queryWindow->setChoice(QueryWindow::Employees);
     settle();
     const qint64 start = nowNs();
-    QueryForm->setChoice(TQueryForm::Leave);
+    queryWindow->setChoice(QueryWindow::Leave);
     settle();
     return msSince(start);
 }
@@ -241,7 +241,7 @@ QList<WindowUse> recordWindows()
             w.searchBox = searchBox;
         return w;
     };
-    WindowUse query = use("query window", "m4", []() -> QWidget * { return QueryForm; });
+    WindowUse query = use("query window", "m4", []() -> QWidget * { return queryWindow; });
     query.listName = QStringLiteral("leave list");
     query.showList = queryLeaveList;
     return {
@@ -349,7 +349,7 @@ double printLastListToPdf(const QString &folder)
 {
     rep::setPrintToFolder(folder);
     const qint64 start = nowNs();
-    PrAttendForm->printReport();
+    presentList->printReport();
     const double ms = msSince(start);
     rep::setPrintToFolder(QString());
     return ms;

@@ -4,35 +4,13 @@
 #include "app/AbsenceLinks.h"
 #include "records/CourseDialog.h"
 #include "records/CourseReturnWindow.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintDoraFormU.h"
-#include "reports/PrintDoraToU.h"
+#include "app/PrintWindows.h"
 #include "shell/MainU.h"
 #include "toolkit/Form.h"
 
 CourseWindow *courseWindow = nullptr;
 CourseDialog *courseDialog = nullptr;
 CourseReturnWindow *courseReturnWindow = nullptr;
-
-namespace {
-
-// The course prints still read some values from the data module's course
-// table's current row: it stands on the course, as stored, first.
-std::function<void(int)> onSharedCourse(void (*print)(int))
-{
-    return [print](int courseId) {
-        tk::Dataset &shared = DataForm->DoraTB();
-        if (shared.isOpen()) {
-            if (shared.locate(QStringLiteral("DID"), courseId))
-                shared.refreshRow();
-            else if (shared.refresh())
-                shared.locate(QStringLiteral("DID"), courseId);
-        }
-        print(courseId);
-    };
-}
-
-} // namespace
 
 void createCourseWindows(TDataForm &data, Session &session)
 {
@@ -88,9 +66,9 @@ void linkCourses()
             tk::showMaximizedFront(courseWindow);
         });
     };
-    outside.printEnrolment = onSharedCourse(PrintDoraTo);
+    outside.printEnrolment = PrintDoraTo;
     outside.printNomination = PrintDoraNomination;
-    outside.printReturnNotice = onSharedCourse(PrintDoraBack);
+    outside.printReturnNotice = PrintDoraBack;
     linkCourseWindows(*courseWindow, *courseDialog, *courseReturnWindow, std::move(outside));
     // A course open for editing (not a new one) is an administrator's
     // change: its dialog goes with him.

@@ -38,9 +38,7 @@ void linkEmployees()
             list.refresh();
     });
 
-    // Leave and the employee's lists (absence: AbsenceLinks).
-    employees->setCommand(QStringLiteral("PrVacDetail"), [](int id) { PrEmpVacForm->PrintEmployee(id); });
-    employees->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { PrEmpNotInForm->PrintEmployee(id); });
+    // Leave (absence: AbsenceLinks; the employee's lists: PrintLinks).
     employees->setCommand(QStringLiteral("AddVac"), [](int id) {
         VacForm->showMaximizedFront();
         VacForm->AddVacActionExecute();

@@ -52,11 +52,6 @@ static void connectCommands()
     // Courses.
     linkCourses();
 
-    // Queries and lists.
-    MainForm->setCommand(QStringLiteral("m4"), [] { QueryForm->ShowQuery(); });
-    MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
-    MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
-
     // Prints of the record windows.
     TVacForm::Prints leavePrints;
     leavePrints.request = PrintLeaveRequest;
@@ -93,11 +88,11 @@ void createWindows()
     SecForm = new TSecForm;                   // 5
     GroupsForm = new TGroupsForm;             // 6
     BranchForm = new TBranchForm;             // 8
-    PrVacLocalForm = new TPrVacLocalForm;     // 9
+    civilianLeaveForm = new CivilianLeaveForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
     VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
-    PrDoraFormForm = new TPrDoraFormForm;     // 13
+    courseNominationForm = new CourseNominationForm;     // 13
     AddUserForm = new TAddUserForm;           // 14
     AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
@@ -107,32 +102,33 @@ void createWindows()
     createCourseWindows(*DataForm, DataForm->session());
     linkLookups(*DataForm);
     createEmployeeWindows();                  // 2, 7, 27, 34
-    PrNotBackForm = new TPrNotBackForm;       // 18
-    PrBackForm = new TPrBackForm;             // 19
-    PrVacCardForm = new TPrVacCardForm;       // 20
-    PrVacNamoSafForm = new TPrVacNamoSafForm; // 21
+    absenceNotice = new AbsenceNotice;        // 18
+    returnNotice = new ReturnNotice;          // 19
+    leaveVoucher = new LeaveVoucher;          // 20
+    menLeaveForm = new MenLeaveForm;          // 21
     createAbsenceWindows(*DataForm);          // 22, 31, 33
-    PrNotAttendForm = new TPrNotAttendForm;   // 23
-    PrEmpNotInForm = new TPrEmpNotInForm;     // 24
+    awayList = new AwayList;                  // 23
+    employeeAbsenceList = new EmployeeAbsenceList; // 24
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     MPosForm = new TMPosForm;                 // 28
-    QueryForm = new TQueryForm;               // 29
-    PrVacNamoForm = new TPrVacNamoForm;       // 30
+    queryWindow = new QueryWindow;            // 29
+    officersLeaveForm = new OfficersLeaveForm; // 30
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
-    PrAttendForm = new TPrAttendForm;         // 39
-    PrEmpVacForm = new TPrEmpVacForm;         // 41
-    PrEmpSumForm = new TPrEmpSumForm;         // 42
+    presentList = new PresentList;            // 39
+    employeeLeaveList = new EmployeeLeaveList; // 41
+    employeeSummaryForm = new EmployeeSummaryForm; // 42
     AddBackVacForm = new TAddBackVacForm;     // 43
-    PrVRForm = new TPrVRForm;                 // 44
-    PrDoraToForm = new TPrDoraToForm;         // 45
+    leaveRequestLetter = new LeaveRequestLetter;                 // 44
+    courseEnrolmentLetter = new CourseEnrolmentLetter;         // 45
     HelpForm = new THelpForm;                 // 46
     MainForm->connectWindows();
     connectCommands();
+    linkPrints();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, QueryForm, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, queryWindow, HelpForm})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -149,27 +145,27 @@ void destroyWindows()
 {
     destroy(HelpForm);
     destroyCourseWindows();
-    destroy(PrDoraToForm);
-    destroy(PrVRForm);
+    destroy(courseEnrolmentLetter);
+    destroy(leaveRequestLetter);
     destroy(AddBackVacForm);
-    destroy(PrEmpSumForm);
-    destroy(PrEmpVacForm);
-    destroy(PrAttendForm);
+    destroy(employeeSummaryForm);
+    destroy(employeeLeaveList);
+    destroy(presentList);
     destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
-    destroy(PrVacNamoForm);
-    destroy(QueryForm);
+    destroy(officersLeaveForm);
+    destroy(queryWindow);
     destroy(MPosForm);
     destroy(AboutBox);
     destroy(UsersForm);
-    destroy(PrEmpNotInForm);
-    destroy(PrNotAttendForm);
+    destroy(employeeAbsenceList);
+    destroy(awayList);
     destroyAbsenceWindows();
-    destroy(PrVacNamoSafForm);
-    destroy(PrVacCardForm);
-    destroy(PrBackForm);
-    destroy(PrNotBackForm);
+    destroy(menLeaveForm);
+    destroy(leaveVoucher);
+    destroy(returnNotice);
+    destroy(absenceNotice);
     destroy(addBalanceWindow);
     destroy(balanceWindow);
     destroy(employeeChooser);
@@ -178,11 +174,11 @@ void destroyWindows()
     destroy(OfficeForm);
     destroy(AddBadelForm);
     destroy(AddUserForm);
-    destroy(PrDoraFormForm);
+    destroy(courseNominationForm);
     destroy(DateForm);
     destroy(VacTypeForm);
     destroy(OptionsForm);
-    destroy(PrVacLocalForm);
+    destroy(civilianLeaveForm);
     destroy(BranchForm);
     destroy(GroupsForm);
     destroy(SecForm);

@@ -9,21 +9,7 @@
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "reports/PrAttendU.h"
-#include "reports/PrEmpNotInU.h"
-#include "reports/PrEmpSumU.h"
-#include "reports/PrEmpVacU.h"
-#include "reports/PrNotAttendU.h"
-#include "reports/PrVacCardU.h"
-#include "reports/QueryU.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintDoraFormU.h"
-#include "reports/PrintDoraToU.h"
-#include "reports/PrintNotBackU.h"
-#include "reports/PrVacLocU.h"
-#include "reports/PrVacNamoSafU.h"
-#include "reports/PrVacNamoU.h"
-#include "reports/PrintVacU.h"
+#include "app/PrintWindows.h"
 #include "shell/AboutU.h"
 #include "shell/AddUserU.h"
 #include "shell/AdminU.h"
@@ -48,3 +34,6 @@
 void createWindows();
 // Deletes them in the reverse order and clears the instances.
 void destroyWindows();
+// What the printed forms and the query window are handed, and the commands
+// that print or query (PrintLinks.cpp).
+void linkPrints();

@@ -1,8 +1,5 @@
 #include "data/DateTexts.h"
 
-#include "data/DataU.h"
-#include "toolkit/Dataset.h"
-
 #include <QDateTime>
 #include <QTimeZone>
 
@@ -74,18 +71,11 @@ QString SqlDateText(const QDate &date)
     return date.isValid() ? date.toString(Qt::ISODate) : QString();
 }
 
-QString RankOrProfession()
+QString RankOrProfession(const QVariant &rangeName, const QVariant &profession)
 {
-    if (!DataForm)
-        return QString();
-    const tk::Dataset &row = DataForm->sql1();
-    if (!row.isOpen() || row.recNo() < 0 || !row.hasField(QStringLiteral("RangeName")))
-        return QString();
-    if (!row.isNull(QStringLiteral("RangeName")))
-        return row.asString(QStringLiteral("RangeName"));
-    if (row.hasField(QStringLiteral("Profession")) && !row.isNull(QStringLiteral("Profession")))
-        return row.asString(QStringLiteral("Profession"));
-    return QString();
+    if (!rangeName.isNull())
+        return rangeName.toString();
+    return profession.isNull() ? QString() : profession.toString();
 }
 
 QDate TextToDate(const QString &text)

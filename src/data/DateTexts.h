@@ -4,6 +4,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include "toolkit/TypedInput.h"
 
@@ -18,8 +19,10 @@ QString ArabicDayName(const QDate &date);
 int sundayFirstDayOfWeek(const QDate &date);
 // The date literal both engines read: yyyy-mm-dd. Empty for an invalid date.
 QString SqlDateText(const QDate &date);
-// RangeName of sql1's current row, else its Profession, else "".
-QString RankOrProfession();
+// The rank a form prints for an employee: his RangeName when it is not null
+// (an empty name included), else his Profession when not null, else "".
+// A value the select did not have is null.
+QString RankOrProfession(const QVariant &rangeName, const QVariant &profession);
 
 // A typed date, read as every date box reads it (tk::parseDate): year first
 // as the program shows dates, or the user's short date form. Invalid when

@@ -32,7 +32,7 @@ public:
     rep::TextElement *box(const QString &name, const QString &caption, double left, double top,
                           double width, const QFont &font, int lines = 1);
     // A box printing a field of the record the form is printed for (bound
-    // with TReportForm::bindDataTexts).
+    // with PrintedForm::bindDataTexts).
     rep::TextElement *dataBox(const QString &name, const QString &field, double left, double top,
                               double width, const QFont &font);
 

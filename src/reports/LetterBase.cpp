@@ -3,8 +3,9 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "data/Schema.h"
+#include "toolkit/Dataset.h"
 #include "report/ReportPainter.h"
-#include "shell/MainU.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,47 +30,6 @@ QString SectionTitle(int n)
     return n == 0 ? kSection : SectionTitle(0);
 }
 
-namespace {
-
-// sql1's current row when `column` can be read from it.
-const tk::Dataset *sqlRow(const QString &column)
-{
-    if (!DataForm)
-        return nullptr;
-    const tk::Dataset &row = DataForm->sql1();
-    if (!row.isOpen() || row.recNo() < 0 || !row.hasField(column) || row.isNull(column))
-        return nullptr;
-    return &row;
-}
-
-} // namespace
-
-bool SqlRowFound() { return DataForm && DataForm->sql1().isOpen() && DataForm->sql1().recNo() >= 0; }
-
-QString SqlFieldText(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row ? row->asString(column) : QString();
-}
-
-QString SqlFieldNumber(const QString &column)
-{
-    const QString text = SqlFieldText(column).trimmed();
-    return text.isEmpty() ? QStringLiteral("0") : text;
-}
-
-QDate SqlFieldDate(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row ? row->asDate(column) : QDate();
-}
-
-bool SqlFieldBool(const QString &column)
-{
-    const tk::Dataset *row = sqlRow(column);
-    return row && row->asBool(column);
-}
-
 QString HijriDateLine(const QDate &date)
 {
     const QString text = date.isValid() ? HijriDateText(date) : QString();
@@ -92,38 +52,53 @@ void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double l
     title->setLeft(qBound(left, name->left() + (name->width() - width) / 2, right - width));
 }
 
-QString MainDateText() { return MainForm ? MainForm->DateLB()->text() : QString(); }
+namespace {
 
-QString MainDate1Text() { return MainForm ? MainForm->DateLB1()->text() : QString(); }
+std::function<HeaderDates()> &headerDateSource()
+{
+    static std::function<HeaderDates()> source;
+    return source;
+}
 
-QString MainUserText() { return MainForm ? MainForm->UNameLb()->text() : QString(); }
+} // namespace
+
+void setHeaderDates(std::function<HeaderDates()> source) { headerDateSource() = std::move(source); }
+
+HeaderDates headerDates() { return headerDateSource() ? headerDateSource()() : HeaderDates(); }
 
 // ---- a form -----------------------------------------------------------------------
 
-TReportForm::TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+PrintedForm::PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
                          QObject *parent)
     : QObject(parent), m_caption(caption), m_report(reportTitle)
 {
     setObjectName(objectName);
 }
 
-rep::TextElement *TReportForm::label(const QString &name) const { return m_report.text(name); }
+QSqlDatabase PrintedForm::database() { return DataForm ? DataForm->database() : QSqlDatabase(); }
 
-void TReportForm::setText(const QString &name, const QString &caption)
+RecordRow PrintedForm::readRow(const QString &sql, const QVariantList &params)
+{
+    return RecordRow::read(database(), sql, params);
+}
+
+rep::TextElement *PrintedForm::label(const QString &name) const { return m_report.text(name); }
+
+void PrintedForm::setText(const QString &name, const QString &caption)
 {
     rep::TextElement *element = label(name);
-    Q_ASSERT_X(element, "TReportForm::setText", qPrintable(name));
+    Q_ASSERT_X(element, "PrintedForm::setText", qPrintable(name));
     if (element)
         element->setCaption(caption);
 }
 
-QString TReportForm::text(const QString &name) const
+QString PrintedForm::text(const QString &name) const
 {
     const rep::TextElement *element = label(name);
     return element ? element->caption() : QString();
 }
 
-void TReportForm::bindDataTexts(tk::Dataset *dataset)
+void PrintedForm::bindDataTexts(tk::Dataset *dataset)
 {
     for (const auto &band : m_report.bands())
         for (const auto &element : band->elements()) {
@@ -135,7 +110,18 @@ void TReportForm::bindDataTexts(tk::Dataset *dataset)
         }
 }
 
-void TReportForm::output()
+void PrintedForm::bindRecord(tk::Dataset &record, const QString &sql, const QVariantList &params)
+{
+    record.close();
+    record.setConnectionName(database().connectionName());
+    for (const QString &field : schema::dateFieldNames())
+        record.setDisplayFormat(field, QStringLiteral("yyyy/mm/dd"));
+    record.setSql(sql, params);
+    record.open();
+    bindDataTexts(&record);
+}
+
+void PrintedForm::output()
 {
     if (OptionsForm && !OptionsForm->preview())
         printReport();
@@ -143,11 +129,11 @@ void TReportForm::output()
         previewReport();
 }
 
-void TReportForm::previewReport() { rep::preview(m_report, QApplication::activeWindow()); }
+void PrintedForm::previewReport() { rep::preview(m_report, QApplication::activeWindow()); }
 
-bool TReportForm::printReport() { return rep::print(m_report); }
+bool PrintedForm::printReport() { return rep::print(m_report); }
 
-rep::Band *TReportForm::addPageBand(const QString &name)
+rep::Band *PrintedForm::addPageBand(const QString &name)
 {
     return m_report.addBand(rep::BandType::Title, name, m_report.printableHeight());
 }
@@ -218,14 +204,14 @@ rep::TextElement *centredLine(rep::Band *band, const QString &name, const QStrin
 
 } // namespace
 
-TLetterForm::TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+Letter::Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
                          QObject *parent)
-    : TReportForm(objectName, caption, reportTitle, parent)
+    : PrintedForm(objectName, caption, reportTitle, parent)
 {
     qr1().setMargins(kTopMargin, kLeftMargin, kRightMargin, kBottomMargin);
 }
 
-void TLetterForm::buildLetter(const LetterDesign &design)
+void Letter::buildLetter(const LetterDesign &design)
 {
     m_design = design;
     rep::Band *page = addPageBand();
@@ -300,54 +286,54 @@ void TLetterForm::buildLetter(const LetterDesign &design)
     title->setAlignment(rep::HAlign::Center);
 }
 
-void TLetterForm::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
+void Letter::fillSection(int n) { setText(QStringLiteral("SectionLB"), SectionTitle(n)); }
 
-void TLetterForm::fillEmployee(NumberStyle style, const QString &rankLabel)
+void Letter::fillEmployee(const RecordRow &employee, NumberStyle style, const QString &rankLabel)
 {
-    const QString id = SqlFieldNumber(QStringLiteral("ID"));
-    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
+    const QString id = employee.number(QStringLiteral("ID"));
+    setText(QStringLiteral("NameLB"), employee.text(QStringLiteral("EName")));
     setText(QStringLiteral("MNoLb"), style == NumberStyle::Bracketed ? QStringLiteral("( ") + id + QStringLiteral(" )") : id);
-    setText(rankLabel, RankOrProfession());
+    setText(rankLabel, employee.rankOrProfession());
 }
 
-void TLetterForm::fillDates(const QDate &date) { fillDates(date, date); }
+void Letter::fillDates(const QDate &date) { fillDates(date, date); }
 
-void TLetterForm::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
+void Letter::fillDates(const QDate &hijriDate, const QDate &gregorianDate)
 {
     setText(QStringLiteral("DateLB"), HijriDateLine(hijriDate));
     setText(QStringLiteral("DateLB1"), GregorianDateLine(gregorianDate));
 }
 
-void TLetterForm::copyMainWindowDates()
+void Letter::fillHeaderDates()
 {
-    setText(QStringLiteral("DateLB"), MainDateText());
-    setText(QStringLiteral("DateLB1"), MainDate1Text());
+    const HeaderDates dates = headerDates();
+    setText(QStringLiteral("DateLB"), dates.hijri);
+    setText(QStringLiteral("DateLB1"), dates.gregorian);
 }
 
-void TLetterForm::fillAddressee()
+void Letter::fillAddressee()
 {
     setText(QStringLiteral("ToLB"), OptionsForm ? OptionsForm->addressee() : QString());
 }
 
-void TLetterForm::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
+void Letter::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
                                 const QString &title)
 {
-    if (DataForm)
-        DataForm->DoSql(sql, params);
-    setText(QStringLiteral("SignLb1"), rankPrefix + RankOrProfession());
-    setText(QStringLiteral("SignLb2"), SqlFieldText(QStringLiteral("EName")));
+    const RecordRow approver = readRow(sql, params);
+    setText(QStringLiteral("SignLb1"), rankPrefix + approver.rankOrProfession());
+    setText(QStringLiteral("SignLb2"), approver.text(QStringLiteral("EName")));
     setText(QStringLiteral("SignLb3"), title);
 }
 
-void TLetterForm::fillSignatureFromRecord(const QString &approverColumn, const QString &sql,
-                                          const QString &rankPrefix)
+void Letter::fillSignatureFromRecord(const RecordRow &record, const QString &approverColumn,
+                                          const QString &sql, const QString &rankPrefix)
 {
-    const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
-    const qlonglong approver = SqlFieldNumber(approverColumn).toLongLong();
+    const QString title = record.text(QStringLiteral("ManagerPos"));
+    const qlonglong approver = record.number(approverColumn).toLongLong();
     fillSignature(sql, {approver}, rankPrefix, title);
 }
 
-void TLetterForm::placeSubject(int gap)
+void Letter::placeSubject(int gap)
 {
     rep::TextElement *subject = label(m_design.subject);
     rep::TextElement *subjectTitle = label(m_design.subjectTitle);
@@ -355,7 +341,7 @@ void TLetterForm::placeSubject(int gap)
         subjectTitle->setLeft(subject->left() + subject->width() + gap);
 }
 
-void TLetterForm::placeSignature()
+void Letter::placeSignature()
 {
     rep::TextElement *rank = label(QStringLiteral("SignLb1"));
     rep::TextElement *name = label(QStringLiteral("SignLb2"));
@@ -366,13 +352,13 @@ void TLetterForm::placeSignature()
     CentreUnder(title, name, kLeftEdge, kRightEdge);
 }
 
-void TLetterForm::applyMargins()
+void Letter::applyMargins()
 {
     qr1().setMarginsWithinPrintableArea(OptionsForm ? OptionsForm->topMargin() : 0,
                                         OptionsForm ? OptionsForm->leftMargin() : 0);
 }
 
-void TLetterForm::finish(int subjectGap)
+void Letter::finish(int subjectGap)
 {
     placeSubject(subjectGap);
     placeSignature();

@@ -7,14 +7,16 @@
 // signature block with its placement, the top and left margins from the
 // options and the preview switch.
 //
-// A filler reads its record with DataForm->DoSql (values bound) and the
-// guarded reads below, writes the captions, then calls finish(). Everything
-// needed from one select is read before the next runs: DoSql replaces sql1.
+// A filler reads its record into a RecordRow of its own (values bound),
+// writes the captions, then calls finish().
 
 #include "report/ReportLayout.h"
+#include "reports/RecordRow.h"
 
 #include <QDate>
 #include <QObject>
+#include <QSqlDatabase>
+#include <functional>
 
 namespace tk {
 class Dataset;
@@ -27,18 +29,6 @@ class Dataset;
 // (any other n reads its own key, else the text of 0). The defaults below
 // are this department's section.
 QString SectionTitle(int n);
-
-// Whether the last select left sql1 on a row.
-bool SqlRowFound();
-
-// Guarded reads of the current row of the work dataset sql1: on any failure
-// (closed after a failed statement, no row, no such column, a null value)
-// an empty text, "0", or an invalid date.
-QString SqlFieldText(const QString &column);
-QString SqlFieldNumber(const QString &column);
-QDate SqlFieldDate(const QString &column);
-// A flag of sql1's current row; false on any failure.
-bool SqlFieldBool(const QString &column);
 
 // "التاريخ: " + Hijri date + " هـ" and "الموافق: " + Gregorian date + " م";
 // a date that cannot be read leaves the date empty between the two.
@@ -55,21 +45,28 @@ QString OptionsDaysWord(const QString &count);
 // within them, shrinking to fit when it is wider.
 void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double left, double right);
 
-// The main window's date header and user label as they show now (empty
-// before the main window exists).
-QString MainDateText();
-QString MainDate1Text();
-QString MainUserText();
+// The main window's date header as it shows now (the day the program was
+// first shown), handed over by the program; empty until it is.
+struct HeaderDates {
+    QString hijri, gregorian;
+};
+void setHeaderDates(std::function<HeaderDates()> source);
+HeaderDates headerDates();
 
-class TReportForm : public QObject {
+class PrintedForm : public QObject {
     Q_OBJECT
 public:
     // `caption`: the window caption of the layout; `reportTitle`: the name
     // the print job and the preview are listed under.
-    TReportForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
 
     QString caption() const { return m_caption; }
+    // The connection the forms read their rows on (closed before the data
+    // module exists).
+    static QSqlDatabase database();
+    // The first row of `sql` (values bound) on that connection.
+    static RecordRow readRow(const QString &sql, const QVariantList &params = {});
     rep::Report &qr1() { return m_report; }
     const rep::Report &qr1() const { return m_report; }
 
@@ -83,6 +80,10 @@ public:
     // current row), bound at print time because some forms exist before the
     // data module does.
     void bindDataTexts(tk::Dataset *dataset);
+
+    // Reads the row of `sql` (values bound) into `record`, its dates shown
+    // as every grid shows them, and points the data-bound texts at it.
+    void bindRecord(tk::Dataset &record, const QString &sql, const QVariantList &params);
 
     // Preview when the options' preview switch is on, else print at once.
     void output();
@@ -124,7 +125,7 @@ struct LetterDesign {
     double tableTop = 470;                                // lower it to make room under paragraph 1
 };
 
-class TLetterForm : public TReportForm {
+class Letter : public PrintedForm {
     Q_OBJECT
 public:
     enum class NumberStyle { Bracketed, Bare };
@@ -132,15 +133,16 @@ public:
     // ---- filling ---------------------------------------------------------
     // SectionLB := SectionTitle(n).
     void fillSection(int n = 0);
-    // From sql1's row: NameLB := EName, MNoLb := "( " + ID + " )" (bare: the
+    // From the employee's row: NameLB := EName, MNoLb := "( " + ID + " )" (bare: the
     // number alone; "0" when it cannot be read), the rank label :=
     // RankOrProfession.
-    void fillEmployee(NumberStyle style, const QString &rankLabel = QStringLiteral("RangeLB"));
+    void fillEmployee(const RecordRow &employee, NumberStyle style,
+                      const QString &rankLabel = QStringLiteral("RangeLB"));
     // DateLB and DateLB1 for one date (or a date read from two places).
     void fillDates(const QDate &date);
     void fillDates(const QDate &hijriDate, const QDate &gregorianDate);
-    // DateLB and DateLB1 := the main window's header texts.
-    void copyMainWindowDates();
+    // DateLB and DateLB1 := the main window's date header.
+    void fillHeaderDates();
     // ToLB := the options' addressee line, unchanged.
     void fillAddressee();
     // Runs the approver select (values bound) and writes SignLb1 := prefix +
@@ -148,10 +150,11 @@ public:
     // `title`, the approver title read before from the record's select.
     void fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
                        const QString &title);
-    // The same from the record select's row, read last: the title is its
-    // ManagerPos, the approver its `approverColumn` ("0" when unreadable),
-    // bound as the approver select's one value.
-    void fillSignatureFromRecord(const QString &approverColumn, const QString &sql, const QString &rankPrefix);
+    // The same from the record's row: the title is its ManagerPos, the
+    // approver its `approverColumn` ("0" when unreadable), bound as the
+    // approver select's one value.
+    void fillSignatureFromRecord(const RecordRow &record, const QString &approverColumn, const QString &sql,
+                                 const QString &rankPrefix);
 
     // ---- after the captions ----------------------------------------------
     // The subject's title stands `gap` units right of the subject text.
@@ -166,7 +169,7 @@ public:
     void finish(int subjectGap);
 
 protected:
-    TLetterForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
     // The letter from the letterhead down to the signature block.
     void buildLetter(const LetterDesign &design);

@@ -58,26 +58,34 @@ std::shared_ptr<rep::RowSource> snapshotRows(const tk::Dataset &dataset, const Q
 
 // ---- a list -------------------------------------------------------------------------
 
-TListForm::TListForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+PrintedList::PrintedList(const QString &objectName, const QString &caption, const QString &reportTitle,
                      QObject *parent)
-    : TReportForm(objectName, caption, reportTitle, parent)
+    : PrintedForm(objectName, caption, reportTitle, parent)
 {
     qr1().setMargins(100, 100, 100, 100);
 }
 
-double TListForm::bandWidth() const { return qr1().bandWidth(); }
+double PrintedList::bandWidth() const { return qr1().bandWidth(); }
 
-rep::Band *TListForm::addPageHeader(double height)
+tk::Dataset *PrintedList::onConnection(tk::Dataset &rows) const
+{
+    if (!database().isValid())
+        return nullptr;
+    rows.setConnectionName(database().connectionName());
+    return &rows;
+}
+
+rep::Band *PrintedList::addPageHeader(double height)
 {
     return qr1().addBand(rep::BandType::PageHeader, QStringLiteral("PageHeaderBand"), height);
 }
 
-rep::Band *TListForm::addTitleBand(double height, const QString &name)
+rep::Band *PrintedList::addTitleBand(double height, const QString &name)
 {
     return qr1().addBand(rep::BandType::Title, name, height);
 }
 
-rep::TextElement *TListForm::addCentredTitle(rep::Band *band, const QString &name, const QString &caption,
+rep::TextElement *PrintedList::addCentredTitle(rep::Band *band, const QString &name, const QString &caption,
                                              double top, double pointSize)
 {
     rep::TextElement *e = band->addLabel(name, caption, 0, top, bandWidth());
@@ -86,7 +94,7 @@ rep::TextElement *TListForm::addCentredTitle(rep::Band *band, const QString &nam
     return e;
 }
 
-rep::TextElement *TListForm::addRightLabel(rep::Band *band, const QString &name, const QString &caption,
+rep::TextElement *PrintedList::addRightLabel(rep::Band *band, const QString &name, const QString &caption,
                                            double right, double top, bool bold)
 {
     rep::TextElement *e = band->addAutoLabel(name, caption, rep::Anchor::Right, right, top);
@@ -94,7 +102,7 @@ rep::TextElement *TListForm::addRightLabel(rep::Band *band, const QString &name,
     return e;
 }
 
-void TListForm::addColumns(const QList<ListColumn> &columns)
+void PrintedList::addColumns(const QList<ListColumn> &columns)
 {
     rep::Band *heads = qr1().addBand(rep::BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand"),
                                      kHeadingHeight);
@@ -129,7 +137,7 @@ void TListForm::addColumns(const QList<ListColumn> &columns)
     }
 }
 
-void TListForm::addAttendanceTitles(const QString &inOut)
+void PrintedList::addAttendanceTitles(const QString &inOut)
 {
     addCentredTitle(addPageHeader(54), QStringLiteral("GNameLB"), QString(), 4, 16);
     rep::Band *title = addTitleBand(48);
@@ -137,7 +145,7 @@ void TListForm::addAttendanceTitles(const QString &inOut)
     addCentredTitle(title, QStringLiteral("InOutLB"), inOut, 4);
 }
 
-void TListForm::previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows)
+void PrintedList::previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows)
 {
     setText(QStringLiteral("GNameLB"), title);
     for (int i = 0; i < fields.size(); ++i)
@@ -146,12 +154,12 @@ void TListForm::previewAttendance(const QString &title, const QStringList &field
     previewReport();
 }
 
-void TListForm::setRows(tk::Dataset *dataset)
+void PrintedList::setRows(tk::Dataset *dataset)
 {
     setRows(dataset ? std::make_shared<rep::DatasetRows>(dataset) : nullptr);
 }
 
-void TListForm::setRows(std::shared_ptr<rep::RowSource> rows)
+void PrintedList::setRows(std::shared_ptr<rep::RowSource> rows)
 {
     // Without a source the row band would print once, empty: no rows at all.
     if (!rows)
@@ -159,15 +167,15 @@ void TListForm::setRows(std::shared_ptr<rep::RowSource> rows)
     m_rowBand->setRows(std::move(rows));
 }
 
-void TListForm::bindColumn(const QString &name, const QString &field)
+void PrintedList::bindColumn(const QString &name, const QString &field)
 {
     rep::TextElement *cell = label(name);
-    Q_ASSERT_X(cell, "TListForm::bindColumn", qPrintable(name));
+    Q_ASSERT_X(cell, "PrintedList::bindColumn", qPrintable(name));
     if (cell)
         cell->setRowField(field);
 }
 
-void TListForm::placeRightToLeft(const QList<rep::TextElement *> &labels, double right, double gap)
+void PrintedList::placeRightToLeft(const QList<rep::TextElement *> &labels, double right, double gap)
 {
     double x = right;
     for (rep::TextElement *e : labels) {
@@ -189,9 +197,9 @@ const QString kEmployeeHeading = QStringLiteral(
 
 } // namespace
 
-TEmpListForm::TEmpListForm(const QString &objectName, const QString &caption, const QString &heading,
+EmployeeRecordList::EmployeeRecordList(const QString &objectName, const QString &caption, const QString &heading,
                            const QList<ListColumn> &columns, const QString &rowsSql, QObject *parent)
-    : TListForm(objectName, caption, caption, parent), m_rowsSql(rowsSql)
+    : PrintedList(objectName, caption, caption, parent), m_rowsSql(rowsSql)
 {
     for (const ListColumn &c : columns)
         if (c.kind == ListColumn::Kind::Field)
@@ -214,7 +222,7 @@ TEmpListForm::TEmpListForm(const QString &objectName, const QString &caption, co
     setRows(nullptr);
 }
 
-QList<ListColumn> TEmpListForm::detailColumns(const ListColumn &subject, const QString &fromField,
+QList<ListColumn> EmployeeRecordList::detailColumns(const ListColumn &subject, const QString &fromField,
                                               const QString &toField)
 {
     return {ListColumn::number(QStringLiteral("م"), QStringLiteral("QRDBText0"), 35),
@@ -227,26 +235,31 @@ QList<ListColumn> TEmpListForm::detailColumns(const ListColumn &subject, const Q
             ListColumn::field(QStringLiteral("باشر"), QStringLiteral("QRDBText6"), 50, QStringLiteral("IsBack"))};
 }
 
-void TEmpListForm::PrintEmployee(int id)
+void EmployeeRecordList::PrintEmployee(int id)
 {
     fillEmployee(id);
-    if (DataForm)
-        DataForm->DoSql(m_rowsSql, {id});
-    setRows(DataForm ? snapshotRows(DataForm->sql1(), m_fields, {QStringLiteral("IsBack")}) : nullptr);
+    if (database().isValid()) {
+        tk::Dataset rows(QStringLiteral("EmployeeRows"));
+        rows.setConnectionName(database().connectionName());
+        rows.setSql(m_rowsSql, {id});
+        rows.open();
+        setRows(snapshotRows(rows, m_fields, {QStringLiteral("IsBack")}));
+    } else {
+        setRows(nullptr);
+    }
     placeEmployee();
     output();
 }
 
-void TEmpListForm::fillEmployee(int id)
+void EmployeeRecordList::fillEmployee(int id)
 {
-    if (DataForm)
-        DataForm->DoSql(kEmployeeHeading, {id});
+    const RecordRow employee = readRow(kEmployeeHeading, {id});
     setText(QStringLiteral("IdLb"), QString::number(id));
-    setText(QStringLiteral("NameLB"), SqlFieldText(QStringLiteral("EName")));
-    setText(QStringLiteral("RangeLB"), SqlFieldText(QStringLiteral("RangeName")));
+    setText(QStringLiteral("NameLB"), employee.text(QStringLiteral("EName")));
+    setText(QStringLiteral("RangeLB"), employee.text(QStringLiteral("RangeName")));
 }
 
-void TEmpListForm::placeEmployee()
+void EmployeeRecordList::placeEmployee()
 {
     double x = bandWidth() - kHeadingInset;
     for (const char *pair : {"Id", "Range", "Name"}) {

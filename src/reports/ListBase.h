@@ -26,13 +26,13 @@ struct ListColumn {
     static ListColumn fixed(const QString &heading, const QString &name, double width, const QString &text);
 };
 
-// The rows of `dataset` as they are now, kept in memory (the work dataset
-// sql1 changes with the next statement): the fields in `yesNo` print "نعم"
+// The rows of `dataset` as they are now, kept in memory (the dataset may
+// be gone or read again before the print): the fields in `yesNo` print "نعم"
 // or "لا", dates yyyy/MM/dd. A closed dataset gives no rows.
 std::shared_ptr<rep::RowSource> snapshotRows(const tk::Dataset &dataset, const QStringList &fields,
                                              const QStringList &yesNo = {});
 
-class TListForm : public TReportForm {
+class PrintedList : public PrintedForm {
     Q_OBJECT
 public:
     // Rows of a dataset, read through the fields' display formats, or rows
@@ -47,7 +47,7 @@ public:
     static void placeRightToLeft(const QList<rep::TextElement *> &labels, double right, double gap);
 
 protected:
-    TListForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    PrintedList(const QString &objectName, const QString &caption, const QString &reportTitle,
               QObject *parent = nullptr);
 
     rep::Band *addPageHeader(double height);
@@ -68,6 +68,9 @@ protected:
     void previewAttendance(const QString &title, const QStringList &fields, tk::Dataset *rows);
 
     double bandWidth() const;
+    // `rows` on the forms' connection, to be read for one print; nullptr
+    // without a connection.
+    tk::Dataset *onConnection(tk::Dataset &rows) const;
 
 private:
     rep::Band *m_rowBand = nullptr;
@@ -76,7 +79,7 @@ private:
 // One employee's list (his leave, his absences): a fixed heading, then his
 // number, rank and name on the title band, then the rows of one select.
 // Follows the options' preview switch.
-class TEmpListForm : public TListForm {
+class EmployeeRecordList : public PrintedList {
     Q_OBJECT
 public:
     // The employee's heading (IdLb, NameLB, RangeLB, all written on every
@@ -91,7 +94,7 @@ protected:
                                            const QString &toField);
     // `rowsSql` takes the employee's number as its one value; the columns'
     // fields are read from its rows, IsBack printed as "نعم" or "لا".
-    TEmpListForm(const QString &objectName, const QString &caption, const QString &heading,
+    EmployeeRecordList(const QString &objectName, const QString &caption, const QString &heading,
                  const QList<ListColumn> &columns, const QString &rowsSql, QObject *parent = nullptr);
 
 private:

@@ -2,6 +2,8 @@
 
 #include "data/DataU.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Failures.h"
+#include "toolkit/Statements.h"
 #include "toolkit/Messages.h"
 
 #include <QDebug>
@@ -14,6 +16,16 @@
 namespace rules {
 
 namespace {
+
+// Runs a statement without rows; a failure is logged with the statement.
+bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
+{
+    tk::Statement statement(db, sql);
+    if (statement.exec(params))
+        return true;
+    tk::failure::log(QStringLiteral("removing substitutes failed"), statement.lastError().text(), sql);
+    return false;
+}
 
 const QStringList kReturnColumns{QStringLiteral("BackOrderDate"),     QStringLiteral("BackDate"),
                                  QStringLiteral("IsBack"),            QStringLiteral("BackApprovalEmpID"),
@@ -332,7 +344,7 @@ bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)
     QSqlDatabase db = data.database();
     if (!db.transaction())
         return fail(kDeleteFailed);
-    if (!data.DoSql(QStringLiteral("delete from badel where VacID=?"), {vacId})) {
+    if (!execute(db, QStringLiteral("delete from badel where VacID=?"), {vacId})) {
         db.rollback();
         return fail(kDeleteFailed);
     }

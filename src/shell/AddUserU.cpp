@@ -2,6 +2,7 @@
 
 #include "data/DataU.h"
 #include "rules/Passwords.h"
+#include "rules/Rows.h"
 #include "shell/UsersU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -162,10 +163,11 @@ void TAddUserForm::showEvent(QShowEvent *event)
 
 bool TAddUserForm::nameTaken(const QString &name, int uid) const
 {
-    if (!DataForm->DoSql(QStringLiteral("select UID from users where UName=? and UID<>?"),
-                         {name, uid}))
+    const auto found = rules::readRows(DataForm->database(),
+                                       QStringLiteral("select UID from users where UName=? and UID<>?"), {name, uid});
+    if (!found)
         return false;                    // the unique key still refuses it on post
-    return !DataForm->sql1().isEmpty();
+    return !found->isEmpty();
 }
 
 void TAddUserForm::BitBtn3Click()

@@ -13,15 +13,16 @@
 // are answered (closed) and counted.
 
 #include "ShellFixture.h"
+#include "app/PrintWindows.h"
 #include "data/DateTexts.h"
 #include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
-#include "reports/PrAttendU.h"
-#include "reports/PrEmpNotInU.h"
-#include "reports/PrEmpSumU.h"
-#include "reports/PrEmpVacU.h"
-#include "reports/PrNotAttendU.h"
-#include "reports/QueryU.h"
+#include "reports/PresentList.h"
+#include "reports/EmployeeAbsenceList.h"
+#include "reports/EmployeeSummaryForm.h"
+#include "reports/EmployeeLeaveList.h"
+#include "reports/AwayList.h"
+#include "reports/QueryWindow.h"
 
 #include <QStandardPaths>
 
@@ -41,12 +42,13 @@ public:
         seed();
         m_fx->start();
         OptionsForm->setPreview(false);
-        QueryForm = new TQueryForm;
-        PrAttendForm = new TPrAttendForm;
-        PrNotAttendForm = new TPrNotAttendForm;
-        PrEmpVacForm = new TPrEmpVacForm;
-        PrEmpNotInForm = new TPrEmpNotInForm;
-        PrEmpSumForm = new TPrEmpSumForm;
+        queryWindow = new QueryWindow;
+        linkQueryWindow(*queryWindow);
+        presentList = new PresentList;
+        awayList = new AwayList;
+        employeeLeaveList = new EmployeeLeaveList;
+        employeeAbsenceList = new EmployeeAbsenceList;
+        employeeSummaryForm = new EmployeeSummaryForm;
         rep::setPrintToFolder(m_printDir.path());
         rep::setRecordOutputs(true);
         rep::clearLastOutput();
@@ -61,17 +63,18 @@ public:
         tk::msg::setDialogResponder({});
         rep::setPrintToFolder(QString());
         rep::setRecordOutputs(false);
-        delete PrEmpSumForm;
-        delete PrEmpVacForm;
-        delete PrEmpNotInForm;
-        delete PrNotAttendForm;
-        delete PrAttendForm;
-        delete QueryForm;
-        PrEmpSumForm = nullptr;
-        PrEmpVacForm = nullptr;
-        PrEmpNotInForm = nullptr;
-        PrNotAttendForm = nullptr;
-        PrAttendForm = nullptr;
+        delete employeeSummaryForm;
+        delete employeeLeaveList;
+        delete employeeAbsenceList;
+        delete awayList;
+        delete presentList;
+        delete queryWindow;
+        queryWindow = nullptr;
+        employeeSummaryForm = nullptr;
+        employeeLeaveList = nullptr;
+        employeeAbsenceList = nullptr;
+        awayList = nullptr;
+        presentList = nullptr;
         m_fx.reset();
         tk::setToday(QDate());
     }

@@ -8,15 +8,16 @@
 #include "data/DateTexts.h"
 #include "report/PreviewDialog.h"
 #include "report/ReportPainter.h"
-#include "reports/PrVacCardU.h"
-#include "reports/PrVacLocU.h"
-#include "reports/PrVacNamoSafU.h"
-#include "reports/PrVacNamoU.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintDoraFormU.h"
-#include "reports/PrintDoraToU.h"
-#include "reports/PrintNotBackU.h"
-#include "reports/PrintVacU.h"
+#include "app/PrintWindows.h"
+#include "reports/LeaveVoucher.h"
+#include "reports/CivilianLeaveForm.h"
+#include "reports/MenLeaveForm.h"
+#include "reports/OfficersLeaveForm.h"
+#include "reports/ReturnNotice.h"
+#include "reports/CourseNominationForm.h"
+#include "reports/CourseEnrolmentLetter.h"
+#include "reports/AbsenceNotice.h"
+#include "reports/LeaveRequestLetter.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -59,15 +60,15 @@ private:
 
 // Every letter and form, the program's instances or the test's own.
 struct EveryForm {
-    FormInstance<TPrVRForm> letter{PrVRForm};
-    FormInstance<TPrVacCardForm> voucher{PrVacCardForm};
-    FormInstance<TPrVacNamoForm> officers{PrVacNamoForm};
-    FormInstance<TPrVacNamoSafForm> men{PrVacNamoSafForm};
-    FormInstance<TPrVacLocalForm> civilian{PrVacLocalForm};
-    FormInstance<TPrBackForm> back{PrBackForm};
-    FormInstance<TPrNotBackForm> absence{PrNotBackForm};
-    FormInstance<TPrDoraToForm> enrolment{PrDoraToForm};
-    FormInstance<TPrDoraFormForm> nomination{PrDoraFormForm};
+    FormInstance<LeaveRequestLetter> letter{leaveRequestLetter};
+    FormInstance<LeaveVoucher> voucher{leaveVoucher};
+    FormInstance<OfficersLeaveForm> officers{officersLeaveForm};
+    FormInstance<MenLeaveForm> men{menLeaveForm};
+    FormInstance<CivilianLeaveForm> civilian{civilianLeaveForm};
+    FormInstance<ReturnNotice> back{returnNotice};
+    FormInstance<AbsenceNotice> absence{absenceNotice};
+    FormInstance<CourseEnrolmentLetter> enrolment{courseEnrolmentLetter};
+    FormInstance<CourseNominationForm> nomination{courseNominationForm};
 };
 
 // The options' top and left margins of the letters, as typed.

@@ -14,9 +14,9 @@ namespace {
 const QString kAddressee = QStringLiteral("السيد/ مدير إدارة المرور والترخيص بالإنابة           المحترم");
 
 // A letter as the forms describe theirs: a return-to-work notice for a leave.
-class TSampleLetter : public TLetterForm {
+class TSampleLetter : public Letter {
 public:
-    TSampleLetter() : TLetterForm(QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
+    TSampleLetter() : Letter(QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
     {
         LetterDesign design;
         design.subjectCaption = QStringLiteral("مباشرة عمل");
@@ -30,17 +30,18 @@ public:
 
     void print(int vacId)
     {
-        DataForm->DoSql(QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
-                                       " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
-                                       " V.VKindID=VT.VacTID"),
-                        {vacId});
-        const QString title = SqlFieldText(QStringLiteral("ManagerPos"));
+        const RecordRow leave = readRow(
+            QStringLiteral("select * from employee E,vacation V,Range R,vactype VT, MPos MP where V.VacID=? and"
+                           " V.MPosIDBack=MP.MPID and V.EmployeeID=E.ID and R.RangeID=E.RangeID and"
+                           " V.VKindID=VT.VacTID"),
+            {vacId});
+        const QString title = leave.text(QStringLiteral("ManagerPos"));
         const QString why = QStringLiteral("باشر المذكور أدناه على رأس عمله لدينا بقسم المرور، وذلك بعد انتهاء  /")
-                            + SqlFieldText(QStringLiteral("VacName")) + QStringLiteral("/ـ");
-        const QString approver = SqlFieldNumber(QStringLiteral("BackApprovalEmpID"));
+                            + leave.text(QStringLiteral("VacName")) + QStringLiteral("/ـ");
+        const QString approver = leave.number(QStringLiteral("BackApprovalEmpID"));
         fillSection();
-        fillEmployee(NumberStyle::Bracketed);
-        copyMainWindowDates();
+        fillEmployee(leave, NumberStyle::Bracketed);
+        fillHeaderDates();
         fillAddressee();
         fillSignature(QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
                                      " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),

@@ -101,7 +101,7 @@ void tst_Lists::presentListAlwaysPreviews()
     expectWords(pdfWords("present.pdf"), {"الثانية", "المتواجدون", "م", "الرقم", "الرتبة", "الاسم",
                                           "أحمد علي الهاملي", "فهد ناصر الشامسي", "103", "نقيب"});
     // The query window's present count follows the list printed.
-    QCOMPARE(QueryForm->c1()->text(), QStringLiteral("4"));
+    QCOMPARE(queryWindow->c1()->text(), QStringLiteral("4"));
 }
 
 void tst_Lists::presentOfCodes_data()
@@ -142,7 +142,7 @@ void tst_Lists::awayListPrintsReasonAndDate()
     QCOMPARE(cells("lb2"), (QStringList{"104", "105", "106", "107"}));
     QCOMPARE(cells("lb5"), (QStringList{"إجازة", "تغيب", "دورة", "تغيب"}));
     QCOMPARE(cells("lb6"), (QStringList{"2024/03/15", "", "2024/03/13", ""}));
-    QCOMPARE(QueryForm->c2()->text(), QStringLiteral("4"));
+    QCOMPARE(queryWindow->c2()->text(), QStringLiteral("4"));
     expectWords(pdfWords("away.pdf"), {"غير المتواجدين", "الحالة", "تاريخ العودة", "إجازة", "دورة", "تغيب",
                                        "2024", "03", "15", "يوسف أحمد الحمادي"});
 }
@@ -184,7 +184,7 @@ void tst_Lists::longListRunsOntoMorePages()
 // approver's name; printed at once while the preview switch is off.
 void tst_Lists::employeeLeaveList()
 {
-    PrEmpVacForm->PrintEmployee(104);
+    ::employeeLeaveList->PrintEmployee(104);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
     QCOMPARE(m_fx->previews(), 0);
     QCOMPARE(text("QRLabel1"), QStringLiteral("تفصيل الإجازات"));
@@ -209,7 +209,7 @@ void tst_Lists::employeeLeaveList()
                  "باشر", "سنوية", "نعم", "لا", "2024", "14"});
 
     OptionsForm->setPreview(true);
-    PrEmpVacForm->PrintEmployee(104);
+    ::employeeLeaveList->PrintEmployee(104);
     QCOMPARE(m_fx->previews(), 1);
 }
 
@@ -239,8 +239,8 @@ void tst_Lists::employeeAbsenceList()
     QFETCH(QStringList, approver);
     QFETCH(QStringList, back);
     // A heading left from an earlier print is written over.
-    PrEmpNotInForm->PrintEmployee(104);
-    PrEmpNotInForm->PrintEmployee(id);
+    ::employeeAbsenceList->PrintEmployee(104);
+    ::employeeAbsenceList->PrintEmployee(id);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
     QCOMPARE(text("QRLabel1"), QStringLiteral("تفصيل التغيب"));
     QCOMPARE(text("IdLb"), QString::number(id));
@@ -255,12 +255,12 @@ void tst_Lists::employeeAbsenceList()
 
 void tst_Lists::summaryOf(const QString &id)
 {
-    QueryForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(QueryForm));
-    QueryForm->setChoice(TQueryForm::EmpStats);
-    QueryForm->EmpIDEd()->setText(id);
+    queryWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(queryWindow));
+    queryWindow->setChoice(QueryWindow::EmpStats);
+    queryWindow->EmpIDEd()->setText(id);
     rep::clearLastOutput();
-    QueryForm->PrintSumBtnClick();
+    queryWindow->PrintSumBtnClick();
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
 }
 
@@ -301,7 +301,7 @@ void tst_Lists::summaryOfRetiredEmployee()
     summaryOf(QStringLiteral("109"));
     QCOMPARE(text("D1"), QStringLiteral("عمر خليفة السويدي"));
     QCOMPARE(text("D16"), QStringLiteral("منتهية خدماته"));
-    QCOMPARE(PrEmpSumForm->qr1().band(QStringLiteral("RetireBand"))->height(), TPrEmpSumForm::kRetireBandHeight);
+    QCOMPARE(employeeSummaryForm->qr1().band(QStringLiteral("RetireBand"))->height(), EmployeeSummaryForm::kRetireBandHeight);
     QCOMPARE(text("D17"), QStringLiteral("التقاعد"));
     QCOMPARE(text("D18"), QStringLiteral("2023/12/31"));
     QVERIFY(document().find("RetireCaption"));
@@ -331,9 +331,9 @@ void tst_Lists::everyListStaysOnThePaper()
     check("present");
     PrintAbsent(0, QStringLiteral("الكل"));
     check("away");
-    PrEmpVacForm->PrintEmployee(104);
+    ::employeeLeaveList->PrintEmployee(104);
     check("leave");
-    PrEmpNotInForm->PrintEmployee(105);
+    ::employeeAbsenceList->PrintEmployee(105);
     check("absence");
     summaryOf(QStringLiteral("109"));
     check("summary");
@@ -359,9 +359,9 @@ void tst_Lists::longValuesFitTheirCells()
         formtest::checkInPrintableArea();
         formtest::checkNothingOverprinted();
     };
-    PrEmpVacForm->PrintEmployee(104);
+    ::employeeLeaveList->PrintEmployee(104);
     check("leave list", QStringLiteral("NameLB"));
-    PrEmpNotInForm->PrintEmployee(105);
+    ::employeeAbsenceList->PrintEmployee(105);
     check("absence list", QStringLiteral("QRDBText5"));
     DataForm->UpdatePresence();
     PrintPresent(0, QStringLiteral("الكل"));

@@ -484,7 +484,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
         const char *command;
         QWidget *window;
     };
-    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", OptionsForm}, Opened{"m4", QueryForm},
+    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", OptionsForm}, Opened{"m4", queryWindow},
                             Opened{"HelpM", HelpForm}}) {
         QAction *item = MainForm->action(QString::fromLatin1(o.command));
         QVERIFY2(item, o.command);

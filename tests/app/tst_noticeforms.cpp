@@ -1,6 +1,6 @@
 #include "FormTestKit.h"
-#include "reports/PrintBackU.h"
-#include "reports/PrintNotBackU.h"
+#include "reports/ReturnNotice.h"
+#include "reports/AbsenceNotice.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -42,16 +42,16 @@ private:
     void printNotIn(int id);
 
     std::unique_ptr<PrintingShell> m_shell;
-    std::unique_ptr<FormInstance<TPrBackForm>> m_back;
-    std::unique_ptr<FormInstance<TPrNotBackForm>> m_notIn;
+    std::unique_ptr<FormInstance<ReturnNotice>> m_back;
+    std::unique_ptr<FormInstance<AbsenceNotice>> m_notIn;
 };
 
 void tst_NoticeForms::init()
 {
     m_shell = std::make_unique<PrintingShell>();
     QVERIFY(m_shell->start(seed));
-    m_back = std::make_unique<FormInstance<TPrBackForm>>(PrBackForm);
-    m_notIn = std::make_unique<FormInstance<TPrNotBackForm>>(PrNotBackForm);
+    m_back = std::make_unique<FormInstance<ReturnNotice>>(returnNotice);
+    m_notIn = std::make_unique<FormInstance<AbsenceNotice>>(::absenceNotice);
 }
 
 void tst_NoticeForms::cleanup()

@@ -199,33 +199,33 @@ void tst_DateTexts::rankOrProfession()
 {
     DataFormFixture fixture;
     QVERIFY(fixture.open());
-    TDataForm &form = fixture.form();
-    QVERIFY(form.DoSql(QStringLiteral(
+    tk::Dataset rows;
+    rows.setConnectionName(fixture.form().connectionName());
+    rows.setSql(QStringLiteral(
         "select 1 as k, cast('عقيد' as varchar(20)) as RangeName, cast('مهندس' as varchar(20)) as Profession"
         " union all select 2, null, 'مهندس'"
         " union all select 3, null, null"
         " union all select 4, '', 'مهندس'"
-        " order by 1")));
+        " order by 1"));
+    QVERIFY(rows.open());
     const QStringList expected = {
         QStringLiteral("عقيد"),    // the rank
         QStringLiteral("مهندس"),   // no rank: the profession
         QString(),                 // neither
         QString(),                 // an empty rank is still a rank
     };
-    tk::Dataset &rows = form.sql1();
     QCOMPARE(rows.recordCount(), int(expected.size()));
     for (const QString &text : expected) {
-        QCOMPARE(RankOrProfession(), text);
+        QCOMPARE(RankOrProfession(rows.value(QStringLiteral("RangeName")), rows.value(QStringLiteral("Profession"))),
+                 text);
         rows.next();
     }
-    // A row without the columns gives the empty text.
-    QVERIFY(form.DoSql(QStringLiteral("select 1 as Other")));
-    QCOMPARE(RankOrProfession(), QString());
 }
 
 void tst_DateTexts::rankOrProfessionWithoutRow()
 {
-    QCOMPARE(RankOrProfession(), QString());   // no data module at all
+    // A select without the columns gives the empty text.
+    QCOMPARE(RankOrProfession(QVariant(), QVariant()), QString());
 }
 
 QTEST_MAIN(tst_DateTexts)

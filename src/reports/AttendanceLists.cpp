@@ -1,0 +1,100 @@
+#include "reports/AttendanceLists.h"
+
+#include "data/DataU.h"
+#include "rules/Presence.h"
+#include "rules/Rows.h"
+#include "toolkit/Dataset.h"
+
+namespace {
+
+// The present employees as the presence rule defines them, with their rank
+// where they have one.
+const QString kPresent = QStringLiteral(
+    "select E.ID,E.Ename,R.RangeName from employee E left join range R on R.RangeID=E.RangeID");
+
+// One select per away state. Each keeps every employee of its state, also
+// one without a record of that kind (overdue from a leave that is over, he
+// is in state 3 with no absence row), and dates him by the record that
+// keeps him away today, as the presence recomputation found it: not by a
+// later leave or an earlier absence.
+const QString kAwayOnLeave = QStringLiteral(
+    "select ID,Ename,RangeName,MAX(V.BackDate) as BackDate , 'إجازة' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join Vacation V on V.EmployeeID=E.ID and V.IsApproval=1 and ? between V.VFrom and V.VTo"
+    " where EmpCase=2");
+const QString kAwayAbsent = QStringLiteral(
+    " UNION select ID,Ename,RangeName,MAX(NI.BackDate) as BackDate , 'تغيب' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join NotIn NI on NI.EmpID=E.ID and NI.IsApproval=1 and ((NI.ToDate Is Null) or (? <= NI.ToDate))"
+    " where EmpCase=3");
+const QString kAwayOnCourse = QStringLiteral(
+    " UNION select ID,Ename,RangeName,MAX(D.BackDate) as BackDate , 'دورة' AS BackName"
+    " from Employee E join range R on E.RangeID=R.RangeID"
+    " left join Dora D on D.EmpID=E.ID and D.IsApproval=1 and ? between D.FromDate and D.ToDate"
+    " where EmpCase=4");
+const QString kAwayGroupBy = QStringLiteral(" group by ID,Ename,RangeName");
+const QString kAwayOrder = QStringLiteral(" order by ID");
+
+} // namespace
+
+// Opens `rows` on `sql`; a failure leaves them closed.
+bool openList(tk::Dataset &rows, const QString &sql, const QVariantList &params)
+{
+    rows.close();
+    rows.setSql(sql, params);
+    return rows.open();
+}
+
+bool openAlignedList(tk::Dataset &rows, const QString &sql, const QVariantList &params)
+{
+    const bool ok = openList(rows, sql, params);
+    if (ok)
+        rows.setAllAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return ok;
+}
+
+int LoadPresentList(tk::Dataset &rows, const EmpFilter &set)
+{
+    if (!DataForm)
+        return -1;
+    const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
+    const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
+                        + QStringLiteral(" order by E.ID");
+    // A failure leaves the list closed: the print shows no older rows.
+    return openAlignedList(rows, sql, present.params) ? rows.recordCount() : -1;
+}
+
+namespace {
+
+// The away list's select (without its order) and its values.
+QString awaySelect(const EmpFilter &set, QVariantList *params)
+{
+    const QVariant today = tk::today();
+    for (int i = 0; i < 3; ++i) {
+        params->append(today);
+        params->append(set.params());
+    }
+    const QString band = set.condition() + kAwayGroupBy;
+    return kAwayOnLeave + band + kAwayAbsent + band + kAwayOnCourse + band;
+}
+
+} // namespace
+
+int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePresence)
+{
+    if (!DataForm)
+        return -1;
+    if (recomputePresence)
+        DataForm->UpdatePresence();
+    QVariantList params;
+    const QString sql = awaySelect(set, &params) + kAwayOrder;
+    return openList(rows, sql, params) ? rows.recordCount() : -1;
+}
+
+int CountAway(const QSqlDatabase &db, const EmpFilter &set)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("select count(*) from (") + awaySelect(set, &params) + QStringLiteral(") A");
+    const auto rows = rules::readRows(db, sql, params);
+    return rows && !rows->isEmpty() ? rows->first().value(0).toInt() : -1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The course enrolment letter: asks the addressee to enrol the employee in
+// the course, with the course's dates from the course window's current row.
+
+#include "reports/LetterBase.h"
+
+class CourseEnrolmentLetter : public Letter {
+    Q_OBJECT
+public:
+    explicit CourseEnrolmentLetter(QObject *parent = nullptr);
+
+    // Fill and preview or print the letter of one course, by its key.
+    void PrintDoraTo(int doraId);
+
+private:
+    tk::Dataset *m_dates;   // the course's dates, read per print
+};
+
+// The course by its number (one bound value) with its employee, his rank and
+// the course's approver title, each read whatever rows of the others are
+// missing (the title is optional). The nomination form reads it too.
+QString CourseRecordSql();

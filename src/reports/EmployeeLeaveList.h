@@ -1,0 +1,12 @@
+#pragma once
+// One employee's approved leave "تفصيل الإجازات", newest first, printed
+// from the employee window (PrintEmployee). Follows the options' preview
+// switch.
+
+#include "reports/ListBase.h"
+
+class EmployeeLeaveList : public EmployeeRecordList {
+    Q_OBJECT
+public:
+    explicit EmployeeLeaveList(QObject *parent = nullptr);
+};

@@ -1,0 +1,21 @@
+#include "reports/MenLeaveForm.h"
+
+#include "data/DataU.h"
+#include "toolkit/Dataset.h"
+
+MenLeaveForm::MenLeaveForm(QObject *parent)
+    : MinistryLeaveForm(Kind::Men, QStringLiteral("PrVacNamoSafForm"), QStringLiteral("نموذج طلب إجازة لصف الضباط والأفراد"),
+                     QStringLiteral("نموذج إجازة صف ضباط وأفراد"), parent)
+{
+}
+
+void MenLeaveForm::PrintNamoSaf(tk::Dataset &vac)
+{
+    if (!DataForm)
+        return;
+    const RecordRow leave = fillApplicant(vac);
+    const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));
+    fillHijriDate(leave.date(QStringLiteral("OrderDate")));
+    fillApprover(approver, QStringLiteral("/ال"), QStringLiteral("0"));
+    finish(vac);
+}

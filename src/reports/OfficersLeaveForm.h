@@ -1,0 +1,16 @@
+#pragma once
+// The ministry's leave request form for officers, with two substitutes.
+
+#include "reports/MinistryLeaveForm.h"
+
+class OfficersLeaveForm : public MinistryLeaveForm {
+    Q_OBJECT
+public:
+    explicit OfficersLeaveForm(QObject *parent = nullptr);
+
+    // Fills and prints the form of the leave `vac` is on.
+    void PrintNamo(tk::Dataset &vac);
+
+private:
+    void fillSubstitutes(const QVariant &vacId);
+};
