@@ -3,7 +3,6 @@
 #include "data/DataU.h"
 #include "records/RecordDialogBase.h"
 #include "rules/Approval.h"
-#include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -158,7 +157,7 @@ void RecordWindowBase::showEvent(QShowEvent *event)
         m_Edit1->setFocus(Qt::OtherFocusReason);
 }
 
-bool RecordWindowBase::signedInAdmin() const { return MainForm && MainForm->IsAdmin(); }
+bool RecordWindowBase::signedInAdmin() const { return DataForm && DataForm->session().isAdmin(); }
 
 bool RecordWindowBase::openEntry(tk::Dataset &records, RecordDialogBase *dialog, bool insert,
                                 const std::function<void()> &prepare)
