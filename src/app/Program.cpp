@@ -10,27 +10,10 @@
 // The main window's commands that open windows of the record layer.
 static void connectCommands()
 {
-    // The reference tables other than leave types are administrators' own:
-    // the handler checks again, not only the disabled menu.
-    auto adminShows = [](const char *item, QWidget *window) {
-        MainForm->setCommand(QString::fromLatin1(item), [window] {
-            if (MainForm->IsAdmin())
-                tk::showFront(window);
-        });
-    };
-    adminShows("DepM", DepartmentForm);
-    adminShows("SecM", SecForm);
-    adminShows("BranchM", BranchForm);
-    adminShows("OfficeM", OfficeForm);
-    adminShows("GroupsM", GroupsForm);
-    adminShows("RangeM", RangeForm);
-    adminShows("MPosM", MPosForm);
     // The administrators' windows do not outlive the administrator's session,
     // nor does an account being edited outlive its user's.
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
-        for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
-                                                           GroupsForm, RangeForm, MPosForm, UsersForm,
-                                                           AddBalanceForm})
+        for (QWidget *w : std::initializer_list<QWidget *>{UsersForm, AddBalanceForm})
             if (w)
                 w->hide();
         if (AddUserForm)
@@ -42,7 +25,7 @@ static void connectCommands()
         if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
             AddDoraForm->cancel();
     });
-    MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
+    linkReferenceWindows();
 
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
     connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
@@ -108,22 +91,17 @@ void createWindows()
     MainForm = new TMainForm;                 // 1
     EmployeeForm = new TEmployeeForm;         // 2
     DoraForm = new TDoraForm;                 // 3
-    RangeForm = new TRangeForm;               // 4
-    SecForm = new TSecForm;                   // 5
-    GroupsForm = new TGroupsForm;             // 6
     AddBalanceForm = new TAddBalanceForm;     // 7
-    BranchForm = new TBranchForm;             // 8
     PrVacLocalForm = new TPrVacLocalForm;     // 9
     OptionsForm = new TOptionsForm;           // 10
-    VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
     PrDoraFormForm = new TPrDoraFormForm;     // 13
     AddUserForm = new TAddUserForm;           // 14
     AddBadelForm = new TAddBadelForm;         // 15
-    OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createReferenceWindows(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -134,7 +112,6 @@ void createWindows()
     UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
-    MPosForm = new TMPosForm;                 // 28
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
     AddBackNotInForm = new TAddBackNotInForm; // 31
@@ -143,7 +120,6 @@ void createWindows()
     BalanceForm = new TBalanceForm;           // 34
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
-    DepartmentForm = new TDepartmentForm;     // 37
     AddBackDoraForm = new TAddBackDoraForm;   // 38
     PrAttendForm = new TPrAttendForm;         // 39
     PrEmpVacForm = new TPrEmpVacForm;         // 41
@@ -171,6 +147,7 @@ static void destroy(T *&window)
 void destroyWindows()
 {
     destroy(HelpForm);
+    destroyReferenceWindows();
     destroy(PrDoraToForm);
     destroy(PrVRForm);
     destroy(AddBackVacForm);
@@ -178,7 +155,6 @@ void destroyWindows()
     destroy(PrEmpVacForm);
     destroy(PrAttendForm);
     destroy(AddBackDoraForm);
-    destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(BalanceForm);
@@ -187,7 +163,6 @@ void destroyWindows()
     destroy(AddBackNotInForm);
     destroy(PrVacNamoForm);
     destroy(QueryForm);
-    destroy(MPosForm);
     destroy(ChoseEmpForm);
     destroy(AboutBox);
     destroy(UsersForm);
@@ -199,19 +174,13 @@ void destroyWindows()
     destroy(PrBackForm);
     destroy(PrNotBackForm);
     destroy(DataForm);
-    destroy(OfficeForm);
     destroy(AddBadelForm);
     destroy(AddUserForm);
     destroy(PrDoraFormForm);
     destroy(DateForm);
-    destroy(VacTypeForm);
     destroy(OptionsForm);
     destroy(PrVacLocalForm);
-    destroy(BranchForm);
     destroy(AddBalanceForm);
-    destroy(GroupsForm);
-    destroy(SecForm);
-    destroy(RangeForm);
     destroy(DoraForm);
     destroy(EmployeeForm);
     destroy(MainForm);

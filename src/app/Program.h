@@ -4,6 +4,7 @@
 // window; the data module seventeenth) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
+#include "app/ShellWindows.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
@@ -39,17 +40,10 @@
 #include "records/AddBalanceU.h"
 #include "records/BalanceU.h"
 #include "records/AddVacU.h"
-#include "records/BranchU.h"
 #include "records/ChodeEmpU.h"
 #include "records/EmployeeU.h"
+#include "records/ReferenceTableWindow.h"
 #include "records/VacU.h"
-#include "records/DepartmentsU.h"
-#include "records/GroupsU.h"
-#include "records/MPosU.h"
-#include "records/OfficeU.h"
-#include "records/RangeU.h"
-#include "records/SecU.h"
-#include "records/VacTypeU.h"
 
 // Creates the windows into their global instances. Closing the main window
 // for good quits the application's event loop.

@@ -141,7 +141,7 @@ void tst_Workflows::addReferenceRow(const RefRow &r)
         QVERIFY(chooseIn(child<tk::DbLookupCombo>(window, r.lookupField), r.lookupText));
     if (r.check)
         child<QCheckBox>(window, r.check)->click();
-    click(window, "BitBtn1");
+    click(window, "CloseBtn");
     QVERIFY2(!window->isVisible(), r.menu);
     QCOMPARE(tk::msg::log().size(), before);
 }
@@ -557,7 +557,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
 
     // An administrator's window open at sign-out closes with the session.
     menuItem("DepM");
-    QVERIFY(DepartmentForm->isVisible());
+    QVERIFY(departmentWindow->isVisible());
 
     // The options window stays open beside the employee window; storing the
     // database settings there signs the user out.
@@ -568,7 +568,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     click(OptionsForm, "SaveBtn");                    // "Save Changes"
     QVERIFY(MainForm->UserInPanel()->isVisible());
     QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(!DepartmentForm->isVisible());
+    QVERIFY(!departmentWindow->isVisible());
     closeEmployee();
 
     QVERIFY(MainForm->ActionList1()->isSuspended());

@@ -1,11 +1,8 @@
 #include "../data/DataFormFixture.h"
-#include "records/BranchU.h"
-#include "records/DepartmentsU.h"
-#include "records/RangeU.h"
-#include "records/SecU.h"
-#include "records/VacTypeU.h"
+#include "records/ReferenceTables.h"
 #include "toolkit/DatasetModel.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Failures.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,25 +21,35 @@ void typeText(QWidget *widget, const QString &text)
     QApplication::sendEvent(widget, &release);
 }
 
-void clickClose(TRefTableForm &window)
+void clickClose(ReferenceTableWindow &window)
 {
-    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn1")), Qt::LeftButton);
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("CloseBtn")), Qt::LeftButton);
 }
 
-bool insertRow(TRefTableForm &window)
+tk::Dataset &table(ReferenceTableWindow &window)
+{
+    return *window.findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator"))->dataset();
+}
+
+QString columnTitle(ReferenceTableWindow &window, int column)
+{
+    return window.findChild<tk::DbGrid *>(QStringLiteral("DBGrid1"))->columnTitle(column);
+}
+
+bool insertRow(ReferenceTableWindow &window)
 {
     return window.findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator"))->click(tk::DbNavigator::Insert);
 }
 
 // The text the window's grid shows in a row under a field.
-QString gridText(TRefTableForm &window, int row, const QString &field)
+QString gridText(ReferenceTableWindow &window, int row, const QString &field)
 {
     tk::DatasetModel *model = window.findChild<tk::DbGrid *>(QStringLiteral("DBGrid1"))->datasetModel();
     return model->data(model->index(row, model->columnOf(field))).toString();
 }
 
 // Picks an item of a lookup box as the user does: open the list, choose.
-bool choose(TRefTableForm &window, const QString &lookupName, const QString &item)
+bool choose(ReferenceTableWindow &window, const QString &lookupName, const QString &item)
 {
     QComboBox *lookup = window.findChild<tk::DbLookupCombo *>(lookupName);
     lookup->showPopup();
@@ -63,7 +70,7 @@ bool showActive(QWidget &window)
 
 } // namespace
 
-class tst_RefTables : public QObject {
+class tst_ReferenceWindows : public QObject {
     Q_OBJECT
 
 private slots:
@@ -80,33 +87,36 @@ private slots:
     void enterWalksLeaveTypeControls();
     void escClosesBranchAndLeaveTypes_data();
     void escClosesBranchAndLeaveTypes();
+    void onlyAdministratorsStoreRows_data();
+    void onlyAdministratorsStoreRows();
 
 private:
-    QVariant insertReference(const QString &sql, const QVariantList &values, tk::Dataset &table);
+    QVariant insertReference(const QString &table, const QString &key, const QString &nameColumn,
+                             const QString &name);
     std::unique_ptr<DataFormFixture> m_db;
 };
 
-void tst_RefTables::init()
+void tst_ReferenceWindows::init()
 {
     m_db = std::make_unique<DataFormFixture>();
     QVERIFY(m_db->open());
 }
 
-void tst_RefTables::cleanup() { m_db.reset(); }
+void tst_ReferenceWindows::cleanup() { m_db.reset(); }
 
-// Adds a fixture row and shows it in the data module's table; returns its number.
-QVariant tst_RefTables::insertReference(const QString &sql, const QVariantList &values, tk::Dataset &table)
+// Adds a fixture row by its name; returns its number.
+QVariant tst_ReferenceWindows::insertReference(const QString &table, const QString &key, const QString &nameColumn,
+                                               const QString &name)
 {
-    if (!m_db->exec(sql, values) || !table.refresh())
+    if (!m_db->exec(QStringLiteral("insert into %1 (%2) values (?)").arg(table, nameColumn), {name}))
         return {};
-    table.last();
-    return table.value(table.identityField().isEmpty() ? table.fieldNames().first() : table.identityField());
+    return m_db->scalar(QStringLiteral("select %1 from %2 where %3 = ?").arg(key, table, nameColumn), {name});
 }
 
-void tst_RefTables::closeStoresInsertedRowAndClosesInBrowse()
+void tst_ReferenceWindows::closeStoresInsertedRowAndClosesInBrowse()
 {
     const QString name = QStringLiteral("إدارة المرور");
-    TDepartmentForm window;
+    ReferenceTableWindow window(departmentTable(), m_db->form());
     window.show();
     QVERIFY(insertRow(window));
     typeText(window.findChild<tk::DbEdit *>(QStringLiteral("DepName")), name);
@@ -118,24 +128,24 @@ void tst_RefTables::closeStoresInsertedRowAndClosesInBrowse()
     QVERIFY(id.isValid());
 
     window.show();
-    QCOMPARE(window.dataset()->recordCount(), 1);
+    QCOMPARE(table(window).recordCount(), 1);
     QCOMPARE(gridText(window, 0, QStringLiteral("DepName")), name);
     QCOMPARE(gridText(window, 0, QStringLiteral("DepartmentID")), id.toString());
     QCOMPARE(window.findChild<tk::DbText *>(QStringLiteral("DepartmentID"))->text(), id.toString());
-    QCOMPARE(window.columnTitle(0), QStringLiteral("م"));
-    QCOMPARE(window.columnTitle(1), QStringLiteral("اسم الإدارة"));
+    QCOMPARE(columnTitle(window, 0), QStringLiteral("م"));
+    QCOMPARE(columnTitle(window, 1), QStringLiteral("اسم الإدارة"));
 
     // In browse there is nothing to post: it only closes.
     clickClose(window);
     QVERIFY(!window.isVisible());
-    QCOMPARE(window.dataset()->state(), tk::Dataset::State::Browse);
+    QCOMPARE(table(window).state(), tk::Dataset::State::Browse);
     QVERIFY(tk::msg::log().isEmpty());
 }
 
-void tst_RefTables::newRowTakesTheFocus()
+void tst_ReferenceWindows::newRowTakesTheFocus()
 {
     // "+" from wherever the focus was: the name is typed at once.
-    TDepartmentForm window;
+    ReferenceTableWindow window(departmentTable(), m_db->form());
     QVERIFY(showActive(window));
     window.findChild<tk::DbGrid *>(QStringLiteral("DBGrid1"))->setFocus();
     QVERIFY(insertRow(window));
@@ -143,17 +153,16 @@ void tst_RefTables::newRowTakesTheFocus()
     QCOMPARE(window.focusWidget(), name);
     typeText(QApplication::focusWidget(), QStringLiteral("الشؤون"));
     QCOMPARE(name->text(), QStringLiteral("الشؤون"));
-    window.dataset()->cancel();
+    table(window).cancel();
 }
 
-void tst_RefTables::failedPostKeepsWindowOpenInInsert()
+void tst_ReferenceWindows::failedPostKeepsWindowOpenInInsert()
 {
-    const QVariant section = insertReference(
-        QStringLiteral("insert into section (SectionName) values (?)"), {QStringLiteral("قسم الأفراد")},
-        DataForm->SecTB());
+    const QVariant section = insertReference(QStringLiteral("section"), QStringLiteral("SectionID"),
+                                             QStringLiteral("SectionName"), QStringLiteral("قسم الأفراد"));
     QVERIFY(section.isValid());
 
-    TBranchForm window;
+    ReferenceTableWindow window(branchTable(), m_db->form());
     window.show();
     QVERIFY(insertRow(window));
     auto *name = window.findChild<tk::DbEdit *>(QStringLiteral("BranchName"));
@@ -162,7 +171,7 @@ void tst_RefTables::failedPostKeepsWindowOpenInInsert()
     // No section chosen: the branch's section reference refuses the row.
     clickClose(window);
     QVERIFY(window.isVisible());
-    QCOMPARE(window.dataset()->state(), tk::Dataset::State::Insert);
+    QCOMPARE(table(window).state(), tk::Dataset::State::Insert);
     QCOMPARE(name->text(), QStringLiteral("فرع الشمال"));
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
@@ -176,15 +185,15 @@ void tst_RefTables::failedPostKeepsWindowOpenInInsert()
 
 // "+" twice: the second would store the first row without its name; it is
 // refused with the reason, the row stays to be named.
-void tst_RefTables::insertTwiceStoresNoUnnamedRow()
+void tst_ReferenceWindows::insertTwiceStoresNoUnnamedRow()
 {
-    TRangeForm window;
+    ReferenceTableWindow window(rankTable(), m_db->form());
     window.show();
     QVERIFY(insertRow(window));
     QVERIFY(!insertRow(window));
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().text, QStringLiteral("يجب إدخال اسم الرتبة أو الوظيفة قبل التخزين"));
-    QCOMPARE(window.dataset()->state(), tk::Dataset::State::Insert);
+    QCOMPARE(table(window).state(), tk::Dataset::State::Insert);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from range")).toInt(), 0);
 
     // "إغلاق" says the same and keeps the window open.
@@ -193,18 +202,21 @@ void tst_RefTables::insertTwiceStoresNoUnnamedRow()
     QCOMPARE(tk::msg::log().size(), 2);
     typeText(window.findChild<tk::DbEdit *>(QStringLiteral("RangeName")), QStringLiteral("نقيب"));
     QVERIFY(insertRow(window));
-    window.dataset()->cancel();
+    table(window).cancel();
     QCOMPARE(m_db->scalar(QStringLiteral("select RangeName from range")).toString(), QStringLiteral("نقيب"));
 }
 
-void tst_RefTables::sectionLookupStoresDepartmentNumber()
+void tst_ReferenceWindows::sectionLookupStoresDepartmentNumber()
 {
-    const QString insert = QStringLiteral("insert into departmen (DepName) values (?)");
-    QVERIFY(insertReference(insert, {QStringLiteral("الأولى")}, DataForm->DepTB()).isValid());
-    const QVariant second = insertReference(insert, {QStringLiteral("الثانية")}, DataForm->DepTB());
+    const auto department = [this](const QString &name) {
+        return insertReference(QStringLiteral("departmen"), QStringLiteral("DepartmentID"), QStringLiteral("DepName"),
+                               name);
+    };
+    QVERIFY(department(QStringLiteral("الأولى")).isValid());
+    const QVariant second = department(QStringLiteral("الثانية"));
     QVERIFY(second.isValid());
 
-    TSecForm window;
+    ReferenceTableWindow window(sectionTable(), m_db->form());
     window.show();
     QVERIFY(insertRow(window));
     typeText(window.findChild<tk::DbEdit *>(QStringLiteral("SectionName")), QStringLiteral("قسم الإجازات"));
@@ -214,27 +226,24 @@ void tst_RefTables::sectionLookupStoresDepartmentNumber()
     QVERIFY(!window.isVisible());
     QCOMPARE(m_db->scalar(QStringLiteral("select DepartmentID from section where SectionName = ?"),
                           {QStringLiteral("قسم الإجازات")}).toInt(), second.toInt());
-    QCOMPARE(window.columnTitle(1), QStringLiteral("م الإدارة"));
+    QCOMPARE(columnTitle(window, 1), QStringLiteral("م الإدارة"));
     QCOMPARE(gridText(window, 0, QStringLiteral("DepartmentID")), second.toString());
     QCOMPARE(window.findChild<QComboBox *>(QStringLiteral("DepartmentID"))->currentText(),
              QStringLiteral("الثانية"));
 }
 
-void tst_RefTables::rankFlagsShowDisplayPairs()
+void tst_ReferenceWindows::rankFlagsShowDisplayPairs()
 {
+    // The window reads its rows when shown, not when made: rows stored
+    // after it was made show.
+    ReferenceTableWindow window(rankTable(), m_db->form());
+    window.show();
+    QCOMPARE(table(window).recordCount(), 0);
+    window.close();
     const QString insert = QStringLiteral(
         "insert into range (RangeName, IsOfficer, RKindLocal, Madany) values (?, ?, ?, ?)");
     QVERIFY(m_db->exec(insert, {QStringLiteral("نقيب"), 1, 0, 0}));
     QVERIFY(m_db->exec(insert, {QStringLiteral("كاتب"), 0, 1, 1}));
-    QVERIFY(DataForm->RangeTB().refresh());
-
-    // As at start-up: the window exists before the data module and finds
-    // its dataset when first shown.
-    TDataForm *module = DataForm;
-    DataForm = nullptr;
-    TRangeForm window;
-    QVERIFY(!window.dataset());
-    DataForm = module;
     window.show();
     const struct {
         const char *officer, *kind, *civilian;
@@ -244,12 +253,12 @@ void tst_RefTables::rankFlagsShowDisplayPairs()
         QCOMPARE(gridText(window, row, QStringLiteral("RKindLocal")), QString::fromUtf8(expected[row].kind));
         QCOMPARE(gridText(window, row, QStringLiteral("Madany")), QString::fromUtf8(expected[row].civilian));
     }
-    QCOMPARE(window.columnTitle(3), QStringLiteral("نوع الرتبة"));
+    QCOMPARE(columnTitle(window, 3), QStringLiteral("نوع الرتبة"));
 }
 
-void tst_RefTables::enterWalksLeaveTypeControls()
+void tst_ReferenceWindows::enterWalksLeaveTypeControls()
 {
-    TVacTypeForm window;
+    ReferenceTableWindow window(leaveTypeTable(), m_db->form());
     QVERIFY(showActive(window));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("VacName"));
     for (const char *next : {"Why", "HasBalance", "EverySun1", "MinistOrder", "CardOrder"}) {
@@ -257,10 +266,10 @@ void tst_RefTables::enterWalksLeaveTypeControls()
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
     }
     // Enter moved the focus and changed nothing.
-    QCOMPARE(window.dataset()->state(), tk::Dataset::State::Browse);
+    QCOMPARE(table(window).state(), tk::Dataset::State::Browse);
 }
 
-void tst_RefTables::escClosesBranchAndLeaveTypes_data()
+void tst_ReferenceWindows::escClosesBranchAndLeaveTypes_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("closes");
@@ -269,22 +278,68 @@ void tst_RefTables::escClosesBranchAndLeaveTypes_data()
     QTest::newRow("departments") << QStringLiteral("departments") << false;
 }
 
-void tst_RefTables::escClosesBranchAndLeaveTypes()
+void tst_ReferenceWindows::escClosesBranchAndLeaveTypes()
 {
     QFETCH(QString, window);
     QFETCH(bool, closes);
-    std::unique_ptr<TRefTableForm> form;
-    if (window == QLatin1String("branches"))
-        form = std::make_unique<TBranchForm>();
-    else if (window == QLatin1String("leave types"))
-        form = std::make_unique<TVacTypeForm>();
-    else
-        form = std::make_unique<TDepartmentForm>();
+    const ReferenceTableDescription description = window == QLatin1String("branches") ? branchTable()
+        : window == QLatin1String("leave types")                                      ? leaveTypeTable()
+                                                                                      : departmentTable();
+    auto form = std::make_unique<ReferenceTableWindow>(description, m_db->form());
     QVERIFY(showActive(*form));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QCOMPARE(form->isVisible(), !closes);
 }
 
-QTEST_MAIN(tst_RefTables)
-#include "tst_reftables.moc"
+void tst_ReferenceWindows::onlyAdministratorsStoreRows_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("nameField");
+    QTest::addColumn<bool>("anyone");
+    const struct {
+        const char *row, *name;
+        bool anyone;
+    } tables[] = {{"departments", "DepName", false}, {"sections", "SectionName", false},
+                  {"branches", "BranchName", false},  {"offices", "OfficeName", false},
+                  {"ranks", "RangeName", false},       {"groups", "GName", false},
+                  {"approver titles", "ManagerPos", false}, {"leave types", "VacName", true}};
+    int i = 0;
+    for (const auto &t : tables)
+        QTest::newRow(t.row) << i++ << QString::fromLatin1(t.name) << t.anyone;
+}
+
+// Whoever is signed in when the row is stored decides, not who opened the
+// window; leave types are everyone's.
+void tst_ReferenceWindows::onlyAdministratorsStoreRows()
+{
+    QFETCH(int, which);
+    QFETCH(QString, nameField);
+    QFETCH(bool, anyone);
+    using Describe = ReferenceTableDescription (*)();
+    const Describe describe[] = {departmentTable, sectionTable, branchTable,        officeTable,
+                                 rankTable,       groupTable,   approverTitleTable, leaveTypeTable};
+    const ReferenceTableDescription description = describe[which]();
+    ReferenceTableWindow window(description, m_db->form());
+    window.show();
+    m_db->form().session().signIn({7, QStringLiteral("clerk"), QStringLiteral("clerk"), false, false});
+    QVERIFY(insertRow(window));
+    typeText(window.findChild<tk::DbEdit *>(nameField), QStringLiteral("صف"));
+    clickClose(window);
+
+    const int rows = m_db->scalar(QStringLiteral("select count(*) from %1").arg(description.table)).toInt();
+    if (anyone) {
+        QVERIFY(!window.isVisible());
+        QCOMPARE(rows, 1);
+        QVERIFY(tk::msg::log().isEmpty());
+    } else {
+        QVERIFY(window.isVisible());
+        QCOMPARE(rows, 0);
+        QCOMPARE(tk::msg::log().size(), 1);
+        QCOMPARE(tk::msg::log().first().text, tk::failure::text(tk::failure::Kind::NotPermitted));
+        table(window).cancel();
+    }
+}
+
+QTEST_MAIN(tst_ReferenceWindows)
+#include "tst_referencewindows.moc"

@@ -1,6 +1,8 @@
-#include "records/RefTableForm.h"
+#include "records/ReferenceTableWindow.h"
 
 #include "data/DataU.h"
+#include "data/Rights.h"
+#include "data/TableDataset.h"
 #include "rules/ReferenceRows.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -31,20 +33,31 @@ QFont largeBoldType()
 
 } // namespace
 
-TRefTableForm::TRefTableForm(const RefTableDescription &description, QWidget *parent)
-    : tk::Form(parent), m_description(description)
+ReferenceTableWindow::ReferenceTableWindow(const ReferenceTableDescription &description, TDataForm &data,
+                                           QWidget *parent)
+    : tk::Form(parent), m_description(description), m_data(data)
 {
     setWindowTitle(m_description.caption);
-    if (m_description.options.testFlag(RefTableDescription::StaysOnTop))
+    if (m_description.options.testFlag(ReferenceTableDescription::StaysOnTop))
         setWindowFlag(Qt::WindowStaysOnTopHint);
-    if (m_description.options.testFlag(RefTableDescription::LargeBoldType))
+    if (m_description.options.testFlag(ReferenceTableDescription::LargeBoldType))
         setFont(largeBoldType());
     resize(m_description.size);
+
+    m_table = data::newTableDataset(QStringLiteral("Table"), m_data.connectionName(), m_description.table, this);
+    for (const auto &[field, display] : std::as_const(m_description.displays))
+        m_table->setDisplayFormat(field, display);
+    // A row is stored with its name or not at all, whichever way it is posted.
+    rules::requireReferenceName(*m_table);
+    if (m_description.options.testFlag(ReferenceTableDescription::AdministratorsOnly))
+        data::administratorsOnly(*m_table, m_data.session());
+    m_table->onAfterPost([this](tk::Dataset &) { emit stored(); });
+    m_table->onAfterDelete([this](tk::Dataset &) { emit stored(); });
+
     buildWidgets();
-    bindData();
 }
 
-void TRefTableForm::buildWidgets()
+void ReferenceTableWindow::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 4, 4, 4);
@@ -54,10 +67,11 @@ void TRefTableForm::buildWidgets()
     m_navigator->setObjectName(QStringLiteral("DBNavigator"));
     m_navigator->setButtons(tk::DbNavigator::All);
     m_navigator->setFlat(true);
+    m_navigator->setDataset(m_table);
     m_closeButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                     QStringLiteral("إغلاق"), this);
-    m_closeButton->setObjectName(QStringLiteral("BitBtn1"));
-    connect(m_closeButton, &QPushButton::clicked, this, &TRefTableForm::BitBtn1Click);
+    m_closeButton->setObjectName(QStringLiteral("CloseBtn"));
+    connect(m_closeButton, &QPushButton::clicked, this, &ReferenceTableWindow::storeAndClose);
     // A new row is typed at once: its first box takes the focus.
     connect(m_navigator, &tk::DbNavigator::clicked, this, [this](tk::DbNavigator::Button button) {
         if (button == tk::DbNavigator::Insert && !m_controls.isEmpty())
@@ -73,7 +87,7 @@ void TRefTableForm::buildWidgets()
     root->addWidget(m_grid, 1);
 }
 
-QWidget *TRefTableForm::buildEditArea()
+QWidget *ReferenceTableWindow::buildEditArea()
 {
     auto *area = new QWidget(this);
     auto *grid = new QGridLayout(area);
@@ -87,15 +101,15 @@ QWidget *TRefTableForm::buildEditArea()
     m_number->setAlignment(Qt::AlignCenter);
     m_number->setMinimumWidth(m_number->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
     grid->addWidget(m_number, 0, 1);
-    m_binders.append([this](tk::Dataset &ds) { m_number->bind(&ds, m_description.numberField); });
+    m_number->bind(m_table, m_description.numberField);
 
     int row = 0;
     auto *checks = new QGridLayout;
     int checkCount = 0;
     const int perRow = m_description.checksPerRow;
-    for (const RefTableField &f : m_description.fields) {
+    for (const ReferenceField &f : m_description.fields) {
         QWidget *control = createControl(f);
-        if (f.kind == RefTableField::Check) {
+        if (f.kind == ReferenceField::Check) {
             checks->addWidget(control, perRow ? checkCount / perRow : 0,
                               perRow ? checkCount % perRow : checkCount);
             ++checkCount;
@@ -114,31 +128,32 @@ QWidget *TRefTableForm::buildEditArea()
     return area;
 }
 
-QWidget *TRefTableForm::createControl(const RefTableField &f)
+QWidget *ReferenceTableWindow::createControl(const ReferenceField &f)
 {
     QWidget *control = nullptr;
     switch (f.kind) {
-    case RefTableField::Edit: {
+    case ReferenceField::Edit: {
         auto *edit = new tk::DbEdit(this);
-        m_binders.append([edit, f](tk::Dataset &ds) { edit->bind(&ds, f.field); });
+        edit->bind(m_table, f.field);
         control = edit;
         break;
     }
-    case RefTableField::Check: {
+    case ReferenceField::Check: {
         auto *check = new tk::DbCheckBox(this);
         check->setText(f.label);
-        m_binders.append([check, f](tk::Dataset &ds) { check->bind(&ds, f.field); });
+        check->bind(m_table, f.field);
         control = check;
         break;
     }
-    case RefTableField::Lookup: {
+    case ReferenceField::Lookup: {
         auto *combo = new tk::DbLookupCombo(this);
         // The list reads left to right inside the right-to-left window.
         combo->setLayoutDirection(Qt::LeftToRight);
-        m_binders.append([combo, f](tk::Dataset &ds) {
-            combo->bind(&ds, f.field);
-            combo->setList(&(DataForm->*f.list)(), f.listKey, {f.listShown});
-        });
+        tk::Dataset *list = data::newTableDataset(f.field + QStringLiteral("List"), m_data.connectionName(),
+                                                  f.listTable, this);
+        m_lists.append(list);
+        combo->bind(m_table, f.field);
+        combo->setList(list, f.listKey, {f.listShown});
         control = combo;
         break;
     }
@@ -149,7 +164,7 @@ QWidget *TRefTableForm::createControl(const RefTableField &f)
     return control;
 }
 
-void TRefTableForm::buildGrid()
+void ReferenceTableWindow::buildGrid()
 {
     m_grid = new tk::DbGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -160,54 +175,44 @@ void TRefTableForm::buildGrid()
     palette.setColor(QPalette::Base, palette.color(QPalette::Button));
     m_grid->setPalette(palette);
     m_grid->setColumns(m_description.columns);
-    m_binders.append([this](tk::Dataset &ds) { m_grid->setDataset(&ds); });
+    m_grid->setDataset(m_table);
 }
 
-void TRefTableForm::bindData()
+void ReferenceTableWindow::readRows()
 {
-    if (m_bound || !DataForm)
-        return;
-    tk::Dataset &ds = (DataForm->*m_description.dataset)();
-    // A row is stored with its name or not at all, whichever way it is posted.
-    rules::requireReferenceName(ds);
-    m_navigator->setDataset(&ds);
-    for (const auto &bind : std::as_const(m_binders))
-        bind(ds);
-    m_bound = true;
+    for (tk::Dataset *list : std::as_const(m_lists))
+        list->isOpen() ? list->refresh() : list->open();
+    if (!m_table->isEditing())
+        m_table->isOpen() ? m_table->refresh() : m_table->open();
 }
 
-tk::Dataset *TRefTableForm::dataset() const { return m_navigator->dataset(); }
-
-QString TRefTableForm::columnTitle(int column) const { return m_grid->columnTitle(column); }
-
-void TRefTableForm::BitBtn1Click()
+void ReferenceTableWindow::storeAndClose()
 {
-    tk::Dataset *ds = dataset();
-    if (ds && ds->isEditing() && !ds->post()) {
-        tk::msg::error(ds->lastError());
+    if (m_table->isEditing() && !m_table->post()) {
+        tk::msg::error(m_table->lastError());
         return;
     }
     close();
 }
 
-bool TRefTableForm::FormKeyPress(QKeyEvent *event)
+bool ReferenceTableWindow::closeOnEsc(QKeyEvent *event)
 {
-    if (!m_description.options.testFlag(RefTableDescription::ClosesOnEsc)
+    if (!m_description.options.testFlag(ReferenceTableDescription::ClosesOnEsc)
         || event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
         return false;
     close();
     return true;
 }
 
-bool TRefTableForm::SPCodeEDKeyPress(QKeyEvent *event)
+bool ReferenceTableWindow::enterMovesFocus(QKeyEvent *event)
 {
-    return m_description.options.testFlag(RefTableDescription::EnterMovesFocus)
+    return m_description.options.testFlag(ReferenceTableDescription::EnterMovesFocus)
         && tk::EnterMovesFocus::moveFocus(this, event);
 }
 
-void TRefTableForm::showEvent(QShowEvent *event)
+void ReferenceTableWindow::showEvent(QShowEvent *event)
 {
-    bindData();
+    readRows();
     if (!m_placed) {
         m_placed = true;
         if (QScreen *s = screen())
@@ -218,16 +223,16 @@ void TRefTableForm::showEvent(QShowEvent *event)
         m_controls.first()->setFocus(Qt::OtherFocusReason);
 }
 
-void TRefTableForm::keyPressEvent(QKeyEvent *event)
+void ReferenceTableWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (FormKeyPress(event))
+    if (closeOnEsc(event))
         return;
     tk::Form::keyPressEvent(event);
 }
 
-bool TRefTableForm::eventFilter(QObject *watched, QEvent *event)
+bool ReferenceTableWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && SPCodeEDKeyPress(static_cast<QKeyEvent *>(event)))
+    if (event->type() == QEvent::KeyPress && enterMovesFocus(static_cast<QKeyEvent *>(event)))
         return true;
     return tk::Form::eventFilter(watched, event);
 }

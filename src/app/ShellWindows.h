@@ -1,0 +1,24 @@
+#pragma once
+// The program's windows of administration and the reference tables: created
+// and wired by the program body (ShellLinks.cpp). Only src/app and the tests
+// use these pointers; a window gets what it needs from another window as
+// constructor arguments or callbacks the program hands over.
+
+class ReferenceTableWindow;
+class TDataForm;
+
+// The reference tables, one window each.
+extern ReferenceTableWindow *departmentWindow;
+extern ReferenceTableWindow *sectionWindow;
+extern ReferenceTableWindow *branchWindow;
+extern ReferenceTableWindow *officeWindow;
+extern ReferenceTableWindow *rankWindow;
+extern ReferenceTableWindow *groupWindow;
+extern ReferenceTableWindow *approverTitleWindow;
+extern ReferenceTableWindow *leaveTypeWindow;
+
+// Creates the reference tables' windows on the data module's connection.
+void createReferenceWindows(TDataForm &data);
+// Their commands of the main window, and what follows a stored row.
+void linkReferenceWindows();
+void destroyReferenceWindows();
