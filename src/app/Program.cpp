@@ -13,11 +13,8 @@ static void connectCommands()
     // The administrators' windows do not outlive the administrator's session,
     // nor does an account being edited outlive its user's.
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
-        for (QWidget *w : std::initializer_list<QWidget *>{UsersForm, AddBalanceForm})
-            if (w)
-                w->hide();
-        if (AddUserForm)
-            AddUserForm->Abandon();
+        if (AddBalanceForm)
+            AddBalanceForm->hide();
         // A leave or a course open for editing (not a new one) is an
         // administrator's change: its dialog goes with him.
         if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
@@ -26,6 +23,7 @@ static void connectCommands()
             AddDoraForm->cancel();
     });
     linkReferenceWindows();
+    linkUserWindows();
 
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
     connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
@@ -96,12 +94,12 @@ void createWindows()
     OptionsForm = new TOptionsForm;           // 10
     DateForm = new TDateForm;                 // 12
     PrDoraFormForm = new TPrDoraFormForm;     // 13
-    AddUserForm = new TAddUserForm;           // 14
     AddBadelForm = new TAddBadelForm;         // 15
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
     createReferenceWindows(*DataForm);
+    createUserWindows(*DataForm);
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -109,7 +107,6 @@ void createWindows()
     NotInForm = new TNotInForm;               // 22
     PrNotAttendForm = new TPrNotAttendForm;   // 23
     PrEmpNotInForm = new TPrEmpNotInForm;     // 24
-    UsersForm = new TUsersForm;               // 25
     AboutBox = new TAboutBox;                 // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     QueryForm = new TQueryForm;               // 29
@@ -148,6 +145,7 @@ void destroyWindows()
 {
     destroy(HelpForm);
     destroyReferenceWindows();
+    destroyUserWindows();
     destroy(PrDoraToForm);
     destroy(PrVRForm);
     destroy(AddBackVacForm);
@@ -165,7 +163,6 @@ void destroyWindows()
     destroy(QueryForm);
     destroy(ChoseEmpForm);
     destroy(AboutBox);
-    destroy(UsersForm);
     destroy(PrEmpNotInForm);
     destroy(PrNotAttendForm);
     destroy(NotInForm);
@@ -175,7 +172,6 @@ void destroyWindows()
     destroy(PrNotBackForm);
     destroy(DataForm);
     destroy(AddBadelForm);
-    destroy(AddUserForm);
     destroy(PrDoraFormForm);
     destroy(DateForm);
     destroy(OptionsForm);

@@ -4,6 +4,8 @@
 #include "data/DataU.h"
 #include "records/ReferenceTables.h"
 #include "shell/MainU.h"
+#include "shell/UserDialog.h"
+#include "shell/UsersWindow.h"
 #include "toolkit/Form.h"
 
 ReferenceTableWindow *departmentWindow = nullptr;
@@ -14,6 +16,8 @@ ReferenceTableWindow *rankWindow = nullptr;
 ReferenceTableWindow *groupWindow = nullptr;
 ReferenceTableWindow *approverTitleWindow = nullptr;
 ReferenceTableWindow *leaveTypeWindow = nullptr;
+UsersWindow *usersWindow = nullptr;
+UserDialog *userDialog = nullptr;
 
 namespace {
 
@@ -88,4 +92,42 @@ void destroyReferenceWindows()
         delete r.window;
         r.window = nullptr;
     }
+}
+
+void createUserWindows(TDataForm &data)
+{
+    usersWindow = new UsersWindow(data);
+    userDialog = new UserDialog(data);
+}
+
+void linkUserWindows()
+{
+    UsersWindow::Links users;
+    users.addAccount = [] { userDialog->openNew(); };
+    users.editAccount = [](int uid) { return userDialog->openAccount(uid, UserDialog::Mode::Edit); };
+    usersWindow->setLinks(users);
+    QObject::connect(userDialog, &UserDialog::backToList, usersWindow, &UsersWindow::showAccount);
+
+    TMainForm::Links main;
+    main.showUsers = [] { usersWindow->showFront(); };
+    main.editOwnAccount = [](int uid) {
+        if (userDialog->openAccount(uid, UserDialog::Mode::OwnAccount))
+            usersWindow->hide();
+    };
+    MainForm->setLinks(main);
+
+    // The accounts list does not outlive the administrator's session, nor
+    // does an account being edited outlive its user's.
+    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+        usersWindow->hide();
+        userDialog->Abandon();
+    });
+}
+
+void destroyUserWindows()
+{
+    delete userDialog;
+    userDialog = nullptr;
+    delete usersWindow;
+    usersWindow = nullptr;
 }

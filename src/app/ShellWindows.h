@@ -6,6 +6,8 @@
 
 class ReferenceTableWindow;
 class TDataForm;
+class UserDialog;
+class UsersWindow;
 
 // The reference tables, one window each.
 extern ReferenceTableWindow *departmentWindow;
@@ -22,3 +24,11 @@ void createReferenceWindows(TDataForm &data);
 // Their commands of the main window, and what follows a stored row.
 void linkReferenceWindows();
 void destroyReferenceWindows();
+
+// The accounts list and the dialog of one account.
+extern UsersWindow *usersWindow;
+extern UserDialog *userDialog;
+
+void createUserWindows(TDataForm &data);
+void linkUserWindows();
+void destroyUserWindows();

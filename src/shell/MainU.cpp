@@ -6,7 +6,6 @@
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
 #include "shell/ProDlgs.h"
-#include "shell/UsersU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -722,9 +721,8 @@ void TMainForm::BitBtn1Click()
         return;
     }
     const rules::Account &account = result.user;
-    if (result.needsRehash && rules::rehash(DataForm->database(), account.uid, typed)
-        && DataForm->UserTB().isOpen())
-        DataForm->UserTB().refresh();
+    if (result.needsRehash)
+        rules::rehash(DataForm->database(), account.uid, typed);
     m_signedInUid = account.uid;
     m_signedInUserName = account.userName;
     // Nothing keeps the password once it has been checked.
@@ -794,14 +792,14 @@ void TMainForm::OptActionExecute()
 
 void TMainForm::UsersActionExecute()
 {
-    if (m_isAdmin && UsersForm)
-        UsersForm->showFront();
+    if (m_isAdmin && m_links.showUsers)
+        m_links.showUsers();
 }
 
 void TMainForm::N1Click()
 {
-    if (m_signedInUid > 0 && UsersForm)
-        UsersForm->EditOwnAccount(m_signedInUid);
+    if (m_signedInUid > 0 && m_links.editOwnAccount)
+        m_links.editOwnAccount(m_signedInUid);
 }
 
 void TMainForm::EditEmployee(int id)

@@ -27,6 +27,12 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
+    // Windows of administration the program opens for this one.
+    struct Links {
+        Handler showUsers;                            // the accounts list
+        std::function<void(int uid)> editOwnAccount;  // the signed-in user's own account
+    };
+    void setLinks(Links links) { m_links = std::move(links); }
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
@@ -173,6 +179,7 @@ private:
     QPushButton *m_BitBtn3 = nullptr;
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
+    Links m_links;
     std::function<void(int)> m_setEmpMode;
     std::function<void()> m_showEmployeeWindow;
     std::function<void(const QImage &)> m_logoListener;

@@ -164,19 +164,19 @@ void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QSt
 
 void tst_Workflows::addAccount(int employee, const QString &userName, const QString &password, bool admin)
 {
-    QVERIFY(UsersForm->isVisible());
-    click(UsersForm, "BitBtn1");                      // "إضافة مستخدم"
-    QVERIFY(AddUserForm->isVisible());
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(chooseIn(AddUserForm->DBLookupComboBox3(), QString::number(employee)));
-    QTest::keyClicks(AddUserForm->ed1(), userName);
+    QVERIFY(usersWindow->isVisible());
+    click(usersWindow, "AddUserBtn");                      // "إضافة مستخدم"
+    QVERIFY(userDialog->isVisible());
+    QVERIFY(!usersWindow->isVisible());
+    QVERIFY(chooseIn(userDialog->DBLookupComboBox3(), QString::number(employee)));
+    QTest::keyClicks(userDialog->ed1(), userName);
     if (admin)
-        AddUserForm->IsAdmChk()->click();
-    QTest::keyClicks(AddUserForm->ed2(), password);
-    QTest::keyClicks(AddUserForm->ed3(), password);
-    click(AddUserForm, "BitBtn3");                    // "تخزين"
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(UsersForm->isVisible());
+        userDialog->IsAdmChk()->click();
+    QTest::keyClicks(userDialog->ed2(), password);
+    QTest::keyClicks(userDialog->ed3(), password);
+    click(userDialog, "StoreBtn");                    // "تخزين"
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(usersWindow->isVisible());
 }
 
 void tst_Workflows::openEmployee(int id)
@@ -278,10 +278,10 @@ void tst_Workflows::firstStartToEverydayUse()
     menuItem("UsersM");
     addAccount(1001, QStringLiteral("khaled"), QStringLiteral("k-2024"), true);
     addAccount(1002, QStringLiteral("fahd"), QStringLiteral("f-2024"), false);
-    QStringList accounts = gridColumn(UsersForm->DBGrid1(), QStringLiteral("UName"));
+    QStringList accounts = gridColumn(child<tk::DbGrid>(usersWindow, "DBGrid1"), QStringLiteral("UName"));
     accounts.sort();
     QCOMPARE(accounts, (QStringList{QStringLiteral("fahd"), QStringLiteral("khaled")}));
-    UsersForm->close();
+    usersWindow->close();
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='khaled'")).toInt(), 1);
     QVERIFY(fx.messages().isEmpty());
 
@@ -343,7 +343,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(!MainForm->IsAdmin());
     QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
     MainForm->UsersActionExecute();
-    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!usersWindow->isVisible());
     QVERIFY(!MainForm->ActionList1()->execute(QStringLiteral("EditEmpAction")));
     int choosers = 0;
     tk::msg::setDialogResponder([&choosers](QDialog *) {

@@ -1,7 +1,8 @@
 #pragma once
-// The user dialog: adds or edits one row of the accounts dataset in place.
-// It never shows a stored password: the password boxes start empty, and on
-// an existing account empty boxes keep the password it has.
+// The user dialog: adds an account or edits one, on its own copy of the
+// account's row, and stores it. It never shows a stored password: the
+// password boxes start empty, and on an existing account empty boxes keep
+// the password it has.
 
 #include "toolkit/Form.h"
 
@@ -9,32 +10,36 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TDataForm;
 
 namespace tk {
+class Dataset;
 class DbCheckBox;
 class DbEdit;
 class DbLookupCombo;
 class DbText;
 }
 
-class TAddUserForm : public tk::Dialog {
+class UserDialog : public tk::Dialog {
     Q_OBJECT
 public:
     enum class Mode { Add, Edit, OwnAccount };
 
-    explicit TAddUserForm(QWidget *parent = nullptr);
+    explicit UserDialog(TDataForm &data, QWidget *parent = nullptr);
 
     // The old reversible password encoding, kept to read accounts stored
     // with it.
     static QString Encode(const QString &password);
     static QString Decode(const QString &stored);
 
-    // Shows the dialog on the current row of the accounts dataset, which the
-    // caller has put into insert (Add) or edit (Edit, OwnAccount).
-    void Open(Mode mode);
+    // Shows the dialog on a new account.
+    void openNew();
+    // Shows the dialog on the account numbered `uid` (Edit, or OwnAccount:
+    // only its password may change). False when there is no such account.
+    bool openAccount(int uid, Mode mode);
     Mode mode() const { return m_mode; }
-    void BitBtn3Click();                 // "تخزين"
-    void BitBtn4Click();                 // "تجاهل"
+    void store();                        // "تخزين"
+    void discard();                      // "تجاهل"
     // Closes the dialog when its user signs out: the pending account is
     // dropped and the users window does not come back.
     void Abandon();
@@ -48,6 +53,12 @@ public:
     tk::DbCheckBox *IsAdmChk() const { return m_IsAdmChk; }
     QLabel *lb1() const { return m_lb1; }
 
+signals:
+    // The dialog closed, not by a sign-out, from adding or editing an
+    // account (not the user's own): the list comes back, on the account
+    // stored (0: none).
+    void backToList(int storedUid);
+
 public slots:
     void done(int result) override;
 
@@ -56,9 +67,12 @@ protected:
 
 private:
     void buildWidgets();
-    void bindData();
+    void present(Mode mode);
     bool nameTaken(const QString &name, int uid) const;
 
+    TDataForm &m_data;
+    tk::Dataset *m_account = nullptr;    // the one account shown
+    tk::Dataset *m_employees = nullptr;  // whom a new account may belong to
     QWidget *m_Panel2 = nullptr;
     QLabel *m_Label7 = nullptr;
     tk::DbLookupCombo *m_DBLookupComboBox3 = nullptr;
@@ -69,11 +83,9 @@ private:
     QLineEdit *m_ed3 = nullptr;
     tk::DbCheckBox *m_IsAdmChk = nullptr;
     tk::DbText *m_DBText1 = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
-    QPushButton *m_BitBtn4 = nullptr;
+    QPushButton *m_storeBtn = nullptr;
+    QPushButton *m_discardBtn = nullptr;
     Mode m_mode = Mode::Add;
-    bool m_bound = false;
+    int m_storedUid = 0;
     bool m_abandoning = false;
 };
-
-extern TAddUserForm *AddUserForm;

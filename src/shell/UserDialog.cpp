@@ -1,8 +1,10 @@
-#include "shell/AddUserU.h"
+#include "shell/UserDialog.h"
 
 #include "data/DataU.h"
+#include "data/TableDataset.h"
 #include "rules/Passwords.h"
-#include "shell/UsersU.h"
+#include "rules/Rows.h"
+#include "shell/Accounts.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -16,23 +18,24 @@
 #include <QShowEvent>
 #include <QStyle>
 
-TAddUserForm *AddUserForm = nullptr;
-
 namespace {
 const QString kBadEntry = QStringLiteral("خطأ في البيانات المدخلة");
 }
 
-TAddUserForm::TAddUserForm(QWidget *parent)
-    : tk::Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+UserDialog::UserDialog(TDataForm &data, QWidget *parent)
+    : tk::Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
     setObjectName(QStringLiteral("AddUserForm"));
+    m_account = newAccountsDataset(m_data, QStringLiteral("Account"), this);
+    m_employees = data::newTableDataset(QStringLiteral("Employees"), m_data.connectionName(),
+                                        QStringLiteral("employee"), this);
     buildWidgets();
 }
 
-QString TAddUserForm::Encode(const QString &password) { return legacyEncode(password); }
-QString TAddUserForm::Decode(const QString &stored) { return legacyDecode(stored); }
+QString UserDialog::Encode(const QString &password) { return legacyEncode(password); }
+QString UserDialog::Decode(const QString &stored) { return legacyDecode(stored); }
 
-void TAddUserForm::buildWidgets()
+void UserDialog::buildWidgets()
 {
     m_Panel2 = new QWidget(this);
     m_Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -83,16 +86,24 @@ void TAddUserForm::buildWidgets()
     m_DBText1 = new tk::DbText(this);
     m_DBText1->setObjectName(QStringLiteral("DBText1"));
 
-    m_BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                QStringLiteral("تخزين"), this);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    m_BitBtn4 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                                QStringLiteral("تجاهل"), this);
-    m_BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    m_BitBtn3->setAutoDefault(false);
-    m_BitBtn4->setAutoDefault(false);
-    connect(m_BitBtn3, &QPushButton::clicked, this, &TAddUserForm::BitBtn3Click);
-    connect(m_BitBtn4, &QPushButton::clicked, this, &TAddUserForm::BitBtn4Click);
+    m_storeBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                 QStringLiteral("تخزين"), this);
+    m_storeBtn->setObjectName(QStringLiteral("StoreBtn"));
+    m_discardBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
+                                   QStringLiteral("تجاهل"), this);
+    m_discardBtn->setObjectName(QStringLiteral("DiscardBtn"));
+    m_storeBtn->setAutoDefault(false);
+    m_discardBtn->setAutoDefault(false);
+    connect(m_storeBtn, &QPushButton::clicked, this, &UserDialog::store);
+    connect(m_discardBtn, &QPushButton::clicked, this, &UserDialog::discard);
+
+    m_DBLookupComboBox3->bind(m_account, QStringLiteral("EID"));
+    m_DBLookupComboBox3->setList(m_employees, QStringLiteral("ID"), {QStringLiteral("ID")});
+    m_DBLookupComboBox1->bind(m_account, QStringLiteral("EID"));
+    m_DBLookupComboBox1->setList(m_employees, QStringLiteral("ID"), {QStringLiteral("EName")});
+    m_ed1->bind(m_account, QStringLiteral("UName"));
+    m_IsAdmChk->bind(m_account, QStringLiteral("IsAdm"));
+    m_DBText1->bind(m_account, QStringLiteral("IsAdm"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(label2, 0, 0);
@@ -104,8 +115,8 @@ void TAddUserForm::buildWidgets()
     grid->setColumnStretch(1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_BitBtn3);
-    buttons->addWidget(m_BitBtn4);
+    buttons->addWidget(m_storeBtn);
+    buttons->addWidget(m_discardBtn);
     auto *all = new QVBoxLayout(this);
     all->addWidget(m_Panel2);
     all->addSpacing(8);
@@ -114,28 +125,36 @@ void TAddUserForm::buildWidgets()
     all->addLayout(buttons);
 }
 
-// The data module is created after this window: the controls are bound when
-// the dialog is first opened.
-void TAddUserForm::bindData()
+void UserDialog::openNew()
 {
-    if (m_bound || !DataForm)
+    // Any employee may get an account.
+    m_employees->setWhere(QString());
+    m_employees->isOpen() ? m_employees->refresh() : m_employees->open();
+    m_account->setWhere(QStringLiteral("1=0"));
+    if (!(m_account->isOpen() ? m_account->refresh() : m_account->open()) || !m_account->append())
         return;
-    tk::Dataset &users = DataForm->UserTB();
-    tk::Dataset &emp = DataForm->EmpTB();
-    m_DBLookupComboBox3->bind(&users, QStringLiteral("EID"));
-    m_DBLookupComboBox3->setList(&emp, QStringLiteral("ID"), {QStringLiteral("ID")});
-    m_DBLookupComboBox1->bind(&users, QStringLiteral("EID"));
-    m_DBLookupComboBox1->setList(&emp, QStringLiteral("ID"), {QStringLiteral("EName")});
-    m_ed1->bind(&users, QStringLiteral("UName"));
-    m_IsAdmChk->bind(&users, QStringLiteral("IsAdm"));
-    m_DBText1->bind(&users, QStringLiteral("IsAdm"));
-    m_bound = true;
+    present(Mode::Add);
 }
 
-void TAddUserForm::Open(Mode mode)
+bool UserDialog::openAccount(int uid, Mode mode)
 {
-    bindData();
+    if (uid <= 0)
+        return false;
+    m_account->setWhere(QStringLiteral("UID=?"), {uid});
+    if (!(m_account->isOpen() || m_account->open()) || m_account->isEmpty() || !m_account->edit())
+        return false;
+    // The account's employee is shown, not chosen.
+    m_employees->setWhere(QStringLiteral("ID=?"), {m_account->value(QStringLiteral("EID"))});
+    if (!m_employees->isOpen())
+        m_employees->open();
+    present(mode);
+    return true;
+}
+
+void UserDialog::present(Mode mode)
+{
     m_mode = mode;
+    m_storedUid = 0;
     setWindowTitle(mode == Mode::Add ? QStringLiteral("إضافة مستخدم جديد")
                                      : QStringLiteral("تعديل بيانات مستخدم"));
     m_lb1->setVisible(mode != Mode::Add);
@@ -145,7 +164,7 @@ void TAddUserForm::Open(Mode mode)
     showFront();
 }
 
-void TAddUserForm::showEvent(QShowEvent *event)
+void UserDialog::showEvent(QShowEvent *event)
 {
     tk::Dialog::showEvent(event);
     if (event->spontaneous())
@@ -160,19 +179,17 @@ void TAddUserForm::showEvent(QShowEvent *event)
         m_ed2->setFocus();
 }
 
-bool TAddUserForm::nameTaken(const QString &name, int uid) const
+bool UserDialog::nameTaken(const QString &name, int uid) const
 {
-    if (!DataForm->DoSql(QStringLiteral("select UID from users where UName=? and UID<>?"),
-                         {name, uid}))
-        return false;                    // the unique key still refuses it on post
-    return !DataForm->sql1().isEmpty();
+    const auto rows = rules::readRows(m_data.database(),
+                                      QStringLiteral("select UID from users where UName=? and UID<>?"), {name, uid});
+    // Unasked, the unique key still refuses it on post.
+    return rows && !rows->isEmpty();
 }
 
-void TAddUserForm::BitBtn3Click()
+void UserDialog::store()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &users = DataForm->UserTB();
+    tk::Dataset &users = *m_account;
     m_ed1->updateRecord();
     const bool isNew = users.state() == tk::Dataset::State::Insert;
     const QString password = m_ed2->text();
@@ -197,38 +214,34 @@ void TAddUserForm::BitBtn3Click()
         tk::msg::error(users.lastError());
         return;
     }
+    m_storedUid = users.asInt(QStringLiteral("UID"));
     m_ed2->clear();
     m_ed3->clear();
     accept();
 }
 
-void TAddUserForm::BitBtn4Click()
+void UserDialog::discard()
 {
     m_DBLookupComboBox1->hidePopup();
     reject();
 }
 
-void TAddUserForm::Abandon()
+void UserDialog::Abandon()
 {
     if (!isVisible())
         return;
     m_abandoning = true;
-    BitBtn4Click();
+    discard();
     m_abandoning = false;
 }
 
-void TAddUserForm::done(int result)
+void UserDialog::done(int result)
 {
     m_ed2->clear();
     m_ed3->clear();
-    if (DataForm) {
-        tk::Dataset &users = DataForm->UserTB();
-        if (users.isEditing())
-            users.cancel();
-        if (users.filtered())
-            users.setFiltered(false);
-        else if (UsersForm && !m_abandoning)
-            UsersForm->showFront();
-    }
+    if (m_account->isEditing())
+        m_account->cancel();
     tk::Dialog::done(result);
+    if (m_mode != Mode::OwnAccount && !m_abandoning)
+        emit backToList(m_storedUid);
 }
