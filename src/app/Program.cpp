@@ -26,7 +26,7 @@ static void connectCommands()
     linkUserWindows();
 
     MainForm->setCommand(QStringLiteral("Balance"), [] { BalanceForm->showFront(); });
-    connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
+    linkAdministration();                     // backup, restore, empty, upgrade, help, about
 
     // Absence.
     MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { NotInForm->showMaximizedFront(); });
@@ -107,7 +107,7 @@ void createWindows()
     NotInForm = new TNotInForm;               // 22
     PrNotAttendForm = new TPrNotAttendForm;   // 23
     PrEmpNotInForm = new TPrEmpNotInForm;     // 24
-    AboutBox = new TAboutBox;                 // 26
+    aboutWindow = new AboutWindow;            // 26
     ChoseEmpForm = new TChoseEmpForm;         // 27
     QueryForm = new TQueryForm;               // 29
     PrVacNamoForm = new TPrVacNamoForm;       // 30
@@ -124,11 +124,11 @@ void createWindows()
     AddBackVacForm = new TAddBackVacForm;     // 43
     PrVRForm = new TPrVRForm;                 // 44
     PrDoraToForm = new TPrDoraToForm;         // 45
-    HelpForm = new THelpForm;                 // 46
+    helpWindow = new HelpWindow;              // 46
     MainForm->connectWindows();
     connectCommands();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{BalanceForm, AddBalanceForm, OptionsForm, QueryForm, helpWindow})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -143,7 +143,7 @@ static void destroy(T *&window)
 
 void destroyWindows()
 {
-    destroy(HelpForm);
+    destroy(helpWindow);
     destroyReferenceWindows();
     destroyUserWindows();
     destroy(PrDoraToForm);
@@ -162,7 +162,7 @@ void destroyWindows()
     destroy(PrVacNamoForm);
     destroy(QueryForm);
     destroy(ChoseEmpForm);
-    destroy(AboutBox);
+    destroy(aboutWindow);
     destroy(PrEmpNotInForm);
     destroy(PrNotAttendForm);
     destroy(NotInForm);

@@ -3,11 +3,16 @@
 
 #include "data/DataU.h"
 #include "records/ReferenceTables.h"
+#include "shell/AboutWindow.h"
+#include "shell/AdminU.h"
+#include "shell/HelpWindow.h"
 #include "shell/MainU.h"
 #include "shell/UserDialog.h"
 #include "shell/UsersWindow.h"
 #include "toolkit/Form.h"
 
+AboutWindow *aboutWindow = nullptr;
+HelpWindow *helpWindow = nullptr;
 ReferenceTableWindow *departmentWindow = nullptr;
 ReferenceTableWindow *sectionWindow = nullptr;
 ReferenceTableWindow *branchWindow = nullptr;
@@ -41,6 +46,13 @@ const ReferenceWindow kReferenceWindows[] = {
 };
 
 } // namespace
+
+void linkAdministration()
+{
+    connectAdminCommands(*MainForm);
+    MainForm->setCommand(QStringLiteral("HelpM"), [] { helpWindow->showFront(); });
+    MainForm->setCommand(QStringLiteral("AboutM"), [] { aboutWindow->showFront(); });
+}
 
 void createReferenceWindows(TDataForm &data)
 {

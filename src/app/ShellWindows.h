@@ -4,10 +4,18 @@
 // use these pointers; a window gets what it needs from another window as
 // constructor arguments or callbacks the program hands over.
 
+class AboutWindow;
+class HelpWindow;
 class ReferenceTableWindow;
 class TDataForm;
 class UserDialog;
 class UsersWindow;
+
+extern AboutWindow *aboutWindow;
+extern HelpWindow *helpWindow;
+// Backup, restore, emptying and upgrading the catalog, help and about: the
+// main window's commands.
+void linkAdministration();
 
 // The reference tables, one window each.
 extern ReferenceTableWindow *departmentWindow;

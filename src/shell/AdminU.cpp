@@ -1,8 +1,6 @@
 #include "shell/AdminU.h"
 
 #include "data/DataU.h"
-#include "shell/AboutU.h"
-#include "shell/HelpU.h"
 #include "shell/MainU.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
@@ -79,23 +77,23 @@ bool accountExists(int uid)
     return !q.exec() || q.next();
 }
 
-bool isSignedInPassword(const QString &typed)
+bool isSignedInPassword(const TMainForm &main, const QString &typed)
 {
-    if (MainForm->VerifySignedInPassword(typed))
+    if (main.VerifySignedInPassword(typed))
         return true;
     const ConfirmedAccount &last = lastConfirmed();
-    return last.uid > 0 && last.uid == MainForm->SignedInUid()
-           && last.userName == MainForm->SignedInUserName() && DataForm && DataForm->connected()
+    return last.uid > 0 && last.uid == main.SignedInUid()
+           && last.userName == main.SignedInUserName() && DataForm && DataForm->connected()
            && !accountExists(last.uid) && verifyPassword(typed, last.stored);
 }
 
 // The administrator's own password, typed again: checked against the stored
 // hash of the signed-in account. The prompt starts empty every time.
-bool passwordConfirmed()
+bool passwordConfirmed(const TMainForm &main)
 {
-    TProPasswordDialog *prompt = MainForm->ProPasswordDialog1();
+    TProPasswordDialog *prompt = main.ProPasswordDialog1();
     prompt->setPassword(QString());
-    return prompt->Execute() && MainForm->IsAdmin() && isSignedInPassword(prompt->Password());
+    return prompt->Execute() && main.IsAdmin() && isSignedInPassword(main, prompt->Password());
 }
 
 // The restore asks no password of the automatic first-time administrator
@@ -115,20 +113,13 @@ void setProgramStarter(std::function<void(const QString &, const QStringList &)>
     programStarter() = std::move(starter);
 }
 
-void connectAdminCommands()
+void connectAdminCommands(TMainForm &main)
 {
-    MainForm->setCommand(QStringLiteral("N28"), [] { MainForm->N28Click(); });
-    MainForm->setCommand(QStringLiteral("RestoreM"), [] { MainForm->RestoreMClick(); });
-    MainForm->setCommand(QStringLiteral("N16"), [] { MainForm->N16Click(); });
-    MainForm->setCommand(QStringLiteral("N21"), [] { MainForm->N21Click(); });
-    MainForm->setCommand(QStringLiteral("HelpM"), [] {
-        if (HelpForm)
-            HelpForm->showFront();
-    });
-    MainForm->setCommand(QStringLiteral("AboutM"), [] {
-        if (AboutBox)
-            AboutBox->showFront();
-    });
+    TMainForm *m = &main;
+    main.setCommand(QStringLiteral("N28"), [m] { m->N28Click(); });
+    main.setCommand(QStringLiteral("RestoreM"), [m] { m->RestoreMClick(); });
+    main.setCommand(QStringLiteral("N16"), [m] { m->N16Click(); });
+    main.setCommand(QStringLiteral("N21"), [m] { m->N21Click(); });
 }
 
 // ---- backup and restore ----------------------------------------------------------
@@ -161,9 +152,9 @@ void TMainForm::RestoreMClick()
         return;
     std::function<bool()> gate;
     if (!noAdministratorYet())
-        gate = passwordConfirmed;
+        gate = [this] { return passwordConfirmed(*this); };
     if (DataForm->Restore(file, gate) != TDataForm::RestoreResult::Refused)
-        RestartProgram();
+        RestartProgram(*this);
 }
 
 // ---- delete all data -----------------------------------------------------------
@@ -175,23 +166,21 @@ void TMainForm::N16Click()
         return;
     }
     if (tk::msg::confirm(kDeleteQuestion))
-        DeleteAllData();
+        DeleteAllData(*this);
 }
 
-bool EmptyTable(tk::Dataset &table) { return DataForm && DataForm->EmptyTable(table); }
-
-void DeleteAllData()
+void DeleteAllData(TMainForm &main)
 {
-    if (!MainForm || !DataForm)
+    if (!DataForm)
         return;
-    if (!passwordConfirmed()) {
+    if (!passwordConfirmed(main)) {
         tk::msg::error(kNothingDeleted);
         return;
     }
-    const int uid = MainForm->SignedInUid();
+    const int uid = main.SignedInUid();
     const QString stored = storedPassword(uid);
     if (!stored.isEmpty())
-        lastConfirmed() = {uid, MainForm->SignedInUserName(), stored};
+        lastConfirmed() = {uid, main.SignedInUserName(), stored};
     if (!DataForm->EmptyAllTables())
         tk::msg::error(kNothingDeleted);
 }
@@ -203,27 +192,25 @@ void TMainForm::N21Click()
     if (!IsAdmin())
         return;
     if (tk::msg::confirm(kUpgradeQuestion))
-        UpgradeSchema();
+        UpgradeSchema(*this);
 }
 
-void UpgradeSchema()
+void UpgradeSchema(TMainForm &main)
 {
     // One transaction: refused or cut short, the catalog stays as it was,
     // and the operator is told.
     QString error;
     if (DataForm && !DataForm->UpgradeCatalog(&error))
         tk::msg::error(error);
-    RestartProgram();
+    RestartProgram(main);
 }
 
 // ---- restart ------------------------------------------------------------------------
 
-void RestartProgram()
+void RestartProgram(TMainForm &main)
 {
-    if (MainForm) {
-        MainForm->setConfirmExit(false);
-        MainForm->close();
-    }
+    main.setConfirmExit(false);
+    main.close();
     RunFile(QCoreApplication::applicationFilePath(), true);
 }
 

@@ -8,27 +8,22 @@
 #include <QStringList>
 #include <functional>
 
-namespace tk {
-class Dataset;
-}
+class TMainForm;
 
-// Attaches backup, restore, delete-all, upgrade, help and about to the main
-// window's commands. Called once, after every window exists.
-void connectAdminCommands();
+// Attaches backup, restore, delete-all and upgrade to the main window's
+// commands.
+void connectAdminCommands(TMainForm &main);
 
-// Password gate, then every table emptied in a fixed order, in one
-// transaction: all of them or, on a failure, none ("خطأ لم يتم حذف شيء").
-void DeleteAllData();
+// Password gate (the signed-in administrator's own password), then every
+// table emptied in a fixed order, in one transaction: all of them or, on a
+// failure, none ("خطأ لم يتم حذف شيء").
+void DeleteAllData(TMainForm &main);
 // Adds what older catalogs lack; what is there already is left alone, so a
 // second run changes nothing. Then RestartProgram.
-void UpgradeSchema();
-// Closes the table dataset, deletes its rows and opens it again; false when
-// the delete or the reopening failed. A refused delete leaves the dataset
-// closed, for the caller to reopen once it has rolled back.
-bool EmptyTable(tk::Dataset &table);
+void UpgradeSchema(TMainForm &main);
 // Closes the main window without the exit question and starts the program
 // again with its arguments.
-void RestartProgram();
+void RestartProgram(TMainForm &main);
 // The program's own file is started (no shell); web and mail links are
 // opened through Qt; anything else is refused. How the started program
 // shows itself is its own affair on this platform: `shown` is not used.

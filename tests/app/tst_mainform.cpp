@@ -486,7 +486,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
         QWidget *window;
     };
     for (const Opened &o : {Opened{"Balance", BalanceForm}, Opened{"OptM", OptionsForm}, Opened{"m4", QueryForm},
-                            Opened{"HelpM", HelpForm}}) {
+                            Opened{"HelpM", helpWindow}}) {
         QAction *item = MainForm->action(QString::fromLatin1(o.command));
         QVERIFY2(item, o.command);
         item->trigger();

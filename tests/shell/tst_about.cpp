@@ -1,6 +1,6 @@
-#include "shell/AboutU.h"
+#include "shell/AboutWindow.h"
 #include "shell/AdminU.h"
-#include "shell/HelpU.h"
+#include "shell/HelpWindow.h"
 #include "shell/ProUrl.h"
 
 #include <QCoreApplication>
@@ -177,7 +177,7 @@ void tst_About::colourGivenFromOutside()
 // Set STAFFREC_GRAB_DIR to look at the windows.
 void tst_About::aboutWindow()
 {
-    TAboutBox box;
+    AboutWindow box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.windowTitle(), QStringLiteral("حول البرنامج"));
@@ -213,7 +213,7 @@ void tst_About::aboutWindow()
 
 void tst_About::helpWindow()
 {
-    THelpForm help;
+    HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QCOMPARE(help.windowTitle(), QStringLiteral("مساعدة"));
@@ -229,12 +229,12 @@ void tst_About::helpWindow()
                                      QStringLiteral("Server/Server IP"), QStringLiteral("Save Changes"),
                                      QStringLiteral("صيانة قاعدة البيانات")})
         QVERIFY2(text.contains(mentioned), qPrintable(mentioned));
-    QCOMPARE(help.SpeedButton3()->text(), QStringLiteral("    عودة"));
+    QCOMPARE(help.BackBtn()->text(), QStringLiteral("    عودة"));
 
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (!dir.isEmpty())
         QVERIFY(help.grab().save(QDir(dir).filePath(QStringLiteral("help.png"))));
-    help.SpeedButton3()->click();
+    help.BackBtn()->click();
     QVERIFY(help.isHidden());
 }
 

@@ -1,4 +1,4 @@
-#include "shell/AboutU.h"
+#include "shell/AboutWindow.h"
 
 #include "shell/ProUrl.h"
 
@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-TAboutBox *AboutBox = nullptr;
 
 namespace {
 // The maker's addresses.
@@ -21,7 +20,7 @@ const QString kMakerMail = QStringLiteral("MailTo:dravo@orvelle.example");
 const QString kMakerMailCaption = QStringLiteral("dravo@orvelle.example");
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *parent)
+AboutWindow::AboutWindow(QWidget *parent)
     : tk::Dialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                              | Qt::WindowCloseButtonHint)
 {
@@ -34,7 +33,7 @@ TAboutBox::TAboutBox(QWidget *parent)
     setFixedSize(379, 294);
 }
 
-void TAboutBox::buildWidgets()
+void AboutWindow::buildWidgets()
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -99,7 +98,7 @@ void TAboutBox::buildWidgets()
     m_OKButton->setObjectName(QStringLiteral("OKButton"));
     m_OKButton->setDefault(true);
     m_OKButton->setFixedWidth(75);
-    connect(m_OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    connect(m_OKButton, &QPushButton::clicked, this, &AboutWindow::OKButtonClick);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
@@ -107,9 +106,9 @@ void TAboutBox::buildWidgets()
     outer->addWidget(m_OKButton, 0, Qt::AlignHCenter);
 }
 
-void TAboutBox::OKButtonClick() { close(); }
+void AboutWindow::OKButtonClick() { close(); }
 
-void TAboutBox::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     tk::Dialog::showEvent(event);
     if (m_centred)

@@ -8,12 +8,12 @@ class QLabel;
 class QPushButton;
 class TProUrlLabel;
 
-class TAboutBox : public tk::Dialog {
+class AboutWindow : public tk::Dialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget *parent = nullptr);
+    explicit AboutWindow(QWidget *parent = nullptr);
 
-    void OKButtonClick();
+    void OKButtonClick();                // "موافق": closes
 
     QLabel *ProgramIcon() const { return m_ProgramIcon; }
     QLabel *ProductName() const { return m_ProductName; }
@@ -36,5 +36,3 @@ private:
     QPushButton *m_OKButton = nullptr;
     bool m_centred = false;
 };
-
-extern TAboutBox *AboutBox;

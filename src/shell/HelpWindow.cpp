@@ -1,4 +1,4 @@
-#include "shell/HelpU.h"
+#include "shell/HelpWindow.h"
 
 #include "toolkit/WindowParts.h"
 
@@ -8,7 +8,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-THelpForm *HelpForm = nullptr;
 
 namespace {
 
@@ -41,7 +40,7 @@ const char *const kSteps[] = {
 
 } // namespace
 
-THelpForm::THelpForm(QWidget *parent) : tk::Form(parent)
+HelpWindow::HelpWindow(QWidget *parent) : tk::Form(parent)
 {
     setObjectName(QStringLiteral("HelpForm"));
     setWindowTitle(QStringLiteral("مساعدة"));
@@ -50,7 +49,7 @@ THelpForm::THelpForm(QWidget *parent) : tk::Form(parent)
     resize(764, 500);
 }
 
-void THelpForm::buildWidgets()
+void HelpWindow::buildWidgets()
 {
     m_Label1 = new QLabel(kTitle, this);
     m_Label1->setObjectName(QStringLiteral("Label1"));
@@ -75,15 +74,15 @@ void THelpForm::buildWidgets()
     strip->setObjectName(QStringLiteral("Panel1"));
     auto *stripLayout = new QHBoxLayout(strip);
     stripLayout->setContentsMargins(8, 4, 8, 4);
-    m_SpeedButton3 = new QToolButton(strip);
-    m_SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    m_SpeedButton3->setText(QStringLiteral("    عودة"));
-    m_SpeedButton3->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_SpeedButton3->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_SpeedButton3->setAutoRaise(true);
-    m_SpeedButton3->setMinimumWidth(110);
-    connect(m_SpeedButton3, &QToolButton::clicked, this, &THelpForm::SpeedButton3Click);
-    stripLayout->addWidget(m_SpeedButton3);
+    m_backBtn = new QToolButton(strip);
+    m_backBtn->setObjectName(QStringLiteral("BackBtn"));
+    m_backBtn->setText(QStringLiteral("    عودة"));
+    m_backBtn->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_backBtn->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_backBtn->setAutoRaise(true);
+    m_backBtn->setMinimumWidth(110);
+    connect(m_backBtn, &QToolButton::clicked, this, &HelpWindow::closeWindow);
+    stripLayout->addWidget(m_backBtn);
     stripLayout->addStretch(1);
 
     auto *layout = new QVBoxLayout(this);
@@ -93,4 +92,4 @@ void THelpForm::buildWidgets()
     layout->addWidget(strip);
 }
 
-void THelpForm::SpeedButton3Click() { close(); }
+void HelpWindow::closeWindow() { close(); }

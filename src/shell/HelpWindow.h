@@ -7,23 +7,21 @@ class QLabel;
 class QPlainTextEdit;
 class QToolButton;
 
-class THelpForm : public tk::Form {
+class HelpWindow : public tk::Form {
     Q_OBJECT
 public:
-    explicit THelpForm(QWidget *parent = nullptr);
+    explicit HelpWindow(QWidget *parent = nullptr);
 
-    void SpeedButton3Click();
+    void closeWindow();                  // "عودة"
 
     QLabel *Label1() const { return m_Label1; }
     QPlainTextEdit *Memo1() const { return m_Memo1; }
-    QToolButton *SpeedButton3() const { return m_SpeedButton3; }
+    QToolButton *BackBtn() const { return m_backBtn; }
 
 private:
     void buildWidgets();
 
     QLabel *m_Label1 = nullptr;
     QPlainTextEdit *m_Memo1 = nullptr;
-    QToolButton *m_SpeedButton3 = nullptr;
+    QToolButton *m_backBtn = nullptr;
 };
-
-extern THelpForm *HelpForm;
