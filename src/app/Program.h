@@ -25,7 +25,7 @@
 #include "reports/PrintVacU.h"
 #include "shell/AboutWindow.h"
 #include "shell/UserDialog.h"
-#include "shell/AdminU.h"
+#include "shell/Administration.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainU.h"
 #include "shell/UsersWindow.h"

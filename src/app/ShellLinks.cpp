@@ -4,7 +4,7 @@
 #include "data/DataU.h"
 #include "records/ReferenceTables.h"
 #include "shell/AboutWindow.h"
-#include "shell/AdminU.h"
+#include "shell/Administration.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainU.h"
 #include "shell/UserDialog.h"

@@ -1,6 +1,6 @@
 #include "shell/AboutWindow.h"
 
-#include "shell/ProUrl.h"
+#include "shell/LinkLabel.h"
 
 #include <QBoxLayout>
 #include <QFrame>

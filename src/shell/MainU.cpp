@@ -5,7 +5,7 @@
 #include "data/OptionsU.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
-#include "shell/ProDlgs.h"
+#include "shell/PasswordPrompt.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -248,7 +248,7 @@ void TMainForm::buildMenus()
     addItem(m2, QStringLiteral("EditEmpM"), QStringLiteral("تعديل بيانات موظف"), act("EditEmpAction"));
     addItem(m2, QStringLiteral("UsersM"), QStringLiteral("مستخدمو النظام"), act("UsersAction"));
     addItem(m2, QStringLiteral("N1"), QStringLiteral("تعديل بياناتي"));
-    setCommand(QStringLiteral("N1"), [this] { N1Click(); });
+    setCommand(QStringLiteral("N1"), [this] { editOwnAccount(); });
 
     m_queryItem = addItem(nullptr, QStringLiteral("m4"), QStringLiteral("استعلام"));
 
@@ -418,20 +418,20 @@ QWidget *TMainForm::buildSignInPanels()
     m_PEdit->setObjectName(QStringLiteral("PEdit"));
     m_PEdit->setEchoMode(QLineEdit::Password);
     m_PEdit->setMaxLength(MaxPasswordLength);
-    m_BitBtn1 = new QPushButton(QStringLiteral("دخول"), m_UserInPanel);
-    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_signInBtn = new QPushButton(QStringLiteral("دخول"), m_UserInPanel);
+    m_signInBtn->setObjectName(QStringLiteral("SignInBtn"));
+    m_signInBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     label5->setBuddy(m_UEdit);
     label6->setBuddy(m_PEdit);
     in->addWidget(label5, 0, 0);
     in->addWidget(m_UEdit, 0, 1);
     in->addWidget(label6, 1, 0);
     in->addWidget(m_PEdit, 1, 1);
-    in->addWidget(m_BitBtn1, 2, 1, Qt::AlignLeading);
+    in->addWidget(m_signInBtn, 2, 1, Qt::AlignLeading);
     m_UEdit->setMinimumWidth(180);
-    connect(m_BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    connect(m_signInBtn, &QPushButton::clicked, this, &TMainForm::signIn);
     connect(m_UEdit, &QLineEdit::returnPressed, m_PEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::BitBtn1Click);
+    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::signIn);
 
     m_UserOutPanel = new QWidget(holder);
     m_UserOutPanel->setObjectName(QStringLiteral("UserOutPanel"));
@@ -442,12 +442,12 @@ QWidget *TMainForm::buildSignInPanels()
     nameFont.setBold(true);
     nameFont.setPixelSize(16);
     m_UNameLb->setFont(nameFont);
-    m_BitBtn2 = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
-    m_BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    tk::bindButton(m_BitBtn2, m_actions->action(QStringLiteral("ExitUser")), false);
+    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
+    m_signOutBtn->setObjectName(QStringLiteral("SignOutBtn"));
+    m_signOutBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tk::bindButton(m_signOutBtn, m_actions->action(QStringLiteral("ExitUser")), false);
     out->addWidget(m_UNameLb);
-    out->addWidget(m_BitBtn2, 0, Qt::AlignLeading);
+    out->addWidget(m_signOutBtn, 0, Qt::AlignLeading);
 
     m_FirstTimePanel = new QWidget(holder);
     m_FirstTimePanel->setObjectName(QStringLiteral("FirstTimePanel"));
@@ -459,14 +459,14 @@ QWidget *TMainForm::buildSignInPanels()
         m_FirstTimePanel);
     m_FirstTimeUserLB->setObjectName(QStringLiteral("FirstTimeUserLB"));
     m_FirstTimeUserLB->setWordWrap(true);
-    m_BitBtn3 = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    connect(m_BitBtn3, &QPushButton::clicked, this, [] {
+    m_optionsBtn = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
+    m_optionsBtn->setObjectName(QStringLiteral("OptionsBtn"));
+    connect(m_optionsBtn, &QPushButton::clicked, this, [] {
         if (OptionsForm)
             OptionsForm->showFront();
     });
     first->addWidget(m_FirstTimeUserLB);
-    first->addWidget(m_BitBtn3, 0, Qt::AlignLeading);
+    first->addWidget(m_optionsBtn, 0, Qt::AlignLeading);
 
     stack->addWidget(m_UserInPanel);
     stack->addWidget(m_UserOutPanel);
@@ -707,7 +707,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 // ---- sign-in and sign-out --------------------------------------------------------
 
-void TMainForm::BitBtn1Click()
+void TMainForm::signIn()
 {
     const QString typed = m_PEdit->text();
     using Outcome = rules::SignInResult::Outcome;
@@ -796,7 +796,7 @@ void TMainForm::UsersActionExecute()
         m_links.showUsers();
 }
 
-void TMainForm::N1Click()
+void TMainForm::editOwnAccount()
 {
     if (m_signedInUid > 0 && m_links.editOwnAccount)
         m_links.editOwnAccount(m_signedInUid);

@@ -68,7 +68,7 @@ public:
     bool isStarted() const { return m_started; }
     void LogIn(bool admin, const QString &name);
     void LogOut();
-    void BitBtn1Click();                 // "دخول": the sign-in check
+    void signIn();                       // "دخول": the sign-in check
     void ShowMainCommands(bool on);
     // Normal (on) or suspended (off) main and leave action lists.
     void EnableActions(bool on);
@@ -80,16 +80,16 @@ public:
     void ExitUserExecute();              // Ctrl+F1
     void OptActionExecute();
     void UsersActionExecute();
-    void N1Click();                      // "تعديل بياناتي": the user's own account
+    void editOwnAccount();               // "تعديل بياناتي": the user's own account
     // Filters the employee dataset to one employee, puts it in edit and
     // opens the employee window in edit mode.
     void EditEmployee(int id);
 
-    // ---- database administration (AdminU.cpp) -------------------------
-    void N28Click();                     // "نسخ احتياطي": backup to a file
-    void RestoreMClick();                // "استرجاع النسخة الاحتياطية"
-    void N16Click();                     // "افراغ قاعدة البيانات"
-    void N21Click();                     // "صيانة قاعدة البيانات": schema upgrade
+    // ---- database administration (Administration.cpp) -------------------------
+    void backUpCatalog();                // "نسخ احتياطي": backup to a file
+    void restoreCatalog();               // "استرجاع النسخة الاحتياطية"
+    void confirmDeleteAllData();         // "افراغ قاعدة البيانات"
+    void confirmUpgradeCatalog();        // "صيانة قاعدة البيانات": schema upgrade
 
     // ---- windows built on top of this one -----------------------------
     // Attaches the handler of a command by the name of its action or menu
@@ -174,9 +174,9 @@ private:
     QLineEdit *m_PEdit = nullptr;
     QLabel *m_UNameLb = nullptr;
     QLabel *m_FirstTimeUserLB = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
-    QPushButton *m_BitBtn2 = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
+    QPushButton *m_signInBtn = nullptr;
+    QPushButton *m_signOutBtn = nullptr;
+    QPushButton *m_optionsBtn = nullptr;
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
     Links m_links;

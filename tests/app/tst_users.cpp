@@ -186,7 +186,7 @@ void tst_Users::ownAccountChangesOnlyThePassword()
     setUp(fx, QStringLiteral("sara"));
     QVERIFY(MainForm->action(QStringLiteral("N1"))->isEnabled());
 
-    MainForm->N1Click();
+    MainForm->editOwnAccount();
     QVERIFY(userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
     QVERIFY(!userDialog->Panel2()->isEnabled());
@@ -205,7 +205,7 @@ void tst_Users::ownAccountChangesOnlyThePassword()
 
     // Cancelling changes nothing and leaves the list unfiltered as well.
     const QString before = storedPass(fx, QStringLiteral("sara"));
-    MainForm->N1Click();
+    MainForm->editOwnAccount();
     typePasswords(QStringLiteral("x"), QStringLiteral("x"));
     userDialog->discard();
     QVERIFY(!usersWindow->isVisible());
@@ -273,7 +273,7 @@ void tst_Users::userDialogEndsWithTheSession()
     ShellFixture fx;
     setUp(fx, opened == QLatin1String("own") ? QStringLiteral("sara") : QStringLiteral("ali"));
     if (opened == QLatin1String("own")) {
-        MainForm->N1Click();
+        MainForm->editOwnAccount();
     } else {
         MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
         QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));

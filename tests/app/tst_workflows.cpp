@@ -564,7 +564,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     menuItem("OptM");
     openEmployee(1);
     QVERIFY(MainForm->ActionList1()->isSuspended());
-    click(OptionsForm, "BitBtn2");                    // "Change Options"
+    click(OptionsForm, "UnlockBtn");                  // "Change Options"
     click(OptionsForm, "SaveBtn");                    // "Save Changes"
     QVERIFY(MainForm->UserInPanel()->isVisible());
     QVERIFY(!MainForm->IsAdmin());

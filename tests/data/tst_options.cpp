@@ -394,7 +394,7 @@ void tst_Options::colourDialog()
         openedWith = qobject_cast<QColorDialog *>(d)->currentColor();
         return int(QDialog::Rejected);
     });
-    form->Button1Click();
+    form->chooseStartColour();
     QCOMPARE(openedWith, tk::toQColor(tk::clr::clHotLight));
     QCOMPARE(form->startColor(), tk::clr::clHotLight);
     QVERIFY(seen.colors.isEmpty());
@@ -403,7 +403,7 @@ void tst_Options::colourDialog()
         qobject_cast<QColorDialog *>(d)->setCurrentColor(QColor(0, 128, 0));
         return int(QDialog::Accepted);
     });
-    form->Button1Click();
+    form->chooseStartColour();
     QCOMPARE(seen.colors, QList<QColor>{QColor(0, 128, 0)});
     QCOMPARE(form->startColor(), tk::clr::clGreen);
 }
@@ -431,19 +431,19 @@ void tst_Options::logoButton()
     });
 
     // Cancelled on a fresh install: no logo, no message.
-    form->Button2Click();
+    form->chooseLogo();
     QVERIFY(seen.logos.isEmpty());
     QVERIFY(tk::msg::log().isEmpty());
 
     choose = picture;
-    form->Button2Click();
+    form->chooseLogo();
     QCOMPARE(form->logoPath(), picture);
     QCOMPARE(seen.logos.size(), 1);
     QCOMPARE(seen.logos.last().size(), QSize(8, 8));
 
     // A file that is no picture: reported, the old logo stays, the path is kept.
     choose = notPicture;
-    form->Button2Click();
+    form->chooseLogo();
     QCOMPARE(form->logoPath(), notPicture);
     QCOMPARE(seen.logos.size(), 1);
     QCOMPARE(tk::msg::log().size(), 1);
@@ -512,7 +512,7 @@ void tst_Options::saveChangesSignsOutAndReconnects()
     DataForm = &data;
     Seen seen;
     auto form = makeForm(&seen);
-    auto *change = form->findChild<QPushButton *>("BitBtn2");
+    auto *change = form->findChild<QPushButton *>("UnlockBtn");
     auto *save = form->findChild<QPushButton *>("SaveBtn");
     auto *panel = form->findChild<QWidget *>("DBPanel1");
     QVERIFY(panel->isEnabled());

@@ -1,7 +1,7 @@
 #include "shell/AboutWindow.h"
-#include "shell/AdminU.h"
+#include "shell/Administration.h"
 #include "shell/HelpWindow.h"
-#include "shell/ProUrl.h"
+#include "shell/LinkLabel.h"
 
 #include <QCoreApplication>
 #include <QDir>

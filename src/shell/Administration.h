@@ -1,8 +1,8 @@
 #pragma once
 // The main window's database administration: backup, restore, emptying the
 // database and bringing an older catalog forward; and starting the program
-// again. The handlers are TMainForm's (N28Click, RestoreMClick, N16Click,
-// N21Click); the rest are free functions.
+// again. The handlers are TMainForm's (backUpCatalog, restoreCatalog, confirmDeleteAllData,
+// confirmUpgradeCatalog); the rest are free functions.
 
 #include <QString>
 #include <QStringList>

@@ -51,7 +51,7 @@ void startAsAdministrator(ShellFixture &fx)
 }
 } // namespace
 
-class tst_MainForm : public QObject {
+class tst_MainWindow : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { testdb::addEngineRows(); }
@@ -79,14 +79,14 @@ private slots:
     void leaveWindowOpensOnItsSearchBox();
 };
 
-void tst_MainForm::startsAsAutomaticAdministrator_data()
+void tst_MainWindow::startsAsAutomaticAdministrator_data()
 {
     QTest::addColumn<int>("accounts");
     QTest::newRow("no account") << 0;
     QTest::newRow("ordinary users only") << 1;
 }
 
-void tst_MainForm::startsAsAutomaticAdministrator()
+void tst_MainWindow::startsAsAutomaticAdministrator()
 {
     QFETCH(int, accounts);
     ShellFixture fx;
@@ -112,7 +112,7 @@ void tst_MainForm::startsAsAutomaticAdministrator()
     QVERIFY(fx.messages().isEmpty());
 }
 
-void tst_MainForm::startsSignedOutWithAnAdministrator()
+void tst_MainWindow::startsSignedOutWithAnAdministrator()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -145,7 +145,7 @@ void tst_MainForm::startsSignedOutWithAnAdministrator()
 // The window paints signed out before the catalog is connected and its
 // data loaded; the start-up then goes on as before (here: no account, so
 // the automatic administrator).
-void tst_MainForm::paintsSignedOutBeforeConnecting()
+void tst_MainWindow::paintsSignedOutBeforeConnecting()
 {
     ShellFixture fx;
     FirstPaint probe;
@@ -165,7 +165,7 @@ void tst_MainForm::paintsSignedOutBeforeConnecting()
     QVERIFY(fx.messages().isEmpty());
 }
 
-void tst_MainForm::failedConnectionSignsNobodyIn()
+void tst_MainWindow::failedConnectionSignsNobodyIn()
 {
     ShellFixture fx;
     // Neither the options' server nor the embedded catalog can be reached.
@@ -184,7 +184,7 @@ void tst_MainForm::failedConnectionSignsNobodyIn()
     QCOMPARE(fx.messages().size(), 1);
 }
 
-void tst_MainForm::refusedSignIn_data()
+void tst_MainWindow::refusedSignIn_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
@@ -196,7 +196,7 @@ void tst_MainForm::refusedSignIn_data()
     QTest::newRow("nothing typed") << "" << "";
 }
 
-void tst_MainForm::refusedSignIn()
+void tst_MainWindow::refusedSignIn()
 {
     QFETCH(QString, name);
     QFETCH(QString, password);
@@ -217,7 +217,7 @@ void tst_MainForm::refusedSignIn()
     QCOMPARE(MainForm->PEdit()->selectedText(), password);
 }
 
-void tst_MainForm::signInRights_data()
+void tst_MainWindow::signInRights_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("password");
@@ -228,7 +228,7 @@ void tst_MainForm::signInRights_data()
     QTest::newRow("Arabic password") << "سعيد" << "كلمةسر" << true;
 }
 
-void tst_MainForm::signInRights()
+void tst_MainWindow::signInRights()
 {
     QFETCH(QString, name);
     QFETCH(QString, password);
@@ -275,7 +275,7 @@ void tst_MainForm::signInRights()
     QVERIFY(!MainForm->VerifySignedInPassword(password + QLatin1Char('x')));
 }
 
-void tst_MainForm::administratorAccountStopsTheAutomaticSignIn_data()
+void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn_data()
 {
     QTest::addColumn<QString>("change");
     QTest::newRow("his number corrected") << "update employee set ID=101 where ID=1";
@@ -285,7 +285,7 @@ void tst_MainForm::administratorAccountStopsTheAutomaticSignIn_data()
 // The catalog has an administrator account, whatever became of the
 // employee behind it: nobody is signed in by himself, and the administrator
 // can still sign in.
-void tst_MainForm::administratorAccountStopsTheAutomaticSignIn()
+void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn()
 {
     QFETCH(QString, change);
     ShellFixture fx;
@@ -310,7 +310,7 @@ void tst_MainForm::administratorAccountStopsTheAutomaticSignIn()
     QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("ali"));
 }
 
-void tst_MainForm::realSignInEndsTheFirstTimeNotice()
+void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -328,13 +328,13 @@ void tst_MainForm::realSignInEndsTheFirstTimeNotice()
     QVERIFY(fx.messages().isEmpty());
     QVERIFY(!MainForm->FirstTimePanel()->isVisible());
     QVERIFY(MainForm->UserOutPanel()->isVisible());
-    QVERIFY(MainForm->findChild<QWidget *>(QStringLiteral("BitBtn2"))->isVisible());
+    QVERIFY(MainForm->findChild<QWidget *>(QStringLiteral("SignOutBtn"))->isVisible());
     QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("علي"));
     QVERIFY(DataForm->session().isAdmin());
     QVERIFY(!DataForm->session().automatic());
 }
 
-void tst_MainForm::signInThatCannotAskSaysSo()
+void tst_MainWindow::signInThatCannotAskSaysSo()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -352,7 +352,7 @@ void tst_MainForm::signInThatCannotAskSaysSo()
     QVERIFY(MainForm->UserInPanel()->isVisible());
 }
 
-void tst_MainForm::signOutSuspendsEveryShortcut()
+void tst_MainWindow::signOutSuspendsEveryShortcut()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -394,7 +394,7 @@ void tst_MainForm::signOutSuspendsEveryShortcut()
     QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QLatin1Char(','))));
 }
 
-void tst_MainForm::exitQuestion()
+void tst_MainWindow::exitQuestion()
 {
     ShellFixture fx;
     startAsAdministrator(fx);
@@ -419,7 +419,7 @@ void tst_MainForm::exitQuestion()
     QCOMPARE(ending.count(), 1);
 }
 
-void tst_MainForm::legacyAccountIsRehashedAtSignIn()
+void tst_MainWindow::legacyAccountIsRehashedAtSignIn()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -448,7 +448,7 @@ void tst_MainForm::legacyAccountIsRehashedAtSignIn()
     QCOMPARE(MainForm->SignedInUid(), uid);
 }
 
-void tst_MainForm::editEmployee()
+void tst_MainWindow::editEmployee()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -474,7 +474,7 @@ void tst_MainForm::editEmployee()
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from employee")).toInt(), 2);
 }
 
-void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
+void tst_MainWindow::windowsWithoutPlaceOpenOverMainWindow()
 {
     ShellFixture fx;
     MainForm->setGeometry(QRect(140, 100, 620, 560));
@@ -510,7 +510,7 @@ void tst_MainForm::windowsWithoutPlaceOpenOverMainWindow()
     QVERIFY((AddBalanceForm->frameGeometry().center() - centre).manhattanLength() <= 4);
 }
 
-void tst_MainForm::leaveWindowOpensOnItsSearchBox()
+void tst_MainWindow::leaveWindowOpensOnItsSearchBox()
 {
     ShellFixture fx;
     startAsAdministrator(fx);
@@ -527,5 +527,5 @@ void tst_MainForm::leaveWindowOpensOnItsSearchBox()
     }
 }
 
-QTEST_MAIN(tst_MainForm)
-#include "tst_mainform.moc"
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"

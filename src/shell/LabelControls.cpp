@@ -1,4 +1,4 @@
-#include "shell/ProCtrls.h"
+#include "shell/LabelControls.h"
 
 #include <QDialog>
 #include <QEnterEvent>

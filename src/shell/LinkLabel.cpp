@@ -1,4 +1,4 @@
-#include "shell/ProUrl.h"
+#include "shell/LinkLabel.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

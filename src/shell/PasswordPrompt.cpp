@@ -1,6 +1,6 @@
-#include "shell/ProDlgs.h"
+#include "shell/PasswordPrompt.h"
 
-#include "shell/ProCtrls.h"
+#include "shell/LabelControls.h"
 #include "toolkit/Messages.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The link label, a label that looks and behaves like a hyperlink; the
 // opening of link targets; and the component set's hand cursors.
 
-#include "shell/ProCtrls.h"
+#include "shell/LabelControls.h"
 
 #include <QColor>
 #include <QCursor>

@@ -1,5 +1,5 @@
-#include "shell/ProCtrls.h"
-#include "shell/ProDlgs.h"
+#include "shell/LabelControls.h"
+#include "shell/PasswordPrompt.h"
 #include "toolkit/Messages.h"
 
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class tst_ProDlgs : public QObject {
+class tst_PasswordPrompt : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
@@ -25,13 +25,13 @@ private:
     bool run(TProPasswordDialog &dialog, const std::function<void(TPasswordForm *)> &user);
 };
 
-void tst_ProDlgs::cleanup()
+void tst_PasswordPrompt::cleanup()
 {
     tk::msg::setDialogResponder({});
     TProButton::setHelpHandler({});
 }
 
-bool tst_ProDlgs::run(TProPasswordDialog &dialog, const std::function<void(TPasswordForm *)> &user)
+bool tst_PasswordPrompt::run(TProPasswordDialog &dialog, const std::function<void(TPasswordForm *)> &user)
 {
     tk::msg::setDialogResponder([&](QDialog *d) {
         auto *form = qobject_cast<TPasswordForm *>(d);
@@ -43,7 +43,7 @@ bool tst_ProDlgs::run(TProPasswordDialog &dialog, const std::function<void(TPass
     return dialog.Execute();
 }
 
-void tst_ProDlgs::okNeedsTextAndCarriesIt()
+void tst_PasswordPrompt::okNeedsTextAndCarriesIt()
 {
     QWidget owner;
     TProPasswordDialog dialog(&owner);
@@ -71,7 +71,7 @@ void tst_ProDlgs::okNeedsTextAndCarriesIt()
     QCOMPARE(dialog.Password(), QStringLiteral("pw"));
 }
 
-void tst_ProDlgs::notOk_data()
+void tst_PasswordPrompt::notOk_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("cancel button") << QStringLiteral("cancel");
@@ -79,7 +79,7 @@ void tst_ProDlgs::notOk_data()
     QTest::newRow("window closed") << QStringLiteral("close");
 }
 
-void tst_ProDlgs::notOk()
+void tst_PasswordPrompt::notOk()
 {
     QFETCH(QString, how);
     TProPasswordDialog dialog;
@@ -96,7 +96,7 @@ void tst_ProDlgs::notOk()
     QCOMPARE(dialog.Password(), QString());
 }
 
-void tst_ProDlgs::allowEmptyPassword()
+void tst_PasswordPrompt::allowEmptyPassword()
 {
     TProPasswordDialog dialog;
     dialog.setAllowEmptyPassword(true);
@@ -107,7 +107,7 @@ void tst_ProDlgs::allowEmptyPassword()
     QCOMPARE(dialog.Password(), QString());
 }
 
-void tst_ProDlgs::buttonsByHelpContext_data()
+void tst_PasswordPrompt::buttonsByHelpContext_data()
 {
     QTest::addColumn<int>("context");
     QTest::addColumn<bool>("helpShown");
@@ -117,7 +117,7 @@ void tst_ProDlgs::buttonsByHelpContext_data()
     QTest::newRow("help") << 42 << true << 13 << 96;
 }
 
-void tst_ProDlgs::buttonsByHelpContext()
+void tst_PasswordPrompt::buttonsByHelpContext()
 {
     QFETCH(int, context);
     QFETCH(bool, helpShown);
@@ -143,7 +143,7 @@ void tst_ProDlgs::buttonsByHelpContext()
     QCOMPARE(helpShownFor, helpShown ? context : 0);
 }
 
-void tst_ProDlgs::texts_data()
+void tst_PasswordPrompt::texts_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("caption");
@@ -159,7 +159,7 @@ void tst_ProDlgs::texts_data()
                             << QStringLiteral("&Kennwort eingeben:") << QStringLiteral("Abbrechen");
 }
 
-void tst_ProDlgs::texts()
+void tst_PasswordPrompt::texts()
 {
     QFETCH(int, language);
     QFETCH(QString, caption);
@@ -183,5 +183,5 @@ void tst_ProDlgs::texts()
     });
 }
 
-QTEST_MAIN(tst_ProDlgs)
-#include "tst_prodlgs.moc"
+QTEST_MAIN(tst_PasswordPrompt)
+#include "tst_passwordprompt.moc"

@@ -1,11 +1,11 @@
-#include "shell/ProCtrls.h"
+#include "shell/LabelControls.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QSignalSpy>
 #include <QtTest>
 
-class tst_ProCtrls : public QObject {
+class tst_LabelControls : public QObject {
     Q_OBJECT
 private slots:
     void angle_data();
@@ -20,7 +20,7 @@ private slots:
     void labelReadsInItsOwnDirection();
 };
 
-void tst_ProCtrls::labelReadsInItsOwnDirection()
+void tst_LabelControls::labelReadsInItsOwnDirection()
 {
     // A left-to-right label draws the same whatever the program's direction
     // (the colon of "Enter password:" stays at the end).
@@ -35,7 +35,7 @@ void tst_ProCtrls::labelReadsInItsOwnDirection()
     QCOMPARE(inRightToLeft, leftToRight);
 }
 
-void tst_ProCtrls::angle_data()
+void tst_LabelControls::angle_data()
 {
     QTest::addColumn<int>("set");
     QTest::addColumn<int>("read");
@@ -45,7 +45,7 @@ void tst_ProCtrls::angle_data()
     QTest::newRow("45") << 45 << 45 << false;
 }
 
-void tst_ProCtrls::angle()
+void tst_LabelControls::angle()
 {
     QFETCH(int, set);
     QFETCH(int, read);
@@ -57,7 +57,7 @@ void tst_ProCtrls::angle()
     QCOMPARE(label.autoSize(), autoSize);
 }
 
-void tst_ProCtrls::changedValueMakesStyleCustom()
+void tst_LabelControls::changedValueMakesStyleCustom()
 {
     TProLabel label;
     label.setShadowStyle(TProLabel::ssRaisedShadow);
@@ -90,7 +90,7 @@ int pixelsNear(const QImage &image, QColor colour)
 }
 } // namespace
 
-void tst_ProCtrls::painting_data()
+void tst_LabelControls::painting_data()
 {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("shadowSize");
@@ -104,7 +104,7 @@ void tst_ProCtrls::painting_data()
     QTest::newRow("disabled") << false << 2 << 0 << false << false << true;
 }
 
-void tst_ProCtrls::painting()
+void tst_LabelControls::painting()
 {
     QFETCH(bool, enabled);
     QFETCH(int, shadowSize);
@@ -144,7 +144,7 @@ void tst_ProCtrls::painting()
     QCOMPARE(pixelsNear(image, light) > 0, embossSeen);
 }
 
-void tst_ProCtrls::kinds_data()
+void tst_LabelControls::kinds_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("caption");
@@ -160,7 +160,7 @@ void tst_ProCtrls::kinds_data()
     QTest::newRow("finish, chinese") << int(TProButton::pbkLast) << "完成(&F)" << 10 << true << false;
 }
 
-void tst_ProCtrls::kinds()
+void tst_LabelControls::kinds()
 {
     QFETCH(int, kind);
     QFETCH(QString, caption);
@@ -175,7 +175,7 @@ void tst_ProCtrls::kinds()
     QCOMPARE(button.isCancel(), isCancel);
 }
 
-void tst_ProCtrls::kindRevertsToCustom()
+void tst_LabelControls::kindRevertsToCustom()
 {
     TProButton button(TProButton::pbkOk);
     button.setModalResult(TProButton::mrCancel);
@@ -187,7 +187,7 @@ void tst_ProCtrls::kindRevertsToCustom()
     QCOMPARE(cancel.kind(), TProButton::pbkCustom);
 }
 
-void tst_ProCtrls::clicks()
+void tst_LabelControls::clicks()
 {
     QDialog dialog;
     auto *help = new TProButton(TProButton::pbkHelp, &dialog);
@@ -219,5 +219,5 @@ void tst_ProCtrls::clicks()
     QVERIFY(!window.isVisible());
 }
 
-QTEST_MAIN(tst_ProCtrls)
-#include "tst_proctrls.moc"
+QTEST_MAIN(tst_LabelControls)
+#include "tst_labelcontrols.moc"

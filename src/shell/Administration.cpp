@@ -1,11 +1,11 @@
-#include "shell/AdminU.h"
+#include "shell/Administration.h"
 
 #include "data/DataU.h"
 #include "shell/MainU.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
-#include "shell/ProDlgs.h"
-#include "shell/ProUrl.h"
+#include "shell/PasswordPrompt.h"
+#include "shell/LinkLabel.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
@@ -116,15 +116,15 @@ void setProgramStarter(std::function<void(const QString &, const QStringList &)>
 void connectAdminCommands(TMainForm &main)
 {
     TMainForm *m = &main;
-    main.setCommand(QStringLiteral("N28"), [m] { m->N28Click(); });
-    main.setCommand(QStringLiteral("RestoreM"), [m] { m->RestoreMClick(); });
-    main.setCommand(QStringLiteral("N16"), [m] { m->N16Click(); });
-    main.setCommand(QStringLiteral("N21"), [m] { m->N21Click(); });
+    main.setCommand(QStringLiteral("N28"), [m] { m->backUpCatalog(); });
+    main.setCommand(QStringLiteral("RestoreM"), [m] { m->restoreCatalog(); });
+    main.setCommand(QStringLiteral("N16"), [m] { m->confirmDeleteAllData(); });
+    main.setCommand(QStringLiteral("N21"), [m] { m->confirmUpgradeCatalog(); });
 }
 
 // ---- backup and restore ----------------------------------------------------------
 
-void TMainForm::N28Click()
+void TMainForm::backUpCatalog()
 {
     if (!DataForm)
         return;
@@ -133,7 +133,7 @@ void TMainForm::N28Click()
         DataForm->BackUp(file);
 }
 
-void TMainForm::RestoreMClick()
+void TMainForm::restoreCatalog()
 {
     if (!IsAdmin()) {
         tk::msg::error(kNothingRestored);
@@ -159,7 +159,7 @@ void TMainForm::RestoreMClick()
 
 // ---- delete all data -----------------------------------------------------------
 
-void TMainForm::N16Click()
+void TMainForm::confirmDeleteAllData()
 {
     if (!IsAdmin()) {
         tk::msg::error(kNothingDeleted);
@@ -187,7 +187,7 @@ void DeleteAllData(TMainForm &main)
 
 // ---- schema upgrade ----------------------------------------------------------------
 
-void TMainForm::N21Click()
+void TMainForm::confirmUpgradeCatalog()
 {
     if (!IsAdmin())
         return;

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "data/Schema.h"
-#include "shell/AdminU.h"
-#include "shell/ProCtrls.h"
-#include "shell/ProDlgs.h"
+#include "shell/Administration.h"
+#include "shell/LabelControls.h"
+#include "shell/PasswordPrompt.h"
 
 #include "toolkit/FileDialog.h"
 #include <QtTest>
@@ -51,7 +51,7 @@ const char *const kEmptied[] = {"evaluate", "notin", "dora", "balance", "firstba
 
 Q_DECLARE_METATYPE(Who)
 
-class tst_Admin : public QObject {
+class tst_Administration : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase_data() { testdb::addEngineRows(); }
@@ -85,7 +85,7 @@ private:
     QStringList m_started;
 };
 
-void tst_Admin::init()
+void tst_Administration::init()
 {
     m_file.clear();
     m_password = QString();
@@ -95,13 +95,13 @@ void tst_Admin::init()
     answerDialogs();
 }
 
-void tst_Admin::cleanup()
+void tst_Administration::cleanup()
 {
     setProgramStarter({});
     tk::msg::setDialogResponder({});
 }
 
-void tst_Admin::answerDialogs()
+void tst_Administration::answerDialogs()
 {
     tk::msg::setDialogResponder([this](QDialog *dialog) {
         if (auto *files = qobject_cast<tk::FileDialog *>(dialog)) {
@@ -126,7 +126,7 @@ void tst_Admin::answerDialogs()
     });
 }
 
-void tst_Admin::startAs(ShellFixture &fx, Who who)
+void tst_Administration::startAs(ShellFixture &fx, Who who)
 {
     QVERIFY(fx.connect());
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
@@ -144,7 +144,7 @@ void tst_Admin::startAs(ShellFixture &fx, Who who)
     fx.messages();
 }
 
-bool tst_Admin::ddl(const QString &sql)
+bool tst_Administration::ddl(const QString &sql)
 {
     QSqlQuery q(DataForm->database());
     if (q.exec(sql))
@@ -153,12 +153,12 @@ bool tst_Admin::ddl(const QString &sql)
     return false;
 }
 
-int tst_Admin::count(ShellFixture &fx, const QString &table)
+int tst_Administration::count(ShellFixture &fx, const QString &table)
 {
     return fx.scalar(QStringLiteral("select count(*) from ") + table).toInt();
 }
 
-QStringList tst_Admin::columns(ShellFixture &fx, const QString &table)
+QStringList tst_Administration::columns(ShellFixture &fx, const QString &table)
 {
     const bool pg = schema::engineOf(DataForm->database()) == schema::Engine::Postgres;
     QSqlQuery q = fx.run(
@@ -176,7 +176,7 @@ QStringList tst_Admin::columns(ShellFixture &fx, const QString &table)
 
 // ---- restore --------------------------------------------------------------------
 
-void tst_Admin::restoreCommand_data()
+void tst_Administration::restoreCommand_data()
 {
     QTest::addColumn<Who>("who");
     QTest::addColumn<QString>("file");          // "good", "bad", "missing" or none
@@ -209,7 +209,7 @@ void tst_Admin::restoreCommand_data()
                               << QStringList{kRestoreQuestion, kCopyError} << 1 << true << 1;
 }
 
-void tst_Admin::restoreCommand()
+void tst_Administration::restoreCommand()
 {
     QFETCH(Who, who);
     QFETCH(QString, file);
@@ -239,7 +239,7 @@ void tst_Admin::restoreCommand()
     }
     m_password = password;
     fx.answerYes = yes;
-    MainForm->RestoreMClick();
+    MainForm->restoreCatalog();
 
     QCOMPARE(fx.messages(), said);
     QCOMPARE(m_prompts, prompts);
@@ -253,7 +253,7 @@ void tst_Admin::restoreCommand()
 
 // ---- delete all data -------------------------------------------------------------
 
-void tst_Admin::deleteAllGates_data()
+void tst_Administration::deleteAllGates_data()
 {
     QTest::addColumn<Who>("who");
     QTest::addColumn<bool>("yes");
@@ -272,7 +272,7 @@ void tst_Admin::deleteAllGates_data()
     QTest::newRow("no administrator yet, any text") << Who::FirstTime << true << "x" << refused << 1;
 }
 
-void tst_Admin::deleteAllGates()
+void tst_Administration::deleteAllGates()
 {
     QFETCH(Who, who);
     QFETCH(bool, yes);
@@ -284,13 +284,13 @@ void tst_Admin::deleteAllGates()
     startAs(fx, who);
     fx.answerYes = yes;
     m_password = password;
-    MainForm->N16Click();
+    MainForm->confirmDeleteAllData();
     QCOMPARE(fx.messages(), said);
     QCOMPARE(m_prompts, prompts);
     QCOMPARE(count(fx, QStringLiteral("employee")), 2);
 }
 
-void tst_Admin::deleteAllTwice()
+void tst_Administration::deleteAllTwice()
 {
     ShellFixture fx;
     startAs(fx, Who::Administrator);
@@ -300,7 +300,7 @@ void tst_Admin::deleteAllTwice()
     m_password = QStringLiteral("secret1");
 
     for (int round = 1; round <= 2; ++round) {
-        MainForm->N16Click();
+        MainForm->confirmDeleteAllData();
         QCOMPARE(fx.messages(), QStringList{kDeleteQuestion});
         QCOMPARE(m_prompts, round);
         for (const char *table : kEmptied)
@@ -314,12 +314,12 @@ void tst_Admin::deleteAllTwice()
     }
     // Another password does not pass because the account is gone.
     m_password = QStringLiteral("secret2");
-    MainForm->N16Click();
+    MainForm->confirmDeleteAllData();
     QCOMPARE(fx.messages(), (QStringList{kDeleteQuestion, kNothingDeleted}));
     QCOMPARE(count(fx, QStringLiteral("employee")), 1);
 }
 
-void tst_Admin::deleteAllIsAllOrNothing()
+void tst_Administration::deleteAllIsAllOrNothing()
 {
     ShellFixture fx;
     startAs(fx, Who::Administrator);
@@ -330,7 +330,7 @@ void tst_Admin::deleteAllIsAllOrNothing()
     QVERIFY(fx.exec(QStringLiteral("insert into keeper values (1)")));
     m_password = QStringLiteral("secret1");
 
-    MainForm->N16Click();
+    MainForm->confirmDeleteAllData();
     QCOMPARE(fx.messages(), (QStringList{kDeleteQuestion, kNothingDeleted}));
     for (const char *table : kEmptied)
         QVERIFY2(count(fx, QString::fromLatin1(table)) > 0, table);
@@ -341,7 +341,7 @@ void tst_Admin::deleteAllIsAllOrNothing()
 
 // ---- schema upgrade ---------------------------------------------------------------
 
-void tst_Admin::upgradeBringsAnOldCatalogForward_data()
+void tst_Administration::upgradeBringsAnOldCatalogForward_data()
 {
     QTest::addColumn<QString>("oldType");          // CerDate's older type; empty: already a date
     QTest::addColumn<QStringList>("stored");       // employees 1 and 2; "" is null
@@ -359,7 +359,7 @@ void tst_Admin::upgradeBringsAnOldCatalogForward_data()
                                      << QStringList{"2001-05-03", ""} << true << false;
 }
 
-void tst_Admin::upgradeBringsAnOldCatalogForward()
+void tst_Administration::upgradeBringsAnOldCatalogForward()
 {
     QFETCH(QString, oldType);
     QFETCH(QStringList, stored);
@@ -404,7 +404,7 @@ void tst_Admin::upgradeBringsAnOldCatalogForward()
 
     QStringList shapeAfterFirstRun;
     for (int run = 1; run <= 2; ++run) {
-        MainForm->N21Click();
+        MainForm->confirmUpgradeCatalog();
         QCOMPARE(fx.messages(), QStringList{kUpgradeQuestion});
         QCOMPARE(m_started.size(), run);
         QVERIFY(!MainForm->ConfirmExit());
@@ -447,7 +447,7 @@ void tst_Admin::upgradeBringsAnOldCatalogForward()
 
 // A step that fails part of the way (here the certificate dates, whose
 // old column's name is taken) leaves the catalog as it was, and says so.
-void tst_Admin::upgradeIsAllOrNothing()
+void tst_Administration::upgradeIsAllOrNothing()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
@@ -463,7 +463,7 @@ void tst_Admin::upgradeIsAllOrNothing()
     fx.messages();
     const QSqlDatabase db = DataForm->database();
 
-    MainForm->N21Click();
+    MainForm->confirmUpgradeCatalog();
     const QStringList said = fx.messages();
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first(), kUpgradeQuestion);
@@ -476,5 +476,5 @@ void tst_Admin::upgradeIsAllOrNothing()
              QStringLiteral("2001-05-03"));
 }
 
-QTEST_MAIN(tst_Admin)
-#include "tst_admin.moc"
+QTEST_MAIN(tst_Administration)
+#include "tst_administration.moc"
