@@ -101,3 +101,17 @@ void TDateForm::SetEditDate(QLineEdit *edit, bool showTime, const QString &capti
     edit->setText(DateToShortText(GetDate()));
     edit->selectAll();
 }
+
+bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption)
+{
+    TDateForm dialog(edit ? edit->window() : nullptr);
+    dialog.SetDbEditDate(edit, false, caption);
+    return dialog.result() == QDialog::Accepted;
+}
+
+bool chooseEditDate(QLineEdit *edit, const QString &caption)
+{
+    TDateForm dialog(edit ? edit->window() : nullptr);
+    dialog.SetEditDate(edit, false, caption);
+    return dialog.result() == QDialog::Accepted;
+}

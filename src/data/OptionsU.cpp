@@ -367,8 +367,7 @@ void TOptionsForm::closeWindow()
 
 void TOptionsForm::chooseSundayStart()
 {
-    if (DateForm)
-        DateForm->SetEditDate(m_DateEdit, false, QStringLiteral("تاريخ التعيين"));
+    chooseEditDate(m_DateEdit, QStringLiteral("تاريخ التعيين"));
 }
 
 void TOptionsForm::applyColor(tk::ColorValue color)

@@ -5,12 +5,14 @@
 
 #include "TestDb.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QColorDialog>
 #include "toolkit/FileDialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +52,7 @@ private slots:
     void margins();
     void typedBoxesRefuseWhatIsNoValue();
     void colourDialog();
+    void sundayStartButton();
     void logoButton();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
@@ -406,6 +409,25 @@ void tst_Options::colourDialog()
     form->chooseStartColour();
     QCOMPARE(seen.colors, QList<QColor>{QColor(0, 128, 0)});
     QCOMPARE(form->startColor(), tk::clr::clGreen);
+}
+
+// The date button opens the date window on the typed day; OK types the
+// chosen one, which counts at once.
+void tst_Options::sundayStartButton()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    QDate openedWith;
+    tk::msg::setDialogResponder([&](QDialog *d) {
+        auto *calendar = d->findChild<QCalendarWidget *>();
+        openedWith = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2012, 4, 6));
+        return int(QDialog::Accepted);
+    });
+    form->findChild<QToolButton *>(QStringLiteral("SundayStartBtn"))->click();
+    tk::msg::setDialogResponder({});
+    QCOMPARE(openedWith, QDate(2010, 1, 1));
+    QCOMPARE(form->sundayStart(), QDate(2012, 4, 6));
 }
 
 void tst_Options::logoButton()
