@@ -125,6 +125,7 @@ void createWindows()
     PrVRForm = new TPrVRForm;                 // 44
     PrDoraToForm = new TPrDoraToForm;         // 45
     helpWindow = new HelpWindow;              // 46
+    MainForm->setOptionsWindow(OptionsForm);
     MainForm->connectWindows();
     connectCommands();
     // Windows with no place of their own open over the main window.

@@ -110,10 +110,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    if (OptionsForm) {
-        OptionsForm->onLogOut = nullptr;
-        OptionsForm->onColorChanged = nullptr;
-        OptionsForm->onLogoChanged = nullptr;
+    if (m_options) {
+        m_options->onLogOut = nullptr;
+        m_options->onColorChanged = nullptr;
+        m_options->onLogoChanged = nullptr;
     }
     if (DataForm)
         DataForm->showFirstTimePanel = nullptr;
@@ -461,10 +461,7 @@ QWidget *TMainForm::buildSignInPanels()
     m_FirstTimeUserLB->setWordWrap(true);
     m_optionsBtn = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
     m_optionsBtn->setObjectName(QStringLiteral("OptionsBtn"));
-    connect(m_optionsBtn, &QPushButton::clicked, this, [] {
-        if (OptionsForm)
-            OptionsForm->showFront();
-    });
+    connect(m_optionsBtn, &QPushButton::clicked, this, &TMainForm::OptActionExecute);
     first->addWidget(m_FirstTimeUserLB);
     first->addWidget(m_optionsBtn, 0, Qt::AlignLeading);
 
@@ -593,12 +590,14 @@ void TMainForm::setLogo(const QImage &logo)
         m_Image1->setPixmap(QPixmap::fromImage(logo));
 }
 
+void TMainForm::setOptionsWindow(TOptionsForm *options) { m_options = options; }
+
 void TMainForm::connectWindows()
 {
-    if (OptionsForm) {
-        OptionsForm->onLogOut = [this] { LogOut(); };
-        OptionsForm->onColorChanged = [this](const QColor &color) { setStartColor(color); };
-        OptionsForm->onLogoChanged = [this](const QImage &logo) {
+    if (m_options) {
+        m_options->onLogOut = [this] { LogOut(); };
+        m_options->onColorChanged = [this](const QColor &color) { setStartColor(color); };
+        m_options->onLogoChanged = [this](const QImage &logo) {
             setLogo(logo);
             if (m_logoListener)
                 m_logoListener(logo);
@@ -625,12 +624,12 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     connectWindows();
-    if (OptionsForm)
-        OptionsForm->LoadOptions();
+    if (m_options)
+        m_options->LoadOptions();
     ShowMainCommands(false);
     LogOut();
-    if (OptionsForm)
-        OptionsForm->setPreview(true);
+    if (m_options)
+        m_options->setPreview(true);
 
     const QDate today = tk::today();
     m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
@@ -659,10 +658,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::ConnectCatalog()
 {
     if (!DataForm
-        || !DataForm->OpenDB(OptionsForm ? OptionsForm->server() : QString(),
-                             OptionsForm ? OptionsForm->userName() : QString(),
-                             OptionsForm ? OptionsForm->password() : QString(),
-                             OptionsForm ? OptionsForm->catalog() : QStringLiteral("staffrec")))
+        || !DataForm->OpenDB(m_options ? m_options->server() : QString(),
+                             m_options ? m_options->userName() : QString(),
+                             m_options ? m_options->password() : QString(),
+                             m_options ? m_options->catalog() : QStringLiteral("staffrec")))
         m_FirstTimePanel->show();
 
     // Only a catalog without any administrator account signs in by itself.
@@ -696,8 +695,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (OptionsForm)
-            OptionsForm->SaveOptions();
+        if (m_options)
+            m_options->SaveOptions();
         if (DataForm)
             DataForm->CloseDB();
     }
@@ -757,6 +756,7 @@ void TMainForm::LogIn(bool admin, const QString &name)
         m_editVacAction->setEnabled(m_isAdmin);
     m_menus.value(QStringLiteral("AdditionMenu"))->menuAction()->setEnabled(m_isAdmin);
     setAdminEnabled(m_items.value(QStringLiteral("RestoreM")), m_isAdmin);
+    emit signedIn();
 }
 
 void TMainForm::LogOut()
@@ -786,8 +786,8 @@ void TMainForm::ExitUserExecute() { LogOut(); }
 
 void TMainForm::OptActionExecute()
 {
-    if (OptionsForm)
-        OptionsForm->showFront();
+    if (m_options)
+        m_options->showFront();
 }
 
 void TMainForm::UsersActionExecute()

@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TOptionsForm;
 class TProPasswordDialog;
 class TStartShape;
 
@@ -33,6 +34,9 @@ public:
         std::function<void(int uid)> editOwnAccount;  // the signed-in user's own account
     };
     void setLinks(Links links) { m_links = std::move(links); }
+    // The options window whose settings the start-up reads and the closing
+    // saves, and which the options commands show.
+    void setOptionsWindow(TOptionsForm *options);
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
@@ -130,6 +134,8 @@ public:
 signals:
     // The window closed for good: the program ends.
     void programEnding();
+    // Someone signed in (the session says who and with which rights).
+    void signedIn();
     // Nobody is signed in any more.
     void signedOut();
     // The start-up after the first paint has run (ConnectCatalog).
@@ -180,6 +186,7 @@ private:
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
     Links m_links;
+    QPointer<TOptionsForm> m_options;
     std::function<void(int)> m_setEmpMode;
     std::function<void()> m_showEmployeeWindow;
     std::function<void(const QImage &)> m_logoListener;

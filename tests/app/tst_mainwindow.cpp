@@ -250,7 +250,16 @@ void tst_MainWindow::signInRights()
     MainForm->setVacActions(&vacList, editVac);
     fx.start();
 
+    // Windows that follow the session hear of the sign-in once the session
+    // holds the new user.
+    int heard = 0;
+    QObject::connect(MainForm, &TMainForm::signedIn, MainForm, [&] {
+        ++heard;
+        QCOMPARE(DataForm->session().userName(), name);
+        QCOMPARE(DataForm->session().isAdmin(), admin);
+    });
     fx.signIn(name, password);
+    QCOMPARE(heard, 1);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(MainForm->IsAdmin(), admin);
     QCOMPARE(MainForm->SignedInUserName(), name);
