@@ -15,13 +15,6 @@ public:
 
     void OKButtonClick();                // "موافق": closes
 
-    QLabel *ProgramIcon() const { return m_ProgramIcon; }
-    QLabel *ProductName() const { return m_ProductName; }
-    QLabel *Version() const { return m_Version; }
-    TProUrlLabel *ProUrlLabel1() const { return m_ProUrlLabel1; }
-    TProUrlLabel *ProUrlLabel2() const { return m_ProUrlLabel2; }
-    QPushButton *OKButton() const { return m_OKButton; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 

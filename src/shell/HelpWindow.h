@@ -14,10 +14,6 @@ public:
 
     void closeWindow();                  // "عودة"
 
-    QLabel *Label1() const { return m_Label1; }
-    QPlainTextEdit *Memo1() const { return m_Memo1; }
-    QToolButton *BackBtn() const { return m_backBtn; }
-
 private:
     void buildWidgets();
 

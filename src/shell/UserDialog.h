@@ -44,15 +44,6 @@ public:
     // dropped and the users window does not come back.
     void Abandon();
 
-    QWidget *Panel2() const { return m_Panel2; }
-    tk::DbLookupCombo *DBLookupComboBox3() const { return m_DBLookupComboBox3; }
-    tk::DbLookupCombo *DBLookupComboBox1() const { return m_DBLookupComboBox1; }
-    tk::DbEdit *ed1() const { return m_ed1; }
-    QLineEdit *ed2() const { return m_ed2; }
-    QLineEdit *ed3() const { return m_ed3; }
-    tk::DbCheckBox *IsAdmChk() const { return m_IsAdmChk; }
-    QLabel *lb1() const { return m_lb1; }
-
 signals:
     // The dialog closed, not by a sign-out, from adding or editing an
     // account (not the user's own): the list comes back, on the account

@@ -20,12 +20,19 @@ QString storedPass(ShellFixture &fx, const QString &name)
     return fx.scalar(QStringLiteral("select Pass from users where UName=?"), {name}).toString();
 }
 
+// A control of the user dialog by its name.
+template <typename T>
+T *part(const char *name)
+{
+    return userDialog->findChild<T *>(QString::fromLatin1(name));
+}
+
 int accountCount(ShellFixture &fx) { return fx.scalar(QStringLiteral("select count(*) from users")).toInt(); }
 
 void typePasswords(const QString &first, const QString &second)
 {
-    userDialog->ed2()->setText(first);
-    userDialog->ed3()->setText(second);
+    part<QLineEdit>("ed2")->setText(first);
+    part<QLineEdit>("ed3")->setText(second);
 }
 } // namespace
 
@@ -76,14 +83,14 @@ void tst_Users::addAccount()
     QVERIFY(!usersWindow->isVisible());
     QVERIFY(userDialog->isVisible());
     QCOMPARE(userDialog->windowTitle(), QStringLiteral("إضافة مستخدم جديد"));
-    QVERIFY(!userDialog->lb1()->isVisible());
-    QVERIFY(userDialog->Panel2()->isEnabled() && userDialog->IsAdmChk()->isEnabled());
-    QVERIFY(userDialog->ed2()->text().isEmpty() && userDialog->ed3()->text().isEmpty());
+    QVERIFY(!part<QLabel>("lb1")->isVisible());
+    QVERIFY(part<QWidget>("Panel2")->isEnabled() && part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
+    QVERIFY(part<QLineEdit>("ed2")->text().isEmpty() && part<QLineEdit>("ed3")->text().isEmpty());
 
     QVERIFY(account().setValue(QStringLiteral("EID"), 3));
-    QCOMPARE(userDialog->DBLookupComboBox1()->currentText(), QStringLiteral("خالد"));
-    QTest::keyClicks(userDialog->ed1(), QStringLiteral("khaled"));
-    userDialog->IsAdmChk()->click();
+    QCOMPARE(part<tk::DbLookupCombo>("DBLookupComboBox1")->currentText(), QStringLiteral("خالد"));
+    QTest::keyClicks(part<tk::DbEdit>("ed1"), QStringLiteral("khaled"));
+    part<tk::DbCheckBox>("IsAdmChk")->click();
     typePasswords(QStringLiteral("pw1"), QStringLiteral("pw1"));
     userDialog->store();
 
@@ -124,7 +131,7 @@ void tst_Users::refusedEntries()
     MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
     usersWindow->addUser();
     QVERIFY(account().setValue(QStringLiteral("EID"), 3));
-    QTest::keyClicks(userDialog->ed1(), name);
+    QTest::keyClicks(part<tk::DbEdit>("ed1"), name);
     typePasswords(password, again);
     userDialog->store();
 
@@ -153,12 +160,12 @@ void tst_Users::editWithEmptyBoxesKeepsPassword()
 
     usersWindow->editUser();
     QCOMPARE(userDialog->windowTitle(), QStringLiteral("تعديل بيانات مستخدم"));
-    QVERIFY(userDialog->lb1()->isVisible());
-    QVERIFY(!userDialog->Panel2()->isEnabled());
-    QVERIFY(userDialog->IsAdmChk()->isEnabled());
+    QVERIFY(part<QLabel>("lb1")->isVisible());
+    QVERIFY(!part<QWidget>("Panel2")->isEnabled());
+    QVERIFY(part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
     // No stored password is ever shown.
-    QVERIFY(userDialog->ed2()->text().isEmpty() && userDialog->ed3()->text().isEmpty());
-    userDialog->IsAdmChk()->click();
+    QVERIFY(part<QLineEdit>("ed2")->text().isEmpty() && part<QLineEdit>("ed3")->text().isEmpty());
+    part<tk::DbCheckBox>("IsAdmChk")->click();
     userDialog->store();
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(storedPass(fx, QStringLiteral("sara")), before);
@@ -189,8 +196,8 @@ void tst_Users::ownAccountChangesOnlyThePassword()
     MainForm->editOwnAccount();
     QVERIFY(userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
-    QVERIFY(!userDialog->Panel2()->isEnabled());
-    QVERIFY(!userDialog->IsAdmChk()->isEnabled());
+    QVERIFY(!part<QWidget>("Panel2")->isEnabled());
+    QVERIFY(!part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
     QCOMPARE(account().recordCount(), 1);
     QCOMPARE(account().asString(QStringLiteral("UName")), QStringLiteral("sara"));
     typePasswords(QStringLiteral("mine2"), QStringLiteral("mine2"));

@@ -168,12 +168,12 @@ void tst_Workflows::addAccount(int employee, const QString &userName, const QStr
     click(usersWindow, "AddUserBtn");                      // "إضافة مستخدم"
     QVERIFY(userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
-    QVERIFY(chooseIn(userDialog->DBLookupComboBox3(), QString::number(employee)));
-    QTest::keyClicks(userDialog->ed1(), userName);
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(userDialog, "DBLookupComboBox3"), QString::number(employee)));
+    QTest::keyClicks(child<tk::DbEdit>(userDialog, "ed1"), userName);
     if (admin)
-        userDialog->IsAdmChk()->click();
-    QTest::keyClicks(userDialog->ed2(), password);
-    QTest::keyClicks(userDialog->ed3(), password);
+        child<tk::DbCheckBox>(userDialog, "IsAdmChk")->click();
+    QTest::keyClicks(child<QLineEdit>(userDialog, "ed2"), password);
+    QTest::keyClicks(child<QLineEdit>(userDialog, "ed3"), password);
     click(userDialog, "StoreBtn");                    // "تخزين"
     QVERIFY(!userDialog->isVisible());
     QVERIFY(usersWindow->isVisible());
