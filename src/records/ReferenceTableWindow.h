@@ -72,8 +72,6 @@ public:
     ReferenceTableWindow(const ReferenceTableDescription &description, TDataForm &data,
                          QWidget *parent = nullptr);
 
-    const ReferenceTableDescription &description() const { return m_description; }
-
     // "إغلاق": posts a pending edit or insert, then closes. A failed post is
     // reported and the window stays open with the row still pending.
     void storeAndClose();
