@@ -632,8 +632,8 @@ void TMainForm::FormShow()
         m_options->setPreview(true);
 
     const QDate today = tk::today();
-    m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
-    m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
+    m_DateLB->setText(HeaderHijriLine(today));
+    m_DateLB1->setText(HeaderGregorianLine(today));
     centralWidget()->installEventFilter(this);
 }
 

@@ -266,6 +266,8 @@ void tst_MainWindow::signInRights()
     const QString employee = fx.scalar(QStringLiteral("select EName from employee E, users U "
                                                       "where U.EID=E.ID and U.UName=?"), {name}).toString();
     QCOMPARE(MainForm->UNameLb()->text(), kUser + employee);
+    // The letters print the session's line: the same text.
+    QCOMPARE(DataForm->session().userLine(), MainForm->UNameLb()->text());
     QVERIFY(!MainForm->UserInPanel()->isVisible());
     QVERIFY(MainForm->UserOutPanel()->isVisible());
     QVERIFY(MainForm->PEdit()->text().isEmpty());
