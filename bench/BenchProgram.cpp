@@ -206,7 +206,7 @@ bool Session::signIn()
 {
     MainForm->UEdit()->setText(kUserName);
     MainForm->PEdit()->setText(kPassword);
-    MainForm->BitBtn1Click();
+    MainForm->signIn();
     settle();
     return MainForm->SignedInUid() > 0;
 }

@@ -13,39 +13,20 @@
 // The main window's commands that open windows of the record layer.
 static void connectCommands()
 {
-    // The reference tables other than leave types are administrators' own:
-    // the handler checks again, not only the disabled menu.
-    auto adminShows = [](const char *item, QWidget *window) {
-        MainForm->setCommand(QString::fromLatin1(item), [window] {
-            if (MainForm->IsAdmin())
-                tk::showFront(window);
-        });
-    };
-    adminShows("DepM", DepartmentForm);
-    adminShows("SecM", SecForm);
-    adminShows("BranchM", BranchForm);
-    adminShows("OfficeM", OfficeForm);
-    adminShows("GroupsM", GroupsForm);
-    adminShows("RangeM", RangeForm);
-    adminShows("MPosM", MPosForm);
     // The administrators' windows do not outlive the administrator's session,
     // nor does an account being edited outlive its user's.
     QObject::connect(MainForm, &TMainForm::signedOut, [] {
-        for (QWidget *w : std::initializer_list<QWidget *>{DepartmentForm, SecForm, BranchForm, OfficeForm,
-                                                           GroupsForm, RangeForm, MPosForm, UsersForm,
-                                                           addBalanceWindow})
-            if (w)
-                w->hide();
-        if (AddUserForm)
-            AddUserForm->Abandon();
+        if (addBalanceWindow)
+            addBalanceWindow->hide();
         // A leave or a course open for editing (not a new one) is an
         // administrator's change: its dialog goes with him.
         if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
             AddVacForm->cancel();
     });
-    MainForm->setCommand(QStringLiteral("VacTypeM"), [] { VacTypeForm->showFront(); });
+    linkReferenceWindows();
+    linkUserWindows();
 
-    connectAdminCommands();                   // backup, restore, empty, upgrade, help, about
+    linkAdministration();                     // backup, restore, empty, upgrade, help, about
 
     linkAbsence();
 
@@ -84,21 +65,16 @@ void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     MainForm = new TMainForm;                 // 1
-    RangeForm = new TRangeForm;               // 4
-    SecForm = new TSecForm;                   // 5
-    GroupsForm = new TGroupsForm;             // 6
-    BranchForm = new TBranchForm;             // 8
-    civilianLeaveForm = new CivilianLeaveForm;     // 9
+    civilianLeaveForm = new CivilianLeaveForm; // 9
     OptionsForm = new TOptionsForm;           // 10
-    VacTypeForm = new TVacTypeForm;           // 11
     DateForm = new TDateForm;                 // 12
-    courseNominationForm = new CourseNominationForm;     // 13
-    AddUserForm = new TAddUserForm;           // 14
+    courseNominationForm = new CourseNominationForm; // 13
     AddBadelForm = new TAddBadelForm;         // 15
-    OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createReferenceWindows(*DataForm);
+    createUserWindows(*DataForm);
     createCourseWindows(*DataForm, DataForm->session());
     linkLookups(*DataForm);
     createEmployeeWindows();                  // 2, 7, 27, 34
@@ -109,26 +85,24 @@ void createWindows()
     createAbsenceWindows(*DataForm);          // 22, 31, 33
     awayList = new AwayList;                  // 23
     employeeAbsenceList = new EmployeeAbsenceList; // 24
-    UsersForm = new TUsersForm;               // 25
-    AboutBox = new TAboutBox;                 // 26
-    MPosForm = new TMPosForm;                 // 28
+    aboutWindow = new AboutWindow;            // 26
     queryWindow = new QueryWindow;            // 29
     officersLeaveForm = new OfficersLeaveForm; // 30
     AddVacForm = new TAddVacForm;             // 35
     VacForm = new TVacForm;                   // 36
-    DepartmentForm = new TDepartmentForm;     // 37
     presentList = new PresentList;            // 39
     employeeLeaveList = new EmployeeLeaveList; // 41
     employeeSummaryForm = new EmployeeSummaryForm; // 42
     AddBackVacForm = new TAddBackVacForm;     // 43
-    leaveRequestLetter = new LeaveRequestLetter;                 // 44
-    courseEnrolmentLetter = new CourseEnrolmentLetter;         // 45
-    HelpForm = new THelpForm;                 // 46
+    leaveRequestLetter = new LeaveRequestLetter; // 44
+    courseEnrolmentLetter = new CourseEnrolmentLetter; // 45
+    helpWindow = new HelpWindow;              // 46
+    MainForm->setOptionsWindow(OptionsForm);
     MainForm->connectWindows();
     connectCommands();
     linkPrints();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, queryWindow, HelpForm})
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, queryWindow, helpWindow})
         tk::centreOverWhenShown(w, MainForm);
     QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
@@ -143,7 +117,9 @@ static void destroy(T *&window)
 
 void destroyWindows()
 {
-    destroy(HelpForm);
+    destroy(helpWindow);
+    destroyReferenceWindows();
+    destroyUserWindows();
     destroyCourseWindows();
     destroy(courseEnrolmentLetter);
     destroy(leaveRequestLetter);
@@ -151,14 +127,11 @@ void destroyWindows()
     destroy(employeeSummaryForm);
     destroy(employeeLeaveList);
     destroy(presentList);
-    destroy(DepartmentForm);
     destroy(VacForm);
     destroy(AddVacForm);
     destroy(officersLeaveForm);
     destroy(queryWindow);
-    destroy(MPosForm);
-    destroy(AboutBox);
-    destroy(UsersForm);
+    destroy(aboutWindow);
     destroy(employeeAbsenceList);
     destroy(awayList);
     destroyAbsenceWindows();
@@ -171,17 +144,10 @@ void destroyWindows()
     destroy(employeeChooser);
     destroy(employeeWindow);
     destroy(DataForm);
-    destroy(OfficeForm);
     destroy(AddBadelForm);
-    destroy(AddUserForm);
     destroy(courseNominationForm);
     destroy(DateForm);
-    destroy(VacTypeForm);
     destroy(OptionsForm);
     destroy(civilianLeaveForm);
-    destroy(BranchForm);
-    destroy(GroupsForm);
-    destroy(SecForm);
-    destroy(RangeForm);
     destroy(MainForm);
 }

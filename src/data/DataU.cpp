@@ -1,6 +1,7 @@
 #include "data/DataU.h"
 
 #include "data/Schema.h"
+#include "data/TableDataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 #include "toolkit/Statements.h"
@@ -134,18 +135,7 @@ TDataForm::TDataForm(QObject *parent)
     tk::Dataset::setDateFieldNames(schema::dateFieldNames());
 
     auto table = [this](const char *objectName, const QString &tableName) {
-        auto *ds = new tk::Dataset(QString::fromLatin1(objectName), this);
-        ds->setConnectionName(m_connectionName);
-        ds->setTableName(tableName);
-        if (const schema::Table *t = schema::table(tableName)) {
-            ds->setKeyFields(t->keyColumns());
-            if (!t->identityColumn().isEmpty())
-                ds->setIdentityField(t->identityColumn());
-            for (const schema::Column &c : t->columns)
-                if (c.type == schema::Type::Date)
-                    ds->setDisplayFormat(c.name, kDateFormat);
-        }
-        return ds;
+        return data::newTableDataset(QString::fromLatin1(objectName), m_connectionName, tableName, this);
     };
     const QStringList allDates = schema::dateFieldNames();
     auto query = [this, &allDates](const char *objectName, const QString &sql) {

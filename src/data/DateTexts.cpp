@@ -87,3 +87,13 @@ QString DateToShortText(const QDate &date)
 {
     return tk::dateToShortText(date);
 }
+
+QString HeaderHijriLine(const QDate &date)
+{
+    return QStringLiteral("التاريخ: ") + HijriDateText(date) + QStringLiteral(" هـ");
+}
+
+QString HeaderGregorianLine(const QDate &date)
+{
+    return QStringLiteral("الموافق: ") + GregorianDateText(date) + QStringLiteral(" م");
+}

@@ -15,6 +15,10 @@ QString GregorianDateText(const QDate &date);
 QString HijriDateText(const QDate &date);
 // "الأحد" … "السبت"; "XXXXX" for an invalid date.
 QString ArabicDayName(const QDate &date);
+// The date lines of the start page's header, which the letters and the
+// employee window show too: "التاريخ: <hijri> هـ" and "الموافق: <gregorian> م".
+QString HeaderHijriLine(const QDate &date);
+QString HeaderGregorianLine(const QDate &date);
 // Sunday 1 … Saturday 7 (Qt numbers Monday 1).
 int sundayFirstDayOfWeek(const QDate &date);
 // The date literal both engines read: yyyy-mm-dd. Empty for an invalid date.

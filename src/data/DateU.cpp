@@ -41,10 +41,10 @@ void TDateForm::buildWidgets()
     m_cld->setGridVisible(true);
 
     m_ok = new QPushButton(QStringLiteral("موافق"), this);
-    m_ok->setObjectName(QStringLiteral("BitBtn1"));
+    m_ok->setObjectName(QStringLiteral("OkBtn"));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("تجاهل"), this);
-    m_cancel->setObjectName(QStringLiteral("BitBtn2"));
+    m_cancel->setObjectName(QStringLiteral("CancelBtn"));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // A double click on a day is the same as choosing it and pressing OK.
@@ -100,4 +100,18 @@ void TDateForm::SetEditDate(QLineEdit *edit, bool showTime, const QString &capti
         return;
     edit->setText(DateToShortText(GetDate()));
     edit->selectAll();
+}
+
+bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption)
+{
+    TDateForm dialog(edit ? edit->window() : nullptr);
+    dialog.SetDbEditDate(edit, false, caption);
+    return dialog.result() == QDialog::Accepted;
+}
+
+bool chooseEditDate(QLineEdit *edit, const QString &caption)
+{
+    TDateForm dialog(edit ? edit->window() : nullptr);
+    dialog.SetEditDate(edit, false, caption);
+    return dialog.result() == QDialog::Accepted;
 }

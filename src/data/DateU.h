@@ -39,3 +39,8 @@ private:
 };
 
 extern TDateForm *DateForm;
+
+// The date window for one choice, over the edit's window: as
+// TDateForm::SetDbEditDate and SetEditDate. True when OK chose a day.
+bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption);
+bool chooseEditDate(QLineEdit *edit, const QString &caption);

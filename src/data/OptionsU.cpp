@@ -128,9 +128,9 @@ void TOptionsForm::buildWidgets()
     tk::acceptWholeNumbersOnly(m_ed1, INT_MIN / 10, INT_MAX / 10);
     tk::acceptWholeNumbersOnly(m_ed2, INT_MIN / 10, INT_MAX / 10);
     tk::acceptDatesOnly(m_DateEdit);
-    m_SpeedButton3 = new QToolButton(this);
-    m_SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
-    m_SpeedButton3->setText(QStringLiteral("..."));
+    m_sundayStartBtn = new QToolButton(this);
+    m_sundayStartBtn->setObjectName(QStringLiteral("SundayStartBtn"));
+    m_sundayStartBtn->setText(QStringLiteral("..."));
     m_NotInED = makeEdit(this, "NotInED", kNotInSentence);
 
     auto *grid = new QGridLayout;
@@ -156,7 +156,7 @@ void TOptionsForm::buildWidgets()
     grid->addWidget(marginNote, row++, 0, 1, 3);
     addRow(QStringLiteral("الرسالة موجهة إلى"), m_ToEd);
     addRow(QStringLiteral("تاريخ بدء عمل البرنامج لحساب عدد أيام الأحد  كإجازة"), m_DateEdit,
-           m_SpeedButton3);
+           m_sundayStartBtn);
     addRow(QStringLiteral("التغيب 1- التلقائي"), m_NotInED);
 
     auto *daysBox = new QGroupBox(QStringLiteral("العبارة التي تظهر بعد عدد أيام الإجازة"), this);
@@ -175,20 +175,20 @@ void TOptionsForm::buildWidgets()
     m_PreviewChk->setObjectName(QStringLiteral("PreviewChk"));
     m_PreviewChk->setChecked(true);
 
-    m_Button1 = makeButton(this, "Button1", QStringLiteral("تغيير لون صفحة البداية"));
-    m_Button2 = makeButton(this, "Button2", QStringLiteral("تغيير شعار صفحة البداية"));
+    m_colourBtn = makeButton(this, "ColourBtn", QStringLiteral("تغيير لون صفحة البداية"));
+    m_logoBtn = makeButton(this, "LogoBtn", QStringLiteral("تغيير شعار صفحة البداية"));
     // Holds the logo's path; never shown.
     m_LogoLB = new QLabel(kLogo, this);
     m_LogoLB->setObjectName(QStringLiteral("LogoLB"));
     m_LogoLB->hide();
     auto *startPage = new QHBoxLayout;
-    startPage->addWidget(m_Button1);
-    startPage->addWidget(m_Button2);
+    startPage->addWidget(m_colourBtn);
+    startPage->addWidget(m_logoBtn);
     startPage->addStretch();
 
     m_DBPanel = new QGroupBox(QStringLiteral("DB Options"), this);
     m_DBPanel->setObjectName(QStringLiteral("DBPanel"));
-    m_BitBtn2 = makeButton(m_DBPanel, "BitBtn2", QStringLiteral("Change Options"));
+    m_unlockBtn = makeButton(m_DBPanel, "UnlockBtn", QStringLiteral("Change Options"));
     m_DBPanel1 = new QWidget(m_DBPanel);
     m_DBPanel1->setObjectName(QStringLiteral("DBPanel1"));
     m_ServerED = makeEdit(m_DBPanel1, "ServerED", QString());
@@ -207,13 +207,13 @@ void TOptionsForm::buildWidgets()
     }
     dbGrid->addWidget(m_SaveBtn, 4, 1, Qt::AlignLeft);
     auto *dbLayout = new QVBoxLayout(m_DBPanel);
-    dbLayout->addWidget(m_BitBtn2, 0, Qt::AlignLeft);
+    dbLayout->addWidget(m_unlockBtn, 0, Qt::AlignLeft);
     dbLayout->addWidget(m_DBPanel1);
 
-    m_BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("إغلاق"));
+    m_closeBtn = makeButton(this, "CloseBtn", QStringLiteral("إغلاق"));
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
-    bottom->addWidget(m_BitBtn1);
+    bottom->addWidget(m_closeBtn);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
@@ -226,12 +226,12 @@ void TOptionsForm::buildWidgets()
 
 void TOptionsForm::connectCommands()
 {
-    connect(m_BitBtn2, &QPushButton::clicked, this, &TOptionsForm::BitBtn2Click);
+    connect(m_unlockBtn, &QPushButton::clicked, this, &TOptionsForm::unlockConnection);
     connect(m_SaveBtn, &QPushButton::clicked, this, &TOptionsForm::SaveBtnClick);
-    connect(m_BitBtn1, &QPushButton::clicked, this, &TOptionsForm::BitBtn1Click);
-    connect(m_SpeedButton3, &QToolButton::clicked, this, &TOptionsForm::SpeedButton3Click);
-    connect(m_Button1, &QPushButton::clicked, this, &TOptionsForm::Button1Click);
-    connect(m_Button2, &QPushButton::clicked, this, &TOptionsForm::Button2Click);
+    connect(m_closeBtn, &QPushButton::clicked, this, &TOptionsForm::closeWindow);
+    connect(m_sundayStartBtn, &QToolButton::clicked, this, &TOptionsForm::chooseSundayStart);
+    connect(m_colourBtn, &QPushButton::clicked, this, &TOptionsForm::chooseStartColour);
+    connect(m_logoBtn, &QPushButton::clicked, this, &TOptionsForm::chooseLogo);
 }
 
 // ---- the options file ------------------------------------------------------
@@ -341,13 +341,13 @@ QString TOptionsForm::DaysWord(const QString &count) const
 
 void TOptionsForm::setDbPanelLook(bool unlocked, bool enabled)
 {
-    m_BitBtn2->setVisible(!unlocked);
+    m_unlockBtn->setVisible(!unlocked);
     m_SaveBtn->setVisible(unlocked);
     m_DBPanel1->setEnabled(enabled);
     tk::setPanelColor(m_DBPanel1, unlocked ? QColor(Qt::white) : tk::toQColor(tk::clr::clBtnFace));
 }
 
-void TOptionsForm::BitBtn2Click()
+void TOptionsForm::unlockConnection()
 {
     setDbPanelLook(true, true);
 }
@@ -360,15 +360,14 @@ void TOptionsForm::SaveBtnClick()
         DataForm->OpenDB(server(), userName(), password(), catalog());
 }
 
-void TOptionsForm::BitBtn1Click()
+void TOptionsForm::closeWindow()
 {
     close();
 }
 
-void TOptionsForm::SpeedButton3Click()
+void TOptionsForm::chooseSundayStart()
 {
-    if (DateForm)
-        DateForm->SetEditDate(m_DateEdit, false, QStringLiteral("تاريخ التعيين"));
+    chooseEditDate(m_DateEdit, QStringLiteral("تاريخ التعيين"));
 }
 
 void TOptionsForm::applyColor(tk::ColorValue color)
@@ -378,7 +377,7 @@ void TOptionsForm::applyColor(tk::ColorValue color)
         onColorChanged(tk::toQColor(color));
 }
 
-void TOptionsForm::Button1Click()
+void TOptionsForm::chooseStartColour()
 {
     // The dialog opens on the start page's colour.
     QColorDialog dialog(tk::toQColor(m_startPageColor), this);
@@ -411,7 +410,7 @@ bool TOptionsForm::applyLogo(bool reportFailure)
     return true;
 }
 
-void TOptionsForm::Button2Click()
+void TOptionsForm::chooseLogo()
 {
     tk::FileDialog dialog(this, QStringLiteral("شعار صفحة البداية"), tk::FileDialog::Mode::Open);
     dialog.addFilter(QStringLiteral("الصور"), {QStringLiteral("*.png"), QStringLiteral("*.jpg"),

@@ -72,12 +72,12 @@ public:
     std::function<void(const QImage &logo)> onLogoChanged;
 
     // ---- window commands ------------------------------------------------
-    void BitBtn2Click();        // "Change Options"
+    void unlockConnection();    // "Change Options"
     void SaveBtnClick();        // "Save Changes"
-    void BitBtn1Click();        // "إغلاق"
-    void SpeedButton3Click();   // the date button
-    void Button1Click();        // start-page colour
-    void Button2Click();        // start-page logo
+    void closeWindow();         // "إغلاق"
+    void chooseSundayStart();   // the date button
+    void chooseStartColour();   // start-page colour
+    void chooseLogo();          // start-page logo
 
 private:
     void buildWidgets();
@@ -95,8 +95,8 @@ private:
     QLabel *m_LogoLB;
     QGroupBox *m_DBPanel;
     QWidget *m_DBPanel1;
-    QPushButton *m_BitBtn1, *m_BitBtn2, *m_SaveBtn, *m_Button1, *m_Button2;
-    QToolButton *m_SpeedButton3;
+    QPushButton *m_closeBtn, *m_unlockBtn, *m_SaveBtn, *m_colourBtn, *m_logoBtn;
+    QToolButton *m_sundayStartBtn;
     // The colour the start page shows (what line 8 keeps).
     tk::ColorValue m_startPageColor = tk::clr::clHotLight;
 };

@@ -1,5 +1,7 @@
 // Who may write what: checked by the datasets themselves right before a
 // change is written, whichever window, dialog or navigator asked for it.
+#include "data/Rights.h"
+
 #include "data/DataU.h"
 
 #include "toolkit/Failures.h"
@@ -24,17 +26,33 @@ bool within(const QStringList &fields, const QStringList &allowed)
 
 } // namespace
 
+void data::administratorsOnly(tk::Dataset &ds, const Session &session)
+{
+    ds.onWriteCheck([&session](tk::Dataset &, tk::Dataset::Write) {
+        return session.isAdmin() ? QString() : refused();
+    });
+}
+
+void data::accountRights(tk::Dataset &users, const Session &session)
+{
+    users.onWriteCheck([&session](tk::Dataset &ds, tk::Dataset::Write write) {
+        if (session.isAdmin())
+            return QString();
+        const bool ownPassword = write == tk::Dataset::Write::Update && session.uid() > 0
+            && ds.asInt(QStringLiteral("UID")) == session.uid()
+            && within(ds.changedFields(), {QStringLiteral("Pass")});
+        return ownPassword ? QString() : refused();
+    });
+}
+
 void TDataForm::InstallRights()
 {
     using Write = tk::Dataset::Write;
-    const auto administrators = [this](tk::Dataset &, Write) {
-        return m_session.isAdmin() ? QString() : refused();
-    };
     // Employees, the reference tables (leave types excepted) and added
     // balances are the administrators' own.
     for (tk::Dataset *ds : {m_EmpTB, m_BranchTB, m_SecTB, m_DepTB, m_OfficeTB, m_RangeTB, m_GroupTB,
                             m_MPosTB, m_BalanceTB})
-        ds->onWriteCheck(administrators);
+        data::administratorsOnly(*ds, m_session);
 
     // Opening balances too; the empty row the balance panel makes when a
     // leave type has none yet is anyone's.
@@ -45,15 +63,7 @@ void TDataForm::InstallRights()
         return placeholder && m_session.signedIn() ? QString() : refused();
     });
 
-    // Accounts: administrators; a user changes his own password only.
-    m_UserTB->onWriteCheck([this](tk::Dataset &ds, Write write) {
-        if (m_session.isAdmin())
-            return QString();
-        const bool ownPassword = write == Write::Update && m_session.uid() > 0
-            && ds.asInt(QStringLiteral("UID")) == m_session.uid()
-            && within(ds.changedFields(), {QStringLiteral("Pass")});
-        return ownPassword ? QString() : refused();
-    });
+    data::accountRights(*m_UserTB, m_session);
 
     installRecordRights(*m_VacTB);
     installRecordRights(*m_DoraTB);

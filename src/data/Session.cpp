@@ -11,3 +11,8 @@ void Session::signOut()
     m_user = User();
     m_signedIn = false;
 }
+
+QString Session::userLine() const
+{
+    return QStringLiteral("المستخدم الحالي: ") + (m_signedIn ? m_user.name : QString());
+}

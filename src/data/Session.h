@@ -26,6 +26,9 @@ public:
     int uid() const { return m_signedIn ? m_user.uid : 0; }
     QString userName() const { return m_signedIn ? m_user.userName : QString(); }
     const User &user() const { return m_user; }
+    // "المستخدم الحالي: " and the signed-in user's name, as the start page
+    // and the printed letters show it.
+    QString userLine() const;
 
 private:
     User m_user;

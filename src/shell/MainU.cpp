@@ -5,8 +5,7 @@
 #include "data/OptionsU.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
-#include "shell/ProDlgs.h"
-#include "shell/UsersU.h"
+#include "shell/PasswordPrompt.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
@@ -111,10 +110,10 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm()
 {
-    if (OptionsForm) {
-        OptionsForm->onLogOut = nullptr;
-        OptionsForm->onColorChanged = nullptr;
-        OptionsForm->onLogoChanged = nullptr;
+    if (m_options) {
+        m_options->onLogOut = nullptr;
+        m_options->onColorChanged = nullptr;
+        m_options->onLogoChanged = nullptr;
     }
     if (DataForm)
         DataForm->showFirstTimePanel = nullptr;
@@ -249,7 +248,7 @@ void TMainForm::buildMenus()
     addItem(m2, QStringLiteral("EditEmpM"), QStringLiteral("تعديل بيانات موظف"), act("EditEmpAction"));
     addItem(m2, QStringLiteral("UsersM"), QStringLiteral("مستخدمو النظام"), act("UsersAction"));
     addItem(m2, QStringLiteral("N1"), QStringLiteral("تعديل بياناتي"));
-    setCommand(QStringLiteral("N1"), [this] { N1Click(); });
+    setCommand(QStringLiteral("N1"), [this] { editOwnAccount(); });
 
     m_queryItem = addItem(nullptr, QStringLiteral("m4"), QStringLiteral("استعلام"));
 
@@ -419,20 +418,20 @@ QWidget *TMainForm::buildSignInPanels()
     m_PEdit->setObjectName(QStringLiteral("PEdit"));
     m_PEdit->setEchoMode(QLineEdit::Password);
     m_PEdit->setMaxLength(MaxPasswordLength);
-    m_BitBtn1 = new QPushButton(QStringLiteral("دخول"), m_UserInPanel);
-    m_BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    m_BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_signInBtn = new QPushButton(QStringLiteral("دخول"), m_UserInPanel);
+    m_signInBtn->setObjectName(QStringLiteral("SignInBtn"));
+    m_signInBtn->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     label5->setBuddy(m_UEdit);
     label6->setBuddy(m_PEdit);
     in->addWidget(label5, 0, 0);
     in->addWidget(m_UEdit, 0, 1);
     in->addWidget(label6, 1, 0);
     in->addWidget(m_PEdit, 1, 1);
-    in->addWidget(m_BitBtn1, 2, 1, Qt::AlignLeading);
+    in->addWidget(m_signInBtn, 2, 1, Qt::AlignLeading);
     m_UEdit->setMinimumWidth(180);
-    connect(m_BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    connect(m_signInBtn, &QPushButton::clicked, this, &TMainForm::signIn);
     connect(m_UEdit, &QLineEdit::returnPressed, m_PEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::BitBtn1Click);
+    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::signIn);
 
     m_UserOutPanel = new QWidget(holder);
     m_UserOutPanel->setObjectName(QStringLiteral("UserOutPanel"));
@@ -443,12 +442,12 @@ QWidget *TMainForm::buildSignInPanels()
     nameFont.setBold(true);
     nameFont.setPixelSize(16);
     m_UNameLb->setFont(nameFont);
-    m_BitBtn2 = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
-    m_BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    m_BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    tk::bindButton(m_BitBtn2, m_actions->action(QStringLiteral("ExitUser")), false);
+    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
+    m_signOutBtn->setObjectName(QStringLiteral("SignOutBtn"));
+    m_signOutBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    tk::bindButton(m_signOutBtn, m_actions->action(QStringLiteral("ExitUser")), false);
     out->addWidget(m_UNameLb);
-    out->addWidget(m_BitBtn2, 0, Qt::AlignLeading);
+    out->addWidget(m_signOutBtn, 0, Qt::AlignLeading);
 
     m_FirstTimePanel = new QWidget(holder);
     m_FirstTimePanel->setObjectName(QStringLiteral("FirstTimePanel"));
@@ -460,14 +459,11 @@ QWidget *TMainForm::buildSignInPanels()
         m_FirstTimePanel);
     m_FirstTimeUserLB->setObjectName(QStringLiteral("FirstTimeUserLB"));
     m_FirstTimeUserLB->setWordWrap(true);
-    m_BitBtn3 = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
-    m_BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    connect(m_BitBtn3, &QPushButton::clicked, this, [] {
-        if (OptionsForm)
-            OptionsForm->showFront();
-    });
+    m_optionsBtn = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
+    m_optionsBtn->setObjectName(QStringLiteral("OptionsBtn"));
+    connect(m_optionsBtn, &QPushButton::clicked, this, &TMainForm::OptActionExecute);
     first->addWidget(m_FirstTimeUserLB);
-    first->addWidget(m_BitBtn3, 0, Qt::AlignLeading);
+    first->addWidget(m_optionsBtn, 0, Qt::AlignLeading);
 
     stack->addWidget(m_UserInPanel);
     stack->addWidget(m_UserOutPanel);
@@ -593,12 +589,14 @@ void TMainForm::setLogo(const QImage &logo)
         m_Image1->setPixmap(QPixmap::fromImage(logo));
 }
 
+void TMainForm::setOptionsWindow(TOptionsForm *options) { m_options = options; }
+
 void TMainForm::connectWindows()
 {
-    if (OptionsForm) {
-        OptionsForm->onLogOut = [this] { LogOut(); };
-        OptionsForm->onColorChanged = [this](const QColor &color) { setStartColor(color); };
-        OptionsForm->onLogoChanged = [this](const QImage &logo) {
+    if (m_options) {
+        m_options->onLogOut = [this] { LogOut(); };
+        m_options->onColorChanged = [this](const QColor &color) { setStartColor(color); };
+        m_options->onLogoChanged = [this](const QImage &logo) {
             setLogo(logo);
             if (m_logoListener)
                 m_logoListener(logo);
@@ -625,16 +623,16 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::FormShow()
 {
     connectWindows();
-    if (OptionsForm)
-        OptionsForm->LoadOptions();
+    if (m_options)
+        m_options->LoadOptions();
     ShowMainCommands(false);
     LogOut();
-    if (OptionsForm)
-        OptionsForm->setPreview(true);
+    if (m_options)
+        m_options->setPreview(true);
 
     const QDate today = tk::today();
-    m_DateLB->setText(QStringLiteral("التاريخ: ") + HijriDateText(today) + QStringLiteral(" هـ"));
-    m_DateLB1->setText(QStringLiteral("الموافق: ") + GregorianDateText(today) + QStringLiteral(" م"));
+    m_DateLB->setText(HeaderHijriLine(today));
+    m_DateLB1->setText(HeaderGregorianLine(today));
     centralWidget()->installEventFilter(this);
 }
 
@@ -659,10 +657,10 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 void TMainForm::ConnectCatalog()
 {
     if (!DataForm
-        || !DataForm->OpenDB(OptionsForm ? OptionsForm->server() : QString(),
-                             OptionsForm ? OptionsForm->userName() : QString(),
-                             OptionsForm ? OptionsForm->password() : QString(),
-                             OptionsForm ? OptionsForm->catalog() : QStringLiteral("staffrec")))
+        || !DataForm->OpenDB(m_options ? m_options->server() : QString(),
+                             m_options ? m_options->userName() : QString(),
+                             m_options ? m_options->password() : QString(),
+                             m_options ? m_options->catalog() : QStringLiteral("staffrec")))
         m_FirstTimePanel->show();
 
     // Only a catalog without any administrator account signs in by itself.
@@ -696,8 +694,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        if (OptionsForm)
-            OptionsForm->SaveOptions();
+        if (m_options)
+            m_options->SaveOptions();
         if (DataForm)
             DataForm->CloseDB();
     }
@@ -707,7 +705,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 // ---- sign-in and sign-out --------------------------------------------------------
 
-void TMainForm::BitBtn1Click()
+void TMainForm::signIn()
 {
     const QString typed = m_PEdit->text();
     using Outcome = rules::SignInResult::Outcome;
@@ -721,9 +719,8 @@ void TMainForm::BitBtn1Click()
         return;
     }
     const rules::Account &account = result.user;
-    if (result.needsRehash && rules::rehash(DataForm->database(), account.uid, typed)
-        && DataForm->UserTB().isOpen())
-        DataForm->UserTB().refresh();
+    if (result.needsRehash)
+        rules::rehash(DataForm->database(), account.uid, typed);
     m_signedInUid = account.uid;
     m_signedInUserName = account.userName;
     // Nothing keeps the password once it has been checked.
@@ -758,6 +755,7 @@ void TMainForm::LogIn(bool admin, const QString &name)
         m_editVacAction->setEnabled(m_isAdmin);
     m_menus.value(QStringLiteral("AdditionMenu"))->menuAction()->setEnabled(m_isAdmin);
     setAdminEnabled(m_items.value(QStringLiteral("RestoreM")), m_isAdmin);
+    emit signedIn();
 }
 
 void TMainForm::LogOut()
@@ -787,20 +785,20 @@ void TMainForm::ExitUserExecute() { LogOut(); }
 
 void TMainForm::OptActionExecute()
 {
-    if (OptionsForm)
-        OptionsForm->showFront();
+    if (m_options)
+        m_options->showFront();
 }
 
 void TMainForm::UsersActionExecute()
 {
-    if (m_isAdmin && UsersForm)
-        UsersForm->showFront();
+    if (m_isAdmin && m_links.showUsers)
+        m_links.showUsers();
 }
 
-void TMainForm::N1Click()
+void TMainForm::editOwnAccount()
 {
-    if (m_signedInUid > 0 && UsersForm)
-        UsersForm->EditOwnAccount(m_signedInUid);
+    if (m_signedInUid > 0 && m_links.editOwnAccount)
+        m_links.editOwnAccount(m_signedInUid);
 }
 
 void TMainForm::EditEmployee(int id)

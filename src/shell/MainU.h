@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TOptionsForm;
 class TProPasswordDialog;
 class TStartShape;
 
@@ -27,6 +28,15 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
+    // Windows of administration the program opens for this one.
+    struct Links {
+        Handler showUsers;                            // the accounts list
+        std::function<void(int uid)> editOwnAccount;  // the signed-in user's own account
+    };
+    void setLinks(Links links) { m_links = std::move(links); }
+    // The options window whose settings the start-up reads and the closing
+    // saves, and which the options commands show.
+    void setOptionsWindow(TOptionsForm *options);
 
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
@@ -62,7 +72,7 @@ public:
     bool isStarted() const { return m_started; }
     void LogIn(bool admin, const QString &name);
     void LogOut();
-    void BitBtn1Click();                 // "دخول": the sign-in check
+    void signIn();                       // "دخول": the sign-in check
     void ShowMainCommands(bool on);
     // Normal (on) or suspended (off) main and leave action lists.
     void EnableActions(bool on);
@@ -74,15 +84,15 @@ public:
     void ExitUserExecute();              // Ctrl+F1
     void OptActionExecute();
     void UsersActionExecute();
-    void N1Click();                      // "تعديل بياناتي": the user's own account
+    void editOwnAccount();               // "تعديل بياناتي": the user's own account
     // Opens employee `id` for editing: the employee editor's work.
     void EditEmployee(int id);
 
-    // ---- database administration (AdminU.cpp) -------------------------
-    void N28Click();                     // "نسخ احتياطي": backup to a file
-    void RestoreMClick();                // "استرجاع النسخة الاحتياطية"
-    void N16Click();                     // "افراغ قاعدة البيانات"
-    void N21Click();                     // "صيانة قاعدة البيانات": schema upgrade
+    // ---- database administration (Administration.cpp) -------------------------
+    void backUpCatalog();                // "نسخ احتياطي": backup to a file
+    void restoreCatalog();               // "استرجاع النسخة الاحتياطية"
+    void confirmDeleteAllData();         // "افراغ قاعدة البيانات"
+    void confirmUpgradeCatalog();        // "صيانة قاعدة البيانات": schema upgrade
 
     // ---- windows built on top of this one -----------------------------
     // Attaches the handler of a command by the name of its action or menu
@@ -123,6 +133,8 @@ public:
 signals:
     // The window closed for good: the program ends.
     void programEnding();
+    // Someone signed in (the session says who and with which rights).
+    void signedIn();
     // Nobody is signed in any more.
     void signedOut();
     // The start-up after the first paint has run (ConnectCatalog).
@@ -167,11 +179,13 @@ private:
     QLineEdit *m_PEdit = nullptr;
     QLabel *m_UNameLb = nullptr;
     QLabel *m_FirstTimeUserLB = nullptr;
-    QPushButton *m_BitBtn1 = nullptr;
-    QPushButton *m_BitBtn2 = nullptr;
-    QPushButton *m_BitBtn3 = nullptr;
+    QPushButton *m_signInBtn = nullptr;
+    QPushButton *m_signOutBtn = nullptr;
+    QPushButton *m_optionsBtn = nullptr;
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
+    Links m_links;
+    QPointer<TOptionsForm> m_options;
     std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;
     QPointer<tk::ActionList> m_vacActions;

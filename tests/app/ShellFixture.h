@@ -118,7 +118,7 @@ public:
     {
         MainForm->UEdit()->setText(userName);
         MainForm->PEdit()->setText(password);
-        MainForm->BitBtn1Click();
+        MainForm->signIn();
     }
 
     // The texts of the boxes shown since the last call.

@@ -11,19 +11,28 @@
 namespace {
 const QString kBadEntry = QStringLiteral("خطأ في البيانات المدخلة");
 
-tk::Dataset &users() { return DataForm->UserTB(); }
+// The accounts the users window lists, and the one the user dialog edits.
+tk::Dataset &users() { return *usersWindow->findChild<tk::Dataset *>(QStringLiteral("Users")); }
+tk::Dataset &account() { return *userDialog->findChild<tk::Dataset *>(QStringLiteral("Account")); }
 
 QString storedPass(ShellFixture &fx, const QString &name)
 {
     return fx.scalar(QStringLiteral("select Pass from users where UName=?"), {name}).toString();
 }
 
+// A control of the user dialog by its name.
+template <typename T>
+T *part(const char *name)
+{
+    return userDialog->findChild<T *>(QString::fromLatin1(name));
+}
+
 int accountCount(ShellFixture &fx) { return fx.scalar(QStringLiteral("select count(*) from users")).toInt(); }
 
 void typePasswords(const QString &first, const QString &second)
 {
-    AddUserForm->ed2()->setText(first);
-    AddUserForm->ed3()->setText(second);
+    part<QLineEdit>("ed2")->setText(first);
+    part<QLineEdit>("ed3")->setText(second);
 }
 } // namespace
 
@@ -67,27 +76,27 @@ void tst_Users::addAccount()
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
     MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
-    QVERIFY(UsersForm->isVisible());
+    QVERIFY(usersWindow->isVisible());
     QCOMPARE(users().recordCount(), 2);
 
-    UsersForm->BitBtn1Click();
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(AddUserForm->isVisible());
-    QCOMPARE(AddUserForm->windowTitle(), QStringLiteral("إضافة مستخدم جديد"));
-    QVERIFY(!AddUserForm->lb1()->isVisible());
-    QVERIFY(AddUserForm->Panel2()->isEnabled() && AddUserForm->IsAdmChk()->isEnabled());
-    QVERIFY(AddUserForm->ed2()->text().isEmpty() && AddUserForm->ed3()->text().isEmpty());
+    usersWindow->addUser();
+    QVERIFY(!usersWindow->isVisible());
+    QVERIFY(userDialog->isVisible());
+    QCOMPARE(userDialog->windowTitle(), QStringLiteral("إضافة مستخدم جديد"));
+    QVERIFY(!part<QLabel>("lb1")->isVisible());
+    QVERIFY(part<QWidget>("Panel2")->isEnabled() && part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
+    QVERIFY(part<QLineEdit>("ed2")->text().isEmpty() && part<QLineEdit>("ed3")->text().isEmpty());
 
-    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
-    QCOMPARE(AddUserForm->DBLookupComboBox1()->currentText(), QStringLiteral("خالد"));
-    QTest::keyClicks(AddUserForm->ed1(), QStringLiteral("khaled"));
-    AddUserForm->IsAdmChk()->click();
+    QVERIFY(account().setValue(QStringLiteral("EID"), 3));
+    QCOMPARE(part<tk::DbLookupCombo>("DBLookupComboBox1")->currentText(), QStringLiteral("خالد"));
+    QTest::keyClicks(part<tk::DbEdit>("ed1"), QStringLiteral("khaled"));
+    part<tk::DbCheckBox>("IsAdmChk")->click();
     typePasswords(QStringLiteral("pw1"), QStringLiteral("pw1"));
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
 
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(UsersForm->isVisible());
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(usersWindow->isVisible());
     QCOMPARE(accountCount(fx), 3);
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='khaled'")).toInt(), 1);
     const QString stored = storedPass(fx, QStringLiteral("khaled"));
@@ -119,21 +128,23 @@ void tst_Users::refusedEntries()
     QFETCH(QString, again);
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
-    UsersForm->BitBtn1Click();
-    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
-    QTest::keyClicks(AddUserForm->ed1(), name);
+    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    usersWindow->addUser();
+    QVERIFY(account().setValue(QStringLiteral("EID"), 3));
+    QTest::keyClicks(part<tk::DbEdit>("ed1"), name);
     typePasswords(password, again);
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
 
     QCOMPARE(fx.messages(), QStringList{kBadEntry});
-    QVERIFY(AddUserForm->isVisible());
-    QCOMPARE(users().state(), tk::Dataset::State::Insert);
+    QVERIFY(userDialog->isVisible());
+    QCOMPARE(account().state(), tk::Dataset::State::Insert);
     QCOMPARE(accountCount(fx), 2);
 
     // "تجاهل" drops the row and brings the list back.
-    AddUserForm->BitBtn4Click();
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(UsersForm->isVisible());
+    userDialog->discard();
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(usersWindow->isVisible());
+    QCOMPARE(account().state(), tk::Dataset::State::Browse);
     QCOMPARE(users().state(), tk::Dataset::State::Browse);
     QCOMPARE(users().recordCount(), 2);
     QCOMPARE(accountCount(fx), 2);
@@ -144,28 +155,33 @@ void tst_Users::editWithEmptyBoxesKeepsPassword()
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
     const QString before = storedPass(fx, QStringLiteral("sara"));
+    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
     QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
 
-    UsersForm->EditBtnClick();
-    QCOMPARE(AddUserForm->windowTitle(), QStringLiteral("تعديل بيانات مستخدم"));
-    QVERIFY(AddUserForm->lb1()->isVisible());
-    QVERIFY(!AddUserForm->Panel2()->isEnabled());
-    QVERIFY(AddUserForm->IsAdmChk()->isEnabled());
+    usersWindow->editUser();
+    QCOMPARE(userDialog->windowTitle(), QStringLiteral("تعديل بيانات مستخدم"));
+    QVERIFY(part<QLabel>("lb1")->isVisible());
+    QVERIFY(!part<QWidget>("Panel2")->isEnabled());
+    QVERIFY(part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
     // No stored password is ever shown.
-    QVERIFY(AddUserForm->ed2()->text().isEmpty() && AddUserForm->ed3()->text().isEmpty());
-    AddUserForm->IsAdmChk()->click();
-    AddUserForm->BitBtn3Click();
+    QVERIFY(part<QLineEdit>("ed2")->text().isEmpty() && part<QLineEdit>("ed3")->text().isEmpty());
+    part<tk::DbCheckBox>("IsAdmChk")->click();
+    userDialog->store();
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(storedPass(fx, QStringLiteral("sara")), before);
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='sara'")).toInt(), 1);
+    // The list comes back on the account stored, with what was stored.
+    QVERIFY(usersWindow->isVisible());
+    QCOMPARE(users().asString(QStringLiteral("UName")), QStringLiteral("sara"));
+    QCOMPARE(users().asInt(QStringLiteral("IsAdm")), 1);
 
     // One box filled is a mismatch; both filled change the password.
-    UsersForm->EditBtnClick();
+    usersWindow->editUser();
     typePasswords(QStringLiteral("new1"), QString());
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
     QCOMPARE(fx.messages(), QStringList{kBadEntry});
     typePasswords(QStringLiteral("new1"), QStringLiteral("new1"));
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
     QVERIFY(fx.messages().isEmpty());
     QVERIFY(verifyPassword(QStringLiteral("new1"), storedPass(fx, QStringLiteral("sara"))));
     QCOMPARE(accountCount(fx), 2);
@@ -177,47 +193,52 @@ void tst_Users::ownAccountChangesOnlyThePassword()
     setUp(fx, QStringLiteral("sara"));
     QVERIFY(MainForm->action(QStringLiteral("N1"))->isEnabled());
 
-    MainForm->N1Click();
-    QVERIFY(AddUserForm->isVisible());
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(!AddUserForm->Panel2()->isEnabled());
-    QVERIFY(!AddUserForm->IsAdmChk()->isEnabled());
-    QCOMPARE(users().recordCount(), 1);
-    QCOMPARE(users().asString(QStringLiteral("UName")), QStringLiteral("sara"));
+    MainForm->editOwnAccount();
+    QVERIFY(userDialog->isVisible());
+    QVERIFY(!usersWindow->isVisible());
+    QVERIFY(!part<QWidget>("Panel2")->isEnabled());
+    QVERIFY(!part<tk::DbCheckBox>("IsAdmChk")->isEnabled());
+    QCOMPARE(account().recordCount(), 1);
+    QCOMPARE(account().asString(QStringLiteral("UName")), QStringLiteral("sara"));
     typePasswords(QStringLiteral("mine2"), QStringLiteral("mine2"));
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
 
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(!users().filtered());
-    QCOMPARE(users().recordCount(), 2);
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(!usersWindow->isVisible());
+    QCOMPARE(account().state(), tk::Dataset::State::Browse);
     QVERIFY(MainForm->VerifySignedInPassword(QStringLiteral("mine2")));
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='sara'")).toInt(), 0);
 
     // Cancelling changes nothing and leaves the list unfiltered as well.
     const QString before = storedPass(fx, QStringLiteral("sara"));
-    MainForm->N1Click();
+    MainForm->editOwnAccount();
     typePasswords(QStringLiteral("x"), QStringLiteral("x"));
-    AddUserForm->BitBtn4Click();
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(!users().filtered());
+    userDialog->discard();
+    QVERIFY(!usersWindow->isVisible());
+    QCOMPARE(account().state(), tk::Dataset::State::Browse);
     QCOMPARE(storedPass(fx, QStringLiteral("sara")), before);
+
+    // The accounts list was never narrowed to the own account: it lists
+    // every account.
+    usersWindow->show();
+    QCOMPARE(users().recordCount(), 2);
 }
 
 void tst_Users::deleteAsksFirst()
 {
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
+    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
     QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
 
     fx.answerYes = false;
-    UsersForm->BitBtn3Click();
+    usersWindow->deleteUser();
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد من حذف المستخدمsaraـ")});
     QCOMPARE(accountCount(fx), 2);
 
     fx.answerYes = true;
-    UsersForm->BitBtn3Click();
+    usersWindow->deleteUser();
     QCOMPARE(accountCount(fx), 1);
     QCOMPARE(fx.scalar(QStringLiteral("select UName from users")).toString(), QStringLiteral("ali"));
 }
@@ -228,14 +249,15 @@ void tst_Users::ordinaryUserCannotManageAccounts()
     setUp(fx, QStringLiteral("sara"));
     QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
     MainForm->UsersActionExecute();
-    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!usersWindow->isVisible());
 
     // The commands check the right themselves, not only through the menu.
+    usersWindow->show();
     QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("ali")));
-    UsersForm->BitBtn1Click();
-    UsersForm->EditBtnClick();
-    UsersForm->BitBtn3Click();
-    QVERIFY(!AddUserForm->isVisible());
+    usersWindow->addUser();
+    usersWindow->editUser();
+    usersWindow->deleteUser();
+    QVERIFY(!userDialog->isVisible());
     QCOMPARE(users().state(), tk::Dataset::State::Browse);
     QCOMPARE(accountCount(fx), 2);
     QVERIFY(fx.messages().isEmpty());
@@ -258,53 +280,54 @@ void tst_Users::userDialogEndsWithTheSession()
     ShellFixture fx;
     setUp(fx, opened == QLatin1String("own") ? QStringLiteral("sara") : QStringLiteral("ali"));
     if (opened == QLatin1String("own")) {
-        MainForm->N1Click();
+        MainForm->editOwnAccount();
     } else {
         MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
         QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
         if (opened == QLatin1String("edit"))
-            UsersForm->EditBtnClick();
+            usersWindow->editUser();
         else
-            UsersForm->BitBtn1Click();
+            usersWindow->addUser();
     }
-    QVERIFY(AddUserForm->isVisible());
+    QVERIFY(userDialog->isVisible());
 
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(!usersWindow->isVisible());
+    QVERIFY(!account().isEditing());
     QVERIFY(!users().isEditing());
-    QVERIFY(!users().filtered());
 
     // The next user is ordinary; a store through the dialog's controls (as
     // if it had stayed open) changes no account.
     fx.signIn(QStringLiteral("sara"), QStringLiteral("old1"));
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("ali")));
-    QVERIFY(users().edit());
-    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 0));
+    const auto uid = [&fx](const char *name) {
+        return fx.scalar(QStringLiteral("select UID from users where UName=?"), {QString::fromLatin1(name)}).toInt();
+    };
+    QVERIFY(userDialog->openAccount(uid("ali"), UserDialog::Mode::Edit));
+    QVERIFY(account().setValue(QStringLiteral("IsAdm"), 0));
     typePasswords(QStringLiteral("mine"), QStringLiteral("mine"));
-    AddUserForm->BitBtn3Click();
+    userDialog->store();
     QCOMPARE(fx.messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
-    users().cancel();
-    QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
-    QVERIFY(users().edit());
-    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 1));
-    AddUserForm->BitBtn3Click();
+    userDialog->discard();
+    QVERIFY(userDialog->openAccount(uid("sara"), UserDialog::Mode::Edit));
+    QVERIFY(account().setValue(QStringLiteral("IsAdm"), 1));
+    userDialog->store();
     QCOMPARE(fx.messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
-    users().cancel();
+    userDialog->discard();
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from users where IsAdm=1")).toInt(), 1);
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='ali'")).toInt(), 1);
     QVERIFY(verifyPassword(QStringLiteral("secret1"), storedPass(fx, QStringLiteral("ali"))));
 
     // Nobody signed in: no account can be added either.
     MainForm->LogOut();
-    QVERIFY(users().append());
-    QVERIFY(users().setValue(QStringLiteral("EID"), 3));
-    QVERIFY(users().setValue(QStringLiteral("UName"), QStringLiteral("intruder")));
-    QVERIFY(users().setValue(QStringLiteral("IsAdm"), 1));
+    userDialog->openNew();
+    QVERIFY(account().setValue(QStringLiteral("EID"), 3));
+    QVERIFY(account().setValue(QStringLiteral("UName"), QStringLiteral("intruder")));
+    QVERIFY(account().setValue(QStringLiteral("IsAdm"), 1));
     typePasswords(QStringLiteral("x"), QStringLiteral("x"));
-    AddUserForm->BitBtn3Click();
-    users().cancel();
+    userDialog->store();
+    userDialog->discard();
     QCOMPARE(accountCount(fx), 2);
 }
 

@@ -149,7 +149,7 @@ void tst_Workflows::addReferenceRow(const RefRow &r)
         QVERIFY(chooseIn(child<tk::DbLookupCombo>(window, r.lookupField), r.lookupText));
     if (r.check)
         child<QCheckBox>(window, r.check)->click();
-    click(window, "BitBtn1");
+    click(window, "CloseBtn");
     QVERIFY2(!window->isVisible(), r.menu);
     QCOMPARE(tk::msg::log().size(), before);
 }
@@ -172,19 +172,19 @@ void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QSt
 
 void tst_Workflows::addAccount(int employee, const QString &userName, const QString &password, bool admin)
 {
-    QVERIFY(UsersForm->isVisible());
-    click(UsersForm, "BitBtn1");                      // "إضافة مستخدم"
-    QVERIFY(AddUserForm->isVisible());
-    QVERIFY(!UsersForm->isVisible());
-    QVERIFY(chooseIn(AddUserForm->DBLookupComboBox3(), QString::number(employee)));
-    QTest::keyClicks(AddUserForm->ed1(), userName);
+    QVERIFY(usersWindow->isVisible());
+    click(usersWindow, "AddUserBtn");                      // "إضافة مستخدم"
+    QVERIFY(userDialog->isVisible());
+    QVERIFY(!usersWindow->isVisible());
+    QVERIFY(chooseIn(child<tk::DbLookupCombo>(userDialog, "DBLookupComboBox3"), QString::number(employee)));
+    QTest::keyClicks(child<tk::DbEdit>(userDialog, "ed1"), userName);
     if (admin)
-        AddUserForm->IsAdmChk()->click();
-    QTest::keyClicks(AddUserForm->ed2(), password);
-    QTest::keyClicks(AddUserForm->ed3(), password);
-    click(AddUserForm, "BitBtn3");                    // "تخزين"
-    QVERIFY(!AddUserForm->isVisible());
-    QVERIFY(UsersForm->isVisible());
+        child<tk::DbCheckBox>(userDialog, "IsAdmChk")->click();
+    QTest::keyClicks(child<QLineEdit>(userDialog, "ed2"), password);
+    QTest::keyClicks(child<QLineEdit>(userDialog, "ed3"), password);
+    click(userDialog, "StoreBtn");                    // "تخزين"
+    QVERIFY(!userDialog->isVisible());
+    QVERIFY(usersWindow->isVisible());
 }
 
 void tst_Workflows::openEmployee(int id)
@@ -286,10 +286,10 @@ void tst_Workflows::firstStartToEverydayUse()
     menuItem("UsersM");
     addAccount(1001, QStringLiteral("khaled"), QStringLiteral("k-2024"), true);
     addAccount(1002, QStringLiteral("fahd"), QStringLiteral("f-2024"), false);
-    QStringList accounts = gridColumn(UsersForm->DBGrid1(), QStringLiteral("UName"));
+    QStringList accounts = gridColumn(child<tk::DbGrid>(usersWindow, "DBGrid1"), QStringLiteral("UName"));
     accounts.sort();
     QCOMPARE(accounts, (QStringList{QStringLiteral("fahd"), QStringLiteral("khaled")}));
-    UsersForm->close();
+    usersWindow->close();
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='khaled'")).toInt(), 1);
     QVERIFY(fx.messages().isEmpty());
 
@@ -351,7 +351,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(!MainForm->IsAdmin());
     QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
     MainForm->UsersActionExecute();
-    QVERIFY(!UsersForm->isVisible());
+    QVERIFY(!usersWindow->isVisible());
     QVERIFY(!MainForm->ActionList1()->execute(QStringLiteral("EditEmpAction")));
     int choosers = 0;
     tk::msg::setDialogResponder([&choosers](QDialog *) {
@@ -565,18 +565,18 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
 
     // An administrator's window open at sign-out closes with the session.
     menuItem("DepM");
-    QVERIFY(DepartmentForm->isVisible());
+    QVERIFY(departmentWindow->isVisible());
 
     // The options window stays open beside the employee window; storing the
     // database settings there signs the user out.
     menuItem("OptM");
     openEmployee(1);
     QVERIFY(MainForm->ActionList1()->isSuspended());
-    click(OptionsForm, "BitBtn2");                    // "Change Options"
+    click(OptionsForm, "UnlockBtn");                  // "Change Options"
     click(OptionsForm, "SaveBtn");                    // "Save Changes"
     QVERIFY(MainForm->UserInPanel()->isVisible());
     QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(!DepartmentForm->isVisible());
+    QVERIFY(!departmentWindow->isVisible());
     closeEmployee();
 
     QVERIFY(MainForm->ActionList1()->isSuspended());

@@ -30,6 +30,7 @@ private slots:
     void closedDatasetSwallowsTheError();
     void plainEdit_data();
     void plainEdit();
+    void oneChoiceWindowSaysWhetherOkChose();
 
 private:
     // Answers the next date window: records what it opened with, then picks
@@ -188,6 +189,32 @@ void tst_DateForm::plainEdit()
     QCOMPARE(m_openedAt, openedAt);
     QCOMPARE(m_caption, QStringLiteral("تاريخ التعيين"));
     QCOMPARE(edit.text(), result);
+}
+
+// The window made for one choice does what the shared one does, and tells
+// the caller whether a day was chosen.
+void tst_DateForm::oneChoiceWindowSaysWhetherOkChose()
+{
+    answer(QDate());
+    QVERIFY(!chooseDbEditDate(m_edit.get(), QStringLiteral("تاريخ بداية الإجازة")));
+    QCOMPARE(m_caption, QStringLiteral("تاريخ بداية الإجازة"));
+    QVERIFY(m_table->isNull(QStringLiteral("VFrom")));
+
+    answer(QDate(2024, 5, 2));
+    QVERIFY(chooseDbEditDate(m_edit.get(), QStringLiteral("تاريخ بداية الإجازة")));
+    QCOMPARE(m_openedAt, kToday);
+    QCOMPARE(m_table->asDate(QStringLiteral("VFrom")), QDate(2024, 5, 2));
+    QCOMPARE(m_table->state(), tk::Dataset::State::Edit);
+    m_table->cancel();
+
+    QLineEdit edit(QStringLiteral("01/01/2010"));
+    answer(QDate(2011, 2, 3));
+    QVERIFY(chooseEditDate(&edit, QStringLiteral("تاريخ التعيين")));
+    QCOMPARE(m_openedAt, QDate(2010, 1, 1));
+    QCOMPARE(edit.text(), QStringLiteral("03/02/2011"));
+    answer(QDate());
+    QVERIFY(!chooseEditDate(&edit, QStringLiteral("تاريخ التعيين")));
+    QCOMPARE(edit.text(), QStringLiteral("03/02/2011"));
 }
 
 QTEST_MAIN(tst_DateForm)

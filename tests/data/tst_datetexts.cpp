@@ -18,6 +18,7 @@ private slots:
     void hijri_data();
     void hijri();
     void hijriIgnoresTimeZone();
+    void headerLines();
     void dayName_data();
     void dayName();
     void sqlDateIsIsoWhateverTheFormat();
@@ -226,6 +227,14 @@ void tst_DateTexts::rankOrProfessionWithoutRow()
 {
     // A select without the columns gives the empty text.
     QCOMPARE(RankOrProfession(QVariant(), QVariant()), QString());
+}
+
+// The header's two date lines, as the start page, the employee window and
+// the letters show them.
+void tst_DateTexts::headerLines()
+{
+    QCOMPARE(HeaderHijriLine(QDate(2024, 3, 11)), QStringLiteral("التاريخ: 01/رمضان/1445 هـ"));
+    QCOMPARE(HeaderGregorianLine(QDate(2024, 3, 11)), QStringLiteral("الموافق: 2024/03/11 م"));
 }
 
 QTEST_MAIN(tst_DateTexts)

@@ -5,12 +5,14 @@
 
 #include "TestDb.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QColorDialog>
 #include "toolkit/FileDialog.h"
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +52,7 @@ private slots:
     void margins();
     void typedBoxesRefuseWhatIsNoValue();
     void colourDialog();
+    void sundayStartButton();
     void logoButton();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
@@ -394,7 +397,7 @@ void tst_Options::colourDialog()
         openedWith = qobject_cast<QColorDialog *>(d)->currentColor();
         return int(QDialog::Rejected);
     });
-    form->Button1Click();
+    form->chooseStartColour();
     QCOMPARE(openedWith, tk::toQColor(tk::clr::clHotLight));
     QCOMPARE(form->startColor(), tk::clr::clHotLight);
     QVERIFY(seen.colors.isEmpty());
@@ -403,9 +406,28 @@ void tst_Options::colourDialog()
         qobject_cast<QColorDialog *>(d)->setCurrentColor(QColor(0, 128, 0));
         return int(QDialog::Accepted);
     });
-    form->Button1Click();
+    form->chooseStartColour();
     QCOMPARE(seen.colors, QList<QColor>{QColor(0, 128, 0)});
     QCOMPARE(form->startColor(), tk::clr::clGreen);
+}
+
+// The date button opens the date window on the typed day; OK types the
+// chosen one, which counts at once.
+void tst_Options::sundayStartButton()
+{
+    Seen seen;
+    auto form = makeForm(&seen);
+    QDate openedWith;
+    tk::msg::setDialogResponder([&](QDialog *d) {
+        auto *calendar = d->findChild<QCalendarWidget *>();
+        openedWith = calendar->selectedDate();
+        calendar->setSelectedDate(QDate(2012, 4, 6));
+        return int(QDialog::Accepted);
+    });
+    form->findChild<QToolButton *>(QStringLiteral("SundayStartBtn"))->click();
+    tk::msg::setDialogResponder({});
+    QCOMPARE(openedWith, QDate(2010, 1, 1));
+    QCOMPARE(form->sundayStart(), QDate(2012, 4, 6));
 }
 
 void tst_Options::logoButton()
@@ -431,19 +453,19 @@ void tst_Options::logoButton()
     });
 
     // Cancelled on a fresh install: no logo, no message.
-    form->Button2Click();
+    form->chooseLogo();
     QVERIFY(seen.logos.isEmpty());
     QVERIFY(tk::msg::log().isEmpty());
 
     choose = picture;
-    form->Button2Click();
+    form->chooseLogo();
     QCOMPARE(form->logoPath(), picture);
     QCOMPARE(seen.logos.size(), 1);
     QCOMPARE(seen.logos.last().size(), QSize(8, 8));
 
     // A file that is no picture: reported, the old logo stays, the path is kept.
     choose = notPicture;
-    form->Button2Click();
+    form->chooseLogo();
     QCOMPARE(form->logoPath(), notPicture);
     QCOMPARE(seen.logos.size(), 1);
     QCOMPARE(tk::msg::log().size(), 1);
@@ -512,7 +534,7 @@ void tst_Options::saveChangesSignsOutAndReconnects()
     DataForm = &data;
     Seen seen;
     auto form = makeForm(&seen);
-    auto *change = form->findChild<QPushButton *>("BitBtn2");
+    auto *change = form->findChild<QPushButton *>("UnlockBtn");
     auto *save = form->findChild<QPushButton *>("SaveBtn");
     auto *panel = form->findChild<QWidget *>("DBPanel1");
     QVERIFY(panel->isEnabled());

@@ -1,7 +1,7 @@
-#include "shell/AboutU.h"
-#include "shell/AdminU.h"
-#include "shell/HelpU.h"
-#include "shell/ProUrl.h"
+#include "shell/AboutWindow.h"
+#include "shell/Administration.h"
+#include "shell/HelpWindow.h"
+#include "shell/LinkLabel.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -177,64 +177,64 @@ void tst_About::colourGivenFromOutside()
 // Set STAFFREC_GRAB_DIR to look at the windows.
 void tst_About::aboutWindow()
 {
-    TAboutBox box;
+    AboutWindow box;
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QCOMPARE(box.windowTitle(), QStringLiteral("حول البرنامج"));
     QCOMPARE(box.size(), QSize(379, 294));
     QCOMPARE(box.layoutDirection(), Qt::RightToLeft);
-    QCOMPARE(box.ProductName()->text(), QStringLiteral("برنامج شؤون الموظفين  Dravo"));
-    QCOMPARE(box.Version()->text(), QStringLiteral("1.5"));
-    QVERIFY(box.OKButton()->isDefault());
-    for (TProUrlLabel *link : {box.ProUrlLabel1(), box.ProUrlLabel2()}) {
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("برنامج شؤون الموظفين  Dravo"));
+    QCOMPARE(box.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.5"));
+    QVERIFY(box.findChild<QPushButton *>(QStringLiteral("OKButton"))->isDefault());
+    for (TProUrlLabel *link : {box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1")), box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2"))}) {
         QVERIFY(link->font().bold() && link->font().underline());
         QCOMPARE(link->font().pixelSize(), 13);
         QCOMPARE(link->textColor(), kBlue);
         QVERIFY(!link->CanHover());
     }
-    QVERIFY(box.ProUrlLabel2()->URL().startsWith(QStringLiteral("MailTo:")));
+    QVERIFY(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2"))->URL().startsWith(QStringLiteral("MailTo:")));
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (!dir.isEmpty())
         QVERIFY(box.grab().save(QDir(dir).filePath(QStringLiteral("about.png"))));
 
-    QTest::mouseClick(box.ProUrlLabel1(), Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::mouseClick(box.ProUrlLabel2(), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1")), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2")), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened[0].scheme(), QStringLiteral("https"));
     QCOMPARE(m_opened[1].scheme(), QStringLiteral("mailto"));
-    QCOMPARE(box.ProUrlLabel1()->textColor(), kNavy);
+    QCOMPARE(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
 
-    box.OKButton()->click();
+    box.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
     QVERIFY(box.isHidden());
     // Shown again, the visited link stays navy.
     box.show();
-    QCOMPARE(box.ProUrlLabel1()->textColor(), kNavy);
+    QCOMPARE(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
 }
 
 void tst_About::helpWindow()
 {
-    THelpForm help;
+    HelpWindow help;
     help.show();
     QVERIFY(QTest::qWaitForWindowExposed(&help));
     QCOMPARE(help.windowTitle(), QStringLiteral("مساعدة"));
     QCOMPARE(help.size(), QSize(764, 500));
-    QCOMPARE(help.Label1()->text(), QStringLiteral("تنصيب البرنامج وقاعدة البيانات"));
-    QVERIFY(help.Memo1()->isReadOnly());
+    QCOMPARE(help.findChild<QLabel *>(QStringLiteral("Label1"))->text(), QStringLiteral("تنصيب البرنامج وقاعدة البيانات"));
+    QVERIFY(help.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->isReadOnly());
     // The set-up lines tell of this program's own catalog and of the shared
     // server option, not of installing some other database server.
-    const QString text = help.Memo1()->toPlainText();
+    const QString text = help.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
     QVERIFY(!text.contains(QStringLiteral("sql server"), Qt::CaseInsensitive));
     QVERIFY(!text.contains(QStringLiteral("Management")));
     for (const QString &mentioned : {QStringLiteral("مدمجة"), QStringLiteral("staffrec.db"), QStringLiteral("PostgreSQL"),
                                      QStringLiteral("Server/Server IP"), QStringLiteral("Save Changes"),
                                      QStringLiteral("صيانة قاعدة البيانات")})
         QVERIFY2(text.contains(mentioned), qPrintable(mentioned));
-    QCOMPARE(help.SpeedButton3()->text(), QStringLiteral("    عودة"));
+    QCOMPARE(help.findChild<QToolButton *>(QStringLiteral("BackBtn"))->text(), QStringLiteral("    عودة"));
 
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (!dir.isEmpty())
         QVERIFY(help.grab().save(QDir(dir).filePath(QStringLiteral("help.png"))));
-    help.SpeedButton3()->click();
+    help.findChild<QToolButton *>(QStringLiteral("BackBtn"))->click();
     QVERIFY(help.isHidden());
 }
 

@@ -1,0 +1,145 @@
+// Wiring of the reference tables' windows.
+#include "app/ShellWindows.h"
+
+#include "data/DataU.h"
+#include "records/ReferenceTables.h"
+#include "shell/AboutWindow.h"
+#include "shell/Administration.h"
+#include "shell/HelpWindow.h"
+#include "shell/MainU.h"
+#include "shell/UserDialog.h"
+#include "shell/UsersWindow.h"
+#include "toolkit/Form.h"
+
+AboutWindow *aboutWindow = nullptr;
+HelpWindow *helpWindow = nullptr;
+ReferenceTableWindow *departmentWindow = nullptr;
+ReferenceTableWindow *sectionWindow = nullptr;
+ReferenceTableWindow *branchWindow = nullptr;
+ReferenceTableWindow *officeWindow = nullptr;
+ReferenceTableWindow *rankWindow = nullptr;
+ReferenceTableWindow *groupWindow = nullptr;
+ReferenceTableWindow *approverTitleWindow = nullptr;
+ReferenceTableWindow *leaveTypeWindow = nullptr;
+UsersWindow *usersWindow = nullptr;
+UserDialog *userDialog = nullptr;
+
+namespace {
+
+// Each window with the data module's dataset of the same table, which other
+// windows still list in their lookup boxes.
+struct ReferenceWindow {
+    ReferenceTableWindow *&window;
+    ReferenceTableDescription (*description)();
+    tk::Dataset &(TDataForm::*shared)();
+};
+
+const ReferenceWindow kReferenceWindows[] = {
+    {departmentWindow, departmentTable, &TDataForm::DepTB},
+    {sectionWindow, sectionTable, &TDataForm::SecTB},
+    {branchWindow, branchTable, &TDataForm::BranchTB},
+    {officeWindow, officeTable, &TDataForm::OfficeTB},
+    {rankWindow, rankTable, &TDataForm::RangeTB},
+    {groupWindow, groupTable, &TDataForm::GroupTB},
+    {approverTitleWindow, approverTitleTable, &TDataForm::MPosTB},
+    {leaveTypeWindow, leaveTypeTable, &TDataForm::VacTypeTB},
+};
+
+} // namespace
+
+void linkAdministration()
+{
+    connectAdminCommands(*MainForm);
+    MainForm->setCommand(QStringLiteral("HelpM"), [] { helpWindow->showFront(); });
+    MainForm->setCommand(QStringLiteral("AboutM"), [] { aboutWindow->showFront(); });
+}
+
+void createReferenceWindows(TDataForm &data)
+{
+    for (const ReferenceWindow &r : kReferenceWindows)
+        r.window = new ReferenceTableWindow(r.description(), data);
+}
+
+void linkReferenceWindows()
+{
+    // A stored row shows at once in the other windows' lists of the table.
+    for (const ReferenceWindow &r : kReferenceWindows) {
+        auto shared = r.shared;
+        QObject::connect(r.window, &ReferenceTableWindow::stored, [shared] {
+            tk::Dataset &list = (DataForm->*shared)();
+            if (list.isOpen() && !list.isEditing())
+                list.refresh();
+        });
+    }
+    // The leave list shows the approver's title.
+    QObject::connect(approverTitleWindow, &ReferenceTableWindow::stored, [] { DataForm->VacTBAfterPost(); });
+
+    // The reference tables other than leave types are administrators' own:
+    // the handler checks again, not only the disabled menu.
+    auto adminShows = [](const char *item, QWidget *window) {
+        MainForm->setCommand(QString::fromLatin1(item), [window] {
+            if (MainForm->IsAdmin())
+                tk::showFront(window);
+        });
+    };
+    adminShows("DepM", departmentWindow);
+    adminShows("SecM", sectionWindow);
+    adminShows("BranchM", branchWindow);
+    adminShows("OfficeM", officeWindow);
+    adminShows("GroupsM", groupWindow);
+    adminShows("RangeM", rankWindow);
+    adminShows("MPosM", approverTitleWindow);
+    MainForm->setCommand(QStringLiteral("VacTypeM"), [] { leaveTypeWindow->showFront(); });
+    // The administrators' windows do not outlive the administrator's session.
+    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+        for (const ReferenceWindow &r : kReferenceWindows)
+            if (r.window != leaveTypeWindow)
+                r.window->hide();
+    });
+}
+
+void destroyReferenceWindows()
+{
+    for (const ReferenceWindow &r : kReferenceWindows) {
+        delete r.window;
+        r.window = nullptr;
+    }
+}
+
+void createUserWindows(TDataForm &data)
+{
+    usersWindow = new UsersWindow(data);
+    userDialog = new UserDialog(data);
+}
+
+void linkUserWindows()
+{
+    UsersWindow::Links users;
+    users.addAccount = [] { userDialog->openNew(); };
+    users.editAccount = [](int uid) { return userDialog->openAccount(uid, UserDialog::Mode::Edit); };
+    usersWindow->setLinks(users);
+    QObject::connect(userDialog, &UserDialog::backToList, usersWindow, &UsersWindow::showAccount);
+
+    TMainForm::Links main;
+    main.showUsers = [] { usersWindow->showFront(); };
+    main.editOwnAccount = [](int uid) {
+        if (userDialog->openAccount(uid, UserDialog::Mode::OwnAccount))
+            usersWindow->hide();
+    };
+    MainForm->setLinks(main);
+
+    // The accounts list does not outlive the administrator's session, nor
+    // does an account being edited outlive its user's.
+    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+        usersWindow->hide();
+        userDialog->Abandon();
+    });
+}
+
+void destroyUserWindows()
+{
+    delete userDialog;
+    userDialog = nullptr;
+    delete usersWindow;
+    usersWindow = nullptr;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The program's windows of administration and the reference tables: created
+// and wired by the program body (ShellLinks.cpp). Only src/app and the tests
+// use these pointers; a window gets what it needs from another window as
+// constructor arguments or callbacks the program hands over.
+
+class AboutWindow;
+class HelpWindow;
+class ReferenceTableWindow;
+class TDataForm;
+class UserDialog;
+class UsersWindow;
+
+extern AboutWindow *aboutWindow;
+extern HelpWindow *helpWindow;
+// Backup, restore, emptying and upgrading the catalog, help and about: the
+// main window's commands.
+void linkAdministration();
+
+// The reference tables, one window each.
+extern ReferenceTableWindow *departmentWindow;
+extern ReferenceTableWindow *sectionWindow;
+extern ReferenceTableWindow *branchWindow;
+extern ReferenceTableWindow *officeWindow;
+extern ReferenceTableWindow *rankWindow;
+extern ReferenceTableWindow *groupWindow;
+extern ReferenceTableWindow *approverTitleWindow;
+extern ReferenceTableWindow *leaveTypeWindow;
+
+// Creates the reference tables' windows on the data module's connection.
+void createReferenceWindows(TDataForm &data);
+// Their commands of the main window, and what follows a stored row.
+void linkReferenceWindows();
+void destroyReferenceWindows();
+
+// The accounts list and the dialog of one account.
+extern UsersWindow *usersWindow;
+extern UserDialog *userDialog;
+
+void createUserWindows(TDataForm &data);
+void linkUserWindows();
+void destroyUserWindows();

@@ -1,0 +1,15 @@
+#include "shell/Accounts.h"
+
+#include "data/DataU.h"
+#include "data/Rights.h"
+#include "data/TableDataset.h"
+#include "toolkit/Dataset.h"
+
+tk::Dataset *newAccountsDataset(TDataForm &data, const QString &objectName, QObject *parent)
+{
+    tk::Dataset *users = data::newTableDataset(objectName, data.connectionName(), QStringLiteral("users"), parent);
+    users->setHeading(QStringLiteral("UName"), QStringLiteral("اسم المستخدم"));
+    users->setDisplayFormat(QStringLiteral("IsAdm"), QStringLiteral("مدير نظام ;مستخدم عادي"));
+    data::accountRights(*users, data.session());
+    return users;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The accounts table as the users window and the user dialog show it.
+
+class QObject;
+class QString;
+class TDataForm;
+
+namespace tk {
+class Dataset;
+}
+
+// A dataset on the accounts on the data module's connection, not opened
+// yet: the account's kind shows as words, and who may write follows the
+// signed-in session.
+tk::Dataset *newAccountsDataset(TDataForm &data, const QString &objectName, QObject *parent);

@@ -1,0 +1,541 @@
+#include "ShellFixture.h"
+
+#include "data/DateTexts.h"
+#include "toolkit/ActionList.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+const QString kWrong = QStringLiteral("خطأ في اسم المستخدم أو كلمة المرور");
+const QString kUser = QStringLiteral("المستخدم الحالي: ");
+
+bool menuShown(const char *name) { return MainForm->menu(QString::fromLatin1(name))->menuAction()->isVisible(); }
+bool enabled(const char *name) { return MainForm->action(QString::fromLatin1(name))->isEnabled(); }
+
+// What the main window looks like when it first paints.
+class FirstPaint : public QObject {
+public:
+    bool painted = false;
+    bool connected = false;
+    bool signInShown = false;
+    bool commandsShown = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted) {
+            painted = true;
+            connected = DataForm->connected();
+            signInShown = MainForm->UserInPanel()->isVisible();
+            commandsShown = menuShown("m1") || MainForm->ToolBar1()->isEnabled();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+namespace {
+// The program started with one administrator, "ali", signed in.
+void startAsAdministrator(ShellFixture &fx)
+{
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+}
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { testdb::addEngineRows(); }
+    void init() { tk::setToday(QDate(2024, 3, 11)); }
+    void cleanup() { tk::setToday(QDate()); }
+
+    void startsAsAutomaticAdministrator_data();
+    void startsAsAutomaticAdministrator();
+    void startsSignedOutWithAnAdministrator();
+    void paintsSignedOutBeforeConnecting();
+    void failedConnectionSignsNobodyIn();
+    void refusedSignIn_data();
+    void refusedSignIn();
+    void signInRights_data();
+    void signInRights();
+    void administratorAccountStopsTheAutomaticSignIn_data();
+    void administratorAccountStopsTheAutomaticSignIn();
+    void realSignInEndsTheFirstTimeNotice();
+    void signInThatCannotAskSaysSo();
+    void signOutSuspendsEveryShortcut();
+    void exitQuestion();
+    void legacyAccountIsRehashedAtSignIn();
+    void editEmployee();
+    void windowsWithoutPlaceOpenOverMainWindow();
+    void leaveWindowOpensOnItsSearchBox();
+};
+
+void tst_MainWindow::startsAsAutomaticAdministrator_data()
+{
+    QTest::addColumn<int>("accounts");
+    QTest::newRow("no account") << 0;
+    QTest::newRow("ordinary users only") << 1;
+}
+
+void tst_MainWindow::startsAsAutomaticAdministrator()
+{
+    QFETCH(int, accounts);
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(7, QStringLiteral("سالم")));
+    if (accounts == 1)
+        QVERIFY(fx.addUser(7, QStringLiteral("salem"), QStringLiteral("pw"), false));
+    fx.start();
+
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("adm"));
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(!MainForm->UserOutPanel()->isVisible());
+    QVERIFY(!MainForm->UserInPanel()->isVisible());
+    QVERIFY(menuShown("m1") && menuShown("AdditionMenu") && menuShown("BackMenu"));
+    QVERIFY(MainForm->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled());
+    QVERIFY(enabled("UsersAction"));
+    QVERIFY(MainForm->ToolBar1()->isEnabled());
+    QVERIFY(!MainForm->ActionList1()->isSuspended());
+    // The automatic administrator has no password to confirm a gate with.
+    QVERIFY(!MainForm->VerifySignedInPassword(QString()));
+    QVERIFY(!MainForm->VerifySignedInPassword(QStringLiteral("pw")));
+    QVERIFY(fx.messages().isEmpty());
+}
+
+void tst_MainWindow::startsSignedOutWithAnAdministrator()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(7, QStringLiteral("سالم")));
+    QVERIFY(fx.addUser(7, QStringLiteral("salem"), QStringLiteral("pw"), true));
+    fx.start();
+
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->UserOutPanel()->isVisible());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    for (const char *m : {"m1", "m2", "m3", "m5", "AdditionMenu", "BackMenu"})
+        QVERIFY2(!menuShown(m), m);
+    QVERIFY(!MainForm->action(QStringLiteral("m4"))->isVisible());
+    QVERIFY(MainForm->action(QStringLiteral("HelpM"))->isVisible());
+    QVERIFY(MainForm->action(QStringLiteral("AboutM"))->isVisible());
+    QVERIFY(!MainForm->ToolBar1()->isEnabled());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+
+    QCOMPARE(MainForm->DateLB()->text(),
+             QStringLiteral("التاريخ: ") + HijriDateText(QDate(2024, 3, 11)) + QStringLiteral(" هـ"));
+    QVERIFY(MainForm->DateLB()->text().contains(QStringLiteral("رمضان/1445")));
+    QCOMPARE(MainForm->DateLB1()->text(), QStringLiteral("الموافق: 2024/03/11 م"));
+    // The file's preview line is 0, yet every run starts with the preview on.
+    QVERIFY(OptionsForm->preview());
+    // The start page takes the file's colour (navy).
+    QCOMPARE(MainForm->startColor(), QColor(0, 0, 128));
+}
+
+// The window paints signed out before the catalog is connected and its
+// data loaded; the start-up then goes on as before (here: no account, so
+// the automatic administrator).
+void tst_MainWindow::paintsSignedOutBeforeConnecting()
+{
+    ShellFixture fx;
+    FirstPaint probe;
+    MainForm->centralWidget()->installEventFilter(&probe);
+    MainForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    QTRY_VERIFY(probe.painted);
+    QVERIFY(!probe.connected);
+    QVERIFY(probe.signInShown);
+    QVERIFY(!probe.commandsShown);
+
+    QTRY_VERIFY(MainForm->isStarted());
+    QVERIFY(DataForm->connected());
+    QVERIFY(DataForm->EmpTB().isOpen());
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(fx.messages().isEmpty());
+}
+
+void tst_MainWindow::failedConnectionSignsNobodyIn()
+{
+    ShellFixture fx;
+    // Neither the options' server nor the embedded catalog can be reached.
+    fx.writeOptions(testdb::engine() == QLatin1String("postgres") ? QStringLiteral("127.0.0.1:1")
+                                                                   : QString());
+    TDataForm::setEmbeddedPath(QStringLiteral("/dev/null/staffrec"));
+    fx.start();
+
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->UserOutPanel()->isVisible());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(!menuShown("m1"));
+    QCOMPARE(MainForm->UNameLb()->text(), QStringLiteral("المستخدم الحالي   "));
+    QCOMPARE(fx.messages().size(), 1);
+}
+
+void tst_MainWindow::refusedSignIn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("wrong password") << "ali" << "secret2";
+    QTest::newRow("unknown user") << "nobody" << "secret1";
+    QTest::newRow("quote that would widen the query") << "a' or '1'='1" << "secret1";
+    QTest::newRow("quote that would cut the query") << "ali' --" << "secret1";
+    QTest::newRow("case of the password") << "ali" << "SECRET1";
+    QTest::newRow("nothing typed") << "" << "";
+}
+
+void tst_MainWindow::refusedSignIn()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+
+    fx.signIn(name, password);
+    QCOMPARE(fx.messages(), QStringList{kWrong});
+    QVERIFY(!MainForm->IsAdmin());
+    QCOMPARE(MainForm->SignedInUid(), 0);
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->UserOutPanel()->isVisible());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    // The password stays, selected for retyping.
+    QCOMPARE(MainForm->PEdit()->selectedText(), password);
+}
+
+void tst_MainWindow::signInRights_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("admin");
+    QTest::newRow("administrator") << "ali" << "secret1" << true;
+    QTest::newRow("ordinary user") << "sara" << "0123456789" << false;
+    QTest::newRow("quote in the name") << "o'neil" << "x" << false;
+    QTest::newRow("Arabic password") << "سعيد" << "كلمةسر" << true;
+}
+
+void tst_MainWindow::signInRights()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, admin);
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addEmployee(2, QStringLiteral("سارة")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QVERIFY(fx.addUser(2, QStringLiteral("sara"), QStringLiteral("0123456789"), false));
+    QVERIFY(fx.addUser(2, QStringLiteral("o'neil"), QStringLiteral("x"), false));
+    const int uid = fx.addUser(1, QStringLiteral("سعيد"), QStringLiteral("كلمةسر"), true);
+    QVERIFY(uid);
+    // Commands of later windows, attached so that their rights show.
+    for (const char *c : {"EditEmpAction", "RestoreM"})
+        QVERIFY(MainForm->setCommand(QString::fromLatin1(c), [] {}));
+    tk::ActionList vacList(MainForm);
+    QAction *editVac = vacList.add(QStringLiteral("EditVacAction"), QStringLiteral("تعديل الإجازة F7"));
+    MainForm->setVacActions(&vacList, editVac);
+    fx.start();
+
+    // Windows that follow the session hear of the sign-in once the session
+    // holds the new user.
+    int heard = 0;
+    QObject::connect(MainForm, &TMainForm::signedIn, MainForm, [&] {
+        ++heard;
+        QCOMPARE(DataForm->session().userName(), name);
+        QCOMPARE(DataForm->session().isAdmin(), admin);
+    });
+    fx.signIn(name, password);
+    QCOMPARE(heard, 1);
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(MainForm->IsAdmin(), admin);
+    QCOMPARE(MainForm->SignedInUserName(), name);
+    const QString employee = fx.scalar(QStringLiteral("select EName from employee E, users U "
+                                                      "where U.EID=E.ID and U.UName=?"), {name}).toString();
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + employee);
+    // The letters print the session's line: the same text.
+    QCOMPARE(DataForm->session().userLine(), MainForm->UNameLb()->text());
+    QVERIFY(!MainForm->UserInPanel()->isVisible());
+    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(MainForm->PEdit()->text().isEmpty());
+    QVERIFY(menuShown("m1") && menuShown("m2") && menuShown("AdditionMenu"));
+    QVERIFY(MainForm->ToolBar1()->isEnabled());
+    QVERIFY(!MainForm->ActionList1()->isSuspended() && !vacList.isSuspended());
+
+    QCOMPARE(enabled("UsersAction"), admin);
+    QCOMPARE(enabled("EditEmpAction"), admin);
+    QCOMPARE(enabled("RestoreM"), admin);
+    QCOMPARE(editVac->isEnabled(), admin);
+    QCOMPARE(MainForm->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled(), admin);
+    QVERIFY(enabled("OptAction") && enabled("ExitUser") && enabled("N1"));
+
+    QVERIFY(MainForm->VerifySignedInPassword(password));
+    QVERIFY(!MainForm->VerifySignedInPassword(password + QLatin1Char('x')));
+}
+
+void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("his number corrected") << "update employee set ID=101 where ID=1";
+    QTest::newRow("his employee row deleted") << "delete from employee where ID=1";
+}
+
+// The catalog has an administrator account, whatever became of the
+// employee behind it: nobody is signed in by himself, and the administrator
+// can still sign in.
+void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn()
+{
+    QFETCH(QString, change);
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QVERIFY(fx.exec(change));
+    fx.start();
+
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!DataForm->session().signedIn());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(fx.messages().isEmpty());
+
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(DataForm->session().isAdmin());
+    QVERIFY(!DataForm->session().automatic());
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("ali"));
+}
+
+void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    fx.start();
+    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(DataForm->session().automatic());
+
+    // The automatic administrator makes the first account, then signs out.
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(!DataForm->session().signedIn());
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(MainForm->findChild<QWidget *>(QStringLiteral("SignOutBtn"))->isVisible());
+    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("علي"));
+    QVERIFY(DataForm->session().isAdmin());
+    QVERIFY(!DataForm->session().automatic());
+}
+
+void tst_MainWindow::signInThatCannotAskSaysSo()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    DataForm->CloseDB();
+
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    const QStringList said = fx.messages();
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first() != kWrong);
+    QVERIFY(said.first().contains(QStringLiteral("قاعدة البيانات")));
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+}
+
+void tst_MainWindow::signOutSuspendsEveryShortcut()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    QStringList ran;
+    const char *commands[] = {"VacAction", "AddVacAction", "BAckVac", "BackNotIn", "ViewNotInAction",
+                              "DoraAction", "EmployeeAction", "NewEmpAction"};
+    for (const char *c : commands)
+        QVERIFY(MainForm->setCommand(QString::fromLatin1(c), [&ran, c] { ran << QString::fromLatin1(c); }));
+    // A window of its own with its list, as the leave window has.
+    QWidget leave;
+    tk::ActionList vacList(&leave);
+    vacList.add(QStringLiteral("ApproveAction"), QStringLiteral("اعتماد"), QKeySequence(Qt::Key_F5),
+                [&ran] { ran << QStringLiteral("leave F5"); });
+    MainForm->setVacActions(&vacList, nullptr);
+    fx.start();
+    const QList<Qt::Key> keys{Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
+                              Qt::Key_F8, Qt::Key_F9, Qt::Key_F10};
+
+    fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
+    for (Qt::Key k : keys)
+        QTest::keyClick(MainForm, k);
+    QTest::keyClick(&leave, Qt::Key_F5);
+    QCOMPARE(ran, (QStringList{"VacAction", "BAckVac", "BackNotIn", "ViewNotInAction", "DoraAction",
+                               "AddVacAction", "EmployeeAction", "NewEmpAction", "leave F5"}));
+
+    ran.clear();
+    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(MainForm->UEdit()->text().isEmpty());
+    QVERIFY(MainForm->PEdit()->text().isEmpty());
+    for (Qt::Key k : keys)
+        QTest::keyClick(MainForm, k);
+    QTest::keyClick(&leave, Qt::Key_F5);
+    for (QAction *a : MainForm->ActionList1()->actions())
+        a->trigger();
+    QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QLatin1Char(','))));
+}
+
+void tst_MainWindow::exitQuestion()
+{
+    ShellFixture fx;
+    startAsAdministrator(fx);
+    QVERIFY(QFile::remove(fx.optionsPath()));
+    QSignalSpy ending(MainForm, &TMainForm::programEnding);
+
+    fx.answerYes = false;
+    QVERIFY(!MainForm->close());
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ")});
+    QVERIFY(MainForm->isVisible());
+    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(!QFile::exists(fx.optionsPath()));
+    QVERIFY(DataForm->connected());
+    QCOMPARE(ending.count(), 0);
+
+    fx.answerYes = true;
+    QVERIFY(MainForm->close());
+    QVERIFY(QFile::exists(fx.optionsPath()));
+    QVERIFY(!DataForm->connected());
+    QVERIFY(!MainForm->IsAdmin());
+    QCOMPARE(ending.count(), 1);
+}
+
+void tst_MainWindow::legacyAccountIsRehashedAtSignIn()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("boss"), QStringLiteral("boss1"), true));
+    const int uid = fx.addAccount(1, QStringLiteral("old"), legacyEncode(QStringLiteral("pw12")), false);
+    QVERIFY(uid);
+    auto stored = [&] { return fx.scalar(QStringLiteral("select Pass from users where UID=?"), {uid}).toString(); };
+    fx.start();
+
+    fx.signIn(QStringLiteral("old"), QStringLiteral("pw13"));
+    QCOMPARE(fx.messages(), QStringList{kWrong});
+    QCOMPARE(stored().size(), 101);
+
+    fx.signIn(QStringLiteral("old"), QStringLiteral("pw12"));
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(MainForm->SignedInUid(), uid);
+    QVERIFY(stored().startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(MainForm->VerifySignedInPassword(QStringLiteral("pw12")));
+
+    MainForm->LogOut();
+    fx.signIn(QStringLiteral("old"), QStringLiteral("pw13"));
+    QCOMPARE(fx.messages(), QStringList{kWrong});
+    fx.signIn(QStringLiteral("old"), QStringLiteral("pw12"));
+    QVERIFY(fx.messages().isEmpty());
+    QCOMPARE(MainForm->SignedInUid(), uid);
+}
+
+void tst_MainWindow::editEmployee()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addEmployee(2, QStringLiteral("سارة")));
+    fx.start();
+    // The program hands the employee window's editor over: it shows him in
+    // edit mode on its own dataset.
+    tk::Dataset &emp = *employeeWindow->findChild<tk::Dataset *>(QStringLiteral("Employee"));
+
+    MainForm->EditEmployee(2);
+    QCOMPARE(emp.recordCount(), 1);
+    QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("سارة"));
+    QCOMPARE(emp.state(), tk::Dataset::State::Edit);
+    QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
+    QVERIFY(employeeWindow->isVisible());
+    emp.cancel();
+
+    // A number that names nobody opens no new row.
+    MainForm->EditEmployee(99);
+    QCOMPARE(emp.state(), tk::Dataset::State::Browse);
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from employee")).toInt(), 2);
+}
+
+void tst_MainWindow::windowsWithoutPlaceOpenOverMainWindow()
+{
+    ShellFixture fx;
+    MainForm->setGeometry(QRect(140, 100, 620, 560));
+    startAsAdministrator(fx);
+    const QPoint centre = MainForm->frameGeometry().center();
+
+    struct Opened {
+        const char *command;
+        QWidget *window;
+    };
+    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", OptionsForm}, Opened{"m4", queryWindow},
+                            Opened{"HelpM", helpWindow}}) {
+        QAction *item = MainForm->action(QString::fromLatin1(o.command));
+        QVERIFY2(item, o.command);
+        item->trigger();
+        QVERIFY2(o.window->isVisible(), o.command);
+        // Centred over the main window, within the screen (a window wider or
+        // taller than the screen fills that side of it).
+        const QRect shown = o.window->frameGeometry();
+        const QRect screen = o.window->screen()->availableGeometry();
+        QVERIFY2(screen.adjusted(-4, -4, 4, 4).contains(shown), o.command);   // a frame's width aside
+        const bool fitsAcross = shown.width() < screen.width(), fitsDown = shown.height() < screen.height();
+        QVERIFY2(!fitsAcross || qAbs(shown.center().x() - centre.x()) <= 2, qPrintable(QStringLiteral("%1 at x %2").arg(o.command).arg(shown.center().x())));
+        QVERIFY2(!fitsDown || qAbs(shown.center().y() - centre.y()) <= 2, qPrintable(QStringLiteral("%1 at y %2").arg(o.command).arg(shown.center().y())));
+        QVERIFY2(o.window->width() >= o.window->sizeHint().width() && o.window->height() >= o.window->sizeHint().height(),
+                 o.command);
+        o.window->hide();
+    }
+    // The add-balance window from the balances window, over the main window too.
+    balanceWindow->show();
+    balanceWindow->addBalance();
+    QVERIFY(addBalanceWindow->isVisible());
+    QVERIFY((addBalanceWindow->frameGeometry().center() - centre).manhattanLength() <= 4);
+}
+
+void tst_MainWindow::leaveWindowOpensOnItsSearchBox()
+{
+    ShellFixture fx;
+    startAsAdministrator(fx);
+    for (int round = 0; round < 2; ++round) {     // the first showing and a later one
+        QTest::keyClick(MainForm, Qt::Key_F2);
+        QVERIFY(VacForm->isVisible());
+        QCOMPARE(VacForm->focusWidget(), VacForm->Edit1());
+        VacForm->Edit1()->setFocus();     // as it is once the window is active
+        QTest::keyClicks(VacForm->focusWidget(), "1");
+        QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("1"));
+        VacForm->Edit1()->clear();
+        VacForm->closeButton()->setFocus();
+        VacForm->close();
+    }
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
