@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -40,6 +41,7 @@ AbsenceWindow::AbsenceWindow(TDataForm &data, QWidget *parent)
     : RecordWindowBase(absenceWindowKind(), parent), m_data(data)
 {
     m_list = absences::newDataset(data, QStringLiteral("Absences"), this, true);
+    m_list->setPageSize(kListPageSize);
     // This window has no menus, and a click in its search box only places the cursor.
     MainMenu1()->hide();
     Edit1()->setSelectOnClick(false);
@@ -61,6 +63,7 @@ AbsenceWindow::AbsenceWindow(TDataForm &data, QWidget *parent)
         connect(source, &tk::Dataset::rowsReset, this, stale);
         connect(source, &tk::Dataset::rowChanged, this, stale);
     }
+    connect(m_list, &tk::Dataset::rowsAppended, this, [this] { m_namesRead = false; });
     rules::installAbsenceDays(*m_list, [this](const rules::AbsenceDayNames &names) {
         m_panel->showStillAbsent(names.stillAbsent);
         m_panel->setDayNames(names.from, names.to);
@@ -146,19 +149,28 @@ void AbsenceWindow::readNames()
     m_titleNames.clear();
     if (!m_list->isOpen() || m_list->isEmpty())
         return;
+    // Only the employees and approvers of the rows read so far, a bounded
+    // number at a time.
+    QSet<qint64> named;
+    for (int row = 0; row < m_list->recordCount(); ++row)
+        for (const QString &field : {QStringLiteral("EmpID"), QStringLiteral("ApprovalEmpID")}) {
+            const QVariant id = m_list->value(row, field);
+            if (!id.isNull())
+                named.insert(id.toLongLong());
+        }
+    const QList<qint64> ids(named.begin(), named.end());
+    constexpr int kIdsPerRead = 500;
     QSqlQuery q(m_data.database());
-    if (m_searched.isNull()) {
-        q.prepare(QStringLiteral("select ID, EName from employee where ID in (select EmpID from notin)"
-                                 " or ID in (select ApprovalEmpID from notin)"));
-    } else {
-        q.prepare(QStringLiteral("select ID, EName from employee where ID=?"
-                                 " or ID in (select ApprovalEmpID from notin where EmpID=?)"));
-        q.addBindValue(m_searched);
-        q.addBindValue(m_searched);
+    for (int at = 0; at < ids.size(); at += kIdsPerRead) {
+        const QList<qint64> part = ids.mid(at, kIdsPerRead);
+        q.prepare(QStringLiteral("select ID, EName from employee where ID in (%1)")
+                      .arg(QStringList(part.size(), QStringLiteral("?")).join(QLatin1Char(','))));
+        for (qint64 id : part)
+            q.addBindValue(id);
+        if (q.exec())
+            while (q.next())
+                m_employeeNames.insert(q.value(0).toLongLong(), q.value(1).toString());
     }
-    if (q.exec())
-        while (q.next())
-            m_employeeNames.insert(q.value(0).toLongLong(), q.value(1).toString());
     if (q.exec(QStringLiteral("select MPID, ManagerPos from mpos")))
         while (q.next())
             m_titleNames.insert(q.value(0).toLongLong(), q.value(1).toString());
@@ -189,7 +201,7 @@ void AbsenceWindow::showStored(int notInId)
 void AbsenceWindow::FormShow()
 {
     absences::reloadLists(*m_list);
-    if (m_list->isOpen() && !m_list->isEditing())
+    if (!openUnsearchedList(*m_list) && m_list->isOpen() && !m_list->isEditing())
         m_list->refresh();
     m_panel->showCurrentDays();
     if (const auto names = rules::updateAbsenceDays(*m_list, tk::today())) {
@@ -219,11 +231,10 @@ void AbsenceWindow::search()
     const QString text = Edit1()->text();
     // The engine finds them: every absence, or one employee's by his
     // number (any other text names nobody).
-    m_searched = text == QLatin1String("*") ? QVariant() : QVariant(tk::searchNumber(text));
-    if (m_searched.isNull())
+    if (text == QLatin1String("*"))
         m_list->setWhere(QString());
     else
-        m_list->setWhere(QStringLiteral("EmpID=?"), {m_searched});
+        m_list->setWhere(QStringLiteral("EmpID=?"), {tk::searchNumber(text)});
     if (!m_list->isOpen() && !m_list->open())
         tk::msg::error(m_list->lastError());
     m_list->last();

@@ -3,8 +3,9 @@
 // number finds, one at a time (the display-only record panel) or all of
 // them in a grid, and the commands edit (F7), approve or release (F5),
 // print (F6), delete and return to work. Absences are every signed-in
-// user's: nothing here asks for administrator rights. The window reads only
-// what its search asks for.
+// user's: nothing here asks for administrator rights. Until the search box
+// first changes, the window lists every absence; it reads the rows its grid
+// shows, a page at a time, and then only what its search asks for.
 
 #include "records/RecordWindowBase.h"
 
@@ -36,8 +37,9 @@ public:
     void showStored(int notInId);
 
     // ---- handlers -----------------------------------------------------
-    // Every showing: the lists, the list read again, and the current
-    // absence's day count brought up to date (not stored).
+    // Every showing: the lists, the list read again (the first showing with
+    // the box unchanged: every absence), and the current absence's day count
+    // brought up to date (not stored).
     void FormShow();
     // Every way of closing: drops a pending edit and closes the lists
     // nobody shows.
@@ -64,15 +66,13 @@ private:
     int currentId() const;
     // The names the grid shows beside the numbers, read when first asked
     // for after the absences, employees or titles changed: only those the
-    // listed absences name.
+    // absences read so far name.
     QString employeeName(const QVariant &id);
     QString titleName(const QVariant &id);
     void readNames();
 
     TDataForm &m_data;
     tk::Dataset *m_list = nullptr;
-    // The employee the list is bound to; none: every absence.
-    QVariant m_searched;
     Links m_links;
     QAction *m_printAction = nullptr;
     AbsenceFields *m_panel = nullptr;

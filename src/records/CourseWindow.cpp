@@ -23,12 +23,6 @@ const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذ
 const QString kApproveCaption = QStringLiteral("اعتماد F5");
 const QString kWithdrawCaption = QStringLiteral("إلغاء الاعتماد F5");
 
-void reopen(tk::Dataset &dataset)
-{
-    dataset.close();
-    dataset.open();
-}
-
 RecordWindowBase::Kind courseWindowKind()
 {
     RecordWindowBase::Kind kind;
@@ -47,6 +41,7 @@ CourseWindow::CourseWindow(TDataForm &data, Session &session, QWidget *parent)
 {
     buildCommands();
     m_courses = newCourseRecords(data, QStringLiteral("CourseList"), this);
+    m_courses->setPageSize(kListPageSize);
     m_trainee = new tk::Dataset(QStringLiteral("CourseTrainee"), this);
     m_trainee->setConnectionName(data.connectionName());
 
@@ -125,6 +120,7 @@ void CourseWindow::showEvent(QShowEvent *event)
     // Shown by the program, not restored by the window system.
     if (event->spontaneous())
         return;
+    openUnsearchedList(*m_courses);
     const bool admin = signedInAdministrator();
     m_approveAction->setEnabled(admin);
     m_deleteAction->setEnabled(admin);

@@ -2,8 +2,9 @@
 // The course window "الدورات": the courses of the employee searched for by
 // military number (or every course for "*"), one at a time in the record
 // view or all in the grid, and the course commands: new course, edit,
-// delete, approval, return to work, absence and the prints. It reads only
-// the courses it lists; the dialog, the return window, the absence and the
+// delete, approval, return to work, absence and the prints. Until the search
+// box first changes it lists every course. It reads the courses its grid
+// shows, a page at a time; the dialog, the return window, the absence and the
 // prints are reached through the links the program hands over.
 
 #include "records/RecordWindowBase.h"

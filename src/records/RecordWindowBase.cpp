@@ -84,6 +84,7 @@ QWidget *RecordWindowBase::buildCommandPanel(const Kind &kind)
     m_Edit1->setToolTip(QStringLiteral("بحث بالرقم العسكري  * للكل"));
     m_Edit1->setPlaceholderText(m_Edit1->toolTip());
     m_Edit1->setText(kind.searchText);
+    connect(m_Edit1, &QLineEdit::textChanged, this, [this] { m_searchChanged = true; });
     column->addWidget(m_Edit1);
     column->addSpacing(8);
 
@@ -155,6 +156,18 @@ void RecordWindowBase::showEvent(QShowEvent *event)
     tk::Form::showEvent(event);
     if (!event->spontaneous())
         m_Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+bool RecordWindowBase::openUnsearchedList(tk::Dataset &list)
+{
+    const bool first = !m_shownBefore;
+    m_shownBefore = true;
+    if (!first || m_searchChanged)
+        return false;
+    if (list.setWhere(QString()) && (list.isOpen() || list.open()))
+        return true;
+    tk::msg::error(list.lastError());
+    return false;
 }
 
 bool RecordWindowBase::signedInAdmin() const { return DataForm && DataForm->session().isAdmin(); }

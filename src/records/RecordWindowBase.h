@@ -43,6 +43,10 @@ public:
 
     ~RecordWindowBase() override;
 
+    // Rows a record list reads at a time: its first page on opening, the
+    // next ones as its grid scrolls down.
+    static constexpr int kListPageSize = 200;
+
     // Swaps the record view and the grid view.
     void ViewBtnClick();
     bool recordViewShown() const;
@@ -85,6 +89,13 @@ protected:
     // focus, so a number typed at once searches.
     void showEvent(QShowEvent *event) override;
 
+    // The first showing by the program while the search box still holds the
+    // text it started with: no search applies yet, so `list` opens on every
+    // record (its first page; the first row current). Later showings and a
+    // box changed before leave it as it is. Whether it opened; a failed read
+    // has been shown.
+    bool openUnsearchedList(tk::Dataset &list);
+
     bool signedInAdmin() const;
     // Puts `records` into insert or edit and shows `dialog` maximised, to
     // come back to this window when it closes. A record already being
@@ -123,4 +134,6 @@ private:
     QStackedWidget *m_views = nullptr;
     QWidget *m_recordView = nullptr;
     tk::DbGrid *m_grid = nullptr;
+    bool m_shownBefore = false;
+    bool m_searchChanged = false;
 };

@@ -39,6 +39,7 @@ private slots:
     void periodFollowsFirstDayAndDays();
     void searchBox_data();
     void searchBox();
+    void firstShowingReadsItsFirstPage();
 
     void approvalConflicts_data();
     void approvalConflicts();
@@ -297,11 +298,12 @@ void tst_CourseWindow::searchBox()
     addCourse(Emp, QStringLiteral("أ"), QDate(2009, 1, 1), 2, false);
     const int newest = addCourse(Emp, QStringLiteral("ب"), QDate(2009, 2, 1), 2, false);
     addCourse(Other, QStringLiteral("ج"), QDate(2009, 3, 1), 2, false);
-    // The first showing reads no course while the box reads "0".
+    // Until the box first changes no search applies: the first showing lists
+    // every course while the box reads "0", the first one current.
     courseWindow->show();
     QCOMPARE(courseWindow->Edit1()->text(), QStringLiteral("0"));
-    QCOMPARE(course().recordCount(), 0);
-    QVERIFY(!course().isOpen());
+    QCOMPARE(course().recordCount(), 3);
+    QCOMPARE(course().recNo(), 0);
 
     courseWindow->Edit1()->setText(text);
     QCOMPARE(course().recordCount(), courses);
@@ -315,6 +317,24 @@ void tst_CourseWindow::searchBox()
     QCOMPARE(entered().state(), tk::Dataset::State::Insert);
     QCOMPARE(course().recordCount(), courses);
     QCOMPARE(courseWindow->GridView()->model()->rowCount(), listed);
+}
+
+// With more courses than a page, the first showing reads only the first page;
+// the rest comes as the list is moved on.
+void tst_CourseWindow::firstShowingReadsItsFirstPage()
+{
+    QCOMPARE(course().pageSize(), RecordWindowBase::kListPageSize);
+    course().setPageSize(2);
+    const int first = addCourse(Emp, QStringLiteral("أ"), QDate(2009, 1, 1), 2, false);
+    addCourse(Other, QStringLiteral("ب"), QDate(2009, 2, 1), 2, false);
+    const int newest = addCourse(Emp, QStringLiteral("ج"), QDate(2009, 3, 1), 2, false);
+    courseWindow->show();
+    QCOMPARE(course().recordCount(), 2);
+    QVERIFY(course().canFetchMore());
+    QCOMPARE(course().asInt(QStringLiteral("DID")), first);
+    course().last();
+    QCOMPARE(course().recordCount(), 3);
+    QCOMPARE(course().asInt(QStringLiteral("DID")), newest);
 }
 
 // ---- approval ---------------------------------------------------------------------

@@ -67,6 +67,7 @@ private slots:
     void returnKeptWhileAnotherAbsenceIsStored();
     void searchBox_data();
     void searchBox();
+    void firstShowingReadsItsFirstPage();
     void gridShowsNamesBesideNumbers();
 
     void grabWindows();
@@ -630,8 +631,13 @@ void tst_AbsenceWindow::searchBox()
     addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
     addAbsence(Other, QDate(2023, 12, 11), QDate(2023, 12, 11), false);
     const int last = addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), false);
+    // Until the box first changes no search applies: the first showing lists
+    // every absence while the box reads "0", the first one current.
+    m_window->show();
     QCOMPARE(m_window->Edit1()->text(), QStringLiteral("0"));
-    showAbsenceWindow(text);
+    QCOMPARE(list().recordCount(), 3);
+    QCOMPARE(list().recNo(), 0);
+    m_window->Edit1()->setText(text);
     QCOMPARE(list().recordCount(), listed);
     if (text == QString::number(Emp))
         QCOMPARE(list().asInt(QStringLiteral("NotInID")), last);   // the last one is current
@@ -640,6 +646,28 @@ void tst_AbsenceWindow::searchBox()
     m_return->Edit1()->setText(QStringLiteral("-"));
     m_return->Edit1()->setText(text);
     QCOMPARE(returned().recordCount(), listed);
+}
+
+// With more absences than a page, the first showing reads only the first
+// page; the grid names the employees of each page as it comes.
+void tst_AbsenceWindow::firstShowingReadsItsFirstPage()
+{
+    QCOMPARE(list().pageSize(), RecordWindowBase::kListPageSize);
+    list().setPageSize(2);
+    const int first = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    addAbsence(Off1, QDate(2023, 12, 11), QDate(2023, 12, 11), false);
+    addAbsence(Other, QDate(2023, 12, 20), QDate(2023, 12, 20), false);
+    m_window->show();
+    QCOMPARE(list().recordCount(), 2);
+    QVERIFY(list().canFetchMore());
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), first);
+
+    tk::DatasetModel *model = child<tk::DbGrid>(m_window.get(), "AbsenceGrid")->datasetModel();
+    auto name = [&](int row) { return model->data(model->index(row, model->columnOf("EmpName"))).toString(); };
+    QCOMPARE(name(0), QStringLiteral("فهد ناصر"));
+    QVERIFY(list().fetchMore());
+    QCOMPARE(list().recordCount(), 3);
+    QCOMPARE(name(2), QStringLiteral("علي حمد"));
 }
 
 // The grid names the employee, the approver and his title beside their
