@@ -37,8 +37,8 @@ static void connectCommands()
             AddUserForm->Abandon();
         // A leave or a course open for editing (not a new one) is an
         // administrator's change: its dialog goes with him.
-        if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
-            AddVacForm->cancel();
+        if (leaveDialog && leaveDialog->isVisible() && leaveDialog->editingStoredLeave())
+            leaveDialog->cancel();
         if (DataForm && AddDoraForm && AddDoraForm->isVisible() && DataForm->DoraTB().state() == tk::Dataset::State::Edit)
             AddDoraForm->cancel();
     });
@@ -67,37 +67,14 @@ static void connectCommands()
     // Prints of the record windows.
     NotInForm->setPrintNotIn(PrintNotIn);
     AddBackNotInForm->setPrintNotInBack(PrintNotInBack);
-    TVacForm::Prints leavePrints;
-    leavePrints.request = PrintLeaveRequest;
-    leavePrints.returnNotice = PrintVacBack;
-    leavePrints.voucher = PrintVacVoucher;
-    leavePrints.officersForm = PrintVacNamo;
-    leavePrints.ncoForm = PrintVacNamoSaf;
-    VacForm->setPrints(leavePrints);
     TDoraForm::Prints coursePrints;
     coursePrints.enrolment = PrintDoraTo;
     coursePrints.nomination = PrintDoraNomination;
     coursePrints.returnNotice = PrintDoraBack;
     DoraForm->setPrints(coursePrints);
 
-    // Leave. The leave command (F2) shows the leave window on the leave list
-    // in place of the employee window.
-    auto showLeave = [] {
-        VacForm->showMaximizedFront();
-        if (EmployeeForm->isVisible())
-            EmployeeForm->close();
-        VacForm->ReopenLeave();
-    };
-    MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
-    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
-    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
-    MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
-    MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
-    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
-        VacForm->showMaximizedFront();
-        VacForm->AddVacActionExecute();
-    });
+    // Leave.
+    linkLeave();
 }
 
 // Numbers are the places in the creation order; the windows not listed here
@@ -119,11 +96,11 @@ void createWindows()
     DateForm = new TDateForm;                 // 12
     PrDoraFormForm = new TPrDoraFormForm;     // 13
     AddUserForm = new TAddUserForm;           // 14
-    AddBadelForm = new TAddBadelForm;         // 15
     OfficeForm = new TOfficeForm;             // 16
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createLeaveWindows(*DataForm, DataForm->session());   // 15, 35, 36, 43
     PrNotBackForm = new TPrNotBackForm;       // 18
     PrBackForm = new TPrBackForm;             // 19
     PrVacCardForm = new TPrVacCardForm;       // 20
@@ -141,14 +118,11 @@ void createWindows()
     AddDoraForm = new TAddDoraForm;           // 32
     AddNotInForm = new TAddNotInForm;         // 33
     BalanceForm = new TBalanceForm;           // 34
-    AddVacForm = new TAddVacForm;             // 35
-    VacForm = new TVacForm;                   // 36
     DepartmentForm = new TDepartmentForm;     // 37
     AddBackDoraForm = new TAddBackDoraForm;   // 38
     PrAttendForm = new TPrAttendForm;         // 39
     PrEmpVacForm = new TPrEmpVacForm;         // 41
     PrEmpSumForm = new TPrEmpSumForm;         // 42
-    AddBackVacForm = new TAddBackVacForm;     // 43
     PrVRForm = new TPrVRForm;                 // 44
     PrDoraToForm = new TPrDoraToForm;         // 45
     HelpForm = new THelpForm;                 // 46
@@ -173,14 +147,12 @@ void destroyWindows()
     destroy(HelpForm);
     destroy(PrDoraToForm);
     destroy(PrVRForm);
-    destroy(AddBackVacForm);
+    destroyLeaveWindows();
     destroy(PrEmpSumForm);
     destroy(PrEmpVacForm);
     destroy(PrAttendForm);
     destroy(AddBackDoraForm);
     destroy(DepartmentForm);
-    destroy(VacForm);
-    destroy(AddVacForm);
     destroy(BalanceForm);
     destroy(AddNotInForm);
     destroy(AddDoraForm);
@@ -200,7 +172,6 @@ void destroyWindows()
     destroy(PrNotBackForm);
     destroy(DataForm);
     destroy(OfficeForm);
-    destroy(AddBadelForm);
     destroy(AddUserForm);
     destroy(PrDoraFormForm);
     destroy(DateForm);

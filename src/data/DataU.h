@@ -130,6 +130,8 @@ public:
     void InstallRules();
     // Attaches who may write what (Rights.cpp); called once by the constructor.
     void InstallRights();
+    // Who may write a leave or course: on a window's own dataset of them.
+    void guardRecordWrites(tk::Dataset &records);
     // Recomputes every serving employee's presence state for today in one
     // transaction (presence::recompute: workstations take turns); false
     // when a statement failed (it was skipped) or the transaction could not

@@ -55,9 +55,16 @@ void TDataForm::InstallRights()
         return ownPassword ? QString() : refused();
     });
 
+    guardRecordWrites(*m_VacTB);
+    guardRecordWrites(*m_DoraTB);
+}
+
+void TDataForm::guardRecordWrites(tk::Dataset &records)
+{
+    using Write = tk::Dataset::Write;
     // Leave and courses: anyone records a new one (not approved) and its
     // return to work; editing, approving and deleting are administrators'.
-    const auto records = [this](tk::Dataset &ds, Write write) {
+    records.onWriteCheck([this](tk::Dataset &ds, Write write) {
         if (m_session.isAdmin())
             return QString();
         if (!m_session.signedIn())
@@ -71,7 +78,5 @@ void TDataForm::InstallRights()
             break;
         }
         return refused();
-    };
-    m_VacTB->onWriteCheck(records);
-    m_DoraTB->onWriteCheck(records);
+    });
 }

@@ -1,11 +1,12 @@
 #include "records/AddBackU1.h"
 
 #include "data/DataU.h"
-#include "records/VacU.h"
+#include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
 
-TAddBackVacForm *AddBackVacForm = nullptr;
+#include <QHideEvent>
 
 namespace {
 
@@ -24,37 +25,103 @@ ReturnWindowBase::Kind leaveReturn()
 
 } // namespace
 
-TAddBackVacForm::TAddBackVacForm(QWidget *parent) : ReturnWindowBase(leaveReturn(), parent)
+TAddBackVacForm::TAddBackVacForm(TDataForm &data, QWidget *parent)
+    : ReturnWindowBase(leaveReturn(), parent), m_data(data)
 {
+    m_leave = new tk::Dataset(QStringLiteral("LeaveReturnRows"), this);
+    m_leave->setConnectionName(m_data.connectionName());
+    m_leave->setTableName(QStringLiteral("vacation"));
+    m_data.guardRecordWrites(*m_leave);
+    rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    m_leave->onAfterPost([this](tk::Dataset &ds) { emit returnChanged(ds.value(QStringLiteral("VacID"))); });
     bindData();
-}
-
-tk::Dataset *TAddBackVacForm::records() const
-{
-    return DataForm ? &DataForm->VacTB() : nullptr;
 }
 
 void TAddBackVacForm::bindKind(tk::DbLookupCombo *combo)
 {
-    combo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+    combo->setList(&m_data.VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 }
 
 void TAddBackVacForm::beforeOfficersReopen()
 {
-    DataForm->VacTypeTB().setFiltered(false);
+    m_data.VacTypeTB().setFiltered(false);
 }
 
-void TAddBackVacForm::ShowFromMain()
+void TAddBackVacForm::load(const QVariant &vacId, bool every)
 {
+    // What was typed on the rows on show is stored first (the base's hook
+    // on closing them).
+    m_leave->close();
+    if (every)
+        m_leave->setWhere(QString());
+    else
+        m_leave->setWhere(QStringLiteral("VacID=?"), {vacId});
+    if (!every && vacId.isNull())
+        return;   // no leave: nothing to read
+    if (!m_leave->open())
+        tk::msg::error(m_leave->lastError());
+    else if (!vacId.isNull())
+        m_leave->locate(QStringLiteral("VacID"), vacId);
+}
+
+void TAddBackVacForm::recordReturn(const QVariant &vacId)
+{
+    setFieldsEditable(true, QStringLiteral("إضافة مباشرة"));
+    load(vacId, false);
+    if (m_leave->isOpen() && !m_leave->isEmpty() && m_leave->edit()
+        && m_leave->isNull(QStringLiteral("BackOrderDate")))
+        m_leave->setValue(QStringLiteral("BackOrderDate"), tk::today());
     showMaximizedFront();
-    if (DataForm)
-        DataForm->VacTB().open();
+}
+
+void TAddBackVacForm::browseReturns(const QVariant &vacId)
+{
+    setFieldsEditable(false, QStringLiteral("استعلام المباشرة"));
+    load(vacId, true);
+    showMaximizedFront();
+}
+
+void TAddBackVacForm::ShowFromMain(const QVariant &vacId)
+{
+    // A return being typed here stays as it is.
+    const bool typing = isVisible() && m_leave->isEditing();
+    if (!typing)
+        load(vacId, !fieldsEditable());
+    showMaximizedFront();
+}
+
+bool TAddBackVacForm::storeReturnOf(const QVariant &vacId)
+{
+    if (!m_leave->isEditing() || m_leave->value(QStringLiteral("VacID")) != vacId)
+        return true;
+    if (postPending())
+        return true;
+    tk::msg::error(m_leave->lastError());
+    return false;
+}
+
+void TAddBackVacForm::deleteReturnOf(const QVariant &vacId)
+{
+    if (recordKey() != vacId)
+        load(vacId, false);
+    DelBackBtnClick();
+    emit returnChanged(vacId);
 }
 
 void TAddBackVacForm::PrintActionExecute()
 {
     // The notice is read from the stored leave.
     postPending();
-    if (VacForm)
-        VacForm->PrintBackActionExecute();
+    const QVariant vacId = recordKey();
+    if (vacId.isNull())
+        tk::msg::info(rules::noRecordText(rules::RecordKind::Leave));
+    else if (m_printReturnNotice)
+        m_printReturnNotice(vacId.toInt());
+}
+
+void TAddBackVacForm::hideEvent(QHideEvent *event)
+{
+    ReturnWindowBase::hideEvent(event);
+    if (!event->spontaneous())
+        emit returnChanged(recordKey());
 }

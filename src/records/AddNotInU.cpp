@@ -5,7 +5,6 @@
 #include "data/OptionsU.h"
 #include "records/EmployeeU.h"
 #include "records/NotInU.h"
-#include "records/VacU.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -313,8 +312,8 @@ void TAddNotInForm::NewNotIn(int empId, QWidget *returnTo)
     setReturnWindow(returnTo);
     if (EmployeeForm)
         EmployeeForm->hide();
-    if (VacForm)
-        VacForm->hide();
+    if (m_leaveWindow)
+        m_leaveWindow->hide();
     tk::Dataset &officers = DataForm->OfficersTB();
     if (!officers.isOpen())
         officers.open();
@@ -427,7 +426,7 @@ void TAddNotInForm::FormClose()
     setReturnWindow(nullptr);
     // The course window keeps its lookups as well as the two windows of
     // absences and leave.
-    if (!visible(VacForm) && !visible(NotInForm) && !visible(m_courseWindow)) {
+    if (!visible(m_leaveWindow) && !visible(NotInForm) && !visible(m_courseWindow)) {
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
     }

@@ -119,6 +119,8 @@ public:
     // The course window, which is shown afresh when the dialog goes back
     // to it.
     void setCourseWindow(QWidget *window);
+    // The leave window, hidden while a new absence is entered.
+    void setLeaveWindow(QWidget *window) { m_leaveWindow = window; }
 
     // ---- handlers -----------------------------------------------------
     void FormShow() override;
@@ -142,6 +144,7 @@ private:
 
     TNotInFields *m_fields = nullptr;
     QPointer<QWidget> m_courseWindow;
+    QPointer<QWidget> m_leaveWindow;
     bool m_bound = false;
 };
 

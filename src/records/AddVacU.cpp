@@ -3,7 +3,9 @@
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "records/VacU.h"
+#include "rules/RecordPeriods.h"
+#include "rules/RecordRules.h"
+#include "rules/Rows.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -16,8 +18,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-
-TAddVacForm *AddVacForm = nullptr;
 
 namespace {
 
@@ -142,16 +142,12 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     connect(m_BackDateEd, &QLineEdit::textChanged, this, &TVacFields::showDayName);
 }
 
-void TVacFields::bindData()
+void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
 {
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    tk::Dataset *leave = &DataForm->VacTB();
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
     m_VacTypeCombo->bind(leave, QStringLiteral("VKindID"));
-    m_VacTypeCombo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+    m_VacTypeCombo->setList(&data.VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
     m_employee.bind(leave, QStringLiteral("EmployeeID"), &DataForm->EmpFullTB());
 
@@ -166,7 +162,7 @@ void TVacFields::bindData()
     m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &DataForm->OfficersTB());
     m_ApprovDateEd->bind(leave, QStringLiteral("ApprovDate"));
     m_MPosCombo->bind(leave, QStringLiteral("MPosID"));
-    m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
+    m_MPosCombo->setList(&data.MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
 
     if (m_mode == Record) {
         m_VacIdText->bind(leave, QStringLiteral("VacID"));
@@ -191,17 +187,21 @@ void TVacFields::showDayName()
 
 // ==== TAddVacForm ===========================================================
 
-TAddVacForm::TAddVacForm(QWidget *parent)
+TAddVacForm::TAddVacForm(TDataForm &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
-                        parent, Qt::WindowFlags())
+                        parent, Qt::WindowFlags()),
+      m_data(data)
 {
+    m_leave = new tk::Dataset(QStringLiteral("LeaveEntry"), this);
+    m_leave->setConnectionName(m_data.connectionName());
+    m_leave->setTableName(QStringLiteral("vacation"));
+    m_data.guardRecordWrites(*m_leave);
+    rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    rules::installLeavePeriods(m_data, *m_leave);
+
     m_fields = new TVacFields(TVacFields::Entry, this);
     setFields(m_fields);
-
-    m_DBEdit5 = new tk::DbEdit(this);
-    m_DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
-    m_DBEdit5->setReadOnly(true);
-    m_DBEdit5->hide();
+    m_fields->bindData(m_data, m_leave);
 
     m_actions = new tk::ActionList(this, QStringLiteral("AddVacActions"));
     m_actions->add(QStringLiteral("StoreAction"), storeButton()->text(), QKeySequence(Qt::Key_F10),
@@ -211,88 +211,98 @@ TAddVacForm::TAddVacForm(QWidget *parent)
 
     connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddVacForm::OrderDateBtnClick);
     connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &TAddVacForm::VFromBtnClick);
-    connect(m_fields->e1(), &QLineEdit::textChanged, this, &TAddVacForm::e1Change);
-    connect(m_DBEdit5, &QLineEdit::textChanged, this, &TAddVacForm::DBEdit5Change);
-    bindData();
-}
-
-TAddVacForm::~TAddVacForm() = default;
-
-void TAddVacForm::bindData()
-{
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    m_fields->bindData();
-    m_DBEdit5->bind(&DataForm->VacTB(), QStringLiteral("VacID"));
+    connect(m_fields->e1(), &QLineEdit::textChanged, this, &TAddVacForm::daysChanged);
+    connect(m_leave, &tk::Dataset::currentChanged, this, &TAddVacForm::excludeEmployeeFromApprovers);
     // Nobody approves his own leave: the approvers follow the employee as
-    // soon as he is chosen, not only when the leave changes.
-    connect(&DataForm->VacTB(), &tk::Dataset::fieldChanged, this, [this](const QString &field) {
+    // soon as he is chosen.
+    connect(m_leave, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
         if (field.compare(QStringLiteral("EmployeeID"), Qt::CaseInsensitive) != 0)
             return;
-        DBEdit5Change();
-        tk::Dataset &leave = DataForm->VacTB();
+        excludeEmployeeFromApprovers();
+        tk::Dataset &leave = *m_leave;
         const QVariant employee = leave.value(QStringLiteral("EmployeeID"));
         if (leave.isEditing() && !employee.isNull()
             && leave.value(QStringLiteral("ApprovalEmpID")) == employee)
             leave.clearValue(QStringLiteral("ApprovalEmpID"));
     });
-    DBEdit5Change();
+}
+
+TAddVacForm::~TAddVacForm() = default;
+
+bool TAddVacForm::leaveBeingEntered() const
+{
+    return m_leave->state() == tk::Dataset::State::Insert || (m_leave->isEditing() && isVisible());
+}
+
+bool TAddVacForm::editingStoredLeave() const
+{
+    return m_leave->state() == tk::Dataset::State::Edit;
+}
+
+void TAddVacForm::newLeave(QWidget *returnTo) { openOn(true, QVariant(), returnTo); }
+
+void TAddVacForm::editLeave(const QVariant &vacId, QWidget *returnTo) { openOn(false, vacId, returnTo); }
+
+bool TAddVacForm::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
+{
+    if (m_leave->isEditing() && isVisible()) {
+        showMaximizedFront();
+        return false;
+    }
+    setReturnWindow(returnTo);
+    // Its own copy: the one stored leave, or none for a new one.
+    m_leave->close();
+    m_leave->setWhere(QStringLiteral("VacID=?"), {insert ? QVariant() : vacId});
+    if (!m_leave->open() || !(insert ? m_leave->insert() : m_leave->edit())) {
+        tk::msg::error(m_leave->lastError());
+        return false;
+    }
+    showMaximizedFront();
+    return true;
 }
 
 void TAddVacForm::FormShow()
 {
-    bindData();
-    if (!DataForm)
-        return;
-    DataForm->VacTypeTB().setFiltered(false);
+    m_data.VacTypeTB().setFiltered(false);
     recordparts::reopenApprovers();
     recordparts::reopenEmployees(true);
+    excludeEmployeeFromApprovers();
 
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = *m_leave;
     if (leave.isEditing())
         leave.setValue(QStringLiteral("OrderDate"), tk::today());
     m_fields->VacTypeCombo()->setFocus();
 }
 
-void TAddVacForm::DBEdit5Change()
+void TAddVacForm::excludeEmployeeFromApprovers()
 {
-    if (!DataForm)
-        return;
-    const tk::Dataset &leave = DataForm->VacTB();
+    const tk::Dataset &leave = *m_leave;
     const QVariant employee = leave.isOpen() ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
     DataForm->OfficersTB().setFilter(QStringLiteral("ID<>?"),
                                      {employee.isNull() ? QVariant(0) : employee});
 }
 
-void TAddVacForm::e1Change(const QString &text)
+void TAddVacForm::daysChanged(const QString &text)
 {
-    if (text.isEmpty() || !DataForm)
+    if (text.isEmpty())
         return;
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = *m_leave;
     if (!leave.isEditing() || leave.isNull(QStringLiteral("VKindID")))
         return;
-    if (!DataForm->DoSql(QStringLiteral("select MinistOrder from vactype where VacTID=?"),
-                         {leave.value(QStringLiteral("VKindID"))}))
-        return;
-    const tk::Dataset &type = DataForm->sql1();
-    if (!type.isOpen() || type.isEmpty() || !type.asBool(QStringLiteral("MinistOrder")))
+    const auto type = rules::readRows(m_data.database(), QStringLiteral("select MinistOrder from vactype where VacTID=?"),
+                                      {leave.value(QStringLiteral("VKindID"))});
+    if (!type || type->isEmpty() || type->constFirst().value(0).toInt() == 0)
         return;
     leave.setValue(QStringLiteral("Why"), deductionSentence(text));
 }
 
 void TAddVacForm::store()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = *m_leave;
     if (leave.isEditing() && !leave.post()) {
         tk::msg::error(leave.lastError());
         return;
     }
-    tk::Dataset &list = DataForm->VacSQL();
-    list.close();
-    list.open();
     close();
 }
 
@@ -307,28 +317,22 @@ void TAddVacForm::cancel()
 
 void TAddVacForm::FormClose()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
-    const QVariant stored = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
-    const QVariant vacId = stored.isNull() ? QVariant(0) : stored;
+    tk::Dataset &leave = *m_leave;
+    const QVariant vacId = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
     if (leave.isEditing())
         leave.cancel();
-    if (!VacForm || !VacForm->isVisible()) {
+    QWidget *leaveWindow = returnWindow();
+    if (!leaveWindow || !leaveWindow->isVisible()) {
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
     }
-    if (VacForm) {
-        if (returnWindow() == VacForm) {
-            VacForm->close();
-            VacForm->show();
-        }
-        VacForm->ShowAll();
+    if (leaveWindow) {
+        leaveWindow->close();
+        leaveWindow->show();
     }
     setReturnWindow(nullptr);
-    leave.locate(QStringLiteral("VacID"), vacId);
+    emit finished(vacId);
 }
-
 void TAddVacForm::OrderDateBtnClick()
 {
     if (DateForm)

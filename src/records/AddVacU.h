@@ -1,13 +1,16 @@
 #pragma once
 // The leave dialog "إضافة إجازة": enters a new leave or edits one that is
-// not yet approved. It edits the data module's VacTB in place; whoever
-// opened it has put the row into insert or edit.
+// not yet approved, on its own copy of the leave, and says which leave it
+// stored when it closes.
 
 #include "records/RecordDialogBase.h"
 #include "records/RecordParts.h"
 
+#include <QVariant>
+
 class QLabel;
 class QToolButton;
+class TDataForm;
 
 namespace tk {
 class ActionList;
@@ -18,7 +21,7 @@ class DbMemo;
 class DbText;
 }
 
-// The fields of one leave (VacTB), laid out once for the leave dialog
+// The fields of one leave, laid out once for the leave dialog
 // (Entry: editable, with date buttons) and for the leave window's read-only
 // record view (Record: adds the number, the flags and the approval state).
 class TVacFields : public QWidget {
@@ -27,9 +30,9 @@ public:
     enum Mode { Entry, Record };
     explicit TVacFields(Mode mode, QWidget *parent = nullptr);
 
-    // Binds every control to the data module's datasets; done once, and
-    // only once the data module exists.
-    void bindData();
+    // Binds every control to `leave` and the lists to the data module's;
+    // done once.
+    void bindData(TDataForm &data, tk::Dataset *leave);
     Mode mode() const { return m_mode; }
 
     tk::DbEdit *OrderDateEd() const { return m_OrderDateEd; }
@@ -86,46 +89,56 @@ private:
     tk::DbText *m_VacIdText = nullptr;
     tk::DbCheckBox *m_IsApprovalChk = nullptr;
     tk::DbCheckBox *m_IsBackChk = nullptr;
-    bool m_bound = false;
 };
 
 class TAddVacForm : public RecordDialogBase {
     Q_OBJECT
 public:
-    explicit TAddVacForm(QWidget *parent = nullptr);
+    explicit TAddVacForm(TDataForm &data, QWidget *parent = nullptr);
     ~TAddVacForm() override;
 
-    // Binds the controls to the data module (when it exists); done once.
-    void bindData();
+    // A new leave, or stored leave vacId (not approved: the caller checked),
+    // coming back to `returnTo` when the dialog closes. A leave already
+    // being entered is brought back instead of being replaced.
+    void newLeave(QWidget *returnTo);
+    void editLeave(const QVariant &vacId, QWidget *returnTo);
+    // Whether a leave is being entered or edited here: a new row, or the
+    // dialog open on one.
+    bool leaveBeingEntered() const;
+    // Whether the dialog is open on a stored leave (not a new one).
+    bool editingStoredLeave() const;
 
     void FormShow() override;
-    // Runs whenever the leave or its employee changes: the approver lists
-    // leave out the leave's own employee.
-    void DBEdit5Change();
+    // The approver lists leave out the leave's own employee.
+    void excludeEmployeeFromApprovers();
     // The days edit: for a leave type that needs a ministry order, writes
     // the deduction sentence into the reason.
-    void e1Change(const QString &text);
-    // "تخزين F10 " and F10: posts and closes; a refused post keeps the
+    void daysChanged(const QString &text);
+    // "تخزين F10 " and F10: stores and closes; a refused store keeps the
     // dialog open with the row pending.
     void store() override;
     // "تجاهل" and Esc.
     void cancel() override;
-    // Every way of closing: cancels what was not stored and shows the leave
-    // window again on the leave.
+    // Every way of closing: cancels what was not stored, shows the window
+    // it came back to and says which leave was stored (finished).
     void FormClose() override;
     // The date buttons.
     void OrderDateBtnClick();
     void VFromBtnClick();
 
     TVacFields *Fields() const { return m_fields; }
-    tk::DbEdit *DBEdit5() const { return m_DBEdit5; }            // hidden, on VacID
     tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc
 
-private:
-    TVacFields *m_fields = nullptr;
-    tk::DbEdit *m_DBEdit5 = nullptr;
-    tk::ActionList *m_actions = nullptr;
-    bool m_bound = false;
-};
+signals:
+    // The dialog closed; vacId is the leave it stood on (stored or not),
+    // null for a new leave not stored.
+    void finished(const QVariant &vacId);
 
-extern TAddVacForm *AddVacForm;
+private:
+    bool openOn(bool insert, const QVariant &vacId, QWidget *returnTo);
+
+    TDataForm &m_data;
+    tk::Dataset *m_leave = nullptr;       // the leave being entered or edited
+    TVacFields *m_fields = nullptr;
+    tk::ActionList *m_actions = nullptr;
+};

@@ -6,7 +6,6 @@
 #include "records/AddNotInU.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
-#include "records/VacU.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -212,7 +211,7 @@ void TNotInForm::FormClose()
     tk::Dataset &absence = DataForm->NotInTb();
     if (absence.isEditing())
         absence.cancel();
-    if (!VacForm || !VacForm->isVisible()) {
+    if (!m_leaveWindow || !m_leaveWindow->isVisible()) {
         DataForm->OfficersTB().close();
         DataForm->EmpFullTB().close();
     }

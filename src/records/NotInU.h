@@ -8,6 +8,7 @@
 #include "records/RecordWindowBase.h"
 
 #include <QHash>
+#include <QPointer>
 #include <functional>
 
 class QAction;
@@ -27,6 +28,8 @@ public:
     void bindData();
     // The absence notice, printed for an absence number.
     void setPrintNotIn(PrintHandler print);
+    // The leave window, whose lists this window keeps open while it shows.
+    void setLeaveWindow(QWidget *window) { m_leaveWindow = window; }
 
     // ---- handlers -----------------------------------------------------
     // Every showing: the lists, and the current absence's day count.
@@ -71,6 +74,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QPointer<QWidget> m_leaveWindow;
     void buildCommands();
     void buildGridColumns();
     bool hasAbsence() const;

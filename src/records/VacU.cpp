@@ -1,7 +1,7 @@
 #include "records/VacU.h"
-#include "records/AddNotInU.h"
 
 #include "data/DataU.h"
+#include "data/Session.h"
 #include "records/AddVacU.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
@@ -11,14 +11,12 @@
 #include "toolkit/Messages.h"
 #include "toolkit/WindowParts.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-TVacForm *VacForm = nullptr;
 
 namespace {
 
@@ -26,11 +24,22 @@ const QString kSubstitutes = QStringLiteral(
     "select BadelID,Ename,RangeName,Profession,ID,FromD,ToD from vacation as V,Employee as E,"
     "Badel as B,range as R where B.EmployeeID=e.ID and B.VacID=V.VacID and e.RangeID=R.RangeID "
     "and B.VacID=?");
+// The grid view's list: the leave found, with its employee, type and rank,
+// newest first; %1 is the search's condition.
+const QString kList = QStringLiteral(
+    "select ID,VacID,ENAme,VacName,VFrom,VTo,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,"
+    "R.RKindLocal,R.Madany\n"
+    "from employee as E,vacation as V,vactype VT,range R\n"
+    "where V.EmployeeID= E.ID and V.VKindID=VT.VacTID and E.RangeID=R.RangeID %1\n"
+    "ORDER BY VacID DESC");
 // What the commands of one leave depend on in its employee's row.
 const QString kEmployeeState = QStringLiteral(
     "select R.IsOfficer, E.NeedBadel, E.Retire from employee E left join range R "
     "on E.RangeID=R.RangeID where E.ID=?");
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?");
+const QString kYesNo = QStringLiteral("نعم;لا");
+const QString kRankKind = QStringLiteral("محلي;عسكري");
+const QString kCivilian = QStringLiteral("مدني;-");
 
 void reopen(tk::Dataset &dataset)
 {
@@ -49,34 +58,101 @@ RecordWindowBase::Kind leaveWindow()
     return kind;
 }
 
+// Reads the grid view's list when that view shows.
+class ShowWatch : public QObject {
+public:
+    ShowWatch(QWidget *watched, std::function<void()> shown) : QObject(watched), m_shown(std::move(shown))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return false;
+    }
+
+private:
+    std::function<void()> m_shown;
+};
+
 } // namespace
 
-TVacForm::TVacForm(QWidget *parent) : RecordWindowBase(leaveWindow(), parent)
+TVacForm::TVacForm(TDataForm &data, Session &session, QWidget *parent)
+    : RecordWindowBase(leaveWindow(), parent), m_data(data), m_session(session)
 {
     buildCommands();
+    buildDatasets();
     m_RecordPanel = new TVacFields(TVacFields::Record, this);
     m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
     setRecordView(m_RecordPanel);
+    m_RecordPanel->bindData(m_data, m_leaves);
     VacGrid()->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
                            QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
                            QStringLiteral("Days"), QStringLiteral("ISApproval"), QStringLiteral("BackDate"),
                            QStringLiteral("RangeName"), QStringLiteral("RKindLocal"), QStringLiteral("Madany")});
+    VacGrid()->setDataset(m_list);
+    new ShowWatch(VacGrid(), [this] {
+        if (m_listStale)
+            reloadList();
+    });
     rootLayout()->addWidget(buildBadelPanel());
+    DBNavigator1()->setDataset(m_leaves);
     connect(Edit1(), &QLineEdit::textChanged, this, &TVacForm::Edit1Change);
-
-    m_DBEdit1 = new tk::DbEdit(this);
-    m_DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    m_DBEdit1->setReadOnly(true);
-    m_DBEdit1->hide();
-    connect(m_DBEdit1, &QLineEdit::textChanged, this, &TVacForm::DBEdit1Change);
-
-    bindData();
+    connect(m_leaves, &tk::Dataset::currentChanged, this, &TVacForm::leaveChanged);
 }
 
-TVacForm::~TVacForm()
+TVacForm::~TVacForm() = default;
+
+void TVacForm::buildDatasets()
 {
-    if (DataForm && m_bound)
-        DataForm->onBadelPosted = nullptr;
+    m_leaves = new tk::Dataset(QStringLiteral("LeaveRows"), this);
+    m_leaves->setConnectionName(m_data.connectionName());
+    m_leaves->setTableName(QStringLiteral("vacation"));
+    m_leaves->setHeading(QStringLiteral("BackDate"), QStringLiteral("تاريخ المباشرة"));
+    m_leaves->setDisplayFormat(QStringLiteral("IsApproval"), kYesNo);
+    // The window deletes leave; the rights and the record rules hold on it.
+    m_data.guardRecordWrites(*m_leaves);
+    rules::installRecordGuards(m_data, *m_leaves, rules::RecordKind::Leave);
+
+    m_list = new tk::Dataset(QStringLiteral("LeaveList"), this);
+    m_list->setConnectionName(m_data.connectionName());
+    const struct {
+        const char *field;
+        const char *heading;
+        QString display;
+    } looks[] = {{"VacID", "م", {}},
+                 {"ID", "الرقم العسكري", {}},
+                 {"ENAme", "الاسم", {}},
+                 {"VacName", "الإجازة", {}},
+                 {"VFrom", "من", {}},
+                 {"VTo", "إلى", {}},
+                 {"Days", "عدد الأيام", {}},
+                 {"ISApproval", "معتمدة؟", kYesNo},
+                 {"BackDate", "تاريخ المباشرة", {}},
+                 {"RangeName", "الرتبة", {}},
+                 {"IsOfficer", "ضابط", kYesNo},
+                 {"RKindLocal", "محلي", kRankKind},
+                 {"Madany", "وظيفة مدنية", kCivilian}};
+    for (const auto &look : looks) {
+        m_list->setHeading(QString::fromLatin1(look.field), QString::fromUtf8(look.heading));
+        if (!look.display.isEmpty())
+            m_list->setDisplayFormat(QString::fromLatin1(look.field), look.display);
+    }
+
+    m_substitutes = new tk::Dataset(QStringLiteral("SubstituteList"), this);
+    m_substitutes->setConnectionName(m_data.connectionName());
+    m_substitutes->setHeading(QStringLiteral("BadelID"), QStringLiteral("م"));
+    m_substitutes->setHeading(QStringLiteral("Ename"), QStringLiteral("اسم البديل"));
+    m_substitutes->setHeading(QStringLiteral("RangeName"), QStringLiteral("الرتبة"));
+    m_substitutes->setHeading(QStringLiteral("ID"), QStringLiteral("الرقم العسكري"));
+    m_substitutes->setHeading(QStringLiteral("FromD"), QStringLiteral("من تاريخ"));
+    m_substitutes->setHeading(QStringLiteral("ToD"), QStringLiteral("إلى تاريخ"));
+
+    m_EmployeeState = new tk::Dataset(QStringLiteral("VacEmployeeState"), this);
+    m_EmployeeState->setConnectionName(m_data.connectionName());
 }
 
 void TVacForm::buildCommands()
@@ -157,48 +233,23 @@ QWidget *TVacForm::buildBadelPanel()
     m_BadelGrid->setColumns({QStringLiteral("BadelID"), QStringLiteral("Ename"), QStringLiteral("RangeName"),
                              QStringLiteral("ID"), QStringLiteral("FromD"), QStringLiteral("ToD")});
     m_BadelGrid->setMaximumHeight(180);
+    m_BadelGrid->setDataset(m_substitutes);
+    m_BadelNavigator->setDataset(m_substitutes);
     row->addWidget(m_BadelGrid, 1);
     m_BadelPanel->hide();
     return m_BadelPanel;
 }
 
-void TVacForm::bindData()
-{
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    tk::Dataset &leave = DataForm->VacTB();
-    DBNavigator1()->setDataset(&leave);
-    m_DBEdit1->bind(&leave, QStringLiteral("VacID"));
-    m_RecordPanel->bindData();
-    // This window's headings where the shared ones differ.
-    DataForm->VacSQL().setHeading(QStringLiteral("RKindLocal"), QStringLiteral("محلي"));
-    DataForm->BadelSQL().setHeading(QStringLiteral("ID"), QStringLiteral("الرقم العسكري"));
-    VacGrid()->setDataset(&DataForm->VacSQL());
-    m_BadelGrid->setDataset(&DataForm->BadelSQL());
-    m_BadelNavigator->setDataset(&DataForm->BadelTB());
+// ---- showing, search, the current leave ----------------------------------------
 
-    m_EmployeeState = new tk::Dataset(QStringLiteral("VacEmployeeState"), this);
-    m_EmployeeState->setConnectionName(DataForm->connectionName());
-    DataForm->onBadelPosted = [this] {
-        DBEdit1Change();
-        ChkBodalaBtnClick();
-    };
-}
-
-// ---- showing, search, record-changed hook ------------------------------------
+bool TVacForm::signedInAdministrator() const { return m_session.isAdmin(); }
 
 void TVacForm::FormShow()
 {
-    bindData();
-    const bool admin = signedInAdmin();
+    const bool admin = signedInAdministrator();
     m_AddApproveAction->setEnabled(admin);
     m_DelVac->setEnabled(admin);
     m_DelBadel->setEnabled(admin);
-    if (!DataForm)
-        return;
-    reopen(DataForm->VacSQL());
-    reopen(DataForm->AppVacSQL());
     reopen(DataForm->OfficersTB());
     recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
@@ -210,14 +261,44 @@ void TVacForm::FormShow()
 
 void TVacForm::Edit1Change()
 {
-    if (!DataForm)
+    // A leave being entered waits for its dialog.
+    if (m_links.leaveBeingEntered && m_links.leaveBeingEntered())
         return;
-    tk::Dataset &leave = DataForm->VacTB();
-    if (leave.isEditing())
+    const QString text = Edit1()->text();
+    m_leaves->close();
+    m_list->close();
+    m_listStale = true;
+    if (text == QLatin1String("*")) {
+        m_searchWhere.clear();
+        m_searchParams.clear();
+    } else {
+        const qint64 number = tk::searchNumber(text);
+        if (number == 0) {
+            // Nobody has that number: nothing to read.
+            leaveChanged();
+            return;
+        }
+        m_searchWhere = QStringLiteral("EmployeeID=?");
+        m_searchParams = {number};
+    }
+    m_leaves->setWhere(m_searchWhere, m_searchParams);
+    if (!m_leaves->open())
+        tk::msg::error(m_leaves->lastError());
+    m_leaves->last();
+    if (VacGrid()->isVisible())
+        reloadList();
+}
+
+void TVacForm::reloadList()
+{
+    m_listStale = false;
+    m_list->close();
+    if (!m_leaves->isOpen())
         return;
-    tk::filterByNumber(Edit1()->text(), leave, QStringLiteral("EmployeeID"), &DataForm->VacSQL(),
-                       QStringLiteral("ID"));
-    leave.last();
+    const bool all = m_searchWhere.isEmpty();
+    m_list->setSql(kList.arg(all ? QString() : QStringLiteral("and V.EmployeeID=?")), m_searchParams);
+    if (!m_list->open())
+        tk::msg::error(m_list->lastError());
 }
 
 void TVacForm::ShowAll()
@@ -228,25 +309,48 @@ void TVacForm::ShowAll()
         Edit1()->setText(QStringLiteral("*"));
 }
 
-void TVacForm::ReopenLeave()
+void TVacForm::showStored(const QVariant &vacId)
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
-    leave.close();
-    leave.open();
-    DBEdit1Change();
+    ShowAll();
+    if (!vacId.isNull())
+        m_leaves->locate(QStringLiteral("VacID"), vacId);
 }
 
-void TVacForm::DBEdit1Change()
+void TVacForm::ReopenLeave()
 {
-    if (!DataForm || !isVisible())
-        return;
-    const tk::Dataset &leave = DataForm->VacTB();
-    const QVariant vacId = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
-    const QVariant employee = leave.isOpen() ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
+    Edit1Change();
+    leaveChanged();
+}
 
-    DataForm->VacSQL().setFilter(QStringLiteral("ID=?"), {employee.isNull() ? QVariant(0) : employee});
+void TVacForm::refreshLeave()
+{
+    if (m_leaves->isOpen() && !m_leaves->isEmpty())
+        m_leaves->refreshRow();
+    m_listStale = true;
+    if (VacGrid()->isVisible())
+        reloadList();
+    leaveChanged();
+}
+
+void TVacForm::substitutesStored()
+{
+    leaveChanged();
+    ChkBodalaBtnClick();
+}
+
+QVariant TVacForm::currentLeave() const
+{
+    return m_leaves->isOpen() && !m_leaves->isEmpty() ? m_leaves->value(QStringLiteral("VacID")) : QVariant();
+}
+
+void TVacForm::leaveChanged()
+{
+    if (!isVisible())
+        return;
+    const tk::Dataset &leave = *m_leaves;
+    const bool shown = leave.isOpen() && !leave.isEmpty();
+    const QVariant vacId = shown ? leave.value(QStringLiteral("VacID")) : QVariant();
+    const QVariant employee = shown ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
 
     bool officer = false, needBadel = false, retired = false;
     if (!employee.isNull()) {
@@ -258,72 +362,68 @@ void TVacForm::DBEdit1Change()
         }
         m_EmployeeState->close();
     }
+    const bool admin = signedInAdministrator();
     m_PrintNamoSafAction->setVisible(!officer);
     m_PrintNamoAction->setVisible(officer);
     m_BadelPanel->setVisible(needBadel);
-    m_AddBackAction->setEnabled(leave.isOpen() && leave.asBool(QStringLiteral("IsApproval")));
-    m_AddApproveAction->setEnabled(signedInAdmin());
-    m_EditVacAction->setEnabled(signedInAdmin() && !vacId.isNull());
-    const QDate lastDay = leave.isOpen() ? leave.asDate(QStringLiteral("VTo")) : QDate();
-    m_NotBackAction->setEnabled(leave.isOpen() && !leave.asBool(QStringLiteral("IsBack")) && lastDay.isValid()
+    m_AddBackAction->setEnabled(shown && leave.asBool(QStringLiteral("IsApproval")));
+    m_AddApproveAction->setEnabled(admin);
+    m_EditVacAction->setEnabled(admin && !vacId.isNull());
+    const QDate lastDay = shown ? leave.asDate(QStringLiteral("VTo")) : QDate();
+    m_NotBackAction->setEnabled(shown && !leave.asBool(QStringLiteral("IsBack")) && lastDay.isValid()
                                 && tk::today() > lastDay);
     m_DelBadel->setEnabled(needBadel);
 
-    tk::Dataset &substitutes = DataForm->BadelSQL();
-    substitutes.close();
-    substitutes.setSql(kSubstitutes, {vacId.isNull() ? QVariant(0) : vacId});
-    substitutes.open();
+    // The substitutes are read only where the panel shows them.
+    m_substitutes->close();
+    if (needBadel && !vacId.isNull()) {
+        m_substitutes->setSql(kSubstitutes, {vacId});
+        m_substitutes->open();
+    }
 
     m_NotInAction->setVisible(!retired);
 }
 
 // ---- commands -------------------------------------------------------------------
 
-void TVacForm::openLeaveDialog(bool newLeave)
-{
-    // A leave already being entered is finished first, not replaced.
-    openEntry(DataForm->VacTB(), AddVacForm, newLeave);
-}
-
 void TVacForm::AddVacBtnClick()
 {
-    if (DataForm && AddVacForm)
-        openLeaveDialog(true);
+    if (m_links.openLeaveDialog)
+        m_links.openLeaveDialog(QVariant());
 }
 
 void TVacForm::AddVacActionExecute() { AddVacBtnClick(); }
 
 void TVacForm::EditVacActionExecute()
 {
-    if (!DataForm || !AddVacForm || !signedInAdmin())
+    if (!m_links.openLeaveDialog || !signedInAdministrator())
         return;
-    const tk::Dataset &leave = DataForm->VacTB();
-    if (!leave.isOpen() || leave.isNull(QStringLiteral("VacID")))
+    const QVariant vacId = currentLeave();
+    if (vacId.isNull())
         return;
-    if (leave.asBool(QStringLiteral("IsApproval"))) {
+    if (m_leaves->asBool(QStringLiteral("IsApproval"))) {
         tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Leave));
         return;
     }
-    openLeaveDialog(false);
+    m_links.openLeaveDialog(vacId);
 }
 
 void TVacForm::DelVacExecute()
 {
-    if (!DataForm || !signedInAdmin() || !leaveShown())
+    if (!signedInAdministrator() || !leaveShown())
         return;
-    tk::Dataset &leave = DataForm->VacTB();
     QString why;
-    if (tk::msg::confirm(kDeleteQuestion) && !rules::deleteLeave(*DataForm, leave, &why))
+    if (tk::msg::confirm(kDeleteQuestion) && !rules::deleteLeave(m_data, *m_leaves, &why))
         tk::msg::error(why);
-    reopen(DataForm->VacSQL());
-    reopen(DataForm->AppVacSQL());
+    m_listStale = true;
+    if (VacGrid()->isVisible())
+        reloadList();
+    leaveChanged();
 }
 
 bool TVacForm::leaveShown() const
 {
-    const tk::Dataset *leave = DataForm ? &DataForm->VacTB() : nullptr;
-    if (leave && leave->isOpen() && !leave->isEmpty() && leave->state() != tk::Dataset::State::Insert
-        && !leave->isNull(QStringLiteral("VacID")))
+    if (!currentLeave().isNull())
         return true;
     tk::msg::info(rules::noRecordText(rules::RecordKind::Leave));
     return false;
@@ -331,69 +431,53 @@ bool TVacForm::leaveShown() const
 
 void TVacForm::NotInActionExecute()
 {
-    if (!AddNotInForm || !leaveShown())
+    if (!leaveShown())
         return;
-    AddNotInForm->NewNotIn(DataForm->VacTB().asInt(QStringLiteral("EmployeeID")), this);
+    if (m_links.newAbsence)
+        m_links.newAbsence(m_leaves->asInt(QStringLiteral("EmployeeID")));
 }
 
 void TVacForm::PrintVacReq1Execute()
 {
     if (leaveShown() && m_prints.request)
-        m_prints.request(DataForm->VacTB(), m_PrintNamoSafAction->isVisible());
+        m_prints.request(*m_leaves, m_PrintNamoSafAction->isVisible());
 }
 
 void TVacForm::PrintBackActionExecute()
 {
     if (!leaveShown())
         return;
-    // The notice is read from the stored leave: a return being recorded is
-    // stored first; a leave being edited in the leave dialog is stored from
-    // there or not at all.
-    tk::Dataset &leave = DataForm->VacTB();
-    if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post()) {
-        tk::msg::error(leave.lastError());
+    // The notice is read from the stored leave: a return of it being
+    // recorded is stored first.
+    const QVariant vacId = currentLeave();
+    if (m_links.storeReturn && !m_links.storeReturn(vacId))
         return;
-    }
     if (m_prints.returnNotice)
-        m_prints.returnNotice(leave.asInt(QStringLiteral("VacID")));
+        m_prints.returnNotice(vacId.toInt());
 }
 
 void TVacForm::PrintVacCardExecute()
 {
     if (leaveShown() && m_prints.voucher)
-        m_prints.voucher(DataForm->VacTB());
+        m_prints.voucher(*m_leaves);
 }
 
 void TVacForm::NotBackActionExecute() {}
 void TVacForm::PrintNamoActionExecute()
 {
     if (leaveShown() && m_prints.officersForm)
-        m_prints.officersForm(DataForm->VacTB());
+        m_prints.officersForm(*m_leaves);
 }
 
 void TVacForm::PrintNamoSafActionExecute()
 {
     if (leaveShown() && m_prints.ncoForm)
-        m_prints.ncoForm(DataForm->VacTB());
+        m_prints.ncoForm(*m_leaves);
 }
 
 void TVacForm::closeWindow()
 {
-    if (DataForm) {
-        // A return being recorded is stored; a leave being entered stays
-        // with the leave dialog, which is still open.
-        tk::Dataset &leave = DataForm->VacTB();
-        if (leave.isEditing() && !entryUnderWay(leave, AddVacForm) && !leave.post())
-            tk::msg::error(leave.lastError());
-        DataForm->OfficersTB().close();
-        DataForm->EmpFullTB().close();
-    }
+    DataForm->OfficersTB().close();
+    DataForm->EmpFullTB().close();
     close();
-}
-
-void TVacForm::closeEvent(QCloseEvent *event)
-{
-    if (DataForm)
-        DataForm->VacSQL().setFiltered(false);
-    RecordWindowBase::closeEvent(event);
 }

@@ -1,25 +1,30 @@
 #pragma once
-// The leave window "الإجازات": one leave of VacTB at a time (record view) or
-// the list of the current employee's leave (grid view), the search by
-// military number, and every leave command: new leave, edit, delete,
-// approval, return to work, substitutes, absence and the prints.
+// The leave window "الإجازات": the leave found by the search by military
+// number, one at a time (record view) or as a list (grid view), and every
+// leave command: new leave, edit, delete, approval, return to work,
+// substitutes, absence and the prints.
 //
-// The window is created before the data module, so its controls are bound
-// to the data module's datasets by bindData(): on the first showing, or
-// earlier by whoever needs them (harmless to repeat).
+// The window owns what it shows: the leave found (a dataset on the vacation
+// table, read per search with a bound condition), the list of the grid view
+// (read when that view shows) and the substitutes of the current leave. It
+// never edits a leave: the leave dialog, the substitute dialog and the
+// return window edit their own rows, reached through the Links the program
+// hands over, and the window re-reads what they stored.
 
 #include "records/RecordWindowBase.h"
 
+#include <QDate>
 #include <QVariant>
 #include <functional>
 
 class QAction;
 class QPushButton;
+class Session;
+class TDataForm;
 class TVacFields;
 
 namespace tk {
 class Dataset;
-class DbEdit;
 class DbGrid;
 class DbNavigator;
 }
@@ -27,44 +32,36 @@ class DbNavigator;
 class TVacForm : public RecordWindowBase {
     Q_OBJECT
 public:
-    explicit TVacForm(QWidget *parent = nullptr);
+    TVacForm(TDataForm &data, Session &session, QWidget *parent = nullptr);
     ~TVacForm() override;
 
-    // Binds every control to the data module (when it exists) and hooks the
-    // data module's substitute rule; done once.
-    void bindData();
-    bool isBound() const { return m_bound; }
+    // What the window asks of the other windows of the leave family and of
+    // the program; one not handed over does nothing.
+    struct Links {
+        // The leave dialog on a new leave (null) or on stored leave vacId,
+        // coming back to this window.
+        std::function<void(const QVariant &vacId)> openLeaveDialog;
+        // Whether a leave is being entered or edited in the leave dialog.
+        std::function<bool()> leaveBeingEntered;
+        // The substitute dialog on a new substitute of leave vacId of
+        // `employee`, starting on the leave's period.
+        std::function<void(const QVariant &vacId, const QVariant &employee, const QDate &from, const QDate &to)>
+            addSubstitute;
+        // The return window recording leave vacId's return, or browsing
+        // every leave's return on vacId.
+        std::function<void(const QVariant &vacId)> recordReturn;
+        std::function<void(const QVariant &vacId)> browseReturns;
+        // The return window's "حذف المباشرة" on leave vacId.
+        std::function<void(const QVariant &vacId)> deleteReturn;
+        // Stores a return of leave vacId being recorded; false (said why)
+        // when that failed.
+        std::function<bool(const QVariant &vacId)> storeReturn;
+        // The absence dialog on a new absence of `employee`, coming back here.
+        std::function<void(int employee)> newAbsence;
+    };
+    void setLinks(Links links) { m_links = std::move(links); }
+    const Links &links() const { return m_links; }
 
-    // ---- showing, search, record-changed hook -------------------------
-    void FormShow();
-    // The search box rule: "*" lists every leave, a military number lists
-    // that employee's leave, an empty box or any other text lists none.
-    void Edit1Change();
-    // Sets the search box to "*" and lists every leave (also when it
-    // already holds "*"), ending on the last leave.
-    void ShowAll();
-    // Reads the leave table again and sets what the commands allow for the
-    // leave then current: the main window's leave command (F2), once this
-    // window is in front.
-    void ReopenLeave();
-    // Runs when the current leave's number changes while the window is
-    // visible; sets what the commands allow and reloads the substitutes.
-    void DBEdit1Change();
-
-    // ---- commands -----------------------------------------------------
-    void AddVacBtnClick();               // new leave: insert, then the leave dialog
-    void AddVacActionExecute();          // F8: the same
-    void EditVacActionExecute();         // F7: administrators, unapproved leave only
-    void DelVacExecute();                // administrators, after a confirmation
-    void NotInActionExecute();           // "إضافة تغيب": the absence window
-    void closeWindow() override;        // "إغلاق" and Esc
-    // The print commands (request, return notice, voucher, forms).
-    void PrintVacReq1Execute();
-    void PrintBackActionExecute();
-    void PrintVacCardExecute();
-    void NotBackActionExecute();
-    void PrintNamoActionExecute();
-    void PrintNamoSafActionExecute();
     // The leave prints, handed over by the program body; one not handed
     // over prints nothing.
     struct Prints {
@@ -75,6 +72,44 @@ public:
         std::function<void(tk::Dataset &vac)> ncoForm;
     };
     void setPrints(Prints prints) { m_prints = std::move(prints); }
+
+    // ---- showing, search ------------------------------------------------
+    void FormShow();
+    // The search box rule: "*" lists every leave, a military number lists
+    // that employee's leave, an empty box or any other text lists none
+    // (and reads nothing). Ignored while a leave is being entered.
+    void Edit1Change();
+    // Sets the search box to "*" and lists every leave (also when it
+    // already holds "*"), ending on the last leave.
+    void ShowAll();
+    // After the leave dialog closed: every leave listed, on leave vacId
+    // when it is stored.
+    void showStored(const QVariant &vacId);
+    // The main window's leave command (F2), once this window is in front:
+    // reads the search again and sets what the commands allow.
+    void ReopenLeave();
+    // Re-reads the current leave (another window stored a change of it).
+    void refreshLeave();
+    // After the substitute dialog stored one: the substitutes again, and
+    // "فحص البدلاء" says whether they fit.
+    void substitutesStored();
+    // The leave the window stands on; null when none.
+    QVariant currentLeave() const;
+
+    // ---- commands -----------------------------------------------------
+    void AddVacBtnClick();               // new leave: the leave dialog
+    void AddVacActionExecute();          // F8: the same
+    void EditVacActionExecute();         // F7: administrators, unapproved leave only
+    void DelVacExecute();                // administrators, after a confirmation
+    void NotInActionExecute();           // "إضافة تغيب": the absence dialog
+    void closeWindow() override;        // "إغلاق" and Esc
+    // The print commands (request, return notice, voucher, forms).
+    void PrintVacReq1Execute();
+    void PrintBackActionExecute();
+    void PrintVacCardExecute();
+    void NotBackActionExecute();
+    void PrintNamoActionExecute();
+    void PrintNamoSafActionExecute();
 
     // ---- actions (VacActionList1) -------------------------------------
     tk::ActionList *VacActionList1() const { return Actions(); }
@@ -106,10 +141,9 @@ public:
     QPushButton *NotInBtn() const { return m_NotInBtn; }         // "إضافة تغيب"
     QPushButton *CloseBtn() const { return closeButton(); }          // "إغلاق"
     TVacFields *RecordPanel() const { return m_RecordPanel; }    // the record view
-    tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view on VacSQL
-    tk::DbEdit *DBEdit1() const { return m_DBEdit1; }            // hidden, on VacID
-    // The substitutes panel: a grid on BadelSQL, the title, a navigator on
-    // BadelTB and the buttons "إضافة بديل" and "فحص البدلاء".
+    tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view
+    // The substitutes panel: a grid of the current leave's substitutes, the
+    // title, a navigator on them and the buttons "إضافة بديل" and "فحص البدلاء".
     QWidget *BadelPanel() const { return m_BadelPanel; }
     tk::DbGrid *BadelGrid() const { return m_BadelGrid; }
     tk::DbNavigator *BadelNavigator() const { return m_BadelNavigator; }
@@ -133,20 +167,33 @@ public:
     // Asks, then takes the current leave back to not returned.
     void DelBackActionExecute();
 
-    // ---- end of approval, substitutes, return ----
-
 protected:
     void shownByProgram() override { FormShow(); }
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildCommands();
     QWidget *buildBadelPanel();
-    // Whether a stored leave is shown (the data module exists); says so
-    // when not.
+    void buildDatasets();
+    // Whether a stored leave is shown; says so when not.
     bool leaveShown() const;
-    // Puts the current leave into insert or edit and shows the leave dialog.
-    void openLeaveDialog(bool newLeave);
+    // Runs when the window stands on another leave (or re-read it): what
+    // the commands allow, and the substitutes.
+    void leaveChanged();
+    // The grid view's list, read for the search while that view shows.
+    void reloadList();
+    bool signedInAdministrator() const;
+
+    TDataForm &m_data;
+    Session &m_session;
+    Links m_links;
+    Prints m_prints;
+    tk::Dataset *m_leaves = nullptr;         // the leave found by the search
+    tk::Dataset *m_list = nullptr;           // the same, as the grid lists it
+    tk::Dataset *m_substitutes = nullptr;    // of the current leave
+    tk::Dataset *m_EmployeeState = nullptr;  // the current leave's employee
+    bool m_listStale = true;
+    QString m_searchWhere;                   // the search's condition on the leave's employee
+    QVariantList m_searchParams;
 
     QAction *m_AddVacAction = nullptr;
     QAction *m_EditVacAction = nullptr;
@@ -174,15 +221,9 @@ private:
     QPushButton *m_BackBtn = nullptr;
     QPushButton *m_NotInBtn = nullptr;
     TVacFields *m_RecordPanel = nullptr;
-    tk::DbEdit *m_DBEdit1 = nullptr;
     QWidget *m_BadelPanel = nullptr;
     tk::DbGrid *m_BadelGrid = nullptr;
     tk::DbNavigator *m_BadelNavigator = nullptr;
     QPushButton *m_AddBadelBtn = nullptr;
     QPushButton *m_ChkBodalaBtn = nullptr;
-    tk::Dataset *m_EmployeeState = nullptr;   // the current leave's employee
-    Prints m_prints;
-    bool m_bound = false;
 };
-
-extern TVacForm *VacForm;

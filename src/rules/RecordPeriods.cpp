@@ -72,7 +72,17 @@ void installRecordPeriods(TDataForm &data)
         return;
     (new QObject(&data))->setObjectName(QStringLiteral("RecordPeriods"));
 
-    tk::Dataset &leave = data.VacTB();
+    installLeavePeriods(data, data.VacTB());
+    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
+        data.DoraTB().onFieldChange(field, [](tk::Dataset &ds, const QString &) {
+            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
+        });
+    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("ToDate")})
+        data.NotInTb().onFieldChange(field, [&data](tk::Dataset &, const QString &) { updateAbsenceDays(data); });
+}
+
+void installLeavePeriods(TDataForm &data, tk::Dataset &leave)
+{
     leave.onFieldChange(QStringLiteral("ApprovalEmpID"), [](tk::Dataset &ds, const QString &) {
         ds.setValue(QStringLiteral("IsApproval"), approvalFlag(ds.value(QStringLiteral("ApprovDate"))));
     });
@@ -80,16 +90,10 @@ void installRecordPeriods(TDataForm &data)
         leave.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
             applyPeriodDates(ds, QStringLiteral("VFrom"), QStringLiteral("VTo"));
         });
-    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("Days")})
-        data.DoraTB().onFieldChange(field, [](tk::Dataset &ds, const QString &) {
-            applyPeriodDates(ds, QStringLiteral("FromDate"), QStringLiteral("ToDate"));
-        });
     leave.onFieldChange(QStringLiteral("VKindID"), [&data](tk::Dataset &ds, const QString &) {
         if (const std::optional<QString> why = defaultReason(data.database(), ds.value(QStringLiteral("VKindID"))))
             ds.setValue(QStringLiteral("Why"), *why);
     });
-    for (const QString &field : {QStringLiteral("FromDate"), QStringLiteral("ToDate")})
-        data.NotInTb().onFieldChange(field, [&data](tk::Dataset &, const QString &) { updateAbsenceDays(data); });
 }
 
 void updateAbsenceDays(TDataForm &data)

@@ -10,6 +10,10 @@
 
 class TDataForm;
 
+namespace tk {
+class Dataset;
+}
+
 namespace rules {
 
 // A leave's or course's last day and day of return.
@@ -48,6 +52,8 @@ int approvalFlag(const QVariant &approvalDate);
 // - an absence's first or last day (FromDate, ToDate) recounts its Days, as
 //   updateAbsenceDays does.
 void installRecordPeriods(TDataForm &data);
+// The leave's part of these rules on a window's own leave dataset.
+void installLeavePeriods(TDataForm &data, tk::Dataset &leave);
 
 // Brings the day count of the absence in the data module's NotInTb up to
 // date (an open one runs on to today) and tells the data module's

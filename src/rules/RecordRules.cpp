@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
 #include <memory>
@@ -222,7 +223,7 @@ namespace {
 // the hooks that use it.
 class RecordGuards : public QObject {
 public:
-    explicit RecordGuards(TDataForm &data) : QObject(&data), m_data(data)
+    RecordGuards(TDataForm &data, QObject *parent) : QObject(parent), m_data(data)
     {
         setObjectName(QStringLiteral("RecordGuards"));
     }
@@ -301,11 +302,22 @@ void installRecordGuards(TDataForm &data)
 {
     if (data.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
         return;
-    auto *guards = new RecordGuards(data);
+    auto *guards = new RecordGuards(data, &data);
     guards->guard(data.VacTB(), RecordKind::Leave);
     guards->guard(data.DoraTB(), RecordKind::Course);
     guards->guard(data.NotInTb(), RecordKind::Absence);
     guards->guardSubstitutes(data.BadelTB());
+}
+
+void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind)
+{
+    // A child of the dataset: the hooks that use it go with it.
+    (new RecordGuards(data, &records))->guard(records, kind);
+}
+
+void installSubstituteGuard(TDataForm &data, tk::Dataset &substitutes)
+{
+    (new RecordGuards(data, &substitutes))->guardSubstitutes(substitutes);
 }
 
 // ---- deleting a leave -------------------------------------------------------------
@@ -324,7 +336,11 @@ bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)
     QSqlDatabase db = data.database();
     if (!db.transaction())
         return fail(kDeleteFailed);
-    if (!data.DoSql(QStringLiteral("delete from badel where VacID=?"), {vacId})) {
+    QSqlQuery substitutes(db);
+    substitutes.prepare(QStringLiteral("delete from badel where VacID=?"));
+    substitutes.addBindValue(vacId);
+    if (!substitutes.exec()) {
+        qWarning().noquote() << "deleting leave" << vacId.toString() << "failed:" << substitutes.lastError().text();
         db.rollback();
         return fail(kDeleteFailed);
     }
@@ -340,8 +356,6 @@ bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)
         leave.refresh();
         return fail(kDeleteFailed);
     }
-    if (data.BadelTB().isOpen())
-        data.BadelTB().refresh();
     return true;
 }
 

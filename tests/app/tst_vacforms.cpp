@@ -457,8 +457,12 @@ QTEST_MAIN(tst_VacForms)
 // themselves do.
 void tst_VacForms::leaveWindowCommands()
 {
-    tk::Dataset &vac = DataForm->VacTB();
-    const bool menShown = VacForm->PrintNamoSafAction()->isVisible();
+    // The leave the window found for "*".
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    auto *found = leaveWindow->findChild<tk::Dataset *>(QStringLiteral("LeaveRows"));
+    QVERIFY(found);
+    tk::Dataset &vac = *found;
+    const bool menShown = leaveWindow->PrintNamoSafAction()->isVisible();
     const struct {
         int vacId;
         void (TVacForm::*command)();
@@ -474,7 +478,7 @@ void tst_VacForms::leaveWindowCommands()
         QVERIFY(vac.locate(QStringLiteral("VacID"), c.vacId));
         const QStringList expected = printedPages(c.print);
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(printedPages([&c] { (VacForm->*c.command)(); }), expected);
+        QCOMPARE(printedPages([&c] { (leaveWindow->*c.command)(); }), expected);
     }
 }
 

@@ -64,6 +64,14 @@ inline bool insertWithKey(DataFormFixture &db, const QString &table, const QStri
     return db.insertWithKey(table, columns, values);
 }
 
+// A window's own dataset, by its object name.
+inline tk::Dataset &ownDataset(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<tk::Dataset *>(QString::fromLatin1(name));
+    Q_ASSERT(found);
+    return *found;
+}
+
 // The texts a lookup offers; its drop-down reads the list afresh when it opens.
 inline QStringList offered(tk::DbLookupCombo *combo)
 {

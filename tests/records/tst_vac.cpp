@@ -1,9 +1,8 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "app/LeaveLinks.h"
 #include "records/AddNotInU.h"
-#include "records/AddVacU.h"
-#include "records/VacU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "rules/RecordRules.h"
@@ -73,8 +72,11 @@ private:
     {
         QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
     }
-    TVacFields *fields() { return AddVacForm->Fields(); }
-    tk::Dataset &leave() { return m_db->form().VacTB(); }
+    TVacFields *fields() { return leaveDialog->Fields(); }
+    // The leave the leave window found; the leave dialog's own row.
+    tk::Dataset &leave() { return dataset(leaveWindow, "LeaveRows"); }
+    tk::Dataset &entry() { return dataset(leaveDialog, "LeaveEntry"); }
+    static tk::Dataset &dataset(QWidget *window, const char *name) { return recordtest::ownDataset(window, name); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
@@ -102,16 +104,12 @@ void tst_Vac::init()
         ds->close();
         QVERIFY(ds->open());
     }
-    VacForm = new TVacForm;
-    AddVacForm = new TAddVacForm;
+    createLeaveWindows(m_db->form(), m_db->form().session());
 }
 
 void tst_Vac::cleanup()
 {
-    delete AddVacForm;
-    AddVacForm = nullptr;
-    delete VacForm;
-    VacForm = nullptr;
+    destroyLeaveWindows();
     m_db.reset();
 }
 
@@ -120,9 +118,6 @@ int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool appro
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, IsBack, "
                               "OrderDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                {emp, type, from, from.addDays(days - 1), days, approved ? 1 : 0, back ? 1 : 0, from.addDays(-7)});
-    // Seen by the leave table as if it had been there at start-up.
-    leave().close();
-    leave().open();
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
@@ -133,9 +128,9 @@ void tst_Vac::signIn(bool admin)
 
 void tst_Vac::openWindow(const QString &text)
 {
-    VacForm->show();
-    QVERIFY(VacForm->isVisible());
-    VacForm->Edit1()->setText(text);
+    leaveWindow->show();
+    QVERIFY(leaveWindow->isVisible());
+    leaveWindow->Edit1()->setText(text);
 }
 
 // ---- new leave, the dialog ------------------------------------------------------
@@ -145,18 +140,18 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     signIn(false);
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
     // The main window's F8 runs the leave window's add command without showing it.
-    VacForm->AddVacActionExecute();
-    QCOMPARE(AddVacForm->returnWindow(), VacForm);
-    QVERIFY(AddVacForm->isVisible());
-    QVERIFY(!VacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QCOMPARE(leave().asDate("OrderDate"), kToday);
+    leaveWindow->AddVacActionExecute();
+    QCOMPARE(leaveDialog->returnWindow(), leaveWindow);
+    QVERIFY(leaveDialog->isVisible());
+    QVERIFY(!leaveWindow->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry().asDate("OrderDate"), kToday);
     QVERIFY(!fields()->HijriLB()->text().isEmpty());
     // Retired employees are not offered.
     QVERIFY(!offered(fields()->EmpIdCombo()).contains(QString::number(RetiredEmp)));
 
     chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
-    QCOMPARE(leave().asString("Why"), kSickWhy);
+    QCOMPARE(entry().asString("Why"), kSickWhy);
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     QCOMPARE(fields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
     QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
@@ -167,8 +162,8 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     type(fields()->AddressEd(), QStringLiteral("الرياض"));
 
     QTest::keyClick(fields()->AddressEd(), Qt::Key_F10);
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     const int stored = m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where VacID=? and EmployeeID=? "
                                          "and VKindID=? and Days=2 and Address=?"),
@@ -176,16 +171,16 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
                  .toInt(),
              1);
     // The leave window is shown listing every leave, on the new one.
-    QVERIFY(VacForm->isVisible());
-    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QVERIFY(leaveWindow->isVisible());
+    QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
     QCOMPARE(leave().recordCount(), 2);
     QCOMPARE(leave().asInt("VacID"), stored);
     QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
-    QCOMPARE(VacForm->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(leaveWindow->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
     // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
-    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(VacForm->BadelPanel()->isVisible());
+    QVERIFY(leaveWindow->PrintNamoSafAction()->isVisible());
+    QVERIFY(!leaveWindow->PrintNamoAction()->isVisible());
+    QVERIFY(leaveWindow->BadelPanel()->isVisible());
 }
 
 void tst_Vac::periodFollowsFirstDayAndDays_data()
@@ -209,8 +204,8 @@ void tst_Vac::periodFollowsFirstDayAndDays()
     QFETCH(QString, back);
     QFETCH(QString, weekday);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
+    leaveWindow->show();
+    leaveWindow->AddVacActionExecute();
     QTest::keyClicks(fields()->VFromEd(), from);
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
     QTest::keyClicks(fields()->e1(), days);
@@ -240,25 +235,25 @@ void tst_Vac::deductionSentence()
     QFETCH(QString, days);
     QFETCH(QString, why);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
+    leaveWindow->show();
+    leaveWindow->AddVacActionExecute();
     chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
     QTest::keyClicks(fields()->e1(), days);
-    QCOMPARE(leave().asString("Why"), why);
+    QCOMPARE(entry().asString("Why"), why);
     QCOMPARE(fields()->WhyMemo()->toPlainText(), why);
     // Choosing the type again puts its default reason back.
     if (type == Annual) {
         chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
         chooseIn(fields()->VacTypeCombo(), QStringLiteral("سنوية"));
-        QCOMPARE(leave().asString("Why"), kAnnualWhy);
+        QCOMPARE(entry().asString("Why"), kAnnualWhy);
     }
 }
 
 void tst_Vac::approversLeaveOutTheEmployee()
 {
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
+    leaveWindow->show();
+    leaveWindow->AddVacActionExecute();
     QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
     // As soon as the officer is the leave's employee he is no approver of it.
     chooseIn(fields()->EmpIdCombo(), QString::number(OfficerEmp));
@@ -267,13 +262,13 @@ void tst_Vac::approversLeaveOutTheEmployee()
     // Sergeants never approve.
     QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
     chooseIn(fields()->AppNameCombo(), QStringLiteral("سعد علي"));
-    QCOMPARE(leave().asInt("ApprovalEmpID"), int(Approver));
+    QCOMPARE(entry().asInt("ApprovalEmpID"), int(Approver));
     QTest::keyClick(fields()->AppNameCombo(), Qt::Key_Delete);
-    QVERIFY(leave().isNull("ApprovalEmpID"));
+    QVERIFY(entry().isNull("ApprovalEmpID"));
     // An approver chosen first stops being one when he becomes the employee.
     chooseIn(fields()->AppIdCombo(), QString::number(Approver));
     chooseIn(fields()->EmpNameCombo(), QStringLiteral("سعد علي"));
-    QVERIFY(leave().isNull("ApprovalEmpID"));
+    QVERIFY(entry().isNull("ApprovalEmpID"));
     QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
 }
 
@@ -282,17 +277,17 @@ void tst_Vac::cancelledNewLeaveLeavesNothing()
     signIn(true);
     const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
     openWindow(QString::number(SergeantEmp));
-    VacForm->AddVacActionExecute();
+    leaveWindow->AddVacActionExecute();
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     // F8 again while entering brings the same dialog back rather than a second row.
     QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_F8);
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QCOMPARE(leave().asInt("EmployeeID"), int(SergeantEmp));
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry().asInt("EmployeeID"), int(SergeantEmp));
     QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_Escape);
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
-    QVERIFY(VacForm->isVisible());
+    QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave().asInt("VacID"), old);
 }
 
@@ -306,21 +301,21 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", approved));
     tk::msg::clearLog();
-    QTest::keyClick(VacForm, Qt::Key_F7);
+    QTest::keyClick(leaveWindow, Qt::Key_F7);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(!entry().isEditing());
 
     QVERIFY(leave().locate("VacID", pending));
-    VacForm->EditVacActionExecute();
-    QVERIFY(AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
+    leaveWindow->EditVacActionExecute();
+    QVERIFY(leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
     // The order date is set to today on every showing, editing included.
-    QCOMPARE(leave().asDate("OrderDate"), kToday);
+    QCOMPARE(entry().asDate("OrderDate"), kToday);
     // The approvers leave out the leave's own employee.
     QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
     type(fields()->NoteMemo(), QStringLiteral("عاجل"));
-    AddVacForm->store();
+    leaveDialog->store();
     QCOMPARE(m_db->scalar(QStringLiteral("select Note from vacation where VacID=?"), {pending}).toString(),
              QStringLiteral("عاجل"));
     QCOMPARE(leave().asInt("VacID"), pending);
@@ -336,15 +331,15 @@ void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 15), 3, true);
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", pending));
-    VacForm->EditVacActionExecute();
-    QVERIFY(AddVacForm->isVisible());
+    leaveWindow->EditVacActionExecute();
+    QVERIFY(leaveDialog->isVisible());
 
     tk::msg::clearLog();
-    QTest::keyClick(VacForm, Qt::Key_F5);
+    QTest::keyClick(leaveWindow, Qt::Key_F5);
     QCOMPARE(tk::msg::lastText(), rules::enteringNoApprovalText(rules::RecordKind::Leave));
     QCOMPARE(m_db->scalar(QStringLiteral("select IsApproval from vacation where VacID=?"), {pending}).toInt(), 0);
-    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
-    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
+    QVERIFY(leaveDialog->isVisible());
 
     // Twelve days would run into the approved leave from the 15th.
     fields()->e1()->selectAll();
@@ -352,12 +347,12 @@ void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
     QTest::keyClick(fields()->e1(), Qt::Key_Return);
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("update vacation set IsApproval=1 where VacID=%1").arg(pending)));
-    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    QTest::keyClick(leaveDialog, Qt::Key_F10);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
-    QVERIFY(AddVacForm->isVisible());
+    QVERIFY(leaveDialog->isVisible());
     QCOMPARE(m_db->scalar(QStringLiteral("select Days from vacation where VacID=?"), {pending}).toInt(), 3);
-    AddVacForm->cancel();
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    leaveDialog->cancel();
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
 }
 
 void tst_Vac::storeNeedsFirstDayAndDays_data()
@@ -378,22 +373,22 @@ void tst_Vac::storeNeedsFirstDayAndDays()
     QFETCH(QVariant, days);
     QFETCH(QString, refusal);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
+    leaveWindow->show();
+    leaveWindow->AddVacActionExecute();
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     QTest::keyClicks(fields()->VFromEd(), from);
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    leave().setValue(QStringLiteral("Days"), days);
+    entry().setValue(QStringLiteral("Days"), days);
     tk::msg::clearLog();
-    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    QTest::keyClick(leaveDialog, Qt::Key_F10);
     const int stored = m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt();
     if (refusal.isEmpty()) {
-        QVERIFY(!AddVacForm->isVisible());
+        QVERIFY(!leaveDialog->isVisible());
         QCOMPARE(stored, 1);
     } else {
         QCOMPARE(tk::msg::lastText(), refusal);
-        QVERIFY(AddVacForm->isVisible());
-        QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+        QVERIFY(leaveDialog->isVisible());
+        QCOMPARE(entry().state(), tk::Dataset::State::Insert);
         QCOMPARE(stored, 0);
     }
 }
@@ -407,22 +402,25 @@ void tst_Vac::commandsNeedAShownLeave()
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     TAddNotInForm absenceDialog;
     AddNotInForm = &absenceDialog;
+    TVacForm::Links links = leaveWindow->links();
+    links.newAbsence = [&absenceDialog](int employee) { absenceDialog.NewNotIn(employee, leaveWindow); };
+    leaveWindow->setLinks(links);
     openWindow(QString());
     QVERIFY(leave().isEmpty());
     const QString noLeave = QStringLiteral("لا توجد إجازة معروضة");
 
-    VacForm->NotInActionExecute();
+    leaveWindow->NotInActionExecute();
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), noLeave);
-    for (QAction *print : {VacForm->PrintVacReq1(), VacForm->PrintBackAction(), VacForm->PrintVacCard(),
-                           VacForm->PrintNamoAction()}) {
+    for (QAction *print : {leaveWindow->PrintVacReq1(), leaveWindow->PrintBackAction(), leaveWindow->PrintVacCard(),
+                           leaveWindow->PrintNamoAction()}) {
         tk::msg::clearLog();
         print->trigger();
         QCOMPARE(tk::msg::lastText(), noLeave);
     }
     // Nor may anything else start an absence for nobody.
     tk::msg::clearLog();
-    absenceDialog.NewNotIn(0, VacForm);
+    absenceDialog.NewNotIn(0, leaveWindow);
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يوجد موظف بالرقم العسكري 0"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
@@ -435,16 +433,16 @@ void tst_Vac::ordinaryUserCannotEditOrDelete()
     const int id = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     openWindow(QString::number(SergeantEmp));
     QCOMPARE(leave().asInt("VacID"), id);
-    QVERIFY(!VacForm->EditVacAction()->isEnabled());
-    QVERIFY(!VacForm->DelVac()->isEnabled());
-    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
-    QVERIFY(!VacForm->EditVacBtn()->isEnabled());
+    QVERIFY(!leaveWindow->EditVacAction()->isEnabled());
+    QVERIFY(!leaveWindow->DelVac()->isEnabled());
+    QVERIFY(!leaveWindow->AddApproveAction()->isEnabled());
+    QVERIFY(!leaveWindow->EditVacBtn()->isEnabled());
 
     tk::msg::clearLog();
-    VacForm->EditVacActionExecute();
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
-    VacForm->DelVacExecute();
+    leaveWindow->EditVacActionExecute();
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(!entry().isEditing());
+    leaveWindow->DelVacExecute();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
 }
@@ -459,15 +457,15 @@ void tst_Vac::adminDeletesLeaveWithSubstitutes()
                            {gone, Approver, d, d}));
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", gone));
-    QCOMPARE(DataForm->BadelSQL().recordCount(), 2);
+    QCOMPARE(dataset(leaveWindow, "SubstituteList").recordCount(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    VacForm->DelVacExecute();
+    leaveWindow->DelVacExecute();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    VacForm->DelVacExecute();
+    leaveWindow->DelVacExecute();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
     QCOMPARE(m_db->scalar(QStringLiteral("select VacID from vacation")).toInt(), keep);
@@ -494,7 +492,7 @@ void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
     QCOMPARE(leave().asInt("VacID"), vacId);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    VacForm->DelVacExecute();
+    leaveWindow->DelVacExecute();
     QCOMPARE(tk::msg::log().last().kind, tk::msg::Kind::Error);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("تعذر حذف الإجازة وبدلائها، لم يحذف شيء"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
@@ -526,30 +524,41 @@ void tst_Vac::searchBox()
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
     const int newest = addLeave(SergeantEmp, Sick, QDate(2023, 12, 1), 3, false);
     addLeave(OfficerEmp, Sick, QDate(2023, 10, 1), 3, false);
-    VacForm->show();
+    leaveWindow->show();
+    // Nothing is read before the operator searches.
+    QVERIFY(!leave().isOpen());
     QCOMPARE(leave().recordCount(), 0);
-    VacForm->Edit1()->setText(text);
+    leaveWindow->Edit1()->setText(text);
     QCOMPARE(leave().recordCount(), leaves);
-    QCOMPARE(DataForm->VacSQL().recordCount(), listed);
     if (text == QLatin1String("5"))
         QCOMPARE(leave().asInt("VacID"), newest);
+    // The grid view lists the same leave, read when it shows.
+    tk::Dataset &list = dataset(leaveWindow, "LeaveList");
+    QVERIFY(!list.isOpen());
+    leaveWindow->ViewBtnClick();
+    QCOMPARE(list.recordCount(), listed);
+    QCOMPARE(leaveWindow->VacGrid()->model()->rowCount(), listed);
+    // A search while the grid shows lists at once.
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(list.recordCount(), 3);
 }
 
 void tst_Vac::searchIgnoredWhileEntering()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
+    addLeave(OfficerEmp, Annual, QDate(2023, 11, 1), 3, false);
     openWindow(QString::number(SergeantEmp));
-    VacForm->AddVacActionExecute();
-    VacForm->Edit1()->setText(QStringLiteral("*"));
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QVERIFY(leave().filtered());
+    leaveWindow->AddVacActionExecute();
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(leave().recordCount(), 1);        // still the sergeant's
     // A double click lists every leave once nothing is being entered.
-    AddVacForm->cancel();
-    VacForm->Edit1()->clear();
-    QTest::mouseDClick(VacForm->Edit1(), Qt::LeftButton);
-    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
-    QVERIFY(!leave().filtered());
+    leaveDialog->cancel();
+    leaveWindow->Edit1()->clear();
+    QTest::mouseDClick(leaveWindow->Edit1(), Qt::LeftButton);
+    QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
+    QCOMPARE(leave().recordCount(), 2);
 }
 
 void tst_Vac::commandsFollowTheLeave()
@@ -561,35 +570,35 @@ void tst_Vac::commandsFollowTheLeave()
     openWindow(QStringLiteral("*"));
 
     QVERIFY(leave().locate("VacID", sergeants));
-    QVERIFY(VacForm->BadelPanel()->isVisible());
-    QVERIFY(VacForm->DelBadel()->isEnabled());             // for any user
-    QVERIFY(VacForm->AddBackAction()->isEnabled());        // approved
-    QVERIFY(VacForm->BackBtn()->isEnabled());
-    QVERIFY(VacForm->NotBackAction()->isEnabled());        // over yesterday, not back
-    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoSafAction()->isEnabled());
-    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(VacForm->NotInBtn()->isVisibleTo(VacForm));
+    QVERIFY(leaveWindow->BadelPanel()->isVisible());
+    QVERIFY(leaveWindow->DelBadel()->isEnabled());             // for any user
+    QVERIFY(leaveWindow->AddBackAction()->isEnabled());        // approved
+    QVERIFY(leaveWindow->BackBtn()->isEnabled());
+    QVERIFY(leaveWindow->NotBackAction()->isEnabled());        // over yesterday, not back
+    QVERIFY(leaveWindow->PrintNamoSafAction()->isVisible());
+    QVERIFY(!leaveWindow->PrintNamoSafAction()->isEnabled());
+    QVERIFY(!leaveWindow->PrintNamoAction()->isVisible());
+    QVERIFY(leaveWindow->NotInBtn()->isVisibleTo(leaveWindow));
 
     QVERIFY(leave().locate("VacID", officers));
-    QVERIFY(!VacForm->BadelPanel()->isVisible());
-    QVERIFY(!VacForm->DelBadel()->isEnabled());
-    QVERIFY(!VacForm->AddBackAction()->isEnabled());
-    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // its last day is today
-    QVERIFY(VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoSafAction()->isVisible());
+    QVERIFY(!leaveWindow->BadelPanel()->isVisible());
+    QVERIFY(!leaveWindow->DelBadel()->isEnabled());
+    QVERIFY(!leaveWindow->AddBackAction()->isEnabled());
+    QVERIFY(!leaveWindow->NotBackAction()->isEnabled());       // its last day is today
+    QVERIFY(leaveWindow->PrintNamoAction()->isVisible());
+    QVERIFY(!leaveWindow->PrintNamoSafAction()->isVisible());
 
     QVERIFY(leave().locate("VacID", retired));
-    QVERIFY(!VacForm->NotInBtn()->isVisibleTo(VacForm));
-    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // back at work
+    QVERIFY(!leaveWindow->NotInBtn()->isVisibleTo(leaveWindow));
+    QVERIFY(!leaveWindow->NotBackAction()->isEnabled());       // back at work
 
     // The view toggle swaps the record and the grid.
-    QVERIFY(VacForm->recordViewShown());
-    VacForm->ViewBtnClick();
-    QVERIFY(!VacForm->recordViewShown());
-    QVERIFY(VacForm->VacGrid()->isVisible());
-    VacForm->ViewBtnClick();
-    QVERIFY(VacForm->recordViewShown());
+    QVERIFY(leaveWindow->recordViewShown());
+    leaveWindow->ViewBtnClick();
+    QVERIFY(!leaveWindow->recordViewShown());
+    QVERIFY(leaveWindow->VacGrid()->isVisible());
+    leaveWindow->ViewBtnClick();
+    QVERIFY(leaveWindow->recordViewShown());
 }
 
 QTEST_MAIN(tst_Vac)

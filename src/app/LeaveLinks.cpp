@@ -1,0 +1,105 @@
+#include "app/LeaveLinks.h"
+
+#include "records/AddNotInU.h"
+#include "records/EmployeeU.h"
+#include "records/NotInU.h"
+#include "reports/PrVacCardU.h"
+#include "reports/PrVacNamoSafU.h"
+#include "reports/PrVacNamoU.h"
+#include "reports/PrintBackU.h"
+#include "reports/PrintVacU.h"
+#include "shell/MainU.h"
+
+TVacForm *leaveWindow = nullptr;
+TAddVacForm *leaveDialog = nullptr;
+TAddBadelForm *substituteDialog = nullptr;
+TAddBackVacForm *leaveReturnWindow = nullptr;
+
+void createLeaveWindows(TDataForm &data, Session &session)
+{
+    leaveDialog = new TAddVacForm(data);
+    leaveWindow = new TVacForm(data, session);
+    substituteDialog = new TAddBadelForm(data);
+    leaveReturnWindow = new TAddBackVacForm(data);
+    linkLeaveWindows(*leaveWindow, *leaveDialog, *substituteDialog, *leaveReturnWindow);
+}
+
+void destroyLeaveWindows()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{leaveReturnWindow, substituteDialog, leaveWindow, leaveDialog})
+        delete w;
+    leaveReturnWindow = nullptr;
+    substituteDialog = nullptr;
+    leaveWindow = nullptr;
+    leaveDialog = nullptr;
+}
+
+void linkLeaveWindows(TVacForm &window, TAddVacForm &dialog, TAddBadelForm &substitutes,
+                      TAddBackVacForm &returns)
+{
+    TVacForm::Links links;
+    links.openLeaveDialog = [&window, &dialog](const QVariant &vacId) {
+        if (vacId.isNull())
+            dialog.newLeave(&window);
+        else
+            dialog.editLeave(vacId, &window);
+    };
+    links.leaveBeingEntered = [&dialog] { return dialog.leaveBeingEntered(); };
+    links.addSubstitute = [&substitutes](const QVariant &vacId, const QVariant &employee, const QDate &from,
+                                         const QDate &to) { substitutes.newSubstitute(vacId, employee, from, to); };
+    links.recordReturn = [&returns](const QVariant &vacId) { returns.recordReturn(vacId); };
+    links.browseReturns = [&returns](const QVariant &vacId) { returns.browseReturns(vacId); };
+    links.deleteReturn = [&returns](const QVariant &vacId) { returns.deleteReturnOf(vacId); };
+    links.storeReturn = [&returns](const QVariant &vacId) { return returns.storeReturnOf(vacId); };
+    window.setLinks(links);
+
+    // The window stands on the leave the dialog stored (every leave listed).
+    QObject::connect(&dialog, &TAddVacForm::finished, &window, &TVacForm::showStored);
+    QObject::connect(&substitutes, &TAddBadelForm::stored, &window, [&window](const QVariant &vacId) {
+        if (window.currentLeave() == vacId)
+            window.substitutesStored();
+    });
+    QObject::connect(&returns, &TAddBackVacForm::returnChanged, &window, [&window](const QVariant &vacId) {
+        if (!vacId.isNull() && window.currentLeave() == vacId)
+            window.refreshLeave();
+    });
+}
+
+void linkLeave()
+{
+    TVacForm::Prints prints;
+    prints.request = PrintLeaveRequest;
+    prints.returnNotice = PrintVacBack;
+    prints.voucher = PrintVacVoucher;
+    prints.officersForm = PrintVacNamo;
+    prints.ncoForm = PrintVacNamoSaf;
+    leaveWindow->setPrints(prints);
+    leaveReturnWindow->setPrintReturnNotice(PrintVacBack);
+
+    // The leave window's "إضافة تغيب": the absence dialog, coming back to it.
+    TVacForm::Links links = leaveWindow->links();
+    links.newAbsence = [](int employee) { AddNotInForm->NewNotIn(employee, leaveWindow); };
+    leaveWindow->setLinks(links);
+    AddNotInForm->setLeaveWindow(leaveWindow);
+    NotInForm->setLeaveWindow(leaveWindow);
+
+    // The leave command (F2) shows the leave window on the leave list in
+    // place of the employee window.
+    auto showLeave = [] {
+        leaveWindow->showMaximizedFront();
+        if (EmployeeForm->isVisible())
+            EmployeeForm->close();
+        leaveWindow->ReopenLeave();
+    };
+    MainForm->setVacActions(leaveWindow->VacActionList1(), leaveWindow->EditVacAction());
+    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
+    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->AddVacActionExecute(); });
+    MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->ViewBackActionExecute(); });
+    MainForm->setCommand(QStringLiteral("BAckVac"),
+                         [] { leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave()); });
+    EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
+    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
+        leaveWindow->showMaximizedFront();
+        leaveWindow->AddVacActionExecute();
+    });
+}
