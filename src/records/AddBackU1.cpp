@@ -34,17 +34,22 @@ TAddBackVacForm::TAddBackVacForm(TDataForm &data, QWidget *parent)
     m_data.guardRecordWrites(*m_leave);
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
     m_leave->onAfterPost([this](tk::Dataset &ds) { emit returnChanged(ds.value(QStringLiteral("VacID"))); });
+    m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);
+    m_types->setConnectionName(m_data.connectionName());
+    m_types->setSql(QStringLiteral("select VacTID, VacName from vactype order by VacTID"));
     bindData();
 }
 
 void TAddBackVacForm::bindKind(tk::DbLookupCombo *combo)
 {
-    combo->setList(&m_data.VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+    combo->setList(m_types, QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 }
 
+// Every showing reads the leave types again.
 void TAddBackVacForm::beforeOfficersReopen()
 {
-    m_data.VacTypeTB().setFiltered(false);
+    m_types->close();
+    m_types->open();
 }
 
 void TAddBackVacForm::load(const QVariant &vacId, bool every)

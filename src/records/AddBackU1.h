@@ -49,5 +49,6 @@ private:
 
     TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;
+    tk::Dataset *m_types = nullptr;       // every leave type
     std::function<void(int vacId)> m_printReturnNotice;
 };

@@ -28,6 +28,8 @@ QString deductionSentence(const QString &days)
         + QStringLiteral(" على أن تحسم من رصيد إجازته السنوية");
 }
 
+const QString kLeaveTypes = QStringLiteral("select VacTID, VacName from vactype order by VacTID");
+
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
@@ -147,7 +149,10 @@ void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
     m_VacTypeCombo->bind(leave, QStringLiteral("VKindID"));
-    m_VacTypeCombo->setList(&data.VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+    m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);
+    m_types->setConnectionName(data.connectionName());
+    m_types->setSql(kLeaveTypes);
+    m_VacTypeCombo->setList(m_types, QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
     m_employee.bind(leave, QStringLiteral("EmployeeID"), &DataForm->EmpFullTB());
 
@@ -173,6 +178,12 @@ void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
     }
     showHijri();
     showDayName();
+}
+
+void TVacFields::reloadLists()
+{
+    m_types->close();
+    m_types->open();
 }
 
 void TVacFields::showHijri()
@@ -263,7 +274,7 @@ bool TAddVacForm::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
 
 void TAddVacForm::FormShow()
 {
-    m_data.VacTypeTB().setFiltered(false);
+    m_fields->reloadLists();
     recordparts::reopenApprovers();
     recordparts::reopenEmployees(true);
     excludeEmployeeFromApprovers();

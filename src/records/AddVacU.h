@@ -33,6 +33,8 @@ public:
     // Binds every control to `leave` and the lists to the data module's;
     // done once.
     void bindData(TDataForm &data, tk::Dataset *leave);
+    // Reads the leave types offered again (every showing of the window).
+    void reloadLists();
     Mode mode() const { return m_mode; }
 
     tk::DbEdit *OrderDateEd() const { return m_OrderDateEd; }
@@ -89,6 +91,7 @@ private:
     tk::DbText *m_VacIdText = nullptr;
     tk::DbCheckBox *m_IsApprovalChk = nullptr;
     tk::DbCheckBox *m_IsBackChk = nullptr;
+    tk::Dataset *m_types = nullptr;       // every leave type
 };
 
 class TAddVacForm : public RecordDialogBase {

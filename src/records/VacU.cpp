@@ -250,6 +250,7 @@ void TVacForm::FormShow()
     m_AddApproveAction->setEnabled(admin);
     m_DelVac->setEnabled(admin);
     m_DelBadel->setEnabled(admin);
+    m_RecordPanel->reloadLists();
     reopen(DataForm->OfficersTB());
     recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
