@@ -10,17 +10,17 @@
 #include "reports/PrintVacU.h"
 #include "shell/MainU.h"
 
-TVacForm *leaveWindow = nullptr;
-TAddVacForm *leaveDialog = nullptr;
-TAddBadelForm *substituteDialog = nullptr;
-TAddBackVacForm *leaveReturnWindow = nullptr;
+LeaveWindow *leaveWindow = nullptr;
+LeaveDialog *leaveDialog = nullptr;
+SubstituteDialog *substituteDialog = nullptr;
+LeaveReturnWindow *leaveReturnWindow = nullptr;
 
 void createLeaveWindows(TDataForm &data, Session &session)
 {
-    leaveDialog = new TAddVacForm(data);
-    leaveWindow = new TVacForm(data, session);
-    substituteDialog = new TAddBadelForm(data);
-    leaveReturnWindow = new TAddBackVacForm(data);
+    leaveDialog = new LeaveDialog(data);
+    leaveWindow = new LeaveWindow(data, session);
+    substituteDialog = new SubstituteDialog(data);
+    leaveReturnWindow = new LeaveReturnWindow(data);
     linkLeaveWindows(*leaveWindow, *leaveDialog, *substituteDialog, *leaveReturnWindow);
 }
 
@@ -34,10 +34,10 @@ void destroyLeaveWindows()
     leaveDialog = nullptr;
 }
 
-void linkLeaveWindows(TVacForm &window, TAddVacForm &dialog, TAddBadelForm &substitutes,
-                      TAddBackVacForm &returns)
+void linkLeaveWindows(LeaveWindow &window, LeaveDialog &dialog, SubstituteDialog &substitutes,
+                      LeaveReturnWindow &returns)
 {
-    TVacForm::Links links;
+    LeaveWindow::Links links;
     links.openLeaveDialog = [&window, &dialog](const QVariant &vacId) {
         if (vacId.isNull())
             dialog.newLeave(&window);
@@ -54,12 +54,12 @@ void linkLeaveWindows(TVacForm &window, TAddVacForm &dialog, TAddBadelForm &subs
     window.setLinks(links);
 
     // The window stands on the leave the dialog stored (every leave listed).
-    QObject::connect(&dialog, &TAddVacForm::finished, &window, &TVacForm::showStored);
-    QObject::connect(&substitutes, &TAddBadelForm::stored, &window, [&window](const QVariant &vacId) {
+    QObject::connect(&dialog, &LeaveDialog::finished, &window, &LeaveWindow::showStored);
+    QObject::connect(&substitutes, &SubstituteDialog::stored, &window, [&window](const QVariant &vacId) {
         if (window.currentLeave() == vacId)
             window.substitutesStored();
     });
-    QObject::connect(&returns, &TAddBackVacForm::returnChanged, &window, [&window](const QVariant &vacId) {
+    QObject::connect(&returns, &LeaveReturnWindow::returnChanged, &window, [&window](const QVariant &vacId) {
         if (!vacId.isNull() && window.currentLeave() == vacId)
             window.refreshLeave();
     });
@@ -67,7 +67,7 @@ void linkLeaveWindows(TVacForm &window, TAddVacForm &dialog, TAddBadelForm &subs
 
 void linkLeave()
 {
-    TVacForm::Prints prints;
+    LeaveWindow::Prints prints;
     prints.request = PrintLeaveRequest;
     prints.returnNotice = PrintVacBack;
     prints.voucher = PrintVacVoucher;
@@ -77,7 +77,7 @@ void linkLeave()
     leaveReturnWindow->setPrintReturnNotice(PrintVacBack);
 
     // The leave window's "إضافة تغيب": the absence dialog, coming back to it.
-    TVacForm::Links links = leaveWindow->links();
+    LeaveWindow::Links links = leaveWindow->links();
     links.newAbsence = [](int employee) { AddNotInForm->NewNotIn(employee, leaveWindow); };
     leaveWindow->setLinks(links);
     AddNotInForm->setLeaveWindow(leaveWindow);
@@ -91,7 +91,7 @@ void linkLeave()
             EmployeeForm->close();
         leaveWindow->ReopenLeave();
     };
-    MainForm->setVacActions(leaveWindow->VacActionList1(), leaveWindow->EditVacAction());
+    MainForm->setVacActions(leaveWindow->Actions(), leaveWindow->EditVacAction());
     MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->AddVacActionExecute(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->ViewBackActionExecute(); });

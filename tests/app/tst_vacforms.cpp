@@ -1,5 +1,5 @@
 #include "FormTestKit.h"
-#include "records/VacU.h"
+#include "records/LeaveWindow.h"
 #include "reports/PrintBackU.h"
 #include "reports/PrVacCardU.h"
 #include "reports/PrVacLocU.h"
@@ -465,14 +465,14 @@ void tst_VacForms::leaveWindowCommands()
     const bool menShown = leaveWindow->PrintNamoSafAction()->isVisible();
     const struct {
         int vacId;
-        void (TVacForm::*command)();
+        void (LeaveWindow::*command)();
         std::function<void()> print;
     } cases[] = {
-        {2, &TVacForm::PrintVacReq1Execute, [&] { PrintLeaveRequest(vac, menShown); }},
-        {1, &TVacForm::PrintBackActionExecute, [] { PrintVacBack(1); }},
-        {3, &TVacForm::PrintVacCardExecute, [&] { PrintVacVoucher(vac); }},
-        {6, &TVacForm::PrintNamoActionExecute, [&] { PrintVacNamo(vac); }},
-        {1, &TVacForm::PrintNamoSafActionExecute, [&] { PrintVacNamoSaf(vac); }},
+        {2, &LeaveWindow::PrintVacReq1Execute, [&] { PrintLeaveRequest(vac, menShown); }},
+        {1, &LeaveWindow::PrintBackActionExecute, [] { PrintVacBack(1); }},
+        {3, &LeaveWindow::PrintVacCardExecute, [&] { PrintVacVoucher(vac); }},
+        {6, &LeaveWindow::PrintNamoActionExecute, [&] { PrintVacNamo(vac); }},
+        {1, &LeaveWindow::PrintNamoSafActionExecute, [&] { PrintVacNamoSaf(vac); }},
     };
     for (const auto &c : cases) {
         QVERIFY(vac.locate(QStringLiteral("VacID"), c.vacId));

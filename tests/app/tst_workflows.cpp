@@ -209,11 +209,11 @@ void tst_Workflows::newLeave(int employee, const QString &days, const QString &f
 {
     QVERIFY(leaveDialog->isVisible());
     QCOMPARE(ownDataset(leaveDialog, "LeaveEntry").state(), tk::Dataset::State::Insert);
-    TVacFields *f = leaveDialog->Fields();
+    LeaveFields *f = leaveDialog->Fields();
     QVERIFY(chooseIn(f->VacTypeCombo(), QStringLiteral("سنوية")));
     QVERIFY(chooseIn(f->EmpIdCombo(), QString::number(employee)));
-    QTest::keyClicks(f->e1(), days);
-    QTest::keyClick(f->e1(), Qt::Key_Return);
+    QTest::keyClicks(f->DaysEd(), days);
+    QTest::keyClick(f->DaysEd(), Qt::Key_Return);
     QTest::keyClicks(f->VFromEd(), from);
     QTest::keyClick(f->VFromEd(), Qt::Key_Return);
     if (!approver.isEmpty())
@@ -579,7 +579,7 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     QVERIFY(MainForm->ActionList1()->isSuspended());
     QTest::keyClick(MainForm, Qt::Key_F8);
     QVERIFY(!leaveDialog->isVisible());
-    QVERIFY(leaveWindow->VacActionList1()->isSuspended());
+    QVERIFY(leaveWindow->Actions()->isSuspended());
 }
 
 // ---- an absence started from the leave window -----------------------------------

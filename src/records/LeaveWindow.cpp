@@ -1,8 +1,8 @@
-#include "records/VacU.h"
+#include "records/LeaveWindow.h"
 
 #include "data/DataU.h"
 #include "data/Session.h"
-#include "records/AddVacU.h"
+#include "records/LeaveDialog.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
 #include "toolkit/ActionList.h"
@@ -47,14 +47,14 @@ void reopen(tk::Dataset &dataset)
     dataset.open();
 }
 
-RecordWindowBase::Kind leaveWindow()
+RecordWindowBase::Kind leaveWindowKind()
 {
     RecordWindowBase::Kind kind;
-    kind.objectName = QStringLiteral("VacForm");
+    kind.objectName = QStringLiteral("LeaveWindow");
     kind.caption = QStringLiteral("الإجازات");
     kind.title = QStringLiteral("  الإجازات  ");
     kind.gridName = QStringLiteral("VacGrid");
-    kind.actionsName = QStringLiteral("VacActionList1");
+    kind.actionsName = QStringLiteral("LeaveWindowActions");
     return kind;
 }
 
@@ -80,12 +80,12 @@ private:
 
 } // namespace
 
-TVacForm::TVacForm(TDataForm &data, Session &session, QWidget *parent)
-    : RecordWindowBase(leaveWindow(), parent), m_data(data), m_session(session)
+LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
+    : RecordWindowBase(leaveWindowKind(), parent), m_data(data), m_session(session)
 {
     buildCommands();
     buildDatasets();
-    m_RecordPanel = new TVacFields(TVacFields::Record, this);
+    m_RecordPanel = new LeaveFields(LeaveFields::Record, this);
     m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
     setRecordView(m_RecordPanel);
     m_RecordPanel->bindData(m_data, m_leaves);
@@ -100,13 +100,13 @@ TVacForm::TVacForm(TDataForm &data, Session &session, QWidget *parent)
     });
     rootLayout()->addWidget(buildBadelPanel());
     DBNavigator1()->setDataset(m_leaves);
-    connect(Edit1(), &QLineEdit::textChanged, this, &TVacForm::Edit1Change);
-    connect(m_leaves, &tk::Dataset::currentChanged, this, &TVacForm::leaveChanged);
+    connect(Edit1(), &QLineEdit::textChanged, this, &LeaveWindow::Edit1Change);
+    connect(m_leaves, &tk::Dataset::currentChanged, this, &LeaveWindow::leaveChanged);
 }
 
-TVacForm::~TVacForm() = default;
+LeaveWindow::~LeaveWindow() = default;
 
-void TVacForm::buildDatasets()
+void LeaveWindow::buildDatasets()
 {
     m_leaves = new tk::Dataset(QStringLiteral("LeaveRows"), this);
     m_leaves->setConnectionName(m_data.connectionName());
@@ -155,7 +155,7 @@ void TVacForm::buildDatasets()
     m_EmployeeState->setConnectionName(m_data.connectionName());
 }
 
-void TVacForm::buildCommands()
+void LeaveWindow::buildCommands()
 {
     m_AddVacAction = addAction("AddVacAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
                                [this] { AddVacActionExecute(); });
@@ -203,7 +203,7 @@ void TVacForm::buildCommands()
                m_PrintNamoSafAction});
 }
 
-QWidget *TVacForm::buildBadelPanel()
+QWidget *LeaveWindow::buildBadelPanel()
 {
     m_BadelPanel = new QWidget(this);
     m_BadelPanel->setObjectName(QStringLiteral("BadelPanel"));
@@ -219,7 +219,7 @@ QWidget *TVacForm::buildBadelPanel()
     tk::bindButton(m_AddBadelBtn, m_AddBadelAction);
     m_ChkBodalaBtn = new QPushButton(QStringLiteral("فحص البدلاء"), m_BadelPanel);
     m_ChkBodalaBtn->setObjectName(QStringLiteral("ChkBodalaBtn"));
-    connect(m_ChkBodalaBtn, &QPushButton::clicked, this, &TVacForm::ChkBodalaBtnClick);
+    connect(m_ChkBodalaBtn, &QPushButton::clicked, this, &LeaveWindow::ChkBodalaBtnClick);
     side->addWidget(m_AddBadelBtn);
     side->addWidget(m_ChkBodalaBtn);
     side->addStretch();
@@ -242,9 +242,9 @@ QWidget *TVacForm::buildBadelPanel()
 
 // ---- showing, search, the current leave ----------------------------------------
 
-bool TVacForm::signedInAdministrator() const { return m_session.isAdmin(); }
+bool LeaveWindow::signedInAdministrator() const { return m_session.isAdmin(); }
 
-void TVacForm::FormShow()
+void LeaveWindow::FormShow()
 {
     const bool admin = signedInAdministrator();
     m_AddApproveAction->setEnabled(admin);
@@ -260,7 +260,7 @@ void TVacForm::FormShow()
         Edit1()->clear();
 }
 
-void TVacForm::Edit1Change()
+void LeaveWindow::Edit1Change()
 {
     // A leave being entered waits for its dialog.
     if (m_links.leaveBeingEntered && m_links.leaveBeingEntered())
@@ -290,7 +290,7 @@ void TVacForm::Edit1Change()
         reloadList();
 }
 
-void TVacForm::reloadList()
+void LeaveWindow::reloadList()
 {
     m_listStale = false;
     m_list->close();
@@ -302,7 +302,7 @@ void TVacForm::reloadList()
         tk::msg::error(m_list->lastError());
 }
 
-void TVacForm::ShowAll()
+void LeaveWindow::ShowAll()
 {
     if (Edit1()->text() == QLatin1String("*"))
         Edit1Change();
@@ -310,20 +310,20 @@ void TVacForm::ShowAll()
         Edit1()->setText(QStringLiteral("*"));
 }
 
-void TVacForm::showStored(const QVariant &vacId)
+void LeaveWindow::showStored(const QVariant &vacId)
 {
     ShowAll();
     if (!vacId.isNull())
         m_leaves->locate(QStringLiteral("VacID"), vacId);
 }
 
-void TVacForm::ReopenLeave()
+void LeaveWindow::ReopenLeave()
 {
     Edit1Change();
     leaveChanged();
 }
 
-void TVacForm::refreshLeave()
+void LeaveWindow::refreshLeave()
 {
     if (m_leaves->isOpen() && !m_leaves->isEmpty())
         m_leaves->refreshRow();
@@ -333,18 +333,18 @@ void TVacForm::refreshLeave()
     leaveChanged();
 }
 
-void TVacForm::substitutesStored()
+void LeaveWindow::substitutesStored()
 {
     leaveChanged();
     ChkBodalaBtnClick();
 }
 
-QVariant TVacForm::currentLeave() const
+QVariant LeaveWindow::currentLeave() const
 {
     return m_leaves->isOpen() && !m_leaves->isEmpty() ? m_leaves->value(QStringLiteral("VacID")) : QVariant();
 }
 
-void TVacForm::leaveChanged()
+void LeaveWindow::leaveChanged()
 {
     if (!isVisible())
         return;
@@ -387,15 +387,15 @@ void TVacForm::leaveChanged()
 
 // ---- commands -------------------------------------------------------------------
 
-void TVacForm::AddVacBtnClick()
+void LeaveWindow::AddVacBtnClick()
 {
     if (m_links.openLeaveDialog)
         m_links.openLeaveDialog(QVariant());
 }
 
-void TVacForm::AddVacActionExecute() { AddVacBtnClick(); }
+void LeaveWindow::AddVacActionExecute() { AddVacBtnClick(); }
 
-void TVacForm::EditVacActionExecute()
+void LeaveWindow::EditVacActionExecute()
 {
     if (!m_links.openLeaveDialog || !signedInAdministrator())
         return;
@@ -409,7 +409,7 @@ void TVacForm::EditVacActionExecute()
     m_links.openLeaveDialog(vacId);
 }
 
-void TVacForm::DelVacExecute()
+void LeaveWindow::DelVacExecute()
 {
     if (!signedInAdministrator() || !leaveShown())
         return;
@@ -422,7 +422,7 @@ void TVacForm::DelVacExecute()
     leaveChanged();
 }
 
-bool TVacForm::leaveShown() const
+bool LeaveWindow::leaveShown() const
 {
     if (!currentLeave().isNull())
         return true;
@@ -430,7 +430,7 @@ bool TVacForm::leaveShown() const
     return false;
 }
 
-void TVacForm::NotInActionExecute()
+void LeaveWindow::NotInActionExecute()
 {
     if (!leaveShown())
         return;
@@ -438,13 +438,13 @@ void TVacForm::NotInActionExecute()
         m_links.newAbsence(m_leaves->asInt(QStringLiteral("EmployeeID")));
 }
 
-void TVacForm::PrintVacReq1Execute()
+void LeaveWindow::PrintVacReq1Execute()
 {
     if (leaveShown() && m_prints.request)
         m_prints.request(*m_leaves, m_PrintNamoSafAction->isVisible());
 }
 
-void TVacForm::PrintBackActionExecute()
+void LeaveWindow::PrintBackActionExecute()
 {
     if (!leaveShown())
         return;
@@ -457,26 +457,26 @@ void TVacForm::PrintBackActionExecute()
         m_prints.returnNotice(vacId.toInt());
 }
 
-void TVacForm::PrintVacCardExecute()
+void LeaveWindow::PrintVacCardExecute()
 {
     if (leaveShown() && m_prints.voucher)
         m_prints.voucher(*m_leaves);
 }
 
-void TVacForm::NotBackActionExecute() {}
-void TVacForm::PrintNamoActionExecute()
+void LeaveWindow::NotBackActionExecute() {}
+void LeaveWindow::PrintNamoActionExecute()
 {
     if (leaveShown() && m_prints.officersForm)
         m_prints.officersForm(*m_leaves);
 }
 
-void TVacForm::PrintNamoSafActionExecute()
+void LeaveWindow::PrintNamoSafActionExecute()
 {
     if (leaveShown() && m_prints.ncoForm)
         m_prints.ncoForm(*m_leaves);
 }
 
-void TVacForm::closeWindow()
+void LeaveWindow::closeWindow()
 {
     DataForm->OfficersTB().close();
     DataForm->EmpFullTB().close();

@@ -1,6 +1,6 @@
 // The leave window's approval toggle, the substitutes of a leave, and the
 // ways into the leave return window.
-#include "records/VacU.h"
+#include "records/LeaveWindow.h"
 
 #include "data/DataU.h"
 #include "rules/RecordRules.h"
@@ -11,7 +11,7 @@
 
 // ---- approval ------------------------------------------------------------------
 
-void TVacForm::AddApproveActionExecute()
+void LeaveWindow::AddApproveActionExecute()
 {
     // A leave being entered or edited in the leave dialog waits for it.
     if (signedInAdministrator() && !currentLeave().isNull() && m_links.leaveBeingEntered
@@ -31,7 +31,7 @@ void TVacForm::AddApproveActionExecute()
 
 // ---- substitutes ---------------------------------------------------------------
 
-void TVacForm::AddBadelActionExecute()
+void LeaveWindow::AddBadelActionExecute()
 {
     const QVariant vacId = currentLeave();
     if (vacId.isNull() || !m_links.addSubstitute)
@@ -40,7 +40,7 @@ void TVacForm::AddBadelActionExecute()
                           m_leaves->asDate(QStringLiteral("VFrom")), m_leaves->asDate(QStringLiteral("VTo")));
 }
 
-void TVacForm::ChkBodalaBtnClick()
+void LeaveWindow::ChkBodalaBtnClick()
 {
     const tk::Dataset &leave = *m_leaves;
     const tk::Dataset &substitutes = *m_substitutes;
@@ -57,7 +57,7 @@ void TVacForm::ChkBodalaBtnClick()
         tk::msg::error(misfit);
 }
 
-void TVacForm::DelBadelExecute()
+void LeaveWindow::DelBadelExecute()
 {
     tk::Dataset &substitutes = *m_substitutes;
     if (substitutes.isOpen() && !substitutes.isEmpty()) {
@@ -75,7 +75,7 @@ void TVacForm::DelBadelExecute()
 
 // ---- return to work ------------------------------------------------------------
 
-void TVacForm::AddBackActionExecute()
+void LeaveWindow::AddBackActionExecute()
 {
     if (!m_links.recordReturn || currentLeave().isNull() || !m_leaves->asBool(QStringLiteral("IsApproval")))
         return;
@@ -83,7 +83,7 @@ void TVacForm::AddBackActionExecute()
     m_links.recordReturn(currentLeave());
 }
 
-void TVacForm::ViewBackActionExecute()
+void LeaveWindow::ViewBackActionExecute()
 {
     if (!m_links.browseReturns)
         return;
@@ -92,7 +92,7 @@ void TVacForm::ViewBackActionExecute()
 }
 
 // The return window's "حذف المباشرة" does the same.
-void TVacForm::DelBackActionExecute()
+void LeaveWindow::DelBackActionExecute()
 {
     if (!m_links.deleteReturn || currentLeave().isNull())
         return;

@@ -21,7 +21,7 @@ class QAction;
 class QPushButton;
 class Session;
 class TDataForm;
-class TVacFields;
+class LeaveFields;
 
 namespace tk {
 class Dataset;
@@ -29,11 +29,11 @@ class DbGrid;
 class DbNavigator;
 }
 
-class TVacForm : public RecordWindowBase {
+class LeaveWindow : public RecordWindowBase {
     Q_OBJECT
 public:
-    TVacForm(TDataForm &data, Session &session, QWidget *parent = nullptr);
-    ~TVacForm() override;
+    LeaveWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    ~LeaveWindow() override;
 
     // What the window asks of the other windows of the leave family and of
     // the program; one not handed over does nothing.
@@ -111,8 +111,7 @@ public:
     void PrintNamoActionExecute();
     void PrintNamoSafActionExecute();
 
-    // ---- actions (VacActionList1) -------------------------------------
-    tk::ActionList *VacActionList1() const { return Actions(); }
+    // ---- actions (the window's action list) -------------------------------------
     QAction *AddVacAction() const { return m_AddVacAction; }
     QAction *EditVacAction() const { return m_EditVacAction; }
     QAction *AddBackAction() const { return m_AddBackAction; }
@@ -140,7 +139,7 @@ public:
     QPushButton *BackBtn() const { return m_BackBtn; }           // "المباشرة"
     QPushButton *NotInBtn() const { return m_NotInBtn; }         // "إضافة تغيب"
     QPushButton *CloseBtn() const { return closeButton(); }          // "إغلاق"
-    TVacFields *RecordPanel() const { return m_RecordPanel; }    // the record view
+    LeaveFields *RecordPanel() const { return m_RecordPanel; }    // the record view
     tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view
     // The substitutes panel: a grid of the current leave's substitutes, the
     // title, a navigator on them and the buttons "إضافة بديل" and "فحص البدلاء".
@@ -220,7 +219,7 @@ private:
     QPushButton *m_PrintBackBtn = nullptr;
     QPushButton *m_BackBtn = nullptr;
     QPushButton *m_NotInBtn = nullptr;
-    TVacFields *m_RecordPanel = nullptr;
+    LeaveFields *m_RecordPanel = nullptr;
     QWidget *m_BadelPanel = nullptr;
     tk::DbGrid *m_BadelGrid = nullptr;
     tk::DbNavigator *m_BadelNavigator = nullptr;

@@ -1,4 +1,4 @@
-#include "records/AddBadelU.h"
+#include "records/SubstituteDialog.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
@@ -33,10 +33,10 @@ QVariant dateParam(const QDate &date)
 
 } // namespace
 
-TAddBadelForm::TAddBadelForm(TDataForm &data, QWidget *parent)
+SubstituteDialog::SubstituteDialog(TDataForm &data, QWidget *parent)
     : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
-    setObjectName(QStringLiteral("AddBadelForm"));
+    setObjectName(QStringLiteral("SubstituteDialog"));
     setWindowTitle(QStringLiteral("إضافة بديل"));
     setEnterMovesFocus(true);
     buildWidgets();
@@ -59,7 +59,7 @@ TAddBadelForm::TAddBadelForm(TDataForm &data, QWidget *parent)
     rules::guardSubstitutes(*m_substitute);
 }
 
-void TAddBadelForm::newSubstitute(const QVariant &vacId, const QVariant &employee, const QDate &from,
+void SubstituteDialog::newSubstitute(const QVariant &vacId, const QVariant &employee, const QDate &from,
                                   const QDate &to)
 {
     if (m_substitute->state() == tk::Dataset::State::Insert && isVisible()) {
@@ -83,7 +83,7 @@ void TAddBadelForm::newSubstitute(const QVariant &vacId, const QVariant &employe
     showFront();
 }
 
-void TAddBadelForm::buildWidgets()
+void SubstituteDialog::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -129,16 +129,16 @@ void TAddBadelForm::buildWidgets()
     buttons->addStretch();
     root->addLayout(buttons);
 
-    m_actions = new tk::ActionList(this, QStringLiteral("AddBadelActions"));
+    m_actions = new tk::ActionList(this, QStringLiteral("SubstituteDialogActions"));
     m_actions->add(QStringLiteral("CancelAction"), m_CancelBtn->text(), QKeySequence(Qt::Key_Escape),
                    [this] { CancelBtnClick(); });
-    connect(m_SaveBtn, &QPushButton::clicked, this, &TAddBadelForm::SaveBtnClick);
-    connect(m_CancelBtn, &QPushButton::clicked, this, &TAddBadelForm::CancelBtnClick);
-    connect(m_FromDBtn, &QToolButton::clicked, this, &TAddBadelForm::FromDBtnClick);
-    connect(m_ToDBtn, &QToolButton::clicked, this, &TAddBadelForm::ToDBtnClick);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &SubstituteDialog::SaveBtnClick);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &SubstituteDialog::CancelBtnClick);
+    connect(m_FromDBtn, &QToolButton::clicked, this, &SubstituteDialog::FromDBtnClick);
+    connect(m_ToDBtn, &QToolButton::clicked, this, &SubstituteDialog::ToDBtnClick);
 }
 
-void TAddBadelForm::shownByProgram()
+void SubstituteDialog::shownByProgram()
 {
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -146,7 +146,7 @@ void TAddBadelForm::shownByProgram()
     m_IdCombo->setFocus();
 }
 
-void TAddBadelForm::SaveBtnClick()
+void SubstituteDialog::SaveBtnClick()
 {
     tk::Dataset &substitute = *m_substitute;
     m_FromDEd->updateRecord();
@@ -166,26 +166,26 @@ void TAddBadelForm::SaveBtnClick()
     close();
 }
 
-void TAddBadelForm::CancelBtnClick()
+void SubstituteDialog::CancelBtnClick()
 {
     m_NameCombo->hidePopup();
     close();
 }
 
-void TAddBadelForm::closeEvent(QCloseEvent *event)
+void SubstituteDialog::closeEvent(QCloseEvent *event)
 {
     if (m_substitute->state() == tk::Dataset::State::Insert)
         m_substitute->cancel();
     tk::Form::closeEvent(event);
 }
 
-void TAddBadelForm::FromDBtnClick()
+void SubstituteDialog::FromDBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_FromDEd, false, QStringLiteral("البديل من تاريخ"));
 }
 
-void TAddBadelForm::ToDBtnClick()
+void SubstituteDialog::ToDBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_ToDEd, false, QStringLiteral("البديل حتى تاريخ"));

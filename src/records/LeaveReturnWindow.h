@@ -11,10 +11,10 @@
 
 class TDataForm;
 
-class TAddBackVacForm : public ReturnWindowBase {
+class LeaveReturnWindow : public ReturnWindowBase {
     Q_OBJECT
 public:
-    explicit TAddBackVacForm(TDataForm &data, QWidget *parent = nullptr);
+    explicit LeaveReturnWindow(TDataForm &data, QWidget *parent = nullptr);
 
     // "المباشرة" of the leave window: the return of leave vacId, editable.
     void recordReturn(const QVariant &vacId);

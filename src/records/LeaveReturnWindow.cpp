@@ -1,4 +1,4 @@
-#include "records/AddBackU1.h"
+#include "records/LeaveReturnWindow.h"
 
 #include "data/DataU.h"
 #include "rules/RecordRules.h"
@@ -13,7 +13,7 @@ namespace {
 ReturnWindowBase::Kind leaveReturn()
 {
     ReturnWindowBase::Kind kind;
-    kind.objectName = QStringLiteral("AddBackVacForm");
+    kind.objectName = QStringLiteral("LeaveReturnWindow");
     kind.caption = QStringLiteral("إضافة مباشرة إجازة");
     kind.sideTitle = QStringLiteral("مباشرة إجازة");
     kind.employeeField = QStringLiteral("EmployeeID");
@@ -25,7 +25,7 @@ ReturnWindowBase::Kind leaveReturn()
 
 } // namespace
 
-TAddBackVacForm::TAddBackVacForm(TDataForm &data, QWidget *parent)
+LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
     : ReturnWindowBase(leaveReturn(), parent), m_data(data)
 {
     m_leave = new tk::Dataset(QStringLiteral("LeaveReturnRows"), this);
@@ -40,19 +40,19 @@ TAddBackVacForm::TAddBackVacForm(TDataForm &data, QWidget *parent)
     bindData();
 }
 
-void TAddBackVacForm::bindKind(tk::DbLookupCombo *combo)
+void LeaveReturnWindow::bindKind(tk::DbLookupCombo *combo)
 {
     combo->setList(m_types, QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 }
 
 // Every showing reads the leave types again.
-void TAddBackVacForm::beforeOfficersReopen()
+void LeaveReturnWindow::beforeOfficersReopen()
 {
     m_types->close();
     m_types->open();
 }
 
-void TAddBackVacForm::load(const QVariant &vacId, bool every)
+void LeaveReturnWindow::load(const QVariant &vacId, bool every)
 {
     // What was typed on the rows on show is stored first (the base's hook
     // on closing them).
@@ -69,7 +69,7 @@ void TAddBackVacForm::load(const QVariant &vacId, bool every)
         m_leave->locate(QStringLiteral("VacID"), vacId);
 }
 
-void TAddBackVacForm::recordReturn(const QVariant &vacId)
+void LeaveReturnWindow::recordReturn(const QVariant &vacId)
 {
     setFieldsEditable(true, QStringLiteral("إضافة مباشرة"));
     load(vacId, false);
@@ -79,14 +79,14 @@ void TAddBackVacForm::recordReturn(const QVariant &vacId)
     showMaximizedFront();
 }
 
-void TAddBackVacForm::browseReturns(const QVariant &vacId)
+void LeaveReturnWindow::browseReturns(const QVariant &vacId)
 {
     setFieldsEditable(false, QStringLiteral("استعلام المباشرة"));
     load(vacId, true);
     showMaximizedFront();
 }
 
-void TAddBackVacForm::ShowFromMain(const QVariant &vacId)
+void LeaveReturnWindow::ShowFromMain(const QVariant &vacId)
 {
     // A return being typed here stays as it is.
     const bool typing = isVisible() && m_leave->isEditing();
@@ -95,7 +95,7 @@ void TAddBackVacForm::ShowFromMain(const QVariant &vacId)
     showMaximizedFront();
 }
 
-bool TAddBackVacForm::storeReturnOf(const QVariant &vacId)
+bool LeaveReturnWindow::storeReturnOf(const QVariant &vacId)
 {
     if (!m_leave->isEditing() || m_leave->value(QStringLiteral("VacID")) != vacId)
         return true;
@@ -105,7 +105,7 @@ bool TAddBackVacForm::storeReturnOf(const QVariant &vacId)
     return false;
 }
 
-void TAddBackVacForm::deleteReturnOf(const QVariant &vacId)
+void LeaveReturnWindow::deleteReturnOf(const QVariant &vacId)
 {
     if (recordKey() != vacId)
         load(vacId, false);
@@ -113,7 +113,7 @@ void TAddBackVacForm::deleteReturnOf(const QVariant &vacId)
     emit returnChanged(vacId);
 }
 
-void TAddBackVacForm::PrintActionExecute()
+void LeaveReturnWindow::PrintActionExecute()
 {
     // The notice is read from the stored leave.
     postPending();
@@ -124,7 +124,7 @@ void TAddBackVacForm::PrintActionExecute()
         m_printReturnNotice(vacId.toInt());
 }
 
-void TAddBackVacForm::hideEvent(QHideEvent *event)
+void LeaveReturnWindow::hideEvent(QHideEvent *event)
 {
     ReturnWindowBase::hideEvent(event);
     if (!event->spontaneous())

@@ -24,11 +24,11 @@ class DbText;
 // The fields of one leave, laid out once for the leave dialog
 // (Entry: editable, with date buttons) and for the leave window's read-only
 // record view (Record: adds the number, the flags and the approval state).
-class TVacFields : public QWidget {
+class LeaveFields : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Entry, Record };
-    explicit TVacFields(Mode mode, QWidget *parent = nullptr);
+    explicit LeaveFields(Mode mode, QWidget *parent = nullptr);
 
     // Binds every control to `leave` and the lists to the data module's;
     // done once.
@@ -46,7 +46,7 @@ public:
     tk::DbLookupCombo *RankCombo() const { return m_employee.rank; }
     tk::DbLookupCombo *RankKindCombo() const { return m_employee.rankKind; }
     tk::DbLookupCombo *CivilianCombo() const { return m_employee.civilian; } // Record only
-    tk::DbEdit *e1() const { return m_e1; }                         // the days
+    tk::DbEdit *DaysEd() const { return m_daysEd; }
     tk::DbEdit *VFromEd() const { return m_VFromEd; }
     QToolButton *VFromBtn() const { return m_VFromBtn; }            // Entry only
     tk::DbEdit *VToEd() const { return m_VToEd; }
@@ -76,7 +76,7 @@ private:
     QLabel *m_HijriLB = nullptr;
     tk::DbLookupCombo *m_VacTypeCombo = nullptr;
     recordparts::PersonLookups m_employee;
-    tk::DbEdit *m_e1 = nullptr;
+    tk::DbEdit *m_daysEd = nullptr;
     tk::DbEdit *m_VFromEd = nullptr;
     QToolButton *m_VFromBtn = nullptr;
     tk::DbEdit *m_VToEd = nullptr;
@@ -94,11 +94,11 @@ private:
     tk::Dataset *m_types = nullptr;       // every leave type
 };
 
-class TAddVacForm : public RecordDialogBase {
+class LeaveDialog : public RecordDialogBase {
     Q_OBJECT
 public:
-    explicit TAddVacForm(TDataForm &data, QWidget *parent = nullptr);
-    ~TAddVacForm() override;
+    explicit LeaveDialog(TDataForm &data, QWidget *parent = nullptr);
+    ~LeaveDialog() override;
 
     // A new leave, or stored leave vacId (not approved: the caller checked),
     // coming back to `returnTo` when the dialog closes. A leave already
@@ -129,7 +129,7 @@ public:
     void OrderDateBtnClick();
     void VFromBtnClick();
 
-    TVacFields *Fields() const { return m_fields; }
+    LeaveFields *Fields() const { return m_fields; }
     tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc
 
 signals:
@@ -142,6 +142,6 @@ private:
 
     TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;       // the leave being entered or edited
-    TVacFields *m_fields = nullptr;
+    LeaveFields *m_fields = nullptr;
     tk::ActionList *m_actions = nullptr;
 };

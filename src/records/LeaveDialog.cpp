@@ -1,4 +1,4 @@
-#include "records/AddVacU.h"
+#include "records/LeaveDialog.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
@@ -37,9 +37,9 @@ QLabel *label(const QString &text, QWidget *parent)
 
 } // namespace
 
-// ==== TVacFields ============================================================
+// ==== LeaveFields ============================================================
 
-TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+LeaveFields::LeaveFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
     using recordparts::edit;
     using recordparts::lookup;
@@ -80,10 +80,10 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     // The period: days, first day, last day.
     auto *period = new QHBoxLayout;
     period->setSpacing(6);
-    m_e1 = edit(QStringLiteral("e1"), false, 5, this);
+    m_daysEd = edit(QStringLiteral("DaysEd"), false, 5, this);
     m_VFromEd = edit(QStringLiteral("VFromEd"), false, 11, this);
     m_VToEd = edit(QStringLiteral("VToEd"), true, 11, this);
-    period->addWidget(m_e1);
+    period->addWidget(m_daysEd);
     period->addSpacing(16);
     period->addWidget(label(QStringLiteral("تاريخ الإجازة"), this));
     period->addWidget(m_VFromEd);
@@ -140,11 +140,11 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 
-    connect(m_OrderDateEd, &QLineEdit::textChanged, this, &TVacFields::showHijri);
-    connect(m_BackDateEd, &QLineEdit::textChanged, this, &TVacFields::showDayName);
+    connect(m_OrderDateEd, &QLineEdit::textChanged, this, &LeaveFields::showHijri);
+    connect(m_BackDateEd, &QLineEdit::textChanged, this, &LeaveFields::showDayName);
 }
 
-void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
+void LeaveFields::bindData(TDataForm &data, tk::Dataset *leave)
 {
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
@@ -156,7 +156,7 @@ void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
 
     m_employee.bind(leave, QStringLiteral("EmployeeID"), &DataForm->EmpFullTB());
 
-    m_e1->bind(leave, QStringLiteral("Days"));
+    m_daysEd->bind(leave, QStringLiteral("Days"));
     m_VFromEd->bind(leave, QStringLiteral("VFrom"));
     m_VToEd->bind(leave, QStringLiteral("VTo"));
     m_BackDateEd->bind(leave, QStringLiteral("BackDate"));
@@ -174,32 +174,32 @@ void TVacFields::bindData(TDataForm &data, tk::Dataset *leave)
         m_IsApprovalChk->bind(leave, QStringLiteral("IsApproval"));
         m_IsBackChk->bind(leave, QStringLiteral("IsBack"));
         // A new current leave with the same order date still needs its label.
-        connect(leave, &tk::Dataset::currentChanged, this, &TVacFields::showHijri);
+        connect(leave, &tk::Dataset::currentChanged, this, &LeaveFields::showHijri);
     }
     showHijri();
     showDayName();
 }
 
-void TVacFields::reloadLists()
+void LeaveFields::reloadLists()
 {
     m_types->close();
     m_types->open();
 }
 
-void TVacFields::showHijri()
+void LeaveFields::showHijri()
 {
     m_HijriLB->setText(recordparts::hijriOf(m_OrderDateEd->dataset(), QStringLiteral("OrderDate")));
 }
 
-void TVacFields::showDayName()
+void LeaveFields::showDayName()
 {
     m_DayNameLB->setText(recordparts::dayNameOf(m_BackDateEd->dataset(), QStringLiteral("BackDate")));
 }
 
-// ==== TAddVacForm ===========================================================
+// ==== LeaveDialog ===========================================================
 
-TAddVacForm::TAddVacForm(TDataForm &data, QWidget *parent)
-    : RecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
+LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
+    : RecordDialogBase({QStringLiteral("LeaveDialog"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
                         parent, Qt::WindowFlags()),
       m_data(data)
 {
@@ -210,20 +210,20 @@ TAddVacForm::TAddVacForm(TDataForm &data, QWidget *parent)
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
     rules::installLeavePeriods(m_data, *m_leave);
 
-    m_fields = new TVacFields(TVacFields::Entry, this);
+    m_fields = new LeaveFields(LeaveFields::Entry, this);
     setFields(m_fields);
     m_fields->bindData(m_data, m_leave);
 
-    m_actions = new tk::ActionList(this, QStringLiteral("AddVacActions"));
+    m_actions = new tk::ActionList(this, QStringLiteral("LeaveDialogActions"));
     m_actions->add(QStringLiteral("StoreAction"), storeButton()->text(), QKeySequence(Qt::Key_F10),
                    [this] { store(); });
     m_actions->add(QStringLiteral("CancelAction"), cancelButton()->text(), QKeySequence(Qt::Key_Escape),
                    [this] { cancel(); });
 
-    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddVacForm::OrderDateBtnClick);
-    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &TAddVacForm::VFromBtnClick);
-    connect(m_fields->e1(), &QLineEdit::textChanged, this, &TAddVacForm::daysChanged);
-    connect(m_leave, &tk::Dataset::currentChanged, this, &TAddVacForm::excludeEmployeeFromApprovers);
+    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &LeaveDialog::OrderDateBtnClick);
+    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &LeaveDialog::VFromBtnClick);
+    connect(m_fields->DaysEd(), &QLineEdit::textChanged, this, &LeaveDialog::daysChanged);
+    connect(m_leave, &tk::Dataset::currentChanged, this, &LeaveDialog::excludeEmployeeFromApprovers);
     // Nobody approves his own leave: the approvers follow the employee as
     // soon as he is chosen.
     connect(m_leave, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
@@ -238,23 +238,23 @@ TAddVacForm::TAddVacForm(TDataForm &data, QWidget *parent)
     });
 }
 
-TAddVacForm::~TAddVacForm() = default;
+LeaveDialog::~LeaveDialog() = default;
 
-bool TAddVacForm::leaveBeingEntered() const
+bool LeaveDialog::leaveBeingEntered() const
 {
     return m_leave->state() == tk::Dataset::State::Insert || (m_leave->isEditing() && isVisible());
 }
 
-bool TAddVacForm::editingStoredLeave() const
+bool LeaveDialog::editingStoredLeave() const
 {
     return m_leave->state() == tk::Dataset::State::Edit;
 }
 
-void TAddVacForm::newLeave(QWidget *returnTo) { openOn(true, QVariant(), returnTo); }
+void LeaveDialog::newLeave(QWidget *returnTo) { openOn(true, QVariant(), returnTo); }
 
-void TAddVacForm::editLeave(const QVariant &vacId, QWidget *returnTo) { openOn(false, vacId, returnTo); }
+void LeaveDialog::editLeave(const QVariant &vacId, QWidget *returnTo) { openOn(false, vacId, returnTo); }
 
-bool TAddVacForm::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
+bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
 {
     if (m_leave->isEditing() && isVisible()) {
         showMaximizedFront();
@@ -272,7 +272,7 @@ bool TAddVacForm::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
     return true;
 }
 
-void TAddVacForm::FormShow()
+void LeaveDialog::FormShow()
 {
     m_fields->reloadLists();
     recordparts::reopenApprovers();
@@ -285,7 +285,7 @@ void TAddVacForm::FormShow()
     m_fields->VacTypeCombo()->setFocus();
 }
 
-void TAddVacForm::excludeEmployeeFromApprovers()
+void LeaveDialog::excludeEmployeeFromApprovers()
 {
     const tk::Dataset &leave = *m_leave;
     const QVariant employee = leave.isOpen() ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
@@ -293,7 +293,7 @@ void TAddVacForm::excludeEmployeeFromApprovers()
                                      {employee.isNull() ? QVariant(0) : employee});
 }
 
-void TAddVacForm::daysChanged(const QString &text)
+void LeaveDialog::daysChanged(const QString &text)
 {
     if (text.isEmpty())
         return;
@@ -307,7 +307,7 @@ void TAddVacForm::daysChanged(const QString &text)
     leave.setValue(QStringLiteral("Why"), deductionSentence(text));
 }
 
-void TAddVacForm::store()
+void LeaveDialog::store()
 {
     tk::Dataset &leave = *m_leave;
     if (leave.isEditing() && !leave.post()) {
@@ -317,7 +317,7 @@ void TAddVacForm::store()
     close();
 }
 
-void TAddVacForm::cancel()
+void LeaveDialog::cancel()
 {
     for (QComboBox *combo : {static_cast<QComboBox *>(m_fields->VacTypeCombo()),
                              static_cast<QComboBox *>(m_fields->EmpIdCombo()),
@@ -326,7 +326,7 @@ void TAddVacForm::cancel()
     close();
 }
 
-void TAddVacForm::FormClose()
+void LeaveDialog::FormClose()
 {
     tk::Dataset &leave = *m_leave;
     const QVariant vacId = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
@@ -344,13 +344,13 @@ void TAddVacForm::FormClose()
     setReturnWindow(nullptr);
     emit finished(vacId);
 }
-void TAddVacForm::OrderDateBtnClick()
+void LeaveDialog::OrderDateBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->OrderDateEd(), false, QStringLiteral("تاريخ الطلب"));
 }
 
-void TAddVacForm::VFromBtnClick()
+void LeaveDialog::VFromBtnClick()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->VFromEd(), false, QStringLiteral("تاريخ بدء الإجازة"));

@@ -25,7 +25,7 @@ const QString kConflict = QStringLiteral("لا يمكن اعتماد الإجا�
 
 } // namespace
 
-class tst_VacApproval : public QObject {
+class tst_LeaveCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
-void tst_VacApproval::init()
+void tst_LeaveCommands::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday));
@@ -102,20 +102,20 @@ void tst_VacApproval::init()
     leaveReturnWindow->setPrintReturnNotice([](int) {});
 }
 
-void tst_VacApproval::cleanup()
+void tst_LeaveCommands::cleanup()
 {
     destroyLeaveWindows();
     m_db.reset();
 }
 
-void tst_VacApproval::addEmployee(int id, int rank, bool needBadel, bool retired)
+void tst_LeaveCommands::addEmployee(int id, int rank, bool needBadel, bool retired)
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName, RangeID, NeedBadel, Retire) "
                                       "values (?, ?, ?, ?, ?)"),
                        {id, QStringLiteral("موظف %1").arg(id), rank, needBadel ? 1 : 0, retired ? 1 : 0}));
 }
 
-int tst_VacApproval::addLeave(const QVariant &emp, const QDate &from, int days, bool approved)
+int tst_LeaveCommands::addLeave(const QVariant &emp, const QDate &from, int days, bool approved)
 {
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, "
                               "ApprovDate, BackDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -124,27 +124,27 @@ int tst_VacApproval::addLeave(const QVariant &emp, const QDate &from, int days, 
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
-int tst_VacApproval::addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved)
+int tst_LeaveCommands::addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved)
 {
     m_db->exec(QStringLiteral("insert into dora (EmpID, DName, FromDate, ToDate, IsApproval) values (?, ?, ?, ?, ?)"),
                {emp, name, from, to, approved ? 1 : 0});
     return m_db->scalar(QStringLiteral("select max(DID) from dora")).toInt();
 }
 
-void tst_VacApproval::goTo(int vacId)
+void tst_LeaveCommands::goTo(int vacId)
 {
     leaveWindow->ShowAll();
     QVERIFY(leave().locate(QStringLiteral("VacID"), vacId));
 }
 
-void tst_VacApproval::openLeaveWindow()
+void tst_LeaveCommands::openLeaveWindow()
 {
     leaveWindow->show();
     leaveWindow->Edit1()->setText(QString::number(Emp));
     QVERIFY(leaveWindow->BadelPanel()->isVisible());
 }
 
-void tst_VacApproval::addSubstitute(int emp, const QDate &from, const QDate &to)
+void tst_LeaveCommands::addSubstitute(int emp, const QDate &from, const QDate &to)
 {
     leaveWindow->AddBadelActionExecute();
     QVERIFY(substituteDialog->isVisible());
@@ -157,19 +157,19 @@ void tst_VacApproval::addSubstitute(int emp, const QDate &from, const QDate &to)
     QVERIFY(!substituteDialog->isVisible());
 }
 
-int tst_VacApproval::empCase(int emp)
+int tst_LeaveCommands::empCase(int emp)
 {
     return m_db->scalar(QStringLiteral("select EmpCase from employee where ID=?"), {emp}).toInt();
 }
 
-QVariant tst_VacApproval::column(int vacId, const QString &name)
+QVariant tst_LeaveCommands::column(int vacId, const QString &name)
 {
     return m_db->scalar(QStringLiteral("select %1 from vacation where VacID=?").arg(name), {vacId});
 }
 
 // ---- approval -------------------------------------------------------------------
 
-void tst_VacApproval::approvalConflicts_data()
+void tst_LeaveCommands::approvalConflicts_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<int>("days");
@@ -186,7 +186,7 @@ void tst_VacApproval::approvalConflicts_data()
     QTest::newRow("leave and course: leave first") << QDate(2010, 3, 9) << 20 << "leave";
 }
 
-void tst_VacApproval::approvalConflicts()
+void tst_LeaveCommands::approvalConflicts()
 {
     QFETCH(QDate, from);
     QFETCH(int, days);
@@ -223,7 +223,7 @@ void tst_VacApproval::approvalConflicts()
     QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
-void tst_VacApproval::approvalNeedsFirstDayAndDays_data()
+void tst_LeaveCommands::approvalNeedsFirstDayAndDays_data()
 {
     QTest::addColumn<int>("days");
     QTest::addColumn<bool>("firstDay");
@@ -234,7 +234,7 @@ void tst_VacApproval::approvalNeedsFirstDayAndDays_data()
     QTest::newRow("no first day") << 3 << false << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
 }
 
-void tst_VacApproval::approvalNeedsFirstDayAndDays()
+void tst_LeaveCommands::approvalNeedsFirstDayAndDays()
 {
     QFETCH(int, days);
     QFETCH(bool, firstDay);
@@ -249,7 +249,7 @@ void tst_VacApproval::approvalNeedsFirstDayAndDays()
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
 }
 
-void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
+void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, false);
     addCourse(Emp, QStringLiteral("دورة"), QDate(2010, 3, 1), QDate(2010, 3, 30), false);
@@ -272,7 +272,7 @@ void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
     QVERIFY(leave().isNull(QStringLiteral("ApprovDate")));
 }
 
-void tst_VacApproval::ordinaryUserCannotApprove()
+void tst_LeaveCommands::ordinaryUserCannotApprove()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
@@ -286,7 +286,7 @@ void tst_VacApproval::ordinaryUserCannotApprove()
 
 // ---- substitutes ----------------------------------------------------------------
 
-void tst_VacApproval::substituteCheck_data()
+void tst_LeaveCommands::substituteCheck_data()
 {
     QTest::addColumn<QList<QDate>>("periods");  // first and last day of each substitute
     QTest::addColumn<QString>("message");       // after the last store; "" for none
@@ -303,7 +303,7 @@ void tst_VacApproval::substituteCheck_data()
                                                        "خطأ بأيام البدلاء\n\r28/02/2010");
 }
 
-void tst_VacApproval::substituteCheck()
+void tst_LeaveCommands::substituteCheck()
 {
     QFETCH(QList<QDate>, periods);
     QFETCH(QString, message);
@@ -326,7 +326,7 @@ void tst_VacApproval::substituteCheck()
     }
 }
 
-void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
+void tst_LeaveCommands::candidatesLeaveOutWhoeverIsAway()
 {
     addLeave(OffAwayAll, QDate(2010, 2, 25), 20, false);      // the whole period, not approved
     addLeave(OffAwayPart, QDate(2010, 3, 5), 16, true);       // from inside the period
@@ -351,7 +351,7 @@ void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
 }
 
-void tst_VacApproval::deleteSubstitute()
+void tst_LeaveCommands::deleteSubstitute()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));    // substitutes are every user's
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
@@ -378,7 +378,7 @@ void tst_VacApproval::deleteSubstitute()
 
 // An officer already standing in is no longer offered, and storing him again
 // is refused with the reason; the dialog stays with the row.
-void tst_VacApproval::sameOfficerTwiceIsRefused()
+void tst_LeaveCommands::sameOfficerTwiceIsRefused()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
@@ -399,7 +399,7 @@ void tst_VacApproval::sameOfficerTwiceIsRefused()
 
 // ---- return to work -------------------------------------------------------------
 
-void tst_VacApproval::recordToggleAndDeleteReturn()
+void tst_LeaveCommands::recordToggleAndDeleteReturn()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));    // returns are every user's
     const int vac = addLeave(Emp, QDate(2010, 3, 1), 10, true);
@@ -463,7 +463,7 @@ void tst_VacApproval::recordToggleAndDeleteReturn()
     QCOMPARE(empCase(Emp), 3);
 }
 
-void tst_VacApproval::browseReturnsAndSearch()
+void tst_LeaveCommands::browseReturnsAndSearch()
 {
     const int approved = addLeave(Emp, QDate(2010, 2, 1), 3, true);
     const int pending = addLeave(Off1, QDate(2010, 2, 10), 3, false);
@@ -512,7 +512,7 @@ void tst_VacApproval::browseReturnsAndSearch()
 
 // Whatever closes the return window, or the leave table under it, stores
 // what was typed; a store that fails says why and asks before dropping it.
-void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
+void tst_LeaveCommands::closingTheReturnWindowKeepsWhatWasTyped()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int vac = addLeave(Emp, QDate(2010, 2, 20), 5, true);
@@ -560,7 +560,7 @@ void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
 }
 
 // Pictures of the two windows for looking at them (STAFFREC_GRAB_DIR).
-void tst_VacApproval::grabWindows()
+void tst_LeaveCommands::grabWindows()
 {
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
@@ -573,16 +573,16 @@ void tst_VacApproval::grabWindows()
     leaveWindow->AddBadelActionExecute();
     substitute().setValue(QStringLiteral("EmployeeID"), Off2);
     QTest::qWait(50);
-    QVERIFY(substituteDialog->grab().save(QDir(dir).filePath(QStringLiteral("addbadel.png"))));
+    QVERIFY(substituteDialog->grab().save(QDir(dir).filePath(QStringLiteral("substitutedialog.png"))));
     substituteDialog->CancelBtnClick();
     leaveWindow->AddBackActionExecute();
     leaveReturnWindow->resize(1100, 620);
     QTest::qWait(50);
-    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac.png"))));
+    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow.png"))));
     leaveWindow->ViewBackActionExecute();
     QTest::qWait(50);
-    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac-browse.png"))));
+    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow-browse.png"))));
 }
 
-QTEST_MAIN(tst_VacApproval)
-#include "tst_vacapproval.moc"
+QTEST_MAIN(tst_LeaveCommands)
+#include "tst_leavecommands.moc"

@@ -19,10 +19,10 @@ class DbEdit;
 class DbLookupCombo;
 }
 
-class TAddBadelForm : public tk::Form {
+class SubstituteDialog : public tk::Form {
     Q_OBJECT
 public:
-    explicit TAddBadelForm(TDataForm &data, QWidget *parent = nullptr);
+    explicit SubstituteDialog(TDataForm &data, QWidget *parent = nullptr);
 
     // A new substitute of leave vacId of `employee`, from `from` to `to` to
     // begin with. A substitute already being entered is finished first.

@@ -29,7 +29,7 @@ const QString kDays = QStringLiteral("عدد الأيام يجب أن يكون �
 
 } // namespace
 
-class tst_Vac : public QObject {
+class tst_LeaveWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -72,7 +72,7 @@ private:
     {
         QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
     }
-    TVacFields *fields() { return leaveDialog->Fields(); }
+    LeaveFields *fields() { return leaveDialog->Fields(); }
     // The leave the leave window found; the leave dialog's own row.
     tk::Dataset &leave() { return dataset(leaveWindow, "LeaveRows"); }
     tk::Dataset &entry() { return dataset(leaveDialog, "LeaveEntry"); }
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
-void tst_Vac::init()
+void tst_LeaveWindow::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday, true));
@@ -107,13 +107,13 @@ void tst_Vac::init()
     createLeaveWindows(m_db->form(), m_db->form().session());
 }
 
-void tst_Vac::cleanup()
+void tst_LeaveWindow::cleanup()
 {
     destroyLeaveWindows();
     m_db.reset();
 }
 
-int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
+int tst_LeaveWindow::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
 {
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, IsBack, "
                               "OrderDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -121,12 +121,12 @@ int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool appro
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
-void tst_Vac::signIn(bool admin)
+void tst_LeaveWindow::signIn(bool admin)
 {
     m_db->main().LogIn(admin, QStringLiteral("tester"));
 }
 
-void tst_Vac::openWindow(const QString &text)
+void tst_LeaveWindow::openWindow(const QString &text)
 {
     leaveWindow->show();
     QVERIFY(leaveWindow->isVisible());
@@ -135,7 +135,7 @@ void tst_Vac::openWindow(const QString &text)
 
 // ---- new leave, the dialog ------------------------------------------------------
 
-void tst_Vac::newLeaveFromMainWindowStoredAndShown()
+void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
 {
     signIn(false);
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
@@ -155,8 +155,8 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     QCOMPARE(fields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
     QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
-    QTest::keyClicks(fields()->e1(), QStringLiteral("2"));
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    QTest::keyClicks(fields()->DaysEd(), QStringLiteral("2"));
+    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
     QTest::keyClicks(fields()->VFromEd(), QStringLiteral("07/01/2024"));
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
     type(fields()->AddressEd(), QStringLiteral("الرياض"));
@@ -183,7 +183,7 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
     QVERIFY(leaveWindow->BadelPanel()->isVisible());
 }
 
-void tst_Vac::periodFollowsFirstDayAndDays_data()
+void tst_LeaveWindow::periodFollowsFirstDayAndDays_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("days");
@@ -196,7 +196,7 @@ void tst_Vac::periodFollowsFirstDayAndDays_data()
     QTest::newRow("typed with blanks") << "10 01 2024" << "10" << "2024/01/19" << "2024/01/21" << "الأحد";
 }
 
-void tst_Vac::periodFollowsFirstDayAndDays()
+void tst_LeaveWindow::periodFollowsFirstDayAndDays()
 {
     QFETCH(QString, from);
     QFETCH(QString, days);
@@ -208,14 +208,14 @@ void tst_Vac::periodFollowsFirstDayAndDays()
     leaveWindow->AddVacActionExecute();
     QTest::keyClicks(fields()->VFromEd(), from);
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    QTest::keyClicks(fields()->e1(), days);
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    QTest::keyClicks(fields()->DaysEd(), days);
+    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
     QCOMPARE(fields()->VToEd()->text(), to);
     QCOMPARE(fields()->BackDateEd()->text(), back);
     QCOMPARE(fields()->DayNameLB()->text(), weekday);
 }
 
-void tst_Vac::deductionSentence_data()
+void tst_LeaveWindow::deductionSentence_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("days");
@@ -229,7 +229,7 @@ void tst_Vac::deductionSentence_data()
     QTest::newRow("no ministry order") << int(Sick) << "3" << kSickWhy;
 }
 
-void tst_Vac::deductionSentence()
+void tst_LeaveWindow::deductionSentence()
 {
     QFETCH(int, type);
     QFETCH(QString, days);
@@ -238,7 +238,7 @@ void tst_Vac::deductionSentence()
     leaveWindow->show();
     leaveWindow->AddVacActionExecute();
     chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
-    QTest::keyClicks(fields()->e1(), days);
+    QTest::keyClicks(fields()->DaysEd(), days);
     QCOMPARE(entry().asString("Why"), why);
     QCOMPARE(fields()->WhyMemo()->toPlainText(), why);
     // Choosing the type again puts its default reason back.
@@ -249,7 +249,7 @@ void tst_Vac::deductionSentence()
     }
 }
 
-void tst_Vac::approversLeaveOutTheEmployee()
+void tst_LeaveWindow::approversLeaveOutTheEmployee()
 {
     signIn(true);
     leaveWindow->show();
@@ -272,7 +272,7 @@ void tst_Vac::approversLeaveOutTheEmployee()
     QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
 }
 
-void tst_Vac::cancelledNewLeaveLeavesNothing()
+void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
 {
     signIn(true);
     const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
@@ -293,7 +293,7 @@ void tst_Vac::cancelledNewLeaveLeavesNothing()
 
 // ---- edit and delete --------------------------------------------------------------
 
-void tst_Vac::editApprovedRefusedUnapprovedOpens()
+void tst_LeaveWindow::editApprovedRefusedUnapprovedOpens()
 {
     signIn(true);
     const int approved = addLeave(SergeantEmp, Annual, QDate(2023, 12, 1), 3, true);
@@ -324,7 +324,7 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
 // F7 on a leave that is not approved, then F5 in the leave window: the
 // approval waits for the dialog. Approved meanwhile on another workstation,
 // the dialog's change is refused rather than stored on an approved leave.
-void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
+void tst_LeaveWindow::leaveInTheDialogIsNotApprovedUnderIt()
 {
     signIn(true);
     const int pending = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
@@ -342,9 +342,9 @@ void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
     QVERIFY(leaveDialog->isVisible());
 
     // Twelve days would run into the approved leave from the 15th.
-    fields()->e1()->selectAll();
-    QTest::keyClicks(fields()->e1(), QStringLiteral("12"));
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    fields()->DaysEd()->selectAll();
+    QTest::keyClicks(fields()->DaysEd(), QStringLiteral("12"));
+    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("update vacation set IsApproval=1 where VacID=%1").arg(pending)));
     QTest::keyClick(leaveDialog, Qt::Key_F10);
@@ -355,7 +355,7 @@ void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
     QCOMPARE(entry().state(), tk::Dataset::State::Browse);
 }
 
-void tst_Vac::storeNeedsFirstDayAndDays_data()
+void tst_LeaveWindow::storeNeedsFirstDayAndDays_data()
 {
     QTest::addColumn<QString>("from");      // typed
     QTest::addColumn<QVariant>("days");
@@ -367,7 +367,7 @@ void tst_Vac::storeNeedsFirstDayAndDays_data()
     QTest::newRow("no first day") << "" << QVariant(3) << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
 }
 
-void tst_Vac::storeNeedsFirstDayAndDays()
+void tst_LeaveWindow::storeNeedsFirstDayAndDays()
 {
     QFETCH(QString, from);
     QFETCH(QVariant, days);
@@ -396,13 +396,13 @@ void tst_Vac::storeNeedsFirstDayAndDays()
 // With no leave shown (the search box is empty on every showing) the
 // commands that need one say so and do nothing: no absence for employee 0,
 // no blank letter.
-void tst_Vac::commandsNeedAShownLeave()
+void tst_LeaveWindow::commandsNeedAShownLeave()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     TAddNotInForm absenceDialog;
     AddNotInForm = &absenceDialog;
-    TVacForm::Links links = leaveWindow->links();
+    LeaveWindow::Links links = leaveWindow->links();
     links.newAbsence = [&absenceDialog](int employee) { absenceDialog.NewNotIn(employee, leaveWindow); };
     leaveWindow->setLinks(links);
     openWindow(QString());
@@ -427,7 +427,7 @@ void tst_Vac::commandsNeedAShownLeave()
     AddNotInForm = nullptr;
 }
 
-void tst_Vac::ordinaryUserCannotEditOrDelete()
+void tst_LeaveWindow::ordinaryUserCannotEditOrDelete()
 {
     signIn(false);
     const int id = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
@@ -447,7 +447,7 @@ void tst_Vac::ordinaryUserCannotEditOrDelete()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
 }
 
-void tst_Vac::adminDeletesLeaveWithSubstitutes()
+void tst_LeaveWindow::adminDeletesLeaveWithSubstitutes()
 {
     signIn(true);
     const int keep = addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
@@ -473,7 +473,7 @@ void tst_Vac::adminDeletesLeaveWithSubstitutes()
 
 // Substitutes that cannot be deleted keep their leave: nothing goes, and
 // the operator is told.
-void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
+void tst_LeaveWindow::failedDeleteKeepsLeaveAndSubstitutes()
 {
     signIn(true);
     const int vacId = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, true);
@@ -502,7 +502,7 @@ void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
 
 // ---- search and the record-changed hook ---------------------------------------------
 
-void tst_Vac::searchBox_data()
+void tst_LeaveWindow::searchBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("leaves");
@@ -515,7 +515,7 @@ void tst_Vac::searchBox_data()
     QTest::newRow("expression") << "5 or 1=1" << 0 << 0;
 }
 
-void tst_Vac::searchBox()
+void tst_LeaveWindow::searchBox()
 {
     QFETCH(QString, text);
     QFETCH(int, leaves);
@@ -543,7 +543,7 @@ void tst_Vac::searchBox()
     QCOMPARE(list.recordCount(), 3);
 }
 
-void tst_Vac::searchIgnoredWhileEntering()
+void tst_LeaveWindow::searchIgnoredWhileEntering()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
@@ -561,7 +561,7 @@ void tst_Vac::searchIgnoredWhileEntering()
     QCOMPARE(leave().recordCount(), 2);
 }
 
-void tst_Vac::commandsFollowTheLeave()
+void tst_LeaveWindow::commandsFollowTheLeave()
 {
     signIn(false);
     const int sergeants = addLeave(SergeantEmp, Annual, QDate(2023, 12, 30), 5, true);   // to 3 Jan
@@ -601,5 +601,5 @@ void tst_Vac::commandsFollowTheLeave()
     QVERIFY(leaveWindow->recordViewShown());
 }
 
-QTEST_MAIN(tst_Vac)
-#include "tst_vac.moc"
+QTEST_MAIN(tst_LeaveWindow)
+#include "tst_leavewindow.moc"
