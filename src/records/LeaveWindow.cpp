@@ -89,12 +89,12 @@ LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
     m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
     setRecordView(m_RecordPanel);
     m_RecordPanel->bindData(m_data, m_leaves);
-    VacGrid()->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
+    GridView()->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
                            QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
                            QStringLiteral("Days"), QStringLiteral("ISApproval"), QStringLiteral("BackDate"),
                            QStringLiteral("RangeName"), QStringLiteral("RKindLocal"), QStringLiteral("Madany")});
-    VacGrid()->setDataset(m_list);
-    new ShowWatch(VacGrid(), [this] {
+    GridView()->setDataset(m_list);
+    new ShowWatch(GridView(), [this] {
         if (m_listStale)
             reloadList();
     });
@@ -286,7 +286,7 @@ void LeaveWindow::Edit1Change()
     if (!m_leaves->open())
         tk::msg::error(m_leaves->lastError());
     m_leaves->last();
-    if (VacGrid()->isVisible())
+    if (GridView()->isVisible())
         reloadList();
 }
 
@@ -328,7 +328,7 @@ void LeaveWindow::refreshLeave()
     if (m_leaves->isOpen() && !m_leaves->isEmpty())
         m_leaves->refreshRow();
     m_listStale = true;
-    if (VacGrid()->isVisible())
+    if (GridView()->isVisible())
         reloadList();
     leaveChanged();
 }
@@ -417,7 +417,7 @@ void LeaveWindow::DelVacExecute()
     if (tk::msg::confirm(kDeleteQuestion) && !rules::deleteLeave(m_data, *m_leaves, &why))
         tk::msg::error(why);
     m_listStale = true;
-    if (VacGrid()->isVisible())
+    if (GridView()->isVisible())
         reloadList();
     leaveChanged();
 }

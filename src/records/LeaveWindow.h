@@ -111,43 +111,8 @@ public:
     void PrintNamoActionExecute();
     void PrintNamoSafActionExecute();
 
-    // ---- actions (the window's action list) -------------------------------------
-    QAction *AddVacAction() const { return m_AddVacAction; }
+    // The edit command (F7), which the main window offers too.
     QAction *EditVacAction() const { return m_EditVacAction; }
-    QAction *AddBackAction() const { return m_AddBackAction; }
-    QAction *AddApproveAction() const { return m_AddApproveAction; }
-    QAction *DelVac() const { return m_DelVac; }
-    QAction *DelBadel() const { return m_DelBadel; }
-    QAction *AddBadelAction() const { return m_AddBadelAction; }
-    QAction *PrintVacReq1() const { return m_PrintVacReq1; }
-    QAction *PrintBackAction() const { return m_PrintBackAction; }
-    QAction *PrintVacCard() const { return m_PrintVacCard; }
-    QAction *NotBackAction() const { return m_NotBackAction; }
-    QAction *PrintNamoAction() const { return m_PrintNamoAction; }
-    QAction *PrintNamoSafAction() const { return m_PrintNamoSafAction; }
-    QAction *NotInAction() const { return m_NotInAction; }
-    QAction *ViewBackAction() const { return m_ViewBackAction; }
-    QAction *DelBackAction() const { return m_DelBackAction; }
-    QAction *CloseAction() const { return m_CloseAction; }
-
-    // ---- controls (the menus, search box, navigator and view toggle are the base's)
-    QPushButton *AddVacBtn() const { return m_AddVacBtn; }
-    QPushButton *EditVacBtn() const { return m_EditVacBtn; }
-    QPushButton *PrintReqBtn() const { return m_PrintReqBtn; }
-    QPushButton *ApproveBtn() const { return m_ApproveBtn; }
-    QPushButton *PrintBackBtn() const { return m_PrintBackBtn; }
-    QPushButton *BackBtn() const { return m_BackBtn; }           // "المباشرة"
-    QPushButton *NotInBtn() const { return m_NotInBtn; }         // "إضافة تغيب"
-    QPushButton *CloseBtn() const { return closeButton(); }          // "إغلاق"
-    LeaveFields *RecordPanel() const { return m_RecordPanel; }    // the record view
-    tk::DbGrid *VacGrid() const { return GridView(); }           // the grid view
-    // The substitutes panel: a grid of the current leave's substitutes, the
-    // title, a navigator on them and the buttons "إضافة بديل" and "فحص البدلاء".
-    QWidget *BadelPanel() const { return m_BadelPanel; }
-    tk::DbGrid *BadelGrid() const { return m_BadelGrid; }
-    tk::DbNavigator *BadelNavigator() const { return m_BadelNavigator; }
-    QPushButton *AddBadelBtn() const { return m_AddBadelBtn; }
-    QPushButton *ChkBodalaBtn() const { return m_ChkBodalaBtn; }
 
     // ---- approval, substitutes, return (VacApprovalU.cpp) ----
     // F5, administrators: approves the current leave unless it overlaps an

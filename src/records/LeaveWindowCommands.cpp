@@ -22,7 +22,7 @@ void LeaveWindow::AddApproveActionExecute()
     if (toggleApproval(*m_leaves, rules::RecordKind::Leave, nullptr)) {
         // The list shows the approval too.
         m_listStale = true;
-        if (VacGrid()->isVisible())
+        if (GridView()->isVisible())
             reloadList();
     }
     // The return command follows the approval at once.

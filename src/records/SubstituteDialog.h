@@ -36,14 +36,6 @@ public:
     void FromDBtnClick();
     void ToDBtnClick();
 
-    tk::DbLookupCombo *IdCombo() const { return m_IdCombo; }        // by number
-    tk::DbLookupCombo *NameCombo() const { return m_NameCombo; }    // by name
-    tk::DbLookupCombo *RankCombo() const { return m_RankCombo; }
-    tk::DbEdit *FromDEd() const { return m_FromDEd; }
-    tk::DbEdit *ToDEd() const { return m_ToDEd; }
-    QPushButton *SaveBtn() const { return m_SaveBtn; }
-    QPushButton *CancelBtn() const { return m_CancelBtn; }
-
 signals:
     // A substitute of leave vacId was stored.
     void stored(const QVariant &vacId);

@@ -419,10 +419,10 @@ void tst_Workflows::leaveFromRequestToReturn()
     QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
     QCOMPARE(leaveRow(QStringLiteral("ApprovalEmpID"), first).toInt(), int(Boss));
-    QCOMPARE(leaveWindow->RecordPanel()->VToEd()->text(), QStringLiteral("2024/03/14"));
-    QCOMPARE(leaveWindow->RecordPanel()->BackDateEd()->text(), QStringLiteral("2024/03/17"));   // after the weekend
-    QCOMPARE(leaveWindow->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(leaveWindow->BadelPanel()->isVisible());
+    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->VToEd()->text(), QStringLiteral("2024/03/14"));
+    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->BackDateEd()->text(), QStringLiteral("2024/03/17"));   // after the weekend
+    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
 
     QTest::keyClick(leaveWindow, Qt::Key_F8);
     newLeave(Emp, QStringLiteral("2"), QStringLiteral("12/03/2024"));
@@ -433,7 +433,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QVERIFY(fx.messages().isEmpty());
 
     // He approves nothing, by key or by handler.
-    QVERIFY(!leaveWindow->AddApproveAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
     QTest::keyClick(leaveWindow, Qt::Key_F5);
     leaveWindow->AddApproveActionExecute();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
@@ -449,18 +449,18 @@ void tst_Workflows::leaveFromRequestToReturn()
     QCOMPARE(leave.recordCount(), 2);
     QCOMPARE(leave.value(QStringLiteral("VacID")), second);          // the newest
     leaveWindow->ViewBtnClick();                              // the grid view lists them too
-    QCOMPARE(gridColumn(leaveWindow->VacGrid(), QStringLiteral("VacID")),
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid"), QStringLiteral("VacID")),
              (QStringList{second.toString(), first.toString()}));
     leaveWindow->ViewBtnClick();
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
-    QVERIFY(!leaveWindow->BackBtn()->isEnabled());
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
     QTest::keyClick(leaveWindow, Qt::Key_F5);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), first).toInt(), 1);
     QCOMPARE(leaveRow(QStringLiteral("ApprovDate"), first).toDate(), QDate(2024, 3, 4));
-    QVERIFY(leaveWindow->RecordPanel()->IsApprovalChk()->isChecked());
-    QVERIFY(leaveWindow->BackBtn()->isEnabled());
+    QVERIFY(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsApprovalChk()->isChecked());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
 
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::Last));
     QTest::keyClick(leaveWindow, Qt::Key_F5);
@@ -468,7 +468,7 @@ void tst_Workflows::leaveFromRequestToReturn()
                                         + QStringLiteral("الإجازة %1: سنوية من: 2024/03/10 إلى: 2024/03/14")
                                               .arg(first.toInt())});
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
-    QVERIFY(!leaveWindow->RecordPanel()->IsApprovalChk()->isChecked());
+    QVERIFY(!recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsApprovalChk()->isChecked());
 
     // The employee window lists the approved leave and takes it off the balance.
     openEmployee(Emp);
@@ -480,25 +480,25 @@ void tst_Workflows::leaveFromRequestToReturn()
     // Substitutes for the approved leave: a short one is reported at once,
     // the second completes the period.
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
-    QVERIFY(leaveWindow->BadelPanel()->isVisible());
-    QTest::mouseClick(leaveWindow->AddBadelBtn(), Qt::LeftButton);
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddBadelBtn"), Qt::LeftButton);
     QVERIFY(substituteDialog->isVisible());
-    QCOMPARE(offered(substituteDialog->IdCombo()),
+    QCOMPARE(offered(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")),
              (QStringList{QString::number(Off1), QString::number(Off2), QString::number(Boss)}));
-    QVERIFY(chooseIn(substituteDialog->IdCombo(), QString::number(Off1)));
-    retypeDate(substituteDialog->ToDEd(), QStringLiteral("12/03/2024"));
-    QTest::mouseClick(substituteDialog->SaveBtn(), Qt::LeftButton);
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo"), QString::number(Off1)));
+    retypeDate(recordtest::child<tk::DbEdit>(substituteDialog, "ToDEd"), QStringLiteral("12/03/2024"));
+    QTest::mouseClick(recordtest::child<QPushButton>(substituteDialog, "SaveBtn"), Qt::LeftButton);
     QVERIFY(!substituteDialog->isVisible());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("عدد أيام الإجازة:5 وعدد أيام البدلاء:3")});
 
-    QTest::mouseClick(leaveWindow->AddBadelBtn(), Qt::LeftButton);
-    QVERIFY(chooseIn(substituteDialog->NameCombo(), QStringLiteral("ماجد حمد")));
-    retypeDate(substituteDialog->FromDEd(), QStringLiteral("13/03/2024"));
-    QTest::mouseClick(substituteDialog->SaveBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddBadelBtn"), Qt::LeftButton);
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(substituteDialog, "NameCombo"), QStringLiteral("ماجد حمد")));
+    retypeDate(recordtest::child<tk::DbEdit>(substituteDialog, "FromDEd"), QStringLiteral("13/03/2024"));
+    QTest::mouseClick(recordtest::child<QPushButton>(substituteDialog, "SaveBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(gridColumn(leaveWindow->BadelGrid(), QStringLiteral("Ename")),
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "BadelGrid"), QStringLiteral("Ename")),
              (QStringList{QStringLiteral("سعد علي"), QStringLiteral("ماجد حمد")}));
-    QTest::mouseClick(leaveWindow->ChkBodalaBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "ChkBodalaBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from badel where VacID=?"), {first}).toInt(), 2);
 
@@ -535,7 +535,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
     QVERIFY(!leaveReturnWindow->isVisible());
     expectPresence(fx, Emp, 1);
-    QVERIFY(leaveWindow->RecordPanel()->IsBackChk()->isChecked());
+    QVERIFY(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsBackChk()->isChecked());
     QVERIFY(fx.messages().isEmpty());
 }
 
@@ -601,7 +601,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // to, nothing to print.
     QTest::keyClick(MainForm, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
-    QTest::mouseClick(leaveWindow->NotInBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NotInBtn"), Qt::LeftButton);
     QVERIFY(!AddNotInForm->isVisible());
     QTest::keyClick(leaveWindow, Qt::Key_F6);
     QCOMPARE(fx.messages(), (QStringList{QStringLiteral("لا توجد إجازة معروضة"), QStringLiteral("لا توجد إجازة معروضة")}));
@@ -609,7 +609,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // On the employee's leave, "إضافة تغيب" goes to the absence dialog and
     // back to the leave window.
     QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
-    QTest::mouseClick(leaveWindow->NotInBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NotInBtn"), Qt::LeftButton);
     QVERIFY(AddNotInForm->isVisible());
     QVERIFY(!leaveWindow->isVisible());
     QTest::keyClick(AddNotInForm->cancelButton(), Qt::Key_Space);      // "تجاهل"

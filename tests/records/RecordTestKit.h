@@ -64,6 +64,15 @@ inline bool insertWithKey(DataFormFixture &db, const QString &table, const QStri
     return db.insertWithKey(table, columns, values);
 }
 
+// A window's control or command, by its object name (exactly one).
+template <class T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    const QList<T *> found = window->findChildren<T *>(QString::fromLatin1(name));
+    Q_ASSERT_X(found.size() == 1, name, "not exactly one child of that name");
+    return found.value(0);
+}
+
 // A window's own dataset, by its object name.
 inline tk::Dataset &ownDataset(QWidget *window, const char *name)
 {

@@ -141,7 +141,7 @@ void tst_LeaveCommands::openLeaveWindow()
 {
     leaveWindow->show();
     leaveWindow->Edit1()->setText(QString::number(Emp));
-    QVERIFY(leaveWindow->BadelPanel()->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
 }
 
 void tst_LeaveCommands::addSubstitute(int emp, const QDate &from, const QDate &to)
@@ -256,11 +256,11 @@ void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
     QCOMPARE(leave().asInt(QStringLiteral("VacID")), tested);
-    QVERIFY(!leaveWindow->AddBackAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
     leaveWindow->AddApproveActionExecute();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
-    QVERIFY(leaveWindow->AddBackAction()->isEnabled());     // the return opens at once
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());     // the return opens at once
 
     // Withdrawing runs no check, even against an approved overlap that
     // turned up meanwhile, and empties the approval date.
@@ -277,7 +277,7 @@ void tst_LeaveCommands::ordinaryUserCannotApprove()
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
-    QVERIFY(!leaveWindow->AddApproveAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
     goTo(tested);
     leaveWindow->AddApproveActionExecute();
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
@@ -341,7 +341,7 @@ void tst_LeaveCommands::candidatesLeaveOutWhoeverIsAway()
         ids << candidates().value(row, QStringLiteral("ID")).toInt();
     QCOMPARE(ids, (QList<int>{Off1, Off2, Off3, OffAwayBefore}));
     // The dialog offers them and starts on the leave's period.
-    QCOMPARE(substituteDialog->IdCombo()->count(), 4);
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->count(), 4);
     QCOMPARE(substitute().asDate(QStringLiteral("FromD")), QDate(2010, 3, 1));
     QCOMPARE(substitute().asDate(QStringLiteral("ToD")), QDate(2010, 3, 10));
 
@@ -385,8 +385,8 @@ void tst_LeaveCommands::sameOfficerTwiceIsRefused()
     addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
     tk::msg::clearLog();
     leaveWindow->AddBadelActionExecute();
-    QCOMPARE(substituteDialog->IdCombo()->findText(QString::number(Off1)), -1);
-    QVERIFY(substituteDialog->IdCombo()->findText(QString::number(Off2)) >= 0);
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off1)), -1);
+    QVERIFY(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off2)) >= 0);
     tk::Dataset &row = substitute();
     QVERIFY(row.setValue(QStringLiteral("EmployeeID"), int(Off1)));
     substituteDialog->SaveBtnClick();
@@ -412,7 +412,7 @@ void tst_LeaveCommands::recordToggleAndDeleteReturn()
     QCOMPARE(empCase(Emp), 3);                        // over, not back
 
     openLeaveWindow();
-    QVERIFY(leaveWindow->AddBackAction()->isEnabled());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
     leaveWindow->AddBackActionExecute();
     QVERIFY(leaveReturnWindow->isVisible());
     QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));

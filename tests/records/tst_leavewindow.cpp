@@ -176,11 +176,11 @@ void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
     QCOMPARE(leave().recordCount(), 2);
     QCOMPARE(leave().asInt("VacID"), stored);
     QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
-    QCOMPARE(leaveWindow->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
     // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
-    QVERIFY(leaveWindow->PrintNamoSafAction()->isVisible());
-    QVERIFY(!leaveWindow->PrintNamoAction()->isVisible());
-    QVERIFY(leaveWindow->BadelPanel()->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
 }
 
 void tst_LeaveWindow::periodFollowsFirstDayAndDays_data()
@@ -412,8 +412,8 @@ void tst_LeaveWindow::commandsNeedAShownLeave()
     leaveWindow->NotInActionExecute();
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), noLeave);
-    for (QAction *print : {leaveWindow->PrintVacReq1(), leaveWindow->PrintBackAction(), leaveWindow->PrintVacCard(),
-                           leaveWindow->PrintNamoAction()}) {
+    for (QAction *print : {recordtest::child<QAction>(leaveWindow, "PrintVacReq1"), recordtest::child<QAction>(leaveWindow, "PrintBackAction"), recordtest::child<QAction>(leaveWindow, "PrintVacCard"),
+                           recordtest::child<QAction>(leaveWindow, "PrintNamoAction")}) {
         tk::msg::clearLog();
         print->trigger();
         QCOMPARE(tk::msg::lastText(), noLeave);
@@ -434,9 +434,9 @@ void tst_LeaveWindow::ordinaryUserCannotEditOrDelete()
     openWindow(QString::number(SergeantEmp));
     QCOMPARE(leave().asInt("VacID"), id);
     QVERIFY(!leaveWindow->EditVacAction()->isEnabled());
-    QVERIFY(!leaveWindow->DelVac()->isEnabled());
-    QVERIFY(!leaveWindow->AddApproveAction()->isEnabled());
-    QVERIFY(!leaveWindow->EditVacBtn()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DelVac")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "EditVacBtn")->isEnabled());
 
     tk::msg::clearLog();
     leaveWindow->EditVacActionExecute();
@@ -537,7 +537,7 @@ void tst_LeaveWindow::searchBox()
     QVERIFY(!list.isOpen());
     leaveWindow->ViewBtnClick();
     QCOMPARE(list.recordCount(), listed);
-    QCOMPARE(leaveWindow->VacGrid()->model()->rowCount(), listed);
+    QCOMPARE(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid")->model()->rowCount(), listed);
     // A search while the grid shows lists at once.
     leaveWindow->Edit1()->setText(QStringLiteral("*"));
     QCOMPARE(list.recordCount(), 3);
@@ -570,33 +570,33 @@ void tst_LeaveWindow::commandsFollowTheLeave()
     openWindow(QStringLiteral("*"));
 
     QVERIFY(leave().locate("VacID", sergeants));
-    QVERIFY(leaveWindow->BadelPanel()->isVisible());
-    QVERIFY(leaveWindow->DelBadel()->isEnabled());             // for any user
-    QVERIFY(leaveWindow->AddBackAction()->isEnabled());        // approved
-    QVERIFY(leaveWindow->BackBtn()->isEnabled());
-    QVERIFY(leaveWindow->NotBackAction()->isEnabled());        // over yesterday, not back
-    QVERIFY(leaveWindow->PrintNamoSafAction()->isVisible());
-    QVERIFY(!leaveWindow->PrintNamoSafAction()->isEnabled());
-    QVERIFY(!leaveWindow->PrintNamoAction()->isVisible());
-    QVERIFY(leaveWindow->NotInBtn()->isVisibleTo(leaveWindow));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "DelBadel")->isEnabled());             // for any user
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());        // approved
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());        // over yesterday, not back
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "NotInBtn")->isVisibleTo(leaveWindow));
 
     QVERIFY(leave().locate("VacID", officers));
-    QVERIFY(!leaveWindow->BadelPanel()->isVisible());
-    QVERIFY(!leaveWindow->DelBadel()->isEnabled());
-    QVERIFY(!leaveWindow->AddBackAction()->isEnabled());
-    QVERIFY(!leaveWindow->NotBackAction()->isEnabled());       // its last day is today
-    QVERIFY(leaveWindow->PrintNamoAction()->isVisible());
-    QVERIFY(!leaveWindow->PrintNamoSafAction()->isVisible());
+    QVERIFY(!recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DelBadel")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());       // its last day is today
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
 
     QVERIFY(leave().locate("VacID", retired));
-    QVERIFY(!leaveWindow->NotInBtn()->isVisibleTo(leaveWindow));
-    QVERIFY(!leaveWindow->NotBackAction()->isEnabled());       // back at work
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "NotInBtn")->isVisibleTo(leaveWindow));
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());       // back at work
 
     // The view toggle swaps the record and the grid.
     QVERIFY(leaveWindow->recordViewShown());
     leaveWindow->ViewBtnClick();
     QVERIFY(!leaveWindow->recordViewShown());
-    QVERIFY(leaveWindow->VacGrid()->isVisible());
+    QVERIFY(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid")->isVisible());
     leaveWindow->ViewBtnClick();
     QVERIFY(leaveWindow->recordViewShown());
 }
