@@ -89,17 +89,17 @@ void linkLeave()
         leaveWindow->showMaximizedFront();
         if (EmployeeForm->isVisible())
             EmployeeForm->close();
-        leaveWindow->ReopenLeave();
+        leaveWindow->reopenLeave();
     };
     MainForm->setVacActions(leaveWindow->Actions(), leaveWindow->EditVacAction());
     MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
-    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->AddVacActionExecute(); });
-    MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->ViewBackActionExecute(); });
+    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->newLeave(); });
+    MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->browseReturns(); });
     MainForm->setCommand(QStringLiteral("BAckVac"),
                          [] { leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave()); });
     EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
     EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
         leaveWindow->showMaximizedFront();
-        leaveWindow->AddVacActionExecute();
+        leaveWindow->newLeave();
     });
 }

@@ -220,8 +220,8 @@ LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
     m_actions->add(QStringLiteral("CancelAction"), cancelButton()->text(), QKeySequence(Qt::Key_Escape),
                    [this] { cancel(); });
 
-    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &LeaveDialog::OrderDateBtnClick);
-    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &LeaveDialog::VFromBtnClick);
+    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseOrderDate);
+    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseFirstDay);
     connect(m_fields->DaysEd(), &QLineEdit::textChanged, this, &LeaveDialog::daysChanged);
     connect(m_leave, &tk::Dataset::currentChanged, this, &LeaveDialog::excludeEmployeeFromApprovers);
     // Nobody approves his own leave: the approvers follow the employee as
@@ -344,13 +344,13 @@ void LeaveDialog::FormClose()
     setReturnWindow(nullptr);
     emit finished(vacId);
 }
-void LeaveDialog::OrderDateBtnClick()
+void LeaveDialog::chooseOrderDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->OrderDateEd(), false, QStringLiteral("تاريخ الطلب"));
 }
 
-void LeaveDialog::VFromBtnClick()
+void LeaveDialog::chooseFirstDay()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->VFromEd(), false, QStringLiteral("تاريخ بدء الإجازة"));

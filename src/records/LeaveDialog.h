@@ -126,8 +126,8 @@ public:
     // it came back to and says which leave was stored (finished).
     void FormClose() override;
     // The date buttons.
-    void OrderDateBtnClick();
-    void VFromBtnClick();
+    void chooseOrderDate();
+    void chooseFirstDay();
 
     LeaveFields *Fields() const { return m_fields; }
     tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc

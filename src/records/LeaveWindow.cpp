@@ -100,7 +100,7 @@ LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
     });
     rootLayout()->addWidget(buildBadelPanel());
     DBNavigator1()->setDataset(m_leaves);
-    connect(Edit1(), &QLineEdit::textChanged, this, &LeaveWindow::Edit1Change);
+    connect(Edit1(), &QLineEdit::textChanged, this, &LeaveWindow::search);
     connect(m_leaves, &tk::Dataset::currentChanged, this, &LeaveWindow::leaveChanged);
 }
 
@@ -158,36 +158,36 @@ void LeaveWindow::buildDatasets()
 void LeaveWindow::buildCommands()
 {
     m_AddVacAction = addAction("AddVacAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
-                               [this] { AddVacActionExecute(); });
+                               [this] { newLeave(); });
     m_EditVacAction = addAction("EditVacAction", QStringLiteral("تعديل الإجازة F7"), Qt::Key_F7,
-                                [this] { EditVacActionExecute(); });
+                                [this] { editLeave(); });
     m_AddBackAction = addAction("AddBackAction", QStringLiteral("المباشرة"), Qt::Key_F3,
-                                [this] { AddBackActionExecute(); });
+                                [this] { recordReturn(); });
     m_AddApproveAction = addAction("AddApproveAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
-                                   [this] { AddApproveActionExecute(); });
-    m_DelVac = addAction("DelVac", QStringLiteral("حذف إجازة"), {}, [this] { DelVacExecute(); });
-    m_DelBadel = addAction("DelBadel", QStringLiteral("حذف بديل"), {}, [this] { DelBadelExecute(); });
+                                   [this] { approveOrWithdraw(); });
+    m_DelVac = addAction("DelVac", QStringLiteral("حذف إجازة"), {}, [this] { deleteLeave(); });
+    m_DelBadel = addAction("DelBadel", QStringLiteral("حذف بديل"), {}, [this] { deleteSubstitute(); });
     m_AddBadelAction = addAction("AddBadelAction", QStringLiteral("إضافة بديل"), {},
-                                 [this] { AddBadelActionExecute(); });
+                                 [this] { addSubstitute(); });
     m_PrintVacReq1 = addAction("PrintVacReq1", QStringLiteral("طباعة طلب"), Qt::Key_F6,
-                               [this] { PrintVacReq1Execute(); });
+                               [this] { printRequest(); });
     m_PrintBackAction = addAction("PrintBackAction", QStringLiteral("طباعة مباشرة F4"), Qt::Key_F4,
-                                  [this] { PrintBackActionExecute(); });
+                                  [this] { printReturnNotice(); });
     m_PrintVacCard = addAction("PrintVacCard", QStringLiteral("قسيمة إجازة"), {},
-                               [this] { PrintVacCardExecute(); });
+                               [this] { printVoucher(); });
     m_NotBackAction = addAction("NotBackAction", QStringLiteral("تغيب بعد إجازة"), {},
-                                [this] { NotBackActionExecute(); });
+                                [this] { printAbsenceAfterLeave(); });
     m_PrintNamoAction = addAction("PrintNamoAction", QStringLiteral("نموذج إجازة-ضباط"), {},
-                                  [this] { PrintNamoActionExecute(); });
+                                  [this] { printOfficersForm(); });
     m_PrintNamoSafAction = addAction("PrintNamoSafAction", QStringLiteral("نموذج إجازة-صف ضباط وأفراد"), {},
-                                     [this] { PrintNamoSafActionExecute(); });
+                                     [this] { printMenForm(); });
     m_PrintNamoSafAction->setEnabled(false);
-    m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { NotInActionExecute(); });
+    m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { newAbsence(); });
     m_NotInAction->setVisible(false);
     m_ViewBackAction = addAction("ViewBackAction", QStringLiteral("F3 مباشرة الإجازات"), {},
-                                 [this] { ViewBackActionExecute(); });
+                                 [this] { browseReturns(); });
     m_DelBackAction = addAction("DelBackAction", QStringLiteral("حذف المباشرة"), {},
-                                [this] { DelBackActionExecute(); });
+                                [this] { deleteReturn(); });
     m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { closeWindow(); });
 
     m_AddVacBtn = addSideButton("AddVacBtn", m_AddVacAction, QStringLiteral("إضافة إجازة F8"));
@@ -219,7 +219,7 @@ QWidget *LeaveWindow::buildBadelPanel()
     tk::bindButton(m_AddBadelBtn, m_AddBadelAction);
     m_ChkBodalaBtn = new QPushButton(QStringLiteral("فحص البدلاء"), m_BadelPanel);
     m_ChkBodalaBtn->setObjectName(QStringLiteral("ChkBodalaBtn"));
-    connect(m_ChkBodalaBtn, &QPushButton::clicked, this, &LeaveWindow::ChkBodalaBtnClick);
+    connect(m_ChkBodalaBtn, &QPushButton::clicked, this, &LeaveWindow::checkSubstitutes);
     side->addWidget(m_AddBadelBtn);
     side->addWidget(m_ChkBodalaBtn);
     side->addStretch();
@@ -255,12 +255,12 @@ void LeaveWindow::FormShow()
     recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
     if (Edit1()->text().isEmpty())
-        Edit1Change();
+        search();
     else
         Edit1()->clear();
 }
 
-void LeaveWindow::Edit1Change()
+void LeaveWindow::search()
 {
     // A leave being entered waits for its dialog.
     if (m_links.leaveBeingEntered && m_links.leaveBeingEntered())
@@ -302,24 +302,24 @@ void LeaveWindow::reloadList()
         tk::msg::error(m_list->lastError());
 }
 
-void LeaveWindow::ShowAll()
+void LeaveWindow::showAll()
 {
     if (Edit1()->text() == QLatin1String("*"))
-        Edit1Change();
+        search();
     else
         Edit1()->setText(QStringLiteral("*"));
 }
 
 void LeaveWindow::showStored(const QVariant &vacId)
 {
-    ShowAll();
+    showAll();
     if (!vacId.isNull())
         m_leaves->locate(QStringLiteral("VacID"), vacId);
 }
 
-void LeaveWindow::ReopenLeave()
+void LeaveWindow::reopenLeave()
 {
-    Edit1Change();
+    search();
     leaveChanged();
 }
 
@@ -336,7 +336,7 @@ void LeaveWindow::refreshLeave()
 void LeaveWindow::substitutesStored()
 {
     leaveChanged();
-    ChkBodalaBtnClick();
+    checkSubstitutes();
 }
 
 QVariant LeaveWindow::currentLeave() const
@@ -387,15 +387,14 @@ void LeaveWindow::leaveChanged()
 
 // ---- commands -------------------------------------------------------------------
 
-void LeaveWindow::AddVacBtnClick()
+void LeaveWindow::newLeave()
 {
     if (m_links.openLeaveDialog)
         m_links.openLeaveDialog(QVariant());
 }
 
-void LeaveWindow::AddVacActionExecute() { AddVacBtnClick(); }
 
-void LeaveWindow::EditVacActionExecute()
+void LeaveWindow::editLeave()
 {
     if (!m_links.openLeaveDialog || !signedInAdministrator())
         return;
@@ -409,7 +408,7 @@ void LeaveWindow::EditVacActionExecute()
     m_links.openLeaveDialog(vacId);
 }
 
-void LeaveWindow::DelVacExecute()
+void LeaveWindow::deleteLeave()
 {
     if (!signedInAdministrator() || !leaveShown())
         return;
@@ -430,7 +429,7 @@ bool LeaveWindow::leaveShown() const
     return false;
 }
 
-void LeaveWindow::NotInActionExecute()
+void LeaveWindow::newAbsence()
 {
     if (!leaveShown())
         return;
@@ -438,13 +437,13 @@ void LeaveWindow::NotInActionExecute()
         m_links.newAbsence(m_leaves->asInt(QStringLiteral("EmployeeID")));
 }
 
-void LeaveWindow::PrintVacReq1Execute()
+void LeaveWindow::printRequest()
 {
     if (leaveShown() && m_prints.request)
         m_prints.request(*m_leaves, m_PrintNamoSafAction->isVisible());
 }
 
-void LeaveWindow::PrintBackActionExecute()
+void LeaveWindow::printReturnNotice()
 {
     if (!leaveShown())
         return;
@@ -457,20 +456,20 @@ void LeaveWindow::PrintBackActionExecute()
         m_prints.returnNotice(vacId.toInt());
 }
 
-void LeaveWindow::PrintVacCardExecute()
+void LeaveWindow::printVoucher()
 {
     if (leaveShown() && m_prints.voucher)
         m_prints.voucher(*m_leaves);
 }
 
-void LeaveWindow::NotBackActionExecute() {}
-void LeaveWindow::PrintNamoActionExecute()
+void LeaveWindow::printAbsenceAfterLeave() {}
+void LeaveWindow::printOfficersForm()
 {
     if (leaveShown() && m_prints.officersForm)
         m_prints.officersForm(*m_leaves);
 }
 
-void LeaveWindow::PrintNamoSafActionExecute()
+void LeaveWindow::printMenForm()
 {
     if (leaveShown() && m_prints.ncoForm)
         m_prints.ncoForm(*m_leaves);

@@ -78,16 +78,16 @@ public:
     // The search box rule: "*" lists every leave, a military number lists
     // that employee's leave, an empty box or any other text lists none
     // (and reads nothing). Ignored while a leave is being entered.
-    void Edit1Change();
+    void search();
     // Sets the search box to "*" and lists every leave (also when it
     // already holds "*"), ending on the last leave.
-    void ShowAll();
+    void showAll();
     // After the leave dialog closed: every leave listed, on leave vacId
     // when it is stored.
     void showStored(const QVariant &vacId);
     // The main window's leave command (F2), once this window is in front:
     // reads the search again and sets what the commands allow.
-    void ReopenLeave();
+    void reopenLeave();
     // Re-reads the current leave (another window stored a change of it).
     void refreshLeave();
     // After the substitute dialog stored one: the substitutes again, and
@@ -97,39 +97,38 @@ public:
     QVariant currentLeave() const;
 
     // ---- commands -----------------------------------------------------
-    void AddVacBtnClick();               // new leave: the leave dialog
-    void AddVacActionExecute();          // F8: the same
-    void EditVacActionExecute();         // F7: administrators, unapproved leave only
-    void DelVacExecute();                // administrators, after a confirmation
-    void NotInActionExecute();           // "إضافة تغيب": the absence dialog
-    void closeWindow() override;        // "إغلاق" and Esc
+    void newLeave();                     // F8 and "إضافة إجازة F8": the leave dialog
+    void editLeave();                    // F7: administrators, unapproved leave only
+    void deleteLeave();                  // administrators, after a confirmation
+    void newAbsence();                   // "إضافة تغيب": the absence dialog
+    void closeWindow() override;         // "إغلاق" and Esc
     // The print commands (request, return notice, voucher, forms).
-    void PrintVacReq1Execute();
-    void PrintBackActionExecute();
-    void PrintVacCardExecute();
-    void NotBackActionExecute();
-    void PrintNamoActionExecute();
-    void PrintNamoSafActionExecute();
+    void printRequest();
+    void printReturnNotice();
+    void printVoucher();
+    void printAbsenceAfterLeave();       // "تغيب بعد إجازة": prints nothing
+    void printOfficersForm();
+    void printMenForm();
 
     // The edit command (F7), which the main window offers too.
     QAction *EditVacAction() const { return m_EditVacAction; }
 
-    // ---- approval, substitutes, return (VacApprovalU.cpp) ----
+    // ---- approval, substitutes, return (LeaveWindowCommands.cpp) ----
     // F5, administrators: approves the current leave unless it overlaps an
     // approved leave or course of its employee, or withdraws the approval.
-    void AddApproveActionExecute();
+    void approveOrWithdraw();
     // A new substitute for the current leave in the substitute dialog.
-    void AddBadelActionExecute();
+    void addSubstitute();
     // "فحص البدلاء": says how the current leave's substitutes fail to fit
     // it (rules::substitutesMisfit), if they do.
-    void ChkBodalaBtnClick();
-    void DelBadelExecute();
+    void checkSubstitutes();
+    void deleteSubstitute();
     // The return window, to record the current (approved) leave's return.
-    void AddBackActionExecute();
+    void recordReturn();
     // The return window, to browse the return of every leave.
-    void ViewBackActionExecute();
+    void browseReturns();
     // Asks, then takes the current leave back to not returned.
-    void DelBackActionExecute();
+    void deleteReturn();
 
 protected:
     void shownByProgram() override { FormShow(); }

@@ -11,7 +11,7 @@
 
 // ---- approval ------------------------------------------------------------------
 
-void LeaveWindow::AddApproveActionExecute()
+void LeaveWindow::approveOrWithdraw()
 {
     // A leave being entered or edited in the leave dialog waits for it.
     if (signedInAdministrator() && !currentLeave().isNull() && m_links.leaveBeingEntered
@@ -31,7 +31,7 @@ void LeaveWindow::AddApproveActionExecute()
 
 // ---- substitutes ---------------------------------------------------------------
 
-void LeaveWindow::AddBadelActionExecute()
+void LeaveWindow::addSubstitute()
 {
     const QVariant vacId = currentLeave();
     if (vacId.isNull() || !m_links.addSubstitute)
@@ -40,7 +40,7 @@ void LeaveWindow::AddBadelActionExecute()
                           m_leaves->asDate(QStringLiteral("VFrom")), m_leaves->asDate(QStringLiteral("VTo")));
 }
 
-void LeaveWindow::ChkBodalaBtnClick()
+void LeaveWindow::checkSubstitutes()
 {
     const tk::Dataset &leave = *m_leaves;
     const tk::Dataset &substitutes = *m_substitutes;
@@ -57,7 +57,7 @@ void LeaveWindow::ChkBodalaBtnClick()
         tk::msg::error(misfit);
 }
 
-void LeaveWindow::DelBadelExecute()
+void LeaveWindow::deleteSubstitute()
 {
     tk::Dataset &substitutes = *m_substitutes;
     if (substitutes.isOpen() && !substitutes.isEmpty()) {
@@ -75,7 +75,7 @@ void LeaveWindow::DelBadelExecute()
 
 // ---- return to work ------------------------------------------------------------
 
-void LeaveWindow::AddBackActionExecute()
+void LeaveWindow::recordReturn()
 {
     if (!m_links.recordReturn || currentLeave().isNull() || !m_leaves->asBool(QStringLiteral("IsApproval")))
         return;
@@ -83,7 +83,7 @@ void LeaveWindow::AddBackActionExecute()
     m_links.recordReturn(currentLeave());
 }
 
-void LeaveWindow::ViewBackActionExecute()
+void LeaveWindow::browseReturns()
 {
     if (!m_links.browseReturns)
         return;
@@ -92,7 +92,7 @@ void LeaveWindow::ViewBackActionExecute()
 }
 
 // The return window's "حذف المباشرة" does the same.
-void LeaveWindow::DelBackActionExecute()
+void LeaveWindow::deleteReturn()
 {
     if (!m_links.deleteReturn || currentLeave().isNull())
         return;

@@ -131,11 +131,11 @@ void SubstituteDialog::buildWidgets()
 
     m_actions = new tk::ActionList(this, QStringLiteral("SubstituteDialogActions"));
     m_actions->add(QStringLiteral("CancelAction"), m_CancelBtn->text(), QKeySequence(Qt::Key_Escape),
-                   [this] { CancelBtnClick(); });
-    connect(m_SaveBtn, &QPushButton::clicked, this, &SubstituteDialog::SaveBtnClick);
-    connect(m_CancelBtn, &QPushButton::clicked, this, &SubstituteDialog::CancelBtnClick);
-    connect(m_FromDBtn, &QToolButton::clicked, this, &SubstituteDialog::FromDBtnClick);
-    connect(m_ToDBtn, &QToolButton::clicked, this, &SubstituteDialog::ToDBtnClick);
+                   [this] { cancel(); });
+    connect(m_SaveBtn, &QPushButton::clicked, this, &SubstituteDialog::store);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &SubstituteDialog::cancel);
+    connect(m_FromDBtn, &QToolButton::clicked, this, &SubstituteDialog::chooseFromDate);
+    connect(m_ToDBtn, &QToolButton::clicked, this, &SubstituteDialog::chooseToDate);
 }
 
 void SubstituteDialog::shownByProgram()
@@ -146,7 +146,7 @@ void SubstituteDialog::shownByProgram()
     m_IdCombo->setFocus();
 }
 
-void SubstituteDialog::SaveBtnClick()
+void SubstituteDialog::store()
 {
     tk::Dataset &substitute = *m_substitute;
     m_FromDEd->updateRecord();
@@ -166,7 +166,7 @@ void SubstituteDialog::SaveBtnClick()
     close();
 }
 
-void SubstituteDialog::CancelBtnClick()
+void SubstituteDialog::cancel()
 {
     m_NameCombo->hidePopup();
     close();
@@ -179,13 +179,13 @@ void SubstituteDialog::closeEvent(QCloseEvent *event)
     tk::Form::closeEvent(event);
 }
 
-void SubstituteDialog::FromDBtnClick()
+void SubstituteDialog::chooseFromDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_FromDEd, false, QStringLiteral("البديل من تاريخ"));
 }
 
-void SubstituteDialog::ToDBtnClick()
+void SubstituteDialog::chooseToDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_ToDEd, false, QStringLiteral("البديل حتى تاريخ"));

@@ -30,11 +30,11 @@ public:
 
     // "تخزين": stores the substitute and closes; a refused store keeps the
     // dialog open with the row pending.
-    void SaveBtnClick();
+    void store();
     // "تجاهل" and Esc: drops the pending substitute and closes.
-    void CancelBtnClick();
-    void FromDBtnClick();
-    void ToDBtnClick();
+    void cancel();
+    void chooseFromDate();
+    void chooseToDate();
 
 signals:
     // A substitute of leave vacId was stored.

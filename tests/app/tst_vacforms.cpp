@@ -468,11 +468,11 @@ void tst_VacForms::leaveWindowCommands()
         void (LeaveWindow::*command)();
         std::function<void()> print;
     } cases[] = {
-        {2, &LeaveWindow::PrintVacReq1Execute, [&] { PrintLeaveRequest(vac, menShown); }},
-        {1, &LeaveWindow::PrintBackActionExecute, [] { PrintVacBack(1); }},
-        {3, &LeaveWindow::PrintVacCardExecute, [&] { PrintVacVoucher(vac); }},
-        {6, &LeaveWindow::PrintNamoActionExecute, [&] { PrintVacNamo(vac); }},
-        {1, &LeaveWindow::PrintNamoSafActionExecute, [&] { PrintVacNamoSaf(vac); }},
+        {2, &LeaveWindow::printRequest, [&] { PrintLeaveRequest(vac, menShown); }},
+        {1, &LeaveWindow::printReturnNotice, [] { PrintVacBack(1); }},
+        {3, &LeaveWindow::printVoucher, [&] { PrintVacVoucher(vac); }},
+        {6, &LeaveWindow::printOfficersForm, [&] { PrintVacNamo(vac); }},
+        {1, &LeaveWindow::printMenForm, [&] { PrintVacNamoSaf(vac); }},
     };
     for (const auto &c : cases) {
         QVERIFY(vac.locate(QStringLiteral("VacID"), c.vacId));

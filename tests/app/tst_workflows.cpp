@@ -435,7 +435,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     // He approves nothing, by key or by handler.
     QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
     QTest::keyClick(leaveWindow, Qt::Key_F5);
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
     click(leaveWindow, "CloseButton");                        // "إغلاق"
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);

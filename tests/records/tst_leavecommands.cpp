@@ -133,7 +133,7 @@ int tst_LeaveCommands::addCourse(int emp, const QString &name, const QDate &from
 
 void tst_LeaveCommands::goTo(int vacId)
 {
-    leaveWindow->ShowAll();
+    leaveWindow->showAll();
     QVERIFY(leave().locate(QStringLiteral("VacID"), vacId));
 }
 
@@ -146,14 +146,14 @@ void tst_LeaveCommands::openLeaveWindow()
 
 void tst_LeaveCommands::addSubstitute(int emp, const QDate &from, const QDate &to)
 {
-    leaveWindow->AddBadelActionExecute();
+    leaveWindow->addSubstitute();
     QVERIFY(substituteDialog->isVisible());
     tk::Dataset &row = substitute();
     QCOMPARE(row.state(), tk::Dataset::State::Insert);
     QVERIFY(row.setValue(QStringLiteral("EmployeeID"), emp));
     QVERIFY(row.setValue(QStringLiteral("FromD"), from));
     QVERIFY(row.setValue(QStringLiteral("ToD"), to));
-    substituteDialog->SaveBtnClick();
+    substituteDialog->store();
     QVERIFY(!substituteDialog->isVisible());
 }
 
@@ -199,7 +199,7 @@ void tst_LeaveCommands::approvalConflicts()
     goTo(tested);
 
     tk::msg::clearLog();
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
 
     const QString expected = names == QLatin1String("leave")
         ? kConflict + QStringLiteral("الإجازة %1: اعتيادية من: 2010/03/10 إلى: 2010/03/12").arg(approved)
@@ -244,7 +244,7 @@ void tst_LeaveCommands::approvalNeedsFirstDayAndDays()
         QVERIFY(m_db->exec(QStringLiteral("update vacation set VFrom=null where VacID=?"), {tested}));
     goTo(tested);
     tk::msg::clearLog();
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(tk::msg::lastText(), refusal);
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
 }
@@ -257,7 +257,7 @@ void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
     openLeaveWindow();
     QCOMPARE(leave().asInt(QStringLiteral("VacID")), tested);
     QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
     QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());     // the return opens at once
@@ -265,7 +265,7 @@ void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
     // Withdrawing runs no check, even against an approved overlap that
     // turned up meanwhile, and empties the approval date.
     addLeave(Emp, QDate(2010, 3, 6), 1, true);
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
@@ -279,7 +279,7 @@ void tst_LeaveCommands::ordinaryUserCannotApprove()
     openLeaveWindow();
     QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
     goTo(tested);
-    leaveWindow->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
 }
@@ -334,7 +334,7 @@ void tst_LeaveCommands::candidatesLeaveOutWhoeverIsAway()
     addLeave(QVariant(), QDate(2010, 3, 1), 5, false);        // a row with no employee
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
-    leaveWindow->AddBadelActionExecute();
+    leaveWindow->addSubstitute();
 
     QList<int> ids;
     for (int row = 0; row < candidates().recordCount(); ++row)
@@ -346,7 +346,7 @@ void tst_LeaveCommands::candidatesLeaveOutWhoeverIsAway()
     QCOMPARE(substitute().asDate(QStringLiteral("ToD")), QDate(2010, 3, 10));
 
     // "تجاهل" leaves nothing behind.
-    substituteDialog->CancelBtnClick();
+    substituteDialog->cancel();
     QCOMPARE(substitute().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
 }
@@ -365,13 +365,13 @@ void tst_LeaveCommands::deleteSubstitute()
                                  .arg(Off2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    leaveWindow->DelBadelExecute();
+    leaveWindow->deleteSubstitute();
     QCOMPARE(tk::msg::lastText(), question);
     QCOMPARE(grid.recordCount(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     QVERIFY(grid.locate(QStringLiteral("ID"), Off2));
-    leaveWindow->DelBadelExecute();
+    leaveWindow->deleteSubstitute();
     QCOMPARE(grid.recordCount(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select EmployeeID from badel")).toInt(), int(Off1));
 }
@@ -384,16 +384,16 @@ void tst_LeaveCommands::sameOfficerTwiceIsRefused()
     openLeaveWindow();
     addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
     tk::msg::clearLog();
-    leaveWindow->AddBadelActionExecute();
+    leaveWindow->addSubstitute();
     QCOMPARE(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off1)), -1);
     QVERIFY(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off2)) >= 0);
     tk::Dataset &row = substitute();
     QVERIFY(row.setValue(QStringLiteral("EmployeeID"), int(Off1)));
-    substituteDialog->SaveBtnClick();
+    substituteDialog->store();
     QVERIFY(substituteDialog->isVisible());
     QCOMPARE(row.state(), tk::Dataset::State::Insert);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل"));
-    substituteDialog->CancelBtnClick();
+    substituteDialog->cancel();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 1);
 }
 
@@ -413,7 +413,7 @@ void tst_LeaveCommands::recordToggleAndDeleteReturn()
 
     openLeaveWindow();
     QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
-    leaveWindow->AddBackActionExecute();
+    leaveWindow->recordReturn();
     QVERIFY(leaveReturnWindow->isVisible());
     QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));
     QVERIFY(leaveReturnWindow->FieldsPanel()->isEnabled());
@@ -468,7 +468,7 @@ void tst_LeaveCommands::browseReturnsAndSearch()
     const int approved = addLeave(Emp, QDate(2010, 2, 1), 3, true);
     const int pending = addLeave(Off1, QDate(2010, 2, 10), 3, false);
     openLeaveWindow();
-    leaveWindow->ViewBackActionExecute();
+    leaveWindow->browseReturns();
     QVERIFY(!leaveWindow->isVisible());
     QVERIFY(leaveReturnWindow->isVisible());
     QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("استعلام المباشرة"));
@@ -523,7 +523,7 @@ void tst_LeaveCommands::closingTheReturnWindowKeepsWhatWasTyped()
     };
 
     // Its frame.
-    leaveWindow->AddBackActionExecute();
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("باشر متأخراً"));
     leaveReturnWindow->close();
     QVERIFY(!leaveReturnWindow->isVisible());
@@ -532,16 +532,16 @@ void tst_LeaveCommands::closingTheReturnWindowKeepsWhatWasTyped()
 
     // The leave window reading its leave again (the main window's F2)
     // leaves the return window's own row alone: closing it stores it.
-    leaveWindow->AddBackActionExecute();
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("بعذر"));
-    leaveWindow->ReopenLeave();
+    leaveWindow->reopenLeave();
     QVERIFY(returned().isEditing());
     QCOMPARE(leaveReturnWindow->BackNoteEd()->text(), QStringLiteral("بعذر"));
     leaveReturnWindow->close();
     QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("بعذر"));
 
     // The leave deleted on another workstation meanwhile.
-    leaveWindow->AddBackActionExecute();
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("لا يحفظ"));
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("delete from vacation where VacID=%1").arg(vac)));
@@ -570,16 +570,16 @@ void tst_LeaveCommands::grabWindows()
                        {Off1, vac}));
     tk::setToday(QDate(2010, 3, 11));
     openLeaveWindow();
-    leaveWindow->AddBadelActionExecute();
+    leaveWindow->addSubstitute();
     substitute().setValue(QStringLiteral("EmployeeID"), Off2);
     QTest::qWait(50);
     QVERIFY(substituteDialog->grab().save(QDir(dir).filePath(QStringLiteral("substitutedialog.png"))));
-    substituteDialog->CancelBtnClick();
-    leaveWindow->AddBackActionExecute();
+    substituteDialog->cancel();
+    leaveWindow->recordReturn();
     leaveReturnWindow->resize(1100, 620);
     QTest::qWait(50);
     QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow.png"))));
-    leaveWindow->ViewBackActionExecute();
+    leaveWindow->browseReturns();
     QTest::qWait(50);
     QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow-browse.png"))));
 }

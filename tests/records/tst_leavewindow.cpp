@@ -140,7 +140,7 @@ void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
     signIn(false);
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
     // The main window's F8 runs the leave window's add command without showing it.
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     QCOMPARE(leaveDialog->returnWindow(), leaveWindow);
     QVERIFY(leaveDialog->isVisible());
     QVERIFY(!leaveWindow->isVisible());
@@ -205,7 +205,7 @@ void tst_LeaveWindow::periodFollowsFirstDayAndDays()
     QFETCH(QString, weekday);
     signIn(true);
     leaveWindow->show();
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     QTest::keyClicks(fields()->VFromEd(), from);
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
     QTest::keyClicks(fields()->DaysEd(), days);
@@ -236,7 +236,7 @@ void tst_LeaveWindow::deductionSentence()
     QFETCH(QString, why);
     signIn(true);
     leaveWindow->show();
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
     QTest::keyClicks(fields()->DaysEd(), days);
     QCOMPARE(entry().asString("Why"), why);
@@ -253,7 +253,7 @@ void tst_LeaveWindow::approversLeaveOutTheEmployee()
 {
     signIn(true);
     leaveWindow->show();
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
     // As soon as the officer is the leave's employee he is no approver of it.
     chooseIn(fields()->EmpIdCombo(), QString::number(OfficerEmp));
@@ -277,7 +277,7 @@ void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
     signIn(true);
     const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
     openWindow(QString::number(SergeantEmp));
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     // F8 again while entering brings the same dialog back rather than a second row.
     QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_F8);
@@ -307,7 +307,7 @@ void tst_LeaveWindow::editApprovedRefusedUnapprovedOpens()
     QVERIFY(!entry().isEditing());
 
     QVERIFY(leave().locate("VacID", pending));
-    leaveWindow->EditVacActionExecute();
+    leaveWindow->editLeave();
     QVERIFY(leaveDialog->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Edit);
     // The order date is set to today on every showing, editing included.
@@ -331,7 +331,7 @@ void tst_LeaveWindow::leaveInTheDialogIsNotApprovedUnderIt()
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 15), 3, true);
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", pending));
-    leaveWindow->EditVacActionExecute();
+    leaveWindow->editLeave();
     QVERIFY(leaveDialog->isVisible());
 
     tk::msg::clearLog();
@@ -374,7 +374,7 @@ void tst_LeaveWindow::storeNeedsFirstDayAndDays()
     QFETCH(QString, refusal);
     signIn(true);
     leaveWindow->show();
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
     QTest::keyClicks(fields()->VFromEd(), from);
     QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
@@ -409,7 +409,7 @@ void tst_LeaveWindow::commandsNeedAShownLeave()
     QVERIFY(leave().isEmpty());
     const QString noLeave = QStringLiteral("لا توجد إجازة معروضة");
 
-    leaveWindow->NotInActionExecute();
+    leaveWindow->newAbsence();
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), noLeave);
     for (QAction *print : {recordtest::child<QAction>(leaveWindow, "PrintVacReq1"), recordtest::child<QAction>(leaveWindow, "PrintBackAction"), recordtest::child<QAction>(leaveWindow, "PrintVacCard"),
@@ -439,10 +439,10 @@ void tst_LeaveWindow::ordinaryUserCannotEditOrDelete()
     QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "EditVacBtn")->isEnabled());
 
     tk::msg::clearLog();
-    leaveWindow->EditVacActionExecute();
+    leaveWindow->editLeave();
     QVERIFY(!leaveDialog->isVisible());
     QVERIFY(!entry().isEditing());
-    leaveWindow->DelVacExecute();
+    leaveWindow->deleteLeave();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
 }
@@ -460,12 +460,12 @@ void tst_LeaveWindow::adminDeletesLeaveWithSubstitutes()
     QCOMPARE(dataset(leaveWindow, "SubstituteList").recordCount(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    leaveWindow->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    leaveWindow->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
     QCOMPARE(m_db->scalar(QStringLiteral("select VacID from vacation")).toInt(), keep);
@@ -492,7 +492,7 @@ void tst_LeaveWindow::failedDeleteKeepsLeaveAndSubstitutes()
     QCOMPARE(leave().asInt("VacID"), vacId);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    leaveWindow->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(tk::msg::log().last().kind, tk::msg::Kind::Error);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("تعذر حذف الإجازة وبدلائها، لم يحذف شيء"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
@@ -549,7 +549,7 @@ void tst_LeaveWindow::searchIgnoredWhileEntering()
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
     addLeave(OfficerEmp, Annual, QDate(2023, 11, 1), 3, false);
     openWindow(QString::number(SergeantEmp));
-    leaveWindow->AddVacActionExecute();
+    leaveWindow->newLeave();
     leaveWindow->Edit1()->setText(QStringLiteral("*"));
     QCOMPARE(entry().state(), tk::Dataset::State::Insert);
     QCOMPARE(leave().recordCount(), 1);        // still the sergeant's
