@@ -39,7 +39,6 @@ void TDataForm::InstallRules()
 {
     VacTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
     MPosTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
-    BadelTB().onAfterPost([this](tk::Dataset &) { BadelTBAfterPost(); });
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
     FBalanceTB().onPostError([](tk::Dataset &, const QString &) {
@@ -67,12 +66,6 @@ void TDataForm::VacTBAfterPost()
 void TDataForm::DoraTBAfterPost()
 {
     reopen(DoraSQL());
-}
-
-void TDataForm::BadelTBAfterPost()
-{
-    if (onBadelPosted)
-        onBadelPosted();
 }
 
 bool TDataForm::UpdatePresence()

@@ -208,6 +208,8 @@ LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
     m_leave->setTableName(QStringLiteral("vacation"));
     m_data.guardRecordWrites(*m_leave);
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    // The data module's leave list (the query window's) shows what was stored.
+    m_leave->onAfterPost([this](tk::Dataset &) { m_data.VacTBAfterPost(); });
     rules::installLeavePeriods(m_data, *m_leave);
 
     m_fields = new LeaveFields(LeaveFields::Entry, this);

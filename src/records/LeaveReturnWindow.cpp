@@ -33,6 +33,8 @@ LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
     m_leave->setTableName(QStringLiteral("vacation"));
     m_data.guardRecordWrites(*m_leave);
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    // The data module's leave list (the query window's) shows what was stored.
+    m_leave->onAfterPost([this](tk::Dataset &) { m_data.VacTBAfterPost(); });
     m_leave->onAfterPost([this](tk::Dataset &ds) { emit returnChanged(ds.value(QStringLiteral("VacID"))); });
     m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);
     m_types->setConnectionName(m_data.connectionName());
