@@ -477,7 +477,9 @@ void LeaveWindow::printMenForm()
 
 void LeaveWindow::closeWindow()
 {
-    DataForm->OfficersTB().close();
-    DataForm->EmpFullTB().close();
+    if (DataForm) {
+        DataForm->OfficersTB().close();
+        DataForm->EmpFullTB().close();
+    }
     close();
 }
