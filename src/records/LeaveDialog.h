@@ -39,31 +39,12 @@ public:
 
     tk::DbEdit *OrderDateEd() const { return m_OrderDateEd; }
     QToolButton *OrderDateBtn() const { return m_OrderDateBtn; }    // Entry only
-    QLabel *HijriLB() const { return m_HijriLB; }
     tk::DbLookupCombo *VacTypeCombo() const { return m_VacTypeCombo; }
     tk::DbLookupCombo *EmpIdCombo() const { return m_employee.id; }
     tk::DbLookupCombo *EmpNameCombo() const { return m_employee.name; }
-    tk::DbLookupCombo *RankCombo() const { return m_employee.rank; }
-    tk::DbLookupCombo *RankKindCombo() const { return m_employee.rankKind; }
-    tk::DbLookupCombo *CivilianCombo() const { return m_employee.civilian; } // Record only
     tk::DbEdit *DaysEd() const { return m_daysEd; }
     tk::DbEdit *VFromEd() const { return m_VFromEd; }
     QToolButton *VFromBtn() const { return m_VFromBtn; }            // Entry only
-    tk::DbEdit *VToEd() const { return m_VToEd; }
-    tk::DbEdit *BackDateEd() const { return m_BackDateEd; }
-    QLabel *DayNameLB() const { return m_DayNameLB; }
-    tk::DbEdit *AddressEd() const { return m_AddressEd; }
-    tk::DbMemo *WhyMemo() const { return m_WhyMemo; }
-    tk::DbMemo *NoteMemo() const { return m_NoteMemo; }
-    tk::DbLookupCombo *AppIdCombo() const { return m_approver.id; }
-    tk::DbLookupCombo *AppRankCombo() const { return m_approver.rank; }
-    tk::DbLookupCombo *AppNameCombo() const { return m_approver.name; }
-    tk::DbLookupCombo *AppRankKindCombo() const { return m_approver.rankKind; }
-    tk::DbEdit *ApprovDateEd() const { return m_ApprovDateEd; }
-    tk::DbLookupCombo *MPosCombo() const { return m_MPosCombo; }
-    tk::DbText *VacIdText() const { return m_VacIdText; }           // Record only
-    tk::DbCheckBox *IsApprovalChk() const { return m_IsApprovalChk; } // Record only
-    tk::DbCheckBox *IsBackChk() const { return m_IsBackChk; }       // Record only
 
     // The Hijri label follows OrderDate, the weekday label BackDate.
     void showHijri();
@@ -129,7 +110,6 @@ public:
     void chooseOrderDate();
     void chooseFirstDay();
 
-    LeaveFields *Fields() const { return m_fields; }
     tk::ActionList *Actions() const { return m_actions; }        // F10 and Esc
 
 signals:

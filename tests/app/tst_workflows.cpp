@@ -209,16 +209,15 @@ void tst_Workflows::newLeave(int employee, const QString &days, const QString &f
 {
     QVERIFY(leaveDialog->isVisible());
     QCOMPARE(ownDataset(leaveDialog, "LeaveEntry").state(), tk::Dataset::State::Insert);
-    LeaveFields *f = leaveDialog->Fields();
-    QVERIFY(chooseIn(f->VacTypeCombo(), QStringLiteral("سنوية")));
-    QVERIFY(chooseIn(f->EmpIdCombo(), QString::number(employee)));
-    QTest::keyClicks(f->DaysEd(), days);
-    QTest::keyClick(f->DaysEd(), Qt::Key_Return);
-    QTest::keyClicks(f->VFromEd(), from);
-    QTest::keyClick(f->VFromEd(), Qt::Key_Return);
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("سنوية")));
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(employee)));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
     if (!approver.isEmpty())
-        QVERIFY(chooseIn(f->AppNameCombo(), approver));
-    QTest::keyClick(f->AddressEd(), Qt::Key_F10);     // "تخزين F10 "
+        QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), approver));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::Key_F10);     // "تخزين F10 "
     QVERIFY(!leaveDialog->isVisible());
 }
 
@@ -419,9 +418,9 @@ void tst_Workflows::leaveFromRequestToReturn()
     QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
     QCOMPARE(leaveRow(QStringLiteral("ApprovalEmpID"), first).toInt(), int(Boss));
-    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->VToEd()->text(), QStringLiteral("2024/03/14"));
-    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->BackDateEd()->text(), QStringLiteral("2024/03/17"));   // after the weekend
-    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "VToEd")->text(), QStringLiteral("2024/03/14"));
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "BackDateEd")->text(), QStringLiteral("2024/03/17"));   // after the weekend
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
     QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
 
     QTest::keyClick(leaveWindow, Qt::Key_F8);
@@ -459,7 +458,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), first).toInt(), 1);
     QCOMPARE(leaveRow(QStringLiteral("ApprovDate"), first).toDate(), QDate(2024, 3, 4));
-    QVERIFY(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsApprovalChk()->isChecked());
+    QVERIFY(recordtest::child<tk::DbCheckBox>(leaveWindow, "IsApprovalChk")->isChecked());
     QVERIFY(recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
 
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::Last));
@@ -468,7 +467,7 @@ void tst_Workflows::leaveFromRequestToReturn()
                                         + QStringLiteral("الإجازة %1: سنوية من: 2024/03/10 إلى: 2024/03/14")
                                               .arg(first.toInt())});
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
-    QVERIFY(!recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsApprovalChk()->isChecked());
+    QVERIFY(!recordtest::child<tk::DbCheckBox>(leaveWindow, "IsApprovalChk")->isChecked());
 
     // The employee window lists the approved leave and takes it off the balance.
     openEmployee(Emp);
@@ -535,7 +534,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
     QVERIFY(!leaveReturnWindow->isVisible());
     expectPresence(fx, Emp, 1);
-    QVERIFY(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->IsBackChk()->isChecked());
+    QVERIFY(recordtest::child<tk::DbCheckBox>(leaveWindow, "IsBackChk")->isChecked());
     QVERIFY(fx.messages().isEmpty());
 }
 

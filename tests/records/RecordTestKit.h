@@ -69,15 +69,17 @@ template <class T = QWidget>
 T *child(QWidget *window, const char *name)
 {
     const QList<T *> found = window->findChildren<T *>(QString::fromLatin1(name));
-    Q_ASSERT_X(found.size() == 1, name, "not exactly one child of that name");
-    return found.value(0);
+    if (found.size() != 1)
+        qFatal("%s: %d children of that name", name, int(found.size()));
+    return found.first();
 }
 
 // A window's own dataset, by its object name.
 inline tk::Dataset &ownDataset(QWidget *window, const char *name)
 {
     auto *found = window->findChild<tk::Dataset *>(QString::fromLatin1(name));
-    Q_ASSERT(found);
+    if (!found)
+        qFatal("no dataset %s", name);
     return *found;
 }
 

@@ -72,7 +72,6 @@ private:
     {
         QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
     }
-    LeaveFields *fields() { return leaveDialog->Fields(); }
     // The leave the leave window found; the leave dialog's own row.
     tk::Dataset &leave() { return dataset(leaveWindow, "LeaveRows"); }
     tk::Dataset &entry() { return dataset(leaveDialog, "LeaveEntry"); }
@@ -146,22 +145,22 @@ void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
     QVERIFY(!leaveWindow->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Insert);
     QCOMPARE(entry().asDate("OrderDate"), kToday);
-    QVERIFY(!fields()->HijriLB()->text().isEmpty());
+    QVERIFY(!recordtest::child<QLabel>(leaveDialog, "HijriLB")->text().isEmpty());
     // Retired employees are not offered.
-    QVERIFY(!offered(fields()->EmpIdCombo()).contains(QString::number(RetiredEmp)));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo")).contains(QString::number(RetiredEmp)));
 
-    chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
     QCOMPARE(entry().asString("Why"), kSickWhy);
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
-    QCOMPARE(fields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
-    QTest::keyClicks(fields()->DaysEd(), QStringLiteral("2"));
-    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
-    QTest::keyClicks(fields()->VFromEd(), QStringLiteral("07/01/2024"));
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    type(fields()->AddressEd(), QStringLiteral("الرياض"));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "RankCombo")->currentText(), QStringLiteral("رقيب"));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), QStringLiteral("2"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), QStringLiteral("07/01/2024"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
+    type(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), QStringLiteral("الرياض"));
 
-    QTest::keyClick(fields()->AddressEd(), Qt::Key_F10);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::Key_F10);
     QVERIFY(!leaveDialog->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     const int stored = m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
@@ -176,7 +175,7 @@ void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
     QCOMPARE(leave().recordCount(), 2);
     QCOMPARE(leave().asInt("VacID"), stored);
     QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
-    QCOMPARE(recordtest::child<LeaveFields>(leaveWindow, "RecordPanel")->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
     // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
     QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
     QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
@@ -206,13 +205,13 @@ void tst_LeaveWindow::periodFollowsFirstDayAndDays()
     signIn(true);
     leaveWindow->show();
     leaveWindow->newLeave();
-    QTest::keyClicks(fields()->VFromEd(), from);
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    QTest::keyClicks(fields()->DaysEd(), days);
-    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
-    QCOMPARE(fields()->VToEd()->text(), to);
-    QCOMPARE(fields()->BackDateEd()->text(), back);
-    QCOMPARE(fields()->DayNameLB()->text(), weekday);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveDialog, "VToEd")->text(), to);
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveDialog, "BackDateEd")->text(), back);
+    QCOMPARE(recordtest::child<QLabel>(leaveDialog, "DayNameLB")->text(), weekday);
 }
 
 void tst_LeaveWindow::deductionSentence_data()
@@ -237,14 +236,14 @@ void tst_LeaveWindow::deductionSentence()
     signIn(true);
     leaveWindow->show();
     leaveWindow->newLeave();
-    chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
-    QTest::keyClicks(fields()->DaysEd(), days);
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
     QCOMPARE(entry().asString("Why"), why);
-    QCOMPARE(fields()->WhyMemo()->toPlainText(), why);
+    QCOMPARE(recordtest::child<tk::DbMemo>(leaveDialog, "WhyMemo")->toPlainText(), why);
     // Choosing the type again puts its default reason back.
     if (type == Annual) {
-        chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
-        chooseIn(fields()->VacTypeCombo(), QStringLiteral("سنوية"));
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("سنوية"));
         QCOMPARE(entry().asString("Why"), kAnnualWhy);
     }
 }
@@ -254,22 +253,22 @@ void tst_LeaveWindow::approversLeaveOutTheEmployee()
     signIn(true);
     leaveWindow->show();
     leaveWindow->newLeave();
-    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
+    QVERIFY(offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(OfficerEmp)));
     // As soon as the officer is the leave's employee he is no approver of it.
-    chooseIn(fields()->EmpIdCombo(), QString::number(OfficerEmp));
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
-    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(OfficerEmp));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(OfficerEmp)));
+    QVERIFY(offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(Approver)));
     // Sergeants never approve.
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
-    chooseIn(fields()->AppNameCombo(), QStringLiteral("سعد علي"));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(SergeantEmp)));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), QStringLiteral("سعد علي"));
     QCOMPARE(entry().asInt("ApprovalEmpID"), int(Approver));
-    QTest::keyClick(fields()->AppNameCombo(), Qt::Key_Delete);
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), Qt::Key_Delete);
     QVERIFY(entry().isNull("ApprovalEmpID"));
     // An approver chosen first stops being one when he becomes the employee.
-    chooseIn(fields()->AppIdCombo(), QString::number(Approver));
-    chooseIn(fields()->EmpNameCombo(), QStringLiteral("سعد علي"));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo"), QString::number(Approver));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo"), QStringLiteral("سعد علي"));
     QVERIFY(entry().isNull("ApprovalEmpID"));
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(Approver)));
 }
 
 void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
@@ -278,12 +277,12 @@ void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
     const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
     openWindow(QString::number(SergeantEmp));
     leaveWindow->newLeave();
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
     // F8 again while entering brings the same dialog back rather than a second row.
-    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_F8);
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), Qt::Key_F8);
     QCOMPARE(entry().state(), tk::Dataset::State::Insert);
     QCOMPARE(entry().asInt("EmployeeID"), int(SergeantEmp));
-    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_Escape);
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), Qt::Key_Escape);
     QVERIFY(!leaveDialog->isVisible());
     QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
@@ -313,8 +312,8 @@ void tst_LeaveWindow::editApprovedRefusedUnapprovedOpens()
     // The order date is set to today on every showing, editing included.
     QCOMPARE(entry().asDate("OrderDate"), kToday);
     // The approvers leave out the leave's own employee.
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
-    type(fields()->NoteMemo(), QStringLiteral("عاجل"));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(SergeantEmp)));
+    type(recordtest::child<tk::DbMemo>(leaveDialog, "NoteMemo"), QStringLiteral("عاجل"));
     leaveDialog->store();
     QCOMPARE(m_db->scalar(QStringLiteral("select Note from vacation where VacID=?"), {pending}).toString(),
              QStringLiteral("عاجل"));
@@ -342,9 +341,9 @@ void tst_LeaveWindow::leaveInTheDialogIsNotApprovedUnderIt()
     QVERIFY(leaveDialog->isVisible());
 
     // Twelve days would run into the approved leave from the 15th.
-    fields()->DaysEd()->selectAll();
-    QTest::keyClicks(fields()->DaysEd(), QStringLiteral("12"));
-    QTest::keyClick(fields()->DaysEd(), Qt::Key_Return);
+    recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd")->selectAll();
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), QStringLiteral("12"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("update vacation set IsApproval=1 where VacID=%1").arg(pending)));
     QTest::keyClick(leaveDialog, Qt::Key_F10);
@@ -375,9 +374,9 @@ void tst_LeaveWindow::storeNeedsFirstDayAndDays()
     signIn(true);
     leaveWindow->show();
     leaveWindow->newLeave();
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
-    QTest::keyClicks(fields()->VFromEd(), from);
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
     entry().setValue(QStringLiteral("Days"), days);
     tk::msg::clearLog();
     QTest::keyClick(leaveDialog, Qt::Key_F10);
