@@ -91,7 +91,7 @@ void linkLeave()
             EmployeeForm->close();
         leaveWindow->reopenLeave();
     };
-    MainForm->setVacActions(leaveWindow->Actions(), leaveWindow->EditVacAction());
+    MainForm->setVacActions(leaveWindow->Actions(), leaveWindow->editLeaveAction());
     MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
     MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->newLeave(); });
     MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->browseReturns(); });

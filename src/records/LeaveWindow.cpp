@@ -53,7 +53,7 @@ RecordWindowBase::Kind leaveWindowKind()
     kind.objectName = QStringLiteral("LeaveWindow");
     kind.caption = QStringLiteral("الإجازات");
     kind.title = QStringLiteral("  الإجازات  ");
-    kind.gridName = QStringLiteral("VacGrid");
+    kind.gridName = QStringLiteral("LeaveGrid");
     kind.actionsName = QStringLiteral("LeaveWindowActions");
     return kind;
 }
@@ -85,10 +85,10 @@ LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
 {
     buildCommands();
     buildDatasets();
-    m_RecordPanel = new LeaveFields(LeaveFields::Record, this);
-    m_RecordPanel->setObjectName(QStringLiteral("RecordPanel"));
-    setRecordView(m_RecordPanel);
-    m_RecordPanel->bindData(m_data, m_leaves);
+    m_recordPanel = new LeaveFields(LeaveFields::Record, this);
+    m_recordPanel->setObjectName(QStringLiteral("RecordPanel"));
+    setRecordView(m_recordPanel);
+    m_recordPanel->bindData(m_data, m_leaves);
     GridView()->setColumns({QStringLiteral("VacID"), QStringLiteral("ID"), QStringLiteral("ENAme"),
                            QStringLiteral("VacName"), QStringLiteral("VFrom"), QStringLiteral("VTo"),
                            QStringLiteral("Days"), QStringLiteral("ISApproval"), QStringLiteral("BackDate"),
@@ -98,7 +98,7 @@ LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
         if (m_listStale)
             reloadList();
     });
-    rootLayout()->addWidget(buildBadelPanel());
+    rootLayout()->addWidget(buildSubstitutesPanel());
     DBNavigator1()->setDataset(m_leaves);
     connect(Edit1(), &QLineEdit::textChanged, this, &LeaveWindow::search);
     connect(m_leaves, &tk::Dataset::currentChanged, this, &LeaveWindow::leaveChanged);
@@ -151,93 +151,93 @@ void LeaveWindow::buildDatasets()
     m_substitutes->setHeading(QStringLiteral("FromD"), QStringLiteral("من تاريخ"));
     m_substitutes->setHeading(QStringLiteral("ToD"), QStringLiteral("إلى تاريخ"));
 
-    m_EmployeeState = new tk::Dataset(QStringLiteral("VacEmployeeState"), this);
-    m_EmployeeState->setConnectionName(m_data.connectionName());
+    m_employeeState = new tk::Dataset(QStringLiteral("LeaveEmployeeState"), this);
+    m_employeeState->setConnectionName(m_data.connectionName());
 }
 
 void LeaveWindow::buildCommands()
 {
-    m_AddVacAction = addAction("AddVacAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
+    m_newLeaveAction = addAction("NewLeaveAction", QStringLiteral("إضافة إجازة"), Qt::Key_F8,
                                [this] { newLeave(); });
-    m_EditVacAction = addAction("EditVacAction", QStringLiteral("تعديل الإجازة F7"), Qt::Key_F7,
+    m_editLeaveAction = addAction("EditLeaveAction", QStringLiteral("تعديل الإجازة F7"), Qt::Key_F7,
                                 [this] { editLeave(); });
-    m_AddBackAction = addAction("AddBackAction", QStringLiteral("المباشرة"), Qt::Key_F3,
+    m_recordReturnAction = addAction("RecordReturnAction", QStringLiteral("المباشرة"), Qt::Key_F3,
                                 [this] { recordReturn(); });
-    m_AddApproveAction = addAction("AddApproveAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
+    m_approvalAction = addAction("ApprovalAction", QStringLiteral("اعتماد / فك F5"), Qt::Key_F5,
                                    [this] { approveOrWithdraw(); });
-    m_DelVac = addAction("DelVac", QStringLiteral("حذف إجازة"), {}, [this] { deleteLeave(); });
-    m_DelBadel = addAction("DelBadel", QStringLiteral("حذف بديل"), {}, [this] { deleteSubstitute(); });
-    m_AddBadelAction = addAction("AddBadelAction", QStringLiteral("إضافة بديل"), {},
+    m_deleteLeaveAction = addAction("DeleteLeaveAction", QStringLiteral("حذف إجازة"), {}, [this] { deleteLeave(); });
+    m_deleteSubstituteAction = addAction("DeleteSubstituteAction", QStringLiteral("حذف بديل"), {}, [this] { deleteSubstitute(); });
+    m_addSubstituteAction = addAction("AddSubstituteAction", QStringLiteral("إضافة بديل"), {},
                                  [this] { addSubstitute(); });
-    m_PrintVacReq1 = addAction("PrintVacReq1", QStringLiteral("طباعة طلب"), Qt::Key_F6,
+    m_printRequestAction = addAction("PrintRequestAction", QStringLiteral("طباعة طلب"), Qt::Key_F6,
                                [this] { printRequest(); });
-    m_PrintBackAction = addAction("PrintBackAction", QStringLiteral("طباعة مباشرة F4"), Qt::Key_F4,
+    m_printReturnNoticeAction = addAction("PrintReturnNoticeAction", QStringLiteral("طباعة مباشرة F4"), Qt::Key_F4,
                                   [this] { printReturnNotice(); });
-    m_PrintVacCard = addAction("PrintVacCard", QStringLiteral("قسيمة إجازة"), {},
+    m_printVoucherAction = addAction("PrintVoucherAction", QStringLiteral("قسيمة إجازة"), {},
                                [this] { printVoucher(); });
-    m_NotBackAction = addAction("NotBackAction", QStringLiteral("تغيب بعد إجازة"), {},
+    m_absenceAfterLeaveAction = addAction("AbsenceAfterLeaveAction", QStringLiteral("تغيب بعد إجازة"), {},
                                 [this] { printAbsenceAfterLeave(); });
-    m_PrintNamoAction = addAction("PrintNamoAction", QStringLiteral("نموذج إجازة-ضباط"), {},
+    m_officersFormAction = addAction("OfficersFormAction", QStringLiteral("نموذج إجازة-ضباط"), {},
                                   [this] { printOfficersForm(); });
-    m_PrintNamoSafAction = addAction("PrintNamoSafAction", QStringLiteral("نموذج إجازة-صف ضباط وأفراد"), {},
+    m_menFormAction = addAction("MenFormAction", QStringLiteral("نموذج إجازة-صف ضباط وأفراد"), {},
                                      [this] { printMenForm(); });
-    m_PrintNamoSafAction->setEnabled(false);
-    m_NotInAction = addAction("NotInAction", QStringLiteral("إضافة تغيب"), {}, [this] { newAbsence(); });
-    m_NotInAction->setVisible(false);
-    m_ViewBackAction = addAction("ViewBackAction", QStringLiteral("F3 مباشرة الإجازات"), {},
+    m_menFormAction->setEnabled(false);
+    m_newAbsenceAction = addAction("NewAbsenceAction", QStringLiteral("إضافة تغيب"), {}, [this] { newAbsence(); });
+    m_newAbsenceAction->setVisible(false);
+    m_browseReturnsAction = addAction("BrowseReturnsAction", QStringLiteral("F3 مباشرة الإجازات"), {},
                                  [this] { browseReturns(); });
-    m_DelBackAction = addAction("DelBackAction", QStringLiteral("حذف المباشرة"), {},
+    m_deleteReturnAction = addAction("DeleteReturnAction", QStringLiteral("حذف المباشرة"), {},
                                 [this] { deleteReturn(); });
-    m_CloseAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { closeWindow(); });
+    m_closeAction = addAction("CloseAction", QString(), Qt::Key_Escape, [this] { closeWindow(); });
 
-    m_AddVacBtn = addSideButton("AddVacBtn", m_AddVacAction, QStringLiteral("إضافة إجازة F8"));
-    m_EditVacBtn = addSideButton("EditVacBtn", m_EditVacAction, QStringLiteral("تعديل الإجازة F7"));
-    m_PrintReqBtn = addSideButton("PrintReqBtn", m_PrintVacReq1, QStringLiteral("طباعة طلب F6"));
-    m_ApproveBtn = addSideButton("ApproveBtn", m_AddApproveAction, QStringLiteral("اعتماد / فك F5"));
-    m_PrintBackBtn = addSideButton("PrintBackBtn", m_PrintBackAction, QStringLiteral("طباعة مباشرة F4"));
-    m_BackBtn = addSideButton("BackBtn", m_AddBackAction, QStringLiteral("المباشرة"));
-    m_NotInBtn = addSideButton("NotInBtn", m_NotInAction, QStringLiteral("إضافة تغيب"));
+    m_newLeaveBtn = addSideButton("NewLeaveBtn", m_newLeaveAction, QStringLiteral("إضافة إجازة F8"));
+    m_editLeaveBtn = addSideButton("EditLeaveBtn", m_editLeaveAction, QStringLiteral("تعديل الإجازة F7"));
+    m_printRequestBtn = addSideButton("PrintRequestBtn", m_printRequestAction, QStringLiteral("طباعة طلب F6"));
+    m_approvalBtn = addSideButton("ApprovalBtn", m_approvalAction, QStringLiteral("اعتماد / فك F5"));
+    m_printReturnNoticeBtn = addSideButton("PrintReturnNoticeBtn", m_printReturnNoticeAction, QStringLiteral("طباعة مباشرة F4"));
+    m_returnBtn = addSideButton("ReturnBtn", m_recordReturnAction, QStringLiteral("المباشرة"));
+    m_newAbsenceBtn = addSideButton("NewAbsenceBtn", m_newAbsenceAction, QStringLiteral("إضافة تغيب"));
 
-    fillMenus({m_AddVacAction, m_EditVacAction, m_AddBackAction, m_AddApproveAction}, {m_DelVac, m_DelBadel},
-              {m_PrintVacReq1, m_PrintBackAction, m_PrintVacCard, m_NotBackAction, m_PrintNamoAction,
-               m_PrintNamoSafAction});
+    fillMenus({m_newLeaveAction, m_editLeaveAction, m_recordReturnAction, m_approvalAction}, {m_deleteLeaveAction, m_deleteSubstituteAction},
+              {m_printRequestAction, m_printReturnNoticeAction, m_printVoucherAction, m_absenceAfterLeaveAction, m_officersFormAction,
+               m_menFormAction});
 }
 
-QWidget *LeaveWindow::buildBadelPanel()
+QWidget *LeaveWindow::buildSubstitutesPanel()
 {
-    m_BadelPanel = new QWidget(this);
-    m_BadelPanel->setObjectName(QStringLiteral("BadelPanel"));
-    auto *row = new QHBoxLayout(m_BadelPanel);
+    m_substitutesPanel = new QWidget(this);
+    m_substitutesPanel->setObjectName(QStringLiteral("SubstitutesPanel"));
+    auto *row = new QHBoxLayout(m_substitutesPanel);
     row->setContentsMargins(4, 4, 4, 4);
 
     auto *side = new QVBoxLayout;
-    side->addWidget(tk::panelTitle(QStringLiteral("  البدلاء  "), m_BadelPanel));
-    m_BadelNavigator = tk::moveNavigator(QStringLiteral("BadelNavigator"), m_BadelPanel);
-    side->addWidget(m_BadelNavigator, 0, Qt::AlignHCenter);
-    m_AddBadelBtn = new QPushButton(QStringLiteral("إضافة بديل"), m_BadelPanel);
-    m_AddBadelBtn->setObjectName(QStringLiteral("AddBadelBtn"));
-    tk::bindButton(m_AddBadelBtn, m_AddBadelAction);
-    m_ChkBodalaBtn = new QPushButton(QStringLiteral("فحص البدلاء"), m_BadelPanel);
-    m_ChkBodalaBtn->setObjectName(QStringLiteral("ChkBodalaBtn"));
-    connect(m_ChkBodalaBtn, &QPushButton::clicked, this, &LeaveWindow::checkSubstitutes);
-    side->addWidget(m_AddBadelBtn);
-    side->addWidget(m_ChkBodalaBtn);
+    side->addWidget(tk::panelTitle(QStringLiteral("  البدلاء  "), m_substitutesPanel));
+    m_substitutesNavigator = tk::moveNavigator(QStringLiteral("SubstitutesNavigator"), m_substitutesPanel);
+    side->addWidget(m_substitutesNavigator, 0, Qt::AlignHCenter);
+    m_addSubstituteBtn = new QPushButton(QStringLiteral("إضافة بديل"), m_substitutesPanel);
+    m_addSubstituteBtn->setObjectName(QStringLiteral("AddSubstituteBtn"));
+    tk::bindButton(m_addSubstituteBtn, m_addSubstituteAction);
+    m_checkSubstitutesBtn = new QPushButton(QStringLiteral("فحص البدلاء"), m_substitutesPanel);
+    m_checkSubstitutesBtn->setObjectName(QStringLiteral("CheckSubstitutesBtn"));
+    connect(m_checkSubstitutesBtn, &QPushButton::clicked, this, &LeaveWindow::checkSubstitutes);
+    side->addWidget(m_addSubstituteBtn);
+    side->addWidget(m_checkSubstitutesBtn);
     side->addStretch();
     row->addLayout(side);
 
-    m_BadelGrid = new tk::DbGrid(m_BadelPanel);
-    m_BadelGrid->setObjectName(QStringLiteral("BadelGrid"));
-    m_BadelGrid->setReadOnly(true);
-    m_BadelGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_BadelGrid->horizontalHeader()->setStretchLastSection(true);
-    m_BadelGrid->setColumns({QStringLiteral("BadelID"), QStringLiteral("Ename"), QStringLiteral("RangeName"),
+    m_substitutesGrid = new tk::DbGrid(m_substitutesPanel);
+    m_substitutesGrid->setObjectName(QStringLiteral("SubstitutesGrid"));
+    m_substitutesGrid->setReadOnly(true);
+    m_substitutesGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_substitutesGrid->horizontalHeader()->setStretchLastSection(true);
+    m_substitutesGrid->setColumns({QStringLiteral("BadelID"), QStringLiteral("Ename"), QStringLiteral("RangeName"),
                              QStringLiteral("ID"), QStringLiteral("FromD"), QStringLiteral("ToD")});
-    m_BadelGrid->setMaximumHeight(180);
-    m_BadelGrid->setDataset(m_substitutes);
-    m_BadelNavigator->setDataset(m_substitutes);
-    row->addWidget(m_BadelGrid, 1);
-    m_BadelPanel->hide();
-    return m_BadelPanel;
+    m_substitutesGrid->setMaximumHeight(180);
+    m_substitutesGrid->setDataset(m_substitutes);
+    m_substitutesNavigator->setDataset(m_substitutes);
+    row->addWidget(m_substitutesGrid, 1);
+    m_substitutesPanel->hide();
+    return m_substitutesPanel;
 }
 
 // ---- showing, search, the current leave ----------------------------------------
@@ -247,10 +247,10 @@ bool LeaveWindow::signedInAdministrator() const { return m_session.isAdmin(); }
 void LeaveWindow::FormShow()
 {
     const bool admin = signedInAdministrator();
-    m_AddApproveAction->setEnabled(admin);
-    m_DelVac->setEnabled(admin);
-    m_DelBadel->setEnabled(admin);
-    m_RecordPanel->reloadLists();
+    m_approvalAction->setEnabled(admin);
+    m_deleteLeaveAction->setEnabled(admin);
+    m_deleteSubstituteAction->setEnabled(admin);
+    m_recordPanel->reloadLists();
     reopen(DataForm->OfficersTB());
     recordparts::reopenEmployees(false);
     // The window opens listing nothing until the operator searches.
@@ -355,25 +355,25 @@ void LeaveWindow::leaveChanged()
 
     bool officer = false, needBadel = false, retired = false;
     if (!employee.isNull()) {
-        m_EmployeeState->setSql(kEmployeeState, {employee});
-        if (m_EmployeeState->open() && !m_EmployeeState->isEmpty()) {
-            officer = m_EmployeeState->asBool(QStringLiteral("IsOfficer"));
-            needBadel = m_EmployeeState->asBool(QStringLiteral("NeedBadel"));
-            retired = m_EmployeeState->asBool(QStringLiteral("Retire"));
+        m_employeeState->setSql(kEmployeeState, {employee});
+        if (m_employeeState->open() && !m_employeeState->isEmpty()) {
+            officer = m_employeeState->asBool(QStringLiteral("IsOfficer"));
+            needBadel = m_employeeState->asBool(QStringLiteral("NeedBadel"));
+            retired = m_employeeState->asBool(QStringLiteral("Retire"));
         }
-        m_EmployeeState->close();
+        m_employeeState->close();
     }
     const bool admin = signedInAdministrator();
-    m_PrintNamoSafAction->setVisible(!officer);
-    m_PrintNamoAction->setVisible(officer);
-    m_BadelPanel->setVisible(needBadel);
-    m_AddBackAction->setEnabled(shown && leave.asBool(QStringLiteral("IsApproval")));
-    m_AddApproveAction->setEnabled(admin);
-    m_EditVacAction->setEnabled(admin && !vacId.isNull());
+    m_menFormAction->setVisible(!officer);
+    m_officersFormAction->setVisible(officer);
+    m_substitutesPanel->setVisible(needBadel);
+    m_recordReturnAction->setEnabled(shown && leave.asBool(QStringLiteral("IsApproval")));
+    m_approvalAction->setEnabled(admin);
+    m_editLeaveAction->setEnabled(admin && !vacId.isNull());
     const QDate lastDay = shown ? leave.asDate(QStringLiteral("VTo")) : QDate();
-    m_NotBackAction->setEnabled(shown && !leave.asBool(QStringLiteral("IsBack")) && lastDay.isValid()
+    m_absenceAfterLeaveAction->setEnabled(shown && !leave.asBool(QStringLiteral("IsBack")) && lastDay.isValid()
                                 && tk::today() > lastDay);
-    m_DelBadel->setEnabled(needBadel);
+    m_deleteSubstituteAction->setEnabled(needBadel);
 
     // The substitutes are read only where the panel shows them.
     m_substitutes->close();
@@ -382,7 +382,7 @@ void LeaveWindow::leaveChanged()
         m_substitutes->open();
     }
 
-    m_NotInAction->setVisible(!retired);
+    m_newAbsenceAction->setVisible(!retired);
 }
 
 // ---- commands -------------------------------------------------------------------
@@ -440,7 +440,7 @@ void LeaveWindow::newAbsence()
 void LeaveWindow::printRequest()
 {
     if (leaveShown() && m_prints.request)
-        m_prints.request(*m_leaves, m_PrintNamoSafAction->isVisible());
+        m_prints.request(*m_leaves, m_menFormAction->isVisible());
 }
 
 void LeaveWindow::printReturnNotice()

@@ -111,7 +111,7 @@ public:
     void printMenForm();
 
     // The edit command (F7), which the main window offers too.
-    QAction *EditVacAction() const { return m_EditVacAction; }
+    QAction *editLeaveAction() const { return m_editLeaveAction; }
 
     // ---- approval, substitutes, return (LeaveWindowCommands.cpp) ----
     // F5, administrators: approves the current leave unless it overlaps an
@@ -135,7 +135,7 @@ protected:
 
 private:
     void buildCommands();
-    QWidget *buildBadelPanel();
+    QWidget *buildSubstitutesPanel();
     void buildDatasets();
     // Whether a stored leave is shown; says so when not.
     bool leaveShown() const;
@@ -153,40 +153,40 @@ private:
     tk::Dataset *m_leaves = nullptr;         // the leave found by the search
     tk::Dataset *m_list = nullptr;           // the same, as the grid lists it
     tk::Dataset *m_substitutes = nullptr;    // of the current leave
-    tk::Dataset *m_EmployeeState = nullptr;  // the current leave's employee
+    tk::Dataset *m_employeeState = nullptr;  // the current leave's employee
     bool m_listStale = true;
     QString m_searchWhere;                   // the search's condition on the leave's employee
     QVariantList m_searchParams;
 
-    QAction *m_AddVacAction = nullptr;
-    QAction *m_EditVacAction = nullptr;
-    QAction *m_AddBackAction = nullptr;
-    QAction *m_AddApproveAction = nullptr;
-    QAction *m_DelVac = nullptr;
-    QAction *m_DelBadel = nullptr;
-    QAction *m_AddBadelAction = nullptr;
-    QAction *m_PrintVacReq1 = nullptr;
-    QAction *m_PrintBackAction = nullptr;
-    QAction *m_PrintVacCard = nullptr;
-    QAction *m_NotBackAction = nullptr;
-    QAction *m_PrintNamoAction = nullptr;
-    QAction *m_PrintNamoSafAction = nullptr;
-    QAction *m_NotInAction = nullptr;
-    QAction *m_ViewBackAction = nullptr;
-    QAction *m_DelBackAction = nullptr;
-    QAction *m_CloseAction = nullptr;
+    QAction *m_newLeaveAction = nullptr;
+    QAction *m_editLeaveAction = nullptr;
+    QAction *m_recordReturnAction = nullptr;
+    QAction *m_approvalAction = nullptr;
+    QAction *m_deleteLeaveAction = nullptr;
+    QAction *m_deleteSubstituteAction = nullptr;
+    QAction *m_addSubstituteAction = nullptr;
+    QAction *m_printRequestAction = nullptr;
+    QAction *m_printReturnNoticeAction = nullptr;
+    QAction *m_printVoucherAction = nullptr;
+    QAction *m_absenceAfterLeaveAction = nullptr;
+    QAction *m_officersFormAction = nullptr;
+    QAction *m_menFormAction = nullptr;
+    QAction *m_newAbsenceAction = nullptr;
+    QAction *m_browseReturnsAction = nullptr;
+    QAction *m_deleteReturnAction = nullptr;
+    QAction *m_closeAction = nullptr;
 
-    QPushButton *m_AddVacBtn = nullptr;
-    QPushButton *m_EditVacBtn = nullptr;
-    QPushButton *m_PrintReqBtn = nullptr;
-    QPushButton *m_ApproveBtn = nullptr;
-    QPushButton *m_PrintBackBtn = nullptr;
-    QPushButton *m_BackBtn = nullptr;
-    QPushButton *m_NotInBtn = nullptr;
-    LeaveFields *m_RecordPanel = nullptr;
-    QWidget *m_BadelPanel = nullptr;
-    tk::DbGrid *m_BadelGrid = nullptr;
-    tk::DbNavigator *m_BadelNavigator = nullptr;
-    QPushButton *m_AddBadelBtn = nullptr;
-    QPushButton *m_ChkBodalaBtn = nullptr;
+    QPushButton *m_newLeaveBtn = nullptr;
+    QPushButton *m_editLeaveBtn = nullptr;
+    QPushButton *m_printRequestBtn = nullptr;
+    QPushButton *m_approvalBtn = nullptr;
+    QPushButton *m_printReturnNoticeBtn = nullptr;
+    QPushButton *m_returnBtn = nullptr;
+    QPushButton *m_newAbsenceBtn = nullptr;
+    LeaveFields *m_recordPanel = nullptr;
+    QWidget *m_substitutesPanel = nullptr;
+    tk::DbGrid *m_substitutesGrid = nullptr;
+    tk::DbNavigator *m_substitutesNavigator = nullptr;
+    QPushButton *m_addSubstituteBtn = nullptr;
+    QPushButton *m_checkSubstitutesBtn = nullptr;
 };

@@ -462,7 +462,7 @@ void tst_VacForms::leaveWindowCommands()
     auto *found = leaveWindow->findChild<tk::Dataset *>(QStringLiteral("LeaveRows"));
     QVERIFY(found);
     tk::Dataset &vac = *found;
-    const bool menShown = leaveWindow->findChild<QAction *>(QStringLiteral("PrintNamoSafAction"))->isVisible();
+    const bool menShown = leaveWindow->findChild<QAction *>(QStringLiteral("MenFormAction"))->isVisible();
     const struct {
         int vacId;
         void (LeaveWindow::*command)();

@@ -421,7 +421,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "VToEd")->text(), QStringLiteral("2024/03/14"));
     QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "BackDateEd")->text(), QStringLiteral("2024/03/17"));   // after the weekend
     QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 
     QTest::keyClick(leaveWindow, Qt::Key_F8);
     newLeave(Emp, QStringLiteral("2"), QStringLiteral("12/03/2024"));
@@ -432,7 +432,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     QVERIFY(fx.messages().isEmpty());
 
     // He approves nothing, by key or by handler.
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
     QTest::keyClick(leaveWindow, Qt::Key_F5);
     leaveWindow->approveOrWithdraw();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
@@ -448,18 +448,18 @@ void tst_Workflows::leaveFromRequestToReturn()
     QCOMPARE(leave.recordCount(), 2);
     QCOMPARE(leave.value(QStringLiteral("VacID")), second);          // the newest
     leaveWindow->ViewBtnClick();                              // the grid view lists them too
-    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid"), QStringLiteral("VacID")),
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid"), QStringLiteral("VacID")),
              (QStringList{second.toString(), first.toString()}));
     leaveWindow->ViewBtnClick();
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
-    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
     QTest::keyClick(leaveWindow, Qt::Key_F5);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), first).toInt(), 1);
     QCOMPARE(leaveRow(QStringLiteral("ApprovDate"), first).toDate(), QDate(2024, 3, 4));
     QVERIFY(recordtest::child<tk::DbCheckBox>(leaveWindow, "IsApprovalChk")->isChecked());
-    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
 
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::Last));
     QTest::keyClick(leaveWindow, Qt::Key_F5);
@@ -479,8 +479,8 @@ void tst_Workflows::leaveFromRequestToReturn()
     // Substitutes for the approved leave: a short one is reported at once,
     // the second completes the period.
     QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
-    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
-    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddBadelBtn"), Qt::LeftButton);
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddSubstituteBtn"), Qt::LeftButton);
     QVERIFY(substituteDialog->isVisible());
     QCOMPARE(offered(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")),
              (QStringList{QString::number(Off1), QString::number(Off2), QString::number(Boss)}));
@@ -490,14 +490,14 @@ void tst_Workflows::leaveFromRequestToReturn()
     QVERIFY(!substituteDialog->isVisible());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("عدد أيام الإجازة:5 وعدد أيام البدلاء:3")});
 
-    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddBadelBtn"), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddSubstituteBtn"), Qt::LeftButton);
     QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(substituteDialog, "NameCombo"), QStringLiteral("ماجد حمد")));
     retypeDate(recordtest::child<tk::DbEdit>(substituteDialog, "FromDEd"), QStringLiteral("13/03/2024"));
     QTest::mouseClick(recordtest::child<QPushButton>(substituteDialog, "SaveBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "BadelGrid"), QStringLiteral("Ename")),
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "SubstitutesGrid"), QStringLiteral("Ename")),
              (QStringList{QStringLiteral("سعد علي"), QStringLiteral("ماجد حمد")}));
-    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "ChkBodalaBtn"), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "CheckSubstitutesBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from badel where VacID=?"), {first}).toInt(), 2);
 
@@ -600,7 +600,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // to, nothing to print.
     QTest::keyClick(MainForm, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
-    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NotInBtn"), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn"), Qt::LeftButton);
     QVERIFY(!AddNotInForm->isVisible());
     QTest::keyClick(leaveWindow, Qt::Key_F6);
     QCOMPARE(fx.messages(), (QStringList{QStringLiteral("لا توجد إجازة معروضة"), QStringLiteral("لا توجد إجازة معروضة")}));
@@ -608,7 +608,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // On the employee's leave, "إضافة تغيب" goes to the absence dialog and
     // back to the leave window.
     QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
-    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NotInBtn"), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn"), Qt::LeftButton);
     QVERIFY(AddNotInForm->isVisible());
     QVERIFY(!leaveWindow->isVisible());
     QTest::keyClick(AddNotInForm->cancelButton(), Qt::Key_Space);      // "تجاهل"
@@ -657,7 +657,7 @@ void tst_Workflows::leaveRightsHoldOnEveryPath()
     QVERIFY(leaveWindow->isVisible());
     leaveWindow->Edit1()->setText(QStringLiteral("500"));
     QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
-    leaveWindow->EditVacAction()->trigger();
+    leaveWindow->editLeaveAction()->trigger();
     QVERIFY(leaveDialog->isVisible());
     QCOMPARE(entry.state(), tk::Dataset::State::Edit);
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);

@@ -141,7 +141,7 @@ void tst_LeaveCommands::openLeaveWindow()
 {
     leaveWindow->show();
     leaveWindow->Edit1()->setText(QString::number(Emp));
-    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 }
 
 void tst_LeaveCommands::addSubstitute(int emp, const QDate &from, const QDate &to)
@@ -256,11 +256,11 @@ void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
     QCOMPARE(leave().asInt(QStringLiteral("VacID")), tested);
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
     leaveWindow->approveOrWithdraw();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());     // the return opens at once
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());     // the return opens at once
 
     // Withdrawing runs no check, even against an approved overlap that
     // turned up meanwhile, and empties the approval date.
@@ -277,7 +277,7 @@ void tst_LeaveCommands::ordinaryUserCannotApprove()
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
     goTo(tested);
     leaveWindow->approveOrWithdraw();
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
@@ -412,7 +412,7 @@ void tst_LeaveCommands::recordToggleAndDeleteReturn()
     QCOMPARE(empCase(Emp), 3);                        // over, not back
 
     openLeaveWindow();
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
     leaveWindow->recordReturn();
     QVERIFY(leaveReturnWindow->isVisible());
     QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));

@@ -177,9 +177,9 @@ void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
     QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
     QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
     // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
-    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 }
 
 void tst_LeaveWindow::periodFollowsFirstDayAndDays_data()
@@ -411,8 +411,8 @@ void tst_LeaveWindow::commandsNeedAShownLeave()
     leaveWindow->newAbsence();
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), noLeave);
-    for (QAction *print : {recordtest::child<QAction>(leaveWindow, "PrintVacReq1"), recordtest::child<QAction>(leaveWindow, "PrintBackAction"), recordtest::child<QAction>(leaveWindow, "PrintVacCard"),
-                           recordtest::child<QAction>(leaveWindow, "PrintNamoAction")}) {
+    for (QAction *print : {recordtest::child<QAction>(leaveWindow, "PrintRequestAction"), recordtest::child<QAction>(leaveWindow, "PrintReturnNoticeAction"), recordtest::child<QAction>(leaveWindow, "PrintVoucherAction"),
+                           recordtest::child<QAction>(leaveWindow, "OfficersFormAction")}) {
         tk::msg::clearLog();
         print->trigger();
         QCOMPARE(tk::msg::lastText(), noLeave);
@@ -432,10 +432,10 @@ void tst_LeaveWindow::ordinaryUserCannotEditOrDelete()
     const int id = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     openWindow(QString::number(SergeantEmp));
     QCOMPARE(leave().asInt("VacID"), id);
-    QVERIFY(!leaveWindow->EditVacAction()->isEnabled());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DelVac")->isEnabled());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddApproveAction")->isEnabled());
-    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "EditVacBtn")->isEnabled());
+    QVERIFY(!leaveWindow->editLeaveAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DeleteLeaveAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "EditLeaveBtn")->isEnabled());
 
     tk::msg::clearLog();
     leaveWindow->editLeave();
@@ -536,7 +536,7 @@ void tst_LeaveWindow::searchBox()
     QVERIFY(!list.isOpen());
     leaveWindow->ViewBtnClick();
     QCOMPARE(list.recordCount(), listed);
-    QCOMPARE(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid")->model()->rowCount(), listed);
+    QCOMPARE(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid")->model()->rowCount(), listed);
     // A search while the grid shows lists at once.
     leaveWindow->Edit1()->setText(QStringLiteral("*"));
     QCOMPARE(list.recordCount(), 3);
@@ -569,33 +569,33 @@ void tst_LeaveWindow::commandsFollowTheLeave()
     openWindow(QStringLiteral("*"));
 
     QVERIFY(leave().locate("VacID", sergeants));
-    QVERIFY(recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "DelBadel")->isEnabled());             // for any user
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());        // approved
-    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "BackBtn")->isEnabled());
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());        // over yesterday, not back
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isEnabled());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
-    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "NotInBtn")->isVisibleTo(leaveWindow));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "DeleteSubstituteAction")->isEnabled());             // for any user
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());        // approved
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());        // over yesterday, not back
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "MenFormAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn")->isVisibleTo(leaveWindow));
 
     QVERIFY(leave().locate("VacID", officers));
-    QVERIFY(!recordtest::child<QWidget>(leaveWindow, "BadelPanel")->isVisible());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DelBadel")->isEnabled());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AddBackAction")->isEnabled());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());       // its last day is today
-    QVERIFY(recordtest::child<QAction>(leaveWindow, "PrintNamoAction")->isVisible());
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "PrintNamoSafAction")->isVisible());
+    QVERIFY(!recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DeleteSubstituteAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());       // its last day is today
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
 
     QVERIFY(leave().locate("VacID", retired));
-    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "NotInBtn")->isVisibleTo(leaveWindow));
-    QVERIFY(!recordtest::child<QAction>(leaveWindow, "NotBackAction")->isEnabled());       // back at work
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn")->isVisibleTo(leaveWindow));
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());       // back at work
 
     // The view toggle swaps the record and the grid.
     QVERIFY(leaveWindow->recordViewShown());
     leaveWindow->ViewBtnClick();
     QVERIFY(!leaveWindow->recordViewShown());
-    QVERIFY(recordtest::child<tk::DbGrid>(leaveWindow, "VacGrid")->isVisible());
+    QVERIFY(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid")->isVisible());
     leaveWindow->ViewBtnClick();
     QVERIFY(leaveWindow->recordViewShown());
 }
