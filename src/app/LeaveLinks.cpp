@@ -38,9 +38,9 @@ void linkLeaveWindows(LeaveWindow &window, LeaveDialog &dialog, SubstituteDialog
                       LeaveReturnWindow &returns)
 {
     LeaveWindow::Links links;
-    links.openLeaveDialog = [&window, &dialog](const QVariant &vacId) {
+    links.openLeaveDialog = [&window, &dialog](const QVariant &vacId, const QVariant &employee) {
         if (vacId.isNull())
-            dialog.newLeave(&window);
+            dialog.newLeave(&window, employee);
         else
             dialog.editLeave(vacId, &window);
     };
@@ -98,8 +98,9 @@ void linkLeave()
     MainForm->setCommand(QStringLiteral("BAckVac"),
                          [] { leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave()); });
     EmployeeForm->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
-    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int) {
+    // The employee window's "إضافة إجازة": a new leave of its employee.
+    EmployeeForm->setCommand(QStringLiteral("AddVac"), [](int id) {
         leaveWindow->showMaximizedFront();
-        leaveWindow->newLeave();
+        leaveWindow->newLeave(id);
     });
 }

@@ -1082,11 +1082,8 @@ void TEmployeeForm::SpeedButton9Click()
 {
     if (!m_handlers.value(QStringLiteral("AddVac")) || !DataForm)
         return;
-    const int id = currentId();
+    // The new leave is of this employee (the handler has his number).
     runCommand(QStringLiteral("AddVac"));
-    tk::Dataset &leave = DataForm->VacTB();
-    if (leave.isEditing())
-        leave.setValue(QStringLiteral("EmployeeID"), id);
     close();
 }
 

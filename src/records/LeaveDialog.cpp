@@ -252,11 +252,14 @@ bool LeaveDialog::editingStoredLeave() const
     return m_leave->state() == tk::Dataset::State::Edit;
 }
 
-void LeaveDialog::newLeave(QWidget *returnTo) { openOn(true, QVariant(), returnTo); }
+void LeaveDialog::newLeave(QWidget *returnTo, const QVariant &employee)
+{
+    openOn(true, QVariant(), returnTo, employee);
+}
 
 void LeaveDialog::editLeave(const QVariant &vacId, QWidget *returnTo) { openOn(false, vacId, returnTo); }
 
-bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
+bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo, const QVariant &employee)
 {
     if (m_leave->isEditing() && isVisible()) {
         showMaximizedFront();
@@ -270,6 +273,8 @@ bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo)
         tk::msg::error(m_leave->lastError());
         return false;
     }
+    if (!employee.isNull())
+        m_leave->setValue(QStringLiteral("EmployeeID"), employee);
     showMaximizedFront();
     return true;
 }

@@ -81,10 +81,11 @@ public:
     explicit LeaveDialog(TDataForm &data, QWidget *parent = nullptr);
     ~LeaveDialog() override;
 
-    // A new leave, or stored leave vacId (not approved: the caller checked),
+    // A new leave (of `employee` when given), or stored leave vacId (not
+    // approved: the caller checked),
     // coming back to `returnTo` when the dialog closes. A leave already
     // being entered is brought back instead of being replaced.
-    void newLeave(QWidget *returnTo);
+    void newLeave(QWidget *returnTo, const QVariant &employee = QVariant());
     void editLeave(const QVariant &vacId, QWidget *returnTo);
     // Whether a leave is being entered or edited here: a new row, or the
     // dialog open on one.
@@ -118,7 +119,7 @@ signals:
     void finished(const QVariant &vacId);
 
 private:
-    bool openOn(bool insert, const QVariant &vacId, QWidget *returnTo);
+    bool openOn(bool insert, const QVariant &vacId, QWidget *returnTo, const QVariant &employee = QVariant());
 
     TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;       // the leave being entered or edited

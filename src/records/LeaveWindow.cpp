@@ -387,10 +387,10 @@ void LeaveWindow::leaveChanged()
 
 // ---- commands -------------------------------------------------------------------
 
-void LeaveWindow::newLeave()
+void LeaveWindow::newLeave(const QVariant &employee)
 {
     if (m_links.openLeaveDialog)
-        m_links.openLeaveDialog(QVariant());
+        m_links.openLeaveDialog(QVariant(), employee);
 }
 
 
@@ -405,7 +405,7 @@ void LeaveWindow::editLeave()
         tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Leave));
         return;
     }
-    m_links.openLeaveDialog(vacId);
+    m_links.openLeaveDialog(vacId, QVariant());
 }
 
 void LeaveWindow::deleteLeave()

@@ -38,9 +38,9 @@ public:
     // What the window asks of the other windows of the leave family and of
     // the program; one not handed over does nothing.
     struct Links {
-        // The leave dialog on a new leave (null) or on stored leave vacId,
-        // coming back to this window.
-        std::function<void(const QVariant &vacId)> openLeaveDialog;
+        // The leave dialog on a new leave (vacId null; of `employee` when
+        // given) or on stored leave vacId, coming back to this window.
+        std::function<void(const QVariant &vacId, const QVariant &employee)> openLeaveDialog;
         // Whether a leave is being entered or edited in the leave dialog.
         std::function<bool()> leaveBeingEntered;
         // The substitute dialog on a new substitute of leave vacId of
@@ -97,7 +97,9 @@ public:
     QVariant currentLeave() const;
 
     // ---- commands -----------------------------------------------------
-    void newLeave();                     // F8 and "إضافة إجازة F8": the leave dialog
+    // F8 and "إضافة إجازة F8": the leave dialog on a new leave (of
+    // `employee` when given).
+    void newLeave(const QVariant &employee = QVariant());
     void editLeave();                    // F7: administrators, unapproved leave only
     void deleteLeave();                  // administrators, after a confirmation
     void newAbsence();                   // "إضافة تغيب": the absence dialog

@@ -104,6 +104,7 @@ private slots:
     void absenceFromTheLeaveWindowLeavesNoTrace();
     void leaveRightsHoldOnEveryPath();
     void typedReturnOutlivesTheLeaveCommand();
+    void newLeaveFromTheEmployeeWindow();
 
 private:
     // Start-up as the program body does it, with the date format pinned.
@@ -715,6 +716,34 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
     QCOMPARE(fx.scalar(QStringLiteral("select BackNote from vacation where VacID=?"), {newest}).toString(),
              QStringLiteral("باشر متأخراً"));
     QVERIFY(fx.messages().isEmpty());
+}
+
+// "إضافة إجازة" in the employee window: the leave dialog on a new leave of
+// that employee, in place of the employee window.
+void tst_Workflows::newLeaveFromTheEmployeeWindow()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+
+    openEmployee(5);
+    click(EmployeeForm, "SpeedButton9");                             // "إضافة إجازة"
+    QVERIFY(!EmployeeForm->isVisible());
+    QVERIFY(leaveDialog->isVisible());
+    tk::Dataset &entry = ownDataset(leaveDialog, "LeaveEntry");
+    QCOMPARE(entry.state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry.asInt(QStringLiteral("EmployeeID")), 5);
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo")->currentText(),
+             QStringLiteral("فهد ناصر"));
+    QTest::keyClick(leaveDialog, Qt::Key_Escape);
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(leaveWindow->isVisible());
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from vacation")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_Workflows)
