@@ -1,6 +1,7 @@
 #include "reports/PrintBackU.h"
 
 #include "data/DataU.h"
+#include "toolkit/Dataset.h"
 
 TPrBackForm *PrBackForm = nullptr;
 
@@ -18,7 +19,6 @@ struct Kind {
     QString (*subject)();                        // the end of the body, read from the record select
     TLetterForm::NumberStyle number;
     QString rankPrefix;                          // before the approver's rank
-    tk::Dataset &(TDataForm::*dataset)();        // where the return date is printed from
     int subjectGap;
 };
 
@@ -40,7 +40,7 @@ const Kind &leaveKind()
                        " left join MPos MP on MP.MPID=V.MPosIDBack where V.VacID=?"),
         QStringLiteral("select * from employee E,vacation V,Range R where E.ID=? and"
                        " V.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        leaveSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::VacTB, 20};
+        leaveSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), 20};
     return kind;
 }
 
@@ -52,7 +52,7 @@ const Kind &absenceKind()
                        " where NI.NotInID=?"),
         QStringLiteral("select * from employee E,NotIn NI,Range R where E.ID=? and"
                        " NI.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        absenceSubject, TLetterForm::NumberStyle::Bare, QStringLiteral("ال"), &TDataForm::NotInTb, 2};
+        absenceSubject, TLetterForm::NumberStyle::Bare, QStringLiteral("ال"), 2};
     return kind;
 }
 
@@ -64,7 +64,7 @@ const Kind &courseKind()
                        " where D.DID=?"),
         QStringLiteral("select * from employee E,dora D,Range R where E.ID=? and"
                        " D.BackApprovalEmpID=E.ID and R.RangeID=E.RangeID "),
-        courseSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), &TDataForm::DoraTB, 20};
+        courseSubject, TLetterForm::NumberStyle::Bracketed, QStringLiteral("/ال"), 20};
     return kind;
 }
 
@@ -79,7 +79,16 @@ void printBack(TPrBackForm &form, const Kind &kind, int id)
     form.fillAddressee();
     form.setText(QStringLiteral("WhyLB"), kBody + kind.subject());
     form.fillSignatureFromRecord(QStringLiteral("BackApprovalEmpID"), kind.approverSql, kind.rankPrefix);
-    form.bindDataTexts(&(DataForm->*kind.dataset)());
+    // The return date is the stored record's, read by its key: whichever
+    // window printed it, no list needs to stand on it.
+    auto *record = form.findChild<tk::Dataset *>(QStringLiteral("ReturnRecord"));
+    if (!record)
+        record = new tk::Dataset(QStringLiteral("ReturnRecord"), &form);
+    record->close();
+    record->setConnectionName(DataForm->connectionName());
+    record->setSql(kind.recordSql, {id});
+    record->open();
+    form.bindDataTexts(record);
     form.finish(kind.subjectGap);
 }
 

@@ -7,6 +7,8 @@
 #include "reports/PrVacNamoU.h"
 #include "reports/PrintVacU.h"
 
+#include <QSqlQuery>
+
 using namespace formtest;
 
 namespace {
@@ -480,6 +482,15 @@ void tst_VacForms::leaveWindowCommands()
         QVERIFY(!expected.isEmpty());
         QCOMPARE(printedPages([&c] { (leaveWindow->*c.command)(); }), expected);
     }
+    // The return notice shows the return date of the leave the window
+    // stands on, wherever the data module's leave table stands.
+    QSqlQuery update(DataForm->database());
+    QVERIFY(update.exec(QStringLiteral("update vacation set BackDate='2009-12-30' where VacID=1")));
+    QVERIFY(vac.locate(QStringLiteral("VacID"), 1));
+    QVERIFY(DataForm->VacTB().locate(QStringLiteral("VacID"), 2));
+    QVERIFY(!printedPages([] { leaveWindow->printReturnNotice(); }).isEmpty());
+    QCOMPARE(printed(QStringLiteral("BackDateLB")), QStringLiteral("2009/12/30"));
+    QVERIFY(update.exec(QStringLiteral("update vacation set BackDate=null where VacID=1")));
 }
 
 #include "tst_vacforms.moc"
