@@ -5,8 +5,10 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/WindowParts.h"
 
 #include <QHideEvent>
+#include <QLineEdit>
 
 namespace {
 
@@ -40,6 +42,7 @@ LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
     m_types->setConnectionName(m_data.connectionName());
     m_types->setSql(QStringLiteral("select VacTID, VacName from vactype order by VacTID"));
     bindData();
+    connect(Edit1(), &QLineEdit::textChanged, this, &LeaveReturnWindow::search);
 }
 
 void LeaveReturnWindow::bindKind(tk::DbLookupCombo *combo)
@@ -59,6 +62,8 @@ void LeaveReturnWindow::load(const QVariant &vacId, bool every)
     // What was typed on the rows on show is stored first (the base's hook
     // on closing them).
     m_leave->close();
+    // An earlier search's narrowing does not hide the rows read now.
+    m_leave->setFiltered(false);
     if (every)
         m_leave->setWhere(QString());
     else
@@ -69,6 +74,21 @@ void LeaveReturnWindow::load(const QVariant &vacId, bool every)
         tk::msg::error(m_leave->lastError());
     else if (!vacId.isNull())
         m_leave->locate(QStringLiteral("VacID"), vacId);
+}
+
+void LeaveReturnWindow::search(const QString &text)
+{
+    // A pending return that could not be stored waits (the base said why).
+    if (m_leave->isEditing())
+        return;
+    const qint64 number = tk::searchNumber(text);
+    const bool every = text == QLatin1String("*");
+    m_leave->close();
+    if (!every && number == 0)
+        return;   // nobody: nothing to read
+    m_leave->setWhere(every ? QString() : QStringLiteral("EmployeeID=?"), every ? QVariantList() : QVariantList{number});
+    if (!m_leave->open())
+        tk::msg::error(m_leave->lastError());
 }
 
 void LeaveReturnWindow::recordReturn(const QVariant &vacId)

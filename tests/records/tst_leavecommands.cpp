@@ -49,6 +49,7 @@ private slots:
     void recordToggleAndDeleteReturn();
     void browseReturnsAndSearch();
     void closingTheReturnWindowKeepsWhatWasTyped();
+    void returnWindowReadsWhatEachOpeningNames();
 
     void grabWindows();
 
@@ -557,6 +558,39 @@ void tst_LeaveCommands::closingTheReturnWindowKeepsWhatWasTyped()
     leaveReturnWindow->close();
     QVERIFY(!leaveReturnWindow->isVisible());
     QVERIFY(!returned().isEditing());
+}
+
+// The return window reads its own rows: the leave it is opened on, every
+// leave when browsing, or what its search names, whatever was searched before.
+void tst_LeaveCommands::returnWindowReadsWhatEachOpeningNames()
+{
+    m_db->main().LogIn(false, QStringLiteral("clerk"));
+    const int mine = addLeave(Emp, QDate(2010, 2, 1), 3, true);
+    const int other = addLeave(Off1, QDate(2010, 2, 10), 3, true);
+    openLeaveWindow();
+    leaveWindow->browseReturns();
+    QCOMPARE(returned().recordCount(), 2);
+    leaveReturnWindow->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 1);
+    leaveReturnWindow->close();
+
+    leaveWindow->show();
+    leaveWindow->Edit1()->setText(QString::number(Off1));
+    leaveWindow->recordReturn();
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), other);
+    QVERIFY(returned().isEditing());
+    leaveReturnWindow->close();
+
+    // The main window's F3 with no leave found: the search reads one.
+    leaveWindow->Edit1()->clear();
+    leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave());
+    QVERIFY(returned().isEmpty());
+    leaveReturnWindow->Edit1()->clear();
+    leaveReturnWindow->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), mine);
+    leaveReturnWindow->close();
 }
 
 // Pictures of the two windows for looking at them (STAFFREC_GRAB_DIR).
