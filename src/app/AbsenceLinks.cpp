@@ -13,8 +13,8 @@ void newAbsence(int employee, AbsenceDialog::Back back)
         return;
     if (employeeWindow)
         employeeWindow->hide();
-    if (VacForm)
-        VacForm->hide();
+    if (leaveWindow)
+        leaveWindow->hide();
 }
 
 void createAbsenceWindows(TDataForm &data)
@@ -45,7 +45,6 @@ void linkAbsence()
     employeeWindow->setCommand(QStringLiteral("NotIn"), [](int employee) {
         newAbsence(employee, [] { tk::showMaximizedFront(employeeWindow); });
     });
-    VacForm->setNewAbsence([](int employee) { newAbsence(employee, [] { tk::showMaximizedFront(VacForm); }); });
 }
 
 void destroyAbsenceWindows()

@@ -38,14 +38,7 @@ void linkEmployees()
             list.refresh();
     });
 
-    // Leave (absence: AbsenceLinks; the employee's lists: PrintLinks).
-    employees->setCommand(QStringLiteral("AddVac"), [](int id) {
-        VacForm->showMaximizedFront();
-        VacForm->AddVacActionExecute();
-        tk::Dataset &leave = DataForm->VacTB();
-        if (leave.isEditing())
-            leave.setValue(QStringLiteral("EmployeeID"), id);
-    });
+    // Leave: LeaveLinks; absence: AbsenceLinks; the employee's lists: PrintLinks.
 
     // Balances.
     MainForm->setCommand(QStringLiteral("Balance"), [] { balanceWindow->showFront(); });

@@ -20,8 +20,8 @@ static void connectCommands()
             addBalanceWindow->hide();
         // A leave or a course open for editing (not a new one) is an
         // administrator's change: its dialog goes with him.
-        if (DataForm && AddVacForm && AddVacForm->isVisible() && DataForm->VacTB().state() == tk::Dataset::State::Edit)
-            AddVacForm->cancel();
+        if (leaveDialog && leaveDialog->isVisible() && leaveDialog->editingStoredLeave())
+            leaveDialog->cancel();
     });
     linkReferenceWindows();
     linkUserWindows();
@@ -34,29 +34,10 @@ static void connectCommands()
     linkCourses();
 
     // Prints of the record windows.
-    TVacForm::Prints leavePrints;
-    leavePrints.request = PrintLeaveRequest;
-    leavePrints.returnNotice = PrintVacBack;
-    leavePrints.voucher = PrintVacVoucher;
-    leavePrints.officersForm = PrintVacNamo;
-    leavePrints.ncoForm = PrintVacNamoSaf;
-    VacForm->setPrints(leavePrints);
-
-    // Leave. The leave command (F2) shows the leave window on the leave list
-    // in place of the employee window.
-    auto showLeave = [] {
-        VacForm->showMaximizedFront();
-        if (employeeWindow->isVisible())
-            employeeWindow->close();
-        VacForm->ReopenLeave();
-    };
-    MainForm->setVacActions(VacForm->VacActionList1(), VacForm->EditVacAction());
-    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
-    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { VacForm->AddVacActionExecute(); });
-    MainForm->setCommand(QStringLiteral("BackVacM"), [] { VacForm->ViewBackActionExecute(); });
-    MainForm->setCommand(QStringLiteral("BAckVac"), [] { AddBackVacForm->ShowFromMain(); });
-    employeeWindow->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
     linkEmployees();
+
+    // Leave.
+    linkLeave();
 }
 
 // Numbers are the places in the creation order; the windows not listed here
@@ -69,10 +50,10 @@ void createWindows()
     OptionsForm = new TOptionsForm;           // 10
     DateForm = new TDateForm;                 // 12
     courseNominationForm = new CourseNominationForm; // 13
-    AddBadelForm = new TAddBadelForm;         // 15
     DataForm = new TDataForm;                 // 17
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
+    createLeaveWindows(*DataForm, DataForm->session());   // 15, 35, 36, 43
     createReferenceWindows(*DataForm);
     createUserWindows(*DataForm);
     createCourseWindows(*DataForm, DataForm->session());
@@ -88,12 +69,9 @@ void createWindows()
     aboutWindow = new AboutWindow;            // 26
     queryWindow = new QueryWindow;            // 29
     officersLeaveForm = new OfficersLeaveForm; // 30
-    AddVacForm = new TAddVacForm;             // 35
-    VacForm = new TVacForm;                   // 36
     presentList = new PresentList;            // 39
     employeeLeaveList = new EmployeeLeaveList; // 41
     employeeSummaryForm = new EmployeeSummaryForm; // 42
-    AddBackVacForm = new TAddBackVacForm;     // 43
     leaveRequestLetter = new LeaveRequestLetter; // 44
     courseEnrolmentLetter = new CourseEnrolmentLetter; // 45
     helpWindow = new HelpWindow;              // 46
@@ -121,14 +99,12 @@ void destroyWindows()
     destroyReferenceWindows();
     destroyUserWindows();
     destroyCourseWindows();
+    destroyLeaveWindows();
     destroy(courseEnrolmentLetter);
     destroy(leaveRequestLetter);
-    destroy(AddBackVacForm);
     destroy(employeeSummaryForm);
     destroy(employeeLeaveList);
     destroy(presentList);
-    destroy(VacForm);
-    destroy(AddVacForm);
     destroy(officersLeaveForm);
     destroy(queryWindow);
     destroy(aboutWindow);
@@ -144,7 +120,6 @@ void destroyWindows()
     destroy(employeeChooser);
     destroy(employeeWindow);
     destroy(DataForm);
-    destroy(AddBadelForm);
     destroy(courseNominationForm);
     destroy(DateForm);
     destroy(OptionsForm);

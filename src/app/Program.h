@@ -4,24 +4,22 @@
 // window; the data module seventeenth) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
+#include "app/AbsenceLinks.h"
 #include "app/CourseLinks.h"
 #include "app/EmployeeLinks.h"
+#include "app/LeaveLinks.h"
+#include "app/PrintWindows.h"
 #include "app/ShellWindows.h"
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "app/PrintWindows.h"
+#include "records/ReferenceTableWindow.h"
 #include "shell/AboutWindow.h"
-#include "shell/UserDialog.h"
 #include "shell/Administration.h"
 #include "shell/HelpWindow.h"
 #include "shell/MainU.h"
+#include "shell/UserDialog.h"
 #include "shell/UsersWindow.h"
-#include "records/AddBackU1.h"
-#include "records/AddBadelU.h"
-#include "records/AddVacU.h"
-#include "records/ReferenceTableWindow.h"
-#include "records/VacU.h"
 
 // Creates the windows into their global instances. Closing the main window
 // for good quits the application's event loop.

@@ -31,7 +31,6 @@ void TDataForm::InstallRules()
 {
     VacTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
     MPosTB().onAfterPost([this](tk::Dataset &) { VacTBAfterPost(); });
-    BadelTB().onAfterPost([this](tk::Dataset &) { BadelTBAfterPost(); });
     DoraTB().onAfterPost([this](tk::Dataset &) { DoraTBAfterPost(); });
 
     // The employee and balance windows hold their own datasets to the same.
@@ -49,12 +48,6 @@ void TDataForm::VacTBAfterPost()
 void TDataForm::DoraTBAfterPost()
 {
     reopen(DoraSQL());
-}
-
-void TDataForm::BadelTBAfterPost()
-{
-    if (onBadelPosted)
-        onBadelPosted();
 }
 
 bool TDataForm::UpdatePresence()

@@ -140,11 +140,9 @@ public:
     // be committed.
     bool UpdatePresence();
     void VacTBAfterPost();
-    void BadelTBAfterPost();
     void DoraTBAfterPost();
-    // Hooks into windows of later layers (the leave window, the absence
-    // window: what rules::updateAbsenceDays found).
-    std::function<void()> onBadelPosted;                 // leave window: refresh and check substitutes
+    // A hook into a window of a later layer (the absence window: what
+    // rules::updateAbsenceDays found).
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
 
     // ---- table datasets (opening order) -------------------------------

@@ -1045,6 +1045,7 @@ void EmployeeWindow::addLeave()
 {
     if (!m_handlers.value(QStringLiteral("AddVac")))
         return;
+    // The new leave is of this employee (the handler has his number).
     runCommand(QStringLiteral("AddVac"));
     close();
 }

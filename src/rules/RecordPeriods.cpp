@@ -72,7 +72,12 @@ void installRecordPeriods(TDataForm &data)
         return;
     (new QObject(&data))->setObjectName(QStringLiteral("RecordPeriods"));
 
-    tk::Dataset &leave = data.VacTB();
+    installLeavePeriods(data, data.VacTB());
+    installCoursePeriod(data.DoraTB());
+}
+
+void installLeavePeriods(TDataForm &data, tk::Dataset &leave)
+{
     leave.onFieldChange(QStringLiteral("ApprovalEmpID"), [](tk::Dataset &ds, const QString &) {
         ds.setValue(QStringLiteral("IsApproval"), approvalFlag(ds.value(QStringLiteral("ApprovDate"))));
     });
@@ -80,7 +85,6 @@ void installRecordPeriods(TDataForm &data)
         leave.onFieldChange(field, [](tk::Dataset &ds, const QString &) {
             applyPeriodDates(ds, QStringLiteral("VFrom"), QStringLiteral("VTo"));
         });
-    installCoursePeriod(data.DoraTB());
     leave.onFieldChange(QStringLiteral("VKindID"), [&data](tk::Dataset &ds, const QString &) {
         if (const std::optional<QString> why = defaultReason(data.database(), ds.value(QStringLiteral("VKindID"))))
             ds.setValue(QStringLiteral("Why"), *why);

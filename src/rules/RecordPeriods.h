@@ -54,6 +54,8 @@ void installRecordPeriods(TDataForm &data);
 // A course's period rule (FromDate and Days give ToDate and BackDate) on a
 // window's own course dataset.
 void installCoursePeriod(tk::Dataset &course);
+// The leave's part of these rules on a window's own leave dataset.
+void installLeavePeriods(TDataForm &data, tk::Dataset &leave);
 
 // What an absence's record panel shows beside its days: whether he is still
 // absent, the first day's name and the last day's (none while still absent).

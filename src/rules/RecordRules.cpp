@@ -9,6 +9,7 @@
 #include <QDebug>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <cmath>
 #include <memory>
@@ -323,9 +324,15 @@ void installRecordGuards(TDataForm &data)
 
 void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind)
 {
+    // A child of the dataset: the hooks that use it go with it.
     if (records.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
         return;
     (new RecordGuards(data, &records))->guard(records, kind);
+}
+
+void installSubstituteGuard(TDataForm &data, tk::Dataset &substitutes)
+{
+    (new RecordGuards(data, &substitutes))->guardSubstitutes(substitutes);
 }
 
 // ---- deleting a leave -------------------------------------------------------------
@@ -360,8 +367,6 @@ bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)
         leave.refresh();
         return fail(kDeleteFailed);
     }
-    if (data.BadelTB().isOpen())
-        data.BadelTB().refresh();
     return true;
 }
 

@@ -79,11 +79,13 @@ QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &record
 // is already open (an approval toggle) joins it. A substitute must name an
 // employee who exists.
 void installRecordGuards(TDataForm &data);
-// The same rules on `records`, a window's own dataset of `kind` on the data
-// module's connection (once; repeating is harmless).
+// The same rules on a window's own dataset of `kind` (the window installs
+// them once on each dataset it writes through).
 void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind);
+// A substitute row (badel) must name an employee who exists.
+void installSubstituteGuard(TDataForm &data, tk::Dataset &substitutes);
 
-// Deletes the current leave of `leave` (the data module's VacTB) and its
+// Deletes the current leave of `leave` (a dataset on the vacation table) and its
 // substitutes in one transaction: both go, or neither and `message` says
 // why.
 bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message);

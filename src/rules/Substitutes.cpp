@@ -5,6 +5,10 @@
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace rules {
 
 namespace {
@@ -88,6 +92,17 @@ void guardSubstitutes(tk::Dataset &substitutes)
         if (!refusal.isEmpty())
             row.refuse(refusal);
     });
+}
+
+bool deleteSubstitute(const QSqlDatabase &db, const QVariant &substituteRow)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("delete from badel where BadelID=?"));
+    query.addBindValue(substituteRow);
+    if (query.exec())
+        return true;
+    qWarning().noquote() << "deleting substitute" << substituteRow.toString() << "failed:" << query.lastError().text();
+    return false;
 }
 
 } // namespace rules

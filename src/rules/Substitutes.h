@@ -50,4 +50,7 @@ QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const Q
 // substituteRefusal refuses, with its reason; the row stays pending.
 void guardSubstitutes(tk::Dataset &substitutes);
 
+// Deletes substitute row `substituteRow`; false when the catalog refused.
+bool deleteSubstitute(const QSqlDatabase &db, const QVariant &substituteRow);
+
 } // namespace rules

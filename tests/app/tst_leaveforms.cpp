@@ -1,11 +1,13 @@
 #include "FormTestKit.h"
-#include "records/VacU.h"
+#include "records/LeaveWindow.h"
 #include "reports/ReturnNotice.h"
 #include "reports/LeaveVoucher.h"
 #include "reports/CivilianLeaveForm.h"
 #include "reports/MenLeaveForm.h"
 #include "reports/OfficersLeaveForm.h"
 #include "reports/LeaveRequestLetter.h"
+
+#include <QSqlQuery>
 
 using namespace formtest;
 
@@ -457,25 +459,38 @@ QTEST_MAIN(tst_LeaveForms)
 // themselves do.
 void tst_LeaveForms::leaveWindowCommands()
 {
-    tk::Dataset &vac = DataForm->VacTB();
-    const bool menShown = VacForm->PrintNamoSafAction()->isVisible();
+    // The leave the window found for "*".
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    auto *found = leaveWindow->findChild<tk::Dataset *>(QStringLiteral("LeaveRows"));
+    QVERIFY(found);
+    tk::Dataset &vac = *found;
+    const bool menShown = leaveWindow->findChild<QAction *>(QStringLiteral("MenFormAction"))->isVisible();
     const struct {
         int vacId;
-        void (TVacForm::*command)();
+        void (LeaveWindow::*command)();
         std::function<void()> print;
     } cases[] = {
-        {2, &TVacForm::PrintVacReq1Execute, [&] { PrintLeaveRequest(vac, menShown); }},
-        {1, &TVacForm::PrintBackActionExecute, [] { PrintVacBack(1); }},
-        {3, &TVacForm::PrintVacCardExecute, [&] { PrintVacVoucher(vac); }},
-        {6, &TVacForm::PrintNamoActionExecute, [&] { PrintVacNamo(vac); }},
-        {1, &TVacForm::PrintNamoSafActionExecute, [&] { PrintVacNamoSaf(vac); }},
+        {2, &LeaveWindow::printRequest, [&] { PrintLeaveRequest(vac, menShown); }},
+        {1, &LeaveWindow::printReturnNotice, [] { PrintVacBack(1); }},
+        {3, &LeaveWindow::printVoucher, [&] { PrintVacVoucher(vac); }},
+        {6, &LeaveWindow::printOfficersForm, [&] { PrintVacNamo(vac); }},
+        {1, &LeaveWindow::printMenForm, [&] { PrintVacNamoSaf(vac); }},
     };
     for (const auto &c : cases) {
         QVERIFY(vac.locate(QStringLiteral("VacID"), c.vacId));
         const QStringList expected = printedPages(c.print);
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(printedPages([&c] { (VacForm->*c.command)(); }), expected);
+        QCOMPARE(printedPages([&c] { (leaveWindow->*c.command)(); }), expected);
     }
+    // The return notice shows the return date of the leave the window
+    // stands on, wherever the data module's leave table stands.
+    QSqlQuery update(DataForm->database());
+    QVERIFY(update.exec(QStringLiteral("update vacation set BackDate='2009-12-30' where VacID=1")));
+    QVERIFY(vac.locate(QStringLiteral("VacID"), 1));
+    QVERIFY(DataForm->VacTB().locate(QStringLiteral("VacID"), 2));
+    QVERIFY(!printedPages([] { leaveWindow->printReturnNotice(); }).isEmpty());
+    QCOMPARE(printed(QStringLiteral("BackDateLB")), QStringLiteral("2009/12/30"));
+    QVERIFY(update.exec(QStringLiteral("update vacation set BackDate=null where VacID=1")));
 }
 
 #include "tst_leaveforms.moc"

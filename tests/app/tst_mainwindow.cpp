@@ -526,14 +526,14 @@ void tst_MainWindow::leaveWindowOpensOnItsSearchBox()
     startAsAdministrator(fx);
     for (int round = 0; round < 2; ++round) {     // the first showing and a later one
         QTest::keyClick(MainForm, Qt::Key_F2);
-        QVERIFY(VacForm->isVisible());
-        QCOMPARE(VacForm->focusWidget(), VacForm->Edit1());
-        VacForm->Edit1()->setFocus();     // as it is once the window is active
-        QTest::keyClicks(VacForm->focusWidget(), "1");
-        QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("1"));
-        VacForm->Edit1()->clear();
-        VacForm->closeButton()->setFocus();
-        VacForm->close();
+        QVERIFY(leaveWindow->isVisible());
+        QCOMPARE(leaveWindow->focusWidget(), leaveWindow->Edit1());
+        leaveWindow->Edit1()->setFocus();     // as it is once the window is active
+        QTest::keyClicks(leaveWindow->focusWidget(), "1");
+        QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("1"));
+        leaveWindow->Edit1()->clear();
+        leaveWindow->closeButton()->setFocus();
+        leaveWindow->close();
     }
 }
 

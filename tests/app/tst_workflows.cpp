@@ -22,6 +22,7 @@
 using recordtest::chooseIn;
 using recordtest::offered;
 using recordtest::typeText;
+using recordtest::ownDataset;
 
 namespace {
 
@@ -110,6 +111,8 @@ private slots:
     void absenceFromTheLeaveWindowLeavesNoTrace();
     void absenceDialogGoesBackOnlyWhereThisOpeningCameFrom();
     void leaveRightsHoldOnEveryPath();
+    void typedReturnOutlivesTheLeaveCommand();
+    void newLeaveFromTheEmployeeWindow();
 
 private:
     // Start-up as the program body does it, with the date format pinned.
@@ -213,19 +216,18 @@ void tst_Workflows::expectPresence(ShellFixture &fx, int id, int empCase)
 
 void tst_Workflows::newLeave(int employee, const QString &days, const QString &from, const QString &approver)
 {
-    QVERIFY(AddVacForm->isVisible());
-    QCOMPARE(DataForm->VacTB().state(), tk::Dataset::State::Insert);
-    TVacFields *f = AddVacForm->Fields();
-    QVERIFY(chooseIn(f->VacTypeCombo(), QStringLiteral("سنوية")));
-    QVERIFY(chooseIn(f->EmpIdCombo(), QString::number(employee)));
-    QTest::keyClicks(f->e1(), days);
-    QTest::keyClick(f->e1(), Qt::Key_Return);
-    QTest::keyClicks(f->VFromEd(), from);
-    QTest::keyClick(f->VFromEd(), Qt::Key_Return);
+    QVERIFY(leaveDialog->isVisible());
+    QCOMPARE(ownDataset(leaveDialog, "LeaveEntry").state(), tk::Dataset::State::Insert);
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("سنوية")));
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(employee)));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
     if (!approver.isEmpty())
-        QVERIFY(chooseIn(f->AppNameCombo(), approver));
-    QTest::keyClick(f->AddressEd(), Qt::Key_F10);     // "تخزين F10 "
-    QVERIFY(!AddVacForm->isVisible());
+        QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), approver));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::Key_F10);     // "تخزين F10 "
+    QVERIFY(!leaveDialog->isVisible());
 }
 
 // ---- first start, setting up, a restart, everyday use ---------------------------
@@ -412,25 +414,25 @@ void tst_Workflows::leaveFromRequestToReturn()
     auto leaveRow = [&fx](const QString &columns, const QVariant &vacId) {
         return fx.scalar(QStringLiteral("select %1 from vacation where VacID=?").arg(columns), {vacId});
     };
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = ownDataset(leaveWindow, "LeaveRows");
 
     // The clerk enters two leave requests: F8 straight from the main window,
     // then F8 in the leave window.
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
     QTest::keyClick(MainForm, Qt::Key_F8);
-    QVERIFY(!VacForm->isVisible());
+    QVERIFY(!leaveWindow->isVisible());
     newLeave(Emp, QStringLiteral("5"), QStringLiteral("10/03/2024"), QStringLiteral("خالد سالم"));
     const QVariant first = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
-    QVERIFY(VacForm->isVisible());
-    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QVERIFY(leaveWindow->isVisible());
+    QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
     QCOMPARE(leaveRow(QStringLiteral("ApprovalEmpID"), first).toInt(), int(Boss));
-    QCOMPARE(VacForm->RecordPanel()->VToEd()->text(), QStringLiteral("2024/03/14"));
-    QCOMPARE(VacForm->RecordPanel()->BackDateEd()->text(), QStringLiteral("2024/03/17"));   // after the weekend
-    QCOMPARE(VacForm->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(VacForm->BadelPanel()->isVisible());
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "VToEd")->text(), QStringLiteral("2024/03/14"));
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveWindow, "BackDateEd")->text(), QStringLiteral("2024/03/17"));   // after the weekend
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 
-    QTest::keyClick(VacForm, Qt::Key_F8);
+    QTest::keyClick(leaveWindow, Qt::Key_F8);
     newLeave(Emp, QStringLiteral("2"), QStringLiteral("12/03/2024"));
     const QVariant second = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
     QCOMPARE(leave.value(QStringLiteral("VacID")), second);
@@ -439,39 +441,42 @@ void tst_Workflows::leaveFromRequestToReturn()
     QVERIFY(fx.messages().isEmpty());
 
     // He approves nothing, by key or by handler.
-    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
-    QTest::keyClick(VacForm, Qt::Key_F5);
-    VacForm->AddApproveActionExecute();
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
+    QTest::keyClick(leaveWindow, Qt::Key_F5);
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
-    click(VacForm, "CloseButton");                        // "إغلاق"
+    click(leaveWindow, "CloseButton");                        // "إغلاق"
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
 
     // The administrator approves the first; the second overlaps it.
     fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
     QTest::keyClick(MainForm, Qt::Key_F2);
-    QVERIFY(VacForm->isVisible());
+    QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave.recordCount(), 0);
-    QTest::keyClicks(VacForm->Edit1(), QString::number(Emp));
+    QTest::keyClicks(leaveWindow->Edit1(), QString::number(Emp));
     QCOMPARE(leave.recordCount(), 2);
     QCOMPARE(leave.value(QStringLiteral("VacID")), second);          // the newest
-    QCOMPARE(DataForm->VacSQL().recordCount(), 2);
-    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::First));
+    leaveWindow->ViewBtnClick();                              // the grid view lists them too
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid"), QStringLiteral("VacID")),
+             (QStringList{second.toString(), first.toString()}));
+    leaveWindow->ViewBtnClick();
+    QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
-    QVERIFY(!VacForm->BackBtn()->isEnabled());
-    QTest::keyClick(VacForm, Qt::Key_F5);
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
+    QTest::keyClick(leaveWindow, Qt::Key_F5);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), first).toInt(), 1);
     QCOMPARE(leaveRow(QStringLiteral("ApprovDate"), first).toDate(), QDate(2024, 3, 4));
-    QVERIFY(VacForm->RecordPanel()->IsApprovalChk()->isChecked());
-    QVERIFY(VacForm->BackBtn()->isEnabled());
+    QVERIFY(recordtest::child<tk::DbCheckBox>(leaveWindow, "IsApprovalChk")->isChecked());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
 
-    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::Last));
-    QTest::keyClick(VacForm, Qt::Key_F5);
+    QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::Last));
+    QTest::keyClick(leaveWindow, Qt::Key_F5);
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("لا يمكن اعتماد الإجازة بسبب تعارضها مع \n\r")
                                         + QStringLiteral("الإجازة %1: سنوية من: 2024/03/10 إلى: 2024/03/14")
                                               .arg(first.toInt())});
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
-    QVERIFY(!VacForm->RecordPanel()->IsApprovalChk()->isChecked());
+    QVERIFY(!recordtest::child<tk::DbCheckBox>(leaveWindow, "IsApprovalChk")->isChecked());
 
     // The employee window lists the approved leave and takes it off the balance.
     openEmployee(Emp);
@@ -482,26 +487,26 @@ void tst_Workflows::leaveFromRequestToReturn()
 
     // Substitutes for the approved leave: a short one is reported at once,
     // the second completes the period.
-    QVERIFY(VacForm->DBNavigator1()->click(tk::DbNavigator::First));
-    QVERIFY(VacForm->BadelPanel()->isVisible());
-    QTest::mouseClick(VacForm->AddBadelBtn(), Qt::LeftButton);
-    QVERIFY(AddBadelForm->isVisible());
-    QCOMPARE(offered(AddBadelForm->IdCombo()),
+    QVERIFY(leaveWindow->DBNavigator1()->click(tk::DbNavigator::First));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddSubstituteBtn"), Qt::LeftButton);
+    QVERIFY(substituteDialog->isVisible());
+    QCOMPARE(offered(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")),
              (QStringList{QString::number(Off1), QString::number(Off2), QString::number(Boss)}));
-    QVERIFY(chooseIn(AddBadelForm->IdCombo(), QString::number(Off1)));
-    retypeDate(AddBadelForm->ToDEd(), QStringLiteral("12/03/2024"));
-    QTest::mouseClick(AddBadelForm->SaveBtn(), Qt::LeftButton);
-    QVERIFY(!AddBadelForm->isVisible());
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo"), QString::number(Off1)));
+    retypeDate(recordtest::child<tk::DbEdit>(substituteDialog, "ToDEd"), QStringLiteral("12/03/2024"));
+    QTest::mouseClick(recordtest::child<QPushButton>(substituteDialog, "SaveBtn"), Qt::LeftButton);
+    QVERIFY(!substituteDialog->isVisible());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("عدد أيام الإجازة:5 وعدد أيام البدلاء:3")});
 
-    QTest::mouseClick(VacForm->AddBadelBtn(), Qt::LeftButton);
-    QVERIFY(chooseIn(AddBadelForm->NameCombo(), QStringLiteral("ماجد حمد")));
-    retypeDate(AddBadelForm->FromDEd(), QStringLiteral("13/03/2024"));
-    QTest::mouseClick(AddBadelForm->SaveBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "AddSubstituteBtn"), Qt::LeftButton);
+    QVERIFY(chooseIn(recordtest::child<tk::DbLookupCombo>(substituteDialog, "NameCombo"), QStringLiteral("ماجد حمد")));
+    retypeDate(recordtest::child<tk::DbEdit>(substituteDialog, "FromDEd"), QStringLiteral("13/03/2024"));
+    QTest::mouseClick(recordtest::child<QPushButton>(substituteDialog, "SaveBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(gridColumn(VacForm->BadelGrid(), QStringLiteral("Ename")),
+    QCOMPARE(gridColumn(recordtest::child<tk::DbGrid>(leaveWindow, "SubstitutesGrid"), QStringLiteral("Ename")),
              (QStringList{QStringLiteral("سعد علي"), QStringLiteral("ماجد حمد")}));
-    QTest::mouseClick(VacForm->ChkBodalaBtn(), Qt::LeftButton);
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "CheckSubstitutesBtn"), Qt::LeftButton);
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from badel where VacID=?"), {first}).toInt(), 2);
 
@@ -514,31 +519,31 @@ void tst_Workflows::leaveFromRequestToReturn()
     expectPresence(fx, Emp, 3);
 
     // The return: recorded and stored, then approved with F5.
-    QVERIFY(VacForm->isVisible());
+    QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave.value(QStringLiteral("VacID")), first);
-    QTest::keyClick(VacForm, Qt::Key_F3);
-    QVERIFY(AddBackVacForm->isVisible());
-    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
-    QCOMPARE(leave.asDate(QStringLiteral("BackOrderDate")), QDate(2024, 3, 15));
-    QCOMPARE(AddBackVacForm->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QVERIFY(!offered(AddBackVacForm->AppIdCombo()).contains(QString::number(Emp)));
-    QVERIFY(chooseIn(AddBackVacForm->AppIdCombo(), QString::number(Boss)));
-    QVERIFY(chooseIn(AddBackVacForm->MPosCombo(), QStringLiteral("مدير المرور")));
-    typeText(AddBackVacForm->BackNoteEd(), QStringLiteral("باشر في موعده"));
-    QTest::mouseClick(AddBackVacForm->SaveBtn(), Qt::LeftButton);
+    QTest::keyClick(leaveWindow, Qt::Key_F3);
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));
+    QCOMPARE(ownDataset(leaveReturnWindow, "LeaveReturnRows").asDate(QStringLiteral("BackOrderDate")), QDate(2024, 3, 15));
+    QCOMPARE(leaveReturnWindow->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QVERIFY(!offered(leaveReturnWindow->AppIdCombo()).contains(QString::number(Emp)));
+    QVERIFY(chooseIn(leaveReturnWindow->AppIdCombo(), QString::number(Boss)));
+    QVERIFY(chooseIn(leaveReturnWindow->MPosCombo(), QStringLiteral("مدير المرور")));
+    typeText(leaveReturnWindow->BackNoteEd(), QStringLiteral("باشر في موعده"));
+    QTest::mouseClick(leaveReturnWindow->SaveBtn(), Qt::LeftButton);
     QCOMPARE(leaveRow(QStringLiteral("BackNote"), first).toString(), QStringLiteral("باشر في موعده"));
     QCOMPARE(leaveRow(QStringLiteral("BackApprovalEmpID"), first).toInt(), int(Boss));
     QCOMPARE(leaveRow(QStringLiteral("IsBack"), first).toInt(), 0);
     expectPresence(fx, Emp, 3);
 
-    QTest::keyClick(AddBackVacForm, Qt::Key_F5);
+    QTest::keyClick(leaveReturnWindow, Qt::Key_F5);
     QCOMPARE(leaveRow(QStringLiteral("IsBack"), first).toInt(), 1);
     QCOMPARE(leaveRow(QStringLiteral("BackApprovDate"), first).toDate(), QDate(2024, 3, 15));
-    QVERIFY(AddBackVacForm->IsBackChk()->isChecked());
-    QTest::keyClick(AddBackVacForm, Qt::Key_Escape);
-    QVERIFY(!AddBackVacForm->isVisible());
+    QVERIFY(leaveReturnWindow->IsBackChk()->isChecked());
+    QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
+    QVERIFY(!leaveReturnWindow->isVisible());
     expectPresence(fx, Emp, 1);
-    QVERIFY(VacForm->RecordPanel()->IsBackChk()->isChecked());
+    QVERIFY(recordtest::child<tk::DbCheckBox>(leaveWindow, "IsBackChk")->isChecked());
     QVERIFY(fx.messages().isEmpty());
 }
 
@@ -558,10 +563,10 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     openEmployee(1);
     QVERIFY(MainForm->ActionList1()->isSuspended());
     QTest::keyClick(employeeWindow, Qt::Key_F2);
-    QVERIFY(VacForm->isVisible());
+    QVERIFY(leaveWindow->isVisible());
     QVERIFY(!employeeWindow->isVisible());
     QVERIFY(!MainForm->ActionList1()->isSuspended());
-    click(VacForm, "CloseButton");                        // "إغلاق"
+    click(leaveWindow, "CloseButton");                        // "إغلاق"
 
     // An administrator's window open at sign-out closes with the session.
     menuItem("DepM");
@@ -581,8 +586,8 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
 
     QVERIFY(MainForm->ActionList1()->isSuspended());
     QTest::keyClick(MainForm, Qt::Key_F8);
-    QVERIFY(!AddVacForm->isVisible());
-    QVERIFY(VacForm->VacActionList1()->isSuspended());
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(leaveWindow->Actions()->isSuspended());
 }
 
 // ---- an absence started from the leave window -----------------------------------
@@ -603,21 +608,21 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     // The leave window opens with no leave shown: nothing to add an absence
     // to, nothing to print.
     QTest::keyClick(MainForm, Qt::Key_F2);
-    QVERIFY(VacForm->isVisible());
-    QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
+    QVERIFY(leaveWindow->isVisible());
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn"), Qt::LeftButton);
     QVERIFY(!absenceDialog->isVisible());
-    QTest::keyClick(VacForm, Qt::Key_F6);
+    QTest::keyClick(leaveWindow, Qt::Key_F6);
     QCOMPARE(fx.messages(), (QStringList{QStringLiteral("لا توجد إجازة معروضة"), QStringLiteral("لا توجد إجازة معروضة")}));
 
     // On the employee's leave, "إضافة تغيب" goes to the absence dialog and
     // back to the leave window.
-    QTest::keyClicks(VacForm->Edit1(), QStringLiteral("5"));
-    QTest::mouseClick(VacForm->NotInBtn(), Qt::LeftButton);
+    QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
+    QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn"), Qt::LeftButton);
     QVERIFY(absenceDialog->isVisible());
-    QVERIFY(!VacForm->isVisible());
+    QVERIFY(!leaveWindow->isVisible());
     QTest::keyClick(absenceDialog->cancelButton(), Qt::Key_Space);      // "تجاهل"
-    QVERIFY(VacForm->isVisible());
-    click(VacForm, "CloseButton");                                   // "إغلاق"
+    QVERIFY(leaveWindow->isVisible());
+    click(leaveWindow, "CloseButton");                                   // "إغلاق"
 
     // The absence window from the main window closes back to the main
     // window alone, where F6 is the courses.
@@ -625,7 +630,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QVERIFY(absenceWindow->isVisible());
     QTest::keyClick(absenceWindow, Qt::Key_Escape);
     QVERIFY(!absenceWindow->isVisible());
-    QVERIFY(!VacForm->isVisible());
+    QVERIFY(!leaveWindow->isVisible());
     QTest::keyClick(MainForm, Qt::Key_F6);
     QVERIFY(courseWindow->isVisible());
     QVERIFY(fx.messages().isEmpty());
@@ -685,30 +690,100 @@ void tst_Workflows::leaveRightsHoldOnEveryPath()
     QVERIFY(fx.addUser(700, QStringLiteral("boss"), QStringLiteral("b1"), true));
     QVERIFY(fx.addUser(500, QStringLiteral("clerk"), QStringLiteral("c1"), false));
     startProgram(fx);
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = ownDataset(leaveWindow, "LeaveRows");
+    tk::Dataset &entry = ownDataset(leaveDialog, "LeaveEntry");
 
     fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
     QTest::keyClick(MainForm, Qt::Key_F2);
-    QVERIFY(VacForm->isVisible());
-    VacForm->Edit1()->setText(QStringLiteral("500"));
+    QVERIFY(leaveWindow->isVisible());
+    leaveWindow->Edit1()->setText(QStringLiteral("500"));
     QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
-    VacForm->EditVacAction()->trigger();
-    QVERIFY(AddVacForm->isVisible());
-    QCOMPARE(leave.state(), tk::Dataset::State::Edit);
+    leaveWindow->editLeaveAction()->trigger();
+    QVERIFY(leaveDialog->isVisible());
+    QCOMPARE(entry.state(), tk::Dataset::State::Edit);
     QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
-    QVERIFY(!AddVacForm->isVisible());
-    QVERIFY(!leave.isEditing());
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(!entry.isEditing());
     QVERIFY(fx.messages().isEmpty());
 
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
     QTest::keyClick(MainForm, Qt::Key_F2);
-    VacForm->Edit1()->setText(QStringLiteral("500"));
+    leaveWindow->Edit1()->setText(QStringLiteral("500"));
     QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
-    auto *navigator = VacForm->findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator1"));
+    auto *navigator = leaveWindow->findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator1"));
     QVERIFY(navigator);
     navigator->click(tk::DbNavigator::Delete);
     QVERIFY(fx.messages().contains(tk::failure::text(tk::failure::Kind::NotPermitted)));
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
+}
+
+// A return being typed in the return window is that window's own: the main
+// window's F2, which reads the leave window's list again, neither moves it
+// to another leave nor drops what was typed; closing the window stores it.
+void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                    {QStringLiteral("فهد ناصر")}));
+    const QString addLeave = QStringLiteral(
+        "insert into vacation (EmployeeID, VFrom, VTo, Days, IsApproval, ApprovDate) values (5, ?, ?, 3, 1, ?)");
+    QVERIFY(fx.exec(addLeave, {QDate(2024, 2, 10), QDate(2024, 2, 12), QDate(2024, 2, 1)}));
+    QVERIFY(fx.exec(addLeave, {QDate(2024, 2, 20), QDate(2024, 2, 22), QDate(2024, 2, 1)}));
+    const QVariant newest = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
+    QCOMPARE(ownDataset(leaveWindow, "LeaveRows").value(QStringLiteral("VacID")), newest);
+    QTest::keyClick(leaveWindow, Qt::Key_F3);
+    QVERIFY(leaveReturnWindow->isVisible());
+    tk::Dataset &returned = ownDataset(leaveReturnWindow, "LeaveReturnRows");
+    typeText(leaveReturnWindow->BackNoteEd(), QStringLiteral("باشر متأخراً"));
+
+    QTest::keyClick(MainForm, Qt::Key_F2);
+    QVERIFY(leaveWindow->isVisible());
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(returned.value(QStringLiteral("VacID")), newest);
+    QVERIFY(returned.isEditing());
+    QCOMPARE(leaveReturnWindow->BackNoteEd()->text(), QStringLiteral("باشر متأخراً"));
+
+    QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
+    QVERIFY(!leaveReturnWindow->isVisible());
+    QCOMPARE(fx.scalar(QStringLiteral("select BackNote from vacation where VacID=?"), {newest}).toString(),
+             QStringLiteral("باشر متأخراً"));
+    QVERIFY(fx.messages().isEmpty());
+}
+
+// "إضافة إجازة" in the employee window: the leave dialog on a new leave of
+// that employee, in place of the employee window.
+void tst_Workflows::newLeaveFromTheEmployeeWindow()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
+    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+
+    openEmployee(5);
+    click(employeeWindow, "AddLeaveBtn");                              // "إضافة إجازة"
+    QVERIFY(!employeeWindow->isVisible());
+    QVERIFY(leaveDialog->isVisible());
+    tk::Dataset &entry = ownDataset(leaveDialog, "LeaveEntry");
+    QCOMPARE(entry.state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry.asInt(QStringLiteral("EmployeeID")), 5);
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo")->currentText(),
+             QStringLiteral("فهد ناصر"));
+    QTest::keyClick(leaveDialog, Qt::Key_Escape);
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(leaveWindow->isVisible());
+    QCOMPARE(fx.scalar(QStringLiteral("select count(*) from vacation")).toInt(), 0);
 }
 
 QTEST_MAIN(tst_Workflows)

@@ -214,16 +214,14 @@ void tst_DataRules::listsRefreshAfterPost()
     QCOMPARE(list.recordCount(), 1);
     QVERIFY(list.filtered());
 
-    int badelPosted = 0;
-    form().onBadelPosted = [&badelPosted] { ++badelPosted; };
+    // A stored substitute reaching the leave window is the substitute
+    // dialog's (tst_leavecommands substituteCheck); here the row takes its leave.
     tk::Dataset &badel = form().BadelTB();
     QVERIFY(badel.insert());
     QVERIFY(badel.setValue("EmployeeID", 8));
     QVERIFY(badel.setValue("FromD", QDate(2024, 1, 3)));
     QVERIFY(badel.post());
-    QCOMPARE(badelPosted, 1);
     QCOMPARE(badel.asInt("VacID"), vac.asInt("VacID"));
-    form().onBadelPosted = nullptr;
 
     tk::Dataset &courses = form().DoraSQL();
     QVERIFY(courses.open());

@@ -64,6 +64,25 @@ inline bool insertWithKey(DataFormFixture &db, const QString &table, const QStri
     return db.insertWithKey(table, columns, values);
 }
 
+// A window's control or command, by its object name (exactly one).
+template <class T = QWidget>
+T *child(QWidget *window, const char *name)
+{
+    const QList<T *> found = window->findChildren<T *>(QString::fromLatin1(name));
+    if (found.size() != 1)
+        qFatal("%s: %d children of that name", name, int(found.size()));
+    return found.first();
+}
+
+// A window's own dataset, by its object name.
+inline tk::Dataset &ownDataset(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<tk::Dataset *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no dataset %s", name);
+    return *found;
+}
+
 // The texts a lookup offers; its drop-down reads the list afresh when it opens.
 inline QStringList offered(tk::DbLookupCombo *combo)
 {

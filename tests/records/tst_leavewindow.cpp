@@ -1,9 +1,8 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "data/OptionsU.h"
+#include "app/LeaveLinks.h"
 #include "records/AbsenceDialog.h"
-#include "records/AddVacU.h"
-#include "records/VacU.h"
 #include "shell/MainU.h"
 #include "toolkit/ActionList.h"
 #include "rules/RecordRules.h"
@@ -30,7 +29,7 @@ const QString kDays = QStringLiteral("عدد الأيام يجب أن يكون �
 
 } // namespace
 
-class tst_Vac : public QObject {
+class tst_LeaveWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,13 +72,15 @@ private:
     {
         QVERIFY2(recordtest::chooseIn(combo, text), qPrintable(text));
     }
-    TVacFields *fields() { return AddVacForm->Fields(); }
-    tk::Dataset &leave() { return m_db->form().VacTB(); }
+    // The leave the leave window found; the leave dialog's own row.
+    tk::Dataset &leave() { return dataset(leaveWindow, "LeaveRows"); }
+    tk::Dataset &entry() { return dataset(leaveDialog, "LeaveEntry"); }
+    static tk::Dataset &dataset(QWidget *window, const char *name) { return recordtest::ownDataset(window, name); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
-void tst_Vac::init()
+void tst_LeaveWindow::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday, true));
@@ -102,73 +103,66 @@ void tst_Vac::init()
         ds->close();
         QVERIFY(ds->open());
     }
-    VacForm = new TVacForm;
-    AddVacForm = new TAddVacForm;
+    createLeaveWindows(m_db->form(), m_db->form().session());
 }
 
-void tst_Vac::cleanup()
+void tst_LeaveWindow::cleanup()
 {
-    delete AddVacForm;
-    AddVacForm = nullptr;
-    delete VacForm;
-    VacForm = nullptr;
+    destroyLeaveWindows();
     m_db.reset();
 }
 
-int tst_Vac::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
+int tst_LeaveWindow::addLeave(int emp, int type, const QDate &from, int days, bool approved, bool back)
 {
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, IsBack, "
                               "OrderDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
                {emp, type, from, from.addDays(days - 1), days, approved ? 1 : 0, back ? 1 : 0, from.addDays(-7)});
-    // Seen by the leave table as if it had been there at start-up.
-    leave().close();
-    leave().open();
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
-void tst_Vac::signIn(bool admin)
+void tst_LeaveWindow::signIn(bool admin)
 {
     m_db->main().LogIn(admin, QStringLiteral("tester"));
 }
 
-void tst_Vac::openWindow(const QString &text)
+void tst_LeaveWindow::openWindow(const QString &text)
 {
-    VacForm->show();
-    QVERIFY(VacForm->isVisible());
-    VacForm->Edit1()->setText(text);
+    leaveWindow->show();
+    QVERIFY(leaveWindow->isVisible());
+    leaveWindow->Edit1()->setText(text);
 }
 
 // ---- new leave, the dialog ------------------------------------------------------
 
-void tst_Vac::newLeaveFromMainWindowStoredAndShown()
+void tst_LeaveWindow::newLeaveFromMainWindowStoredAndShown()
 {
     signIn(false);
     addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, true);
     // The main window's F8 runs the leave window's add command without showing it.
-    VacForm->AddVacActionExecute();
-    QCOMPARE(AddVacForm->returnWindow(), VacForm);
-    QVERIFY(AddVacForm->isVisible());
-    QVERIFY(!VacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QCOMPARE(leave().asDate("OrderDate"), kToday);
-    QVERIFY(!fields()->HijriLB()->text().isEmpty());
+    leaveWindow->newLeave();
+    QCOMPARE(leaveDialog->returnWindow(), leaveWindow);
+    QVERIFY(leaveDialog->isVisible());
+    QVERIFY(!leaveWindow->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry().asDate("OrderDate"), kToday);
+    QVERIFY(!recordtest::child<QLabel>(leaveDialog, "HijriLB")->text().isEmpty());
     // Retired employees are not offered.
-    QVERIFY(!offered(fields()->EmpIdCombo()).contains(QString::number(RetiredEmp)));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo")).contains(QString::number(RetiredEmp)));
 
-    chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
-    QCOMPARE(leave().asString("Why"), kSickWhy);
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
-    QCOMPARE(fields()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
-    QCOMPARE(fields()->RankCombo()->currentText(), QStringLiteral("رقيب"));
-    QTest::keyClicks(fields()->e1(), QStringLiteral("2"));
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
-    QTest::keyClicks(fields()->VFromEd(), QStringLiteral("07/01/2024"));
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    type(fields()->AddressEd(), QStringLiteral("الرياض"));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
+    QCOMPARE(entry().asString("Why"), kSickWhy);
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveDialog, "RankCombo")->currentText(), QStringLiteral("رقيب"));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), QStringLiteral("2"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), QStringLiteral("07/01/2024"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
+    type(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), QStringLiteral("الرياض"));
 
-    QTest::keyClick(fields()->AddressEd(), Qt::Key_F10);
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::Key_F10);
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     const int stored = m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation where VacID=? and EmployeeID=? "
                                          "and VKindID=? and Days=2 and Address=?"),
@@ -176,19 +170,19 @@ void tst_Vac::newLeaveFromMainWindowStoredAndShown()
                  .toInt(),
              1);
     // The leave window is shown listing every leave, on the new one.
-    QVERIFY(VacForm->isVisible());
-    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
+    QVERIFY(leaveWindow->isVisible());
+    QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
     QCOMPARE(leave().recordCount(), 2);
     QCOMPARE(leave().asInt("VacID"), stored);
     QCOMPARE(leave().asDate("VTo"), QDate(2024, 1, 8));
-    QCOMPARE(VacForm->RecordPanel()->EmpNameCombo()->currentText(), QStringLiteral("فهد ناصر"));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(leaveWindow, "EmpNameCombo")->currentText(), QStringLiteral("فهد ناصر"));
     // Its commands follow the stored leave: a sergeant's forms, substitutes needed.
-    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(VacForm->BadelPanel()->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 }
 
-void tst_Vac::periodFollowsFirstDayAndDays_data()
+void tst_LeaveWindow::periodFollowsFirstDayAndDays_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("days");
@@ -201,7 +195,7 @@ void tst_Vac::periodFollowsFirstDayAndDays_data()
     QTest::newRow("typed with blanks") << "10 01 2024" << "10" << "2024/01/19" << "2024/01/21" << "الأحد";
 }
 
-void tst_Vac::periodFollowsFirstDayAndDays()
+void tst_LeaveWindow::periodFollowsFirstDayAndDays()
 {
     QFETCH(QString, from);
     QFETCH(QString, days);
@@ -209,18 +203,18 @@ void tst_Vac::periodFollowsFirstDayAndDays()
     QFETCH(QString, back);
     QFETCH(QString, weekday);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
-    QTest::keyClicks(fields()->VFromEd(), from);
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    QTest::keyClicks(fields()->e1(), days);
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
-    QCOMPARE(fields()->VToEd()->text(), to);
-    QCOMPARE(fields()->BackDateEd()->text(), back);
-    QCOMPARE(fields()->DayNameLB()->text(), weekday);
+    leaveWindow->show();
+    leaveWindow->newLeave();
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveDialog, "VToEd")->text(), to);
+    QCOMPARE(recordtest::child<tk::DbEdit>(leaveDialog, "BackDateEd")->text(), back);
+    QCOMPARE(recordtest::child<QLabel>(leaveDialog, "DayNameLB")->text(), weekday);
 }
 
-void tst_Vac::deductionSentence_data()
+void tst_LeaveWindow::deductionSentence_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("days");
@@ -234,71 +228,71 @@ void tst_Vac::deductionSentence_data()
     QTest::newRow("no ministry order") << int(Sick) << "3" << kSickWhy;
 }
 
-void tst_Vac::deductionSentence()
+void tst_LeaveWindow::deductionSentence()
 {
     QFETCH(int, type);
     QFETCH(QString, days);
     QFETCH(QString, why);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
-    chooseIn(fields()->VacTypeCombo(), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
-    QTest::keyClicks(fields()->e1(), days);
-    QCOMPARE(leave().asString("Why"), why);
-    QCOMPARE(fields()->WhyMemo()->toPlainText(), why);
+    leaveWindow->show();
+    leaveWindow->newLeave();
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), type == Annual ? QStringLiteral("سنوية") : QStringLiteral("مرضية"));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), days);
+    QCOMPARE(entry().asString("Why"), why);
+    QCOMPARE(recordtest::child<tk::DbMemo>(leaveDialog, "WhyMemo")->toPlainText(), why);
     // Choosing the type again puts its default reason back.
     if (type == Annual) {
-        chooseIn(fields()->VacTypeCombo(), QStringLiteral("مرضية"));
-        chooseIn(fields()->VacTypeCombo(), QStringLiteral("سنوية"));
-        QCOMPARE(leave().asString("Why"), kAnnualWhy);
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("سنوية"));
+        QCOMPARE(entry().asString("Why"), kAnnualWhy);
     }
 }
 
-void tst_Vac::approversLeaveOutTheEmployee()
+void tst_LeaveWindow::approversLeaveOutTheEmployee()
 {
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
-    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
+    leaveWindow->show();
+    leaveWindow->newLeave();
+    QVERIFY(offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(OfficerEmp)));
     // As soon as the officer is the leave's employee he is no approver of it.
-    chooseIn(fields()->EmpIdCombo(), QString::number(OfficerEmp));
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(OfficerEmp)));
-    QVERIFY(offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(OfficerEmp));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(OfficerEmp)));
+    QVERIFY(offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(Approver)));
     // Sergeants never approve.
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
-    chooseIn(fields()->AppNameCombo(), QStringLiteral("سعد علي"));
-    QCOMPARE(leave().asInt("ApprovalEmpID"), int(Approver));
-    QTest::keyClick(fields()->AppNameCombo(), Qt::Key_Delete);
-    QVERIFY(leave().isNull("ApprovalEmpID"));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(SergeantEmp)));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), QStringLiteral("سعد علي"));
+    QCOMPARE(entry().asInt("ApprovalEmpID"), int(Approver));
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppNameCombo"), Qt::Key_Delete);
+    QVERIFY(entry().isNull("ApprovalEmpID"));
     // An approver chosen first stops being one when he becomes the employee.
-    chooseIn(fields()->AppIdCombo(), QString::number(Approver));
-    chooseIn(fields()->EmpNameCombo(), QStringLiteral("سعد علي"));
-    QVERIFY(leave().isNull("ApprovalEmpID"));
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(Approver)));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo"), QString::number(Approver));
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpNameCombo"), QStringLiteral("سعد علي"));
+    QVERIFY(entry().isNull("ApprovalEmpID"));
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(Approver)));
 }
 
-void tst_Vac::cancelledNewLeaveLeavesNothing()
+void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
 {
     signIn(true);
     const int old = addLeave(OfficerEmp, Sick, QDate(2023, 12, 1), 2, false);
     openWindow(QString::number(SergeantEmp));
-    VacForm->AddVacActionExecute();
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
+    leaveWindow->newLeave();
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
     // F8 again while entering brings the same dialog back rather than a second row.
-    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_F8);
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QCOMPARE(leave().asInt("EmployeeID"), int(SergeantEmp));
-    QTest::keyClick(fields()->EmpIdCombo(), Qt::Key_Escape);
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), Qt::Key_F8);
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(entry().asInt("EmployeeID"), int(SergeantEmp));
+    QTest::keyClick(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), Qt::Key_Escape);
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
-    QVERIFY(VacForm->isVisible());
+    QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave().asInt("VacID"), old);
 }
 
 // ---- edit and delete --------------------------------------------------------------
 
-void tst_Vac::editApprovedRefusedUnapprovedOpens()
+void tst_LeaveWindow::editApprovedRefusedUnapprovedOpens()
 {
     signIn(true);
     const int approved = addLeave(SergeantEmp, Annual, QDate(2023, 12, 1), 3, true);
@@ -306,21 +300,21 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", approved));
     tk::msg::clearLog();
-    QTest::keyClick(VacForm, Qt::Key_F7);
+    QTest::keyClick(leaveWindow, Qt::Key_F7);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(!entry().isEditing());
 
     QVERIFY(leave().locate("VacID", pending));
-    VacForm->EditVacActionExecute();
-    QVERIFY(AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
+    leaveWindow->editLeave();
+    QVERIFY(leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
     // The order date is set to today on every showing, editing included.
-    QCOMPARE(leave().asDate("OrderDate"), kToday);
+    QCOMPARE(entry().asDate("OrderDate"), kToday);
     // The approvers leave out the leave's own employee.
-    QVERIFY(!offered(fields()->AppIdCombo()).contains(QString::number(SergeantEmp)));
-    type(fields()->NoteMemo(), QStringLiteral("عاجل"));
-    AddVacForm->store();
+    QVERIFY(!offered(recordtest::child<tk::DbLookupCombo>(leaveDialog, "AppIdCombo")).contains(QString::number(SergeantEmp)));
+    type(recordtest::child<tk::DbMemo>(leaveDialog, "NoteMemo"), QStringLiteral("عاجل"));
+    leaveDialog->store();
     QCOMPARE(m_db->scalar(QStringLiteral("select Note from vacation where VacID=?"), {pending}).toString(),
              QStringLiteral("عاجل"));
     QCOMPARE(leave().asInt("VacID"), pending);
@@ -329,38 +323,38 @@ void tst_Vac::editApprovedRefusedUnapprovedOpens()
 // F7 on a leave that is not approved, then F5 in the leave window: the
 // approval waits for the dialog. Approved meanwhile on another workstation,
 // the dialog's change is refused rather than stored on an approved leave.
-void tst_Vac::leaveInTheDialogIsNotApprovedUnderIt()
+void tst_LeaveWindow::leaveInTheDialogIsNotApprovedUnderIt()
 {
     signIn(true);
     const int pending = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 15), 3, true);
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", pending));
-    VacForm->EditVacActionExecute();
-    QVERIFY(AddVacForm->isVisible());
+    leaveWindow->editLeave();
+    QVERIFY(leaveDialog->isVisible());
 
     tk::msg::clearLog();
-    QTest::keyClick(VacForm, Qt::Key_F5);
+    QTest::keyClick(leaveWindow, Qt::Key_F5);
     QCOMPARE(tk::msg::lastText(), rules::enteringNoApprovalText(rules::RecordKind::Leave));
     QCOMPARE(m_db->scalar(QStringLiteral("select IsApproval from vacation where VacID=?"), {pending}).toInt(), 0);
-    QCOMPARE(leave().state(), tk::Dataset::State::Edit);
-    QVERIFY(AddVacForm->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Edit);
+    QVERIFY(leaveDialog->isVisible());
 
     // Twelve days would run into the approved leave from the 15th.
-    fields()->e1()->selectAll();
-    QTest::keyClicks(fields()->e1(), QStringLiteral("12"));
-    QTest::keyClick(fields()->e1(), Qt::Key_Return);
+    recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd")->selectAll();
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), QStringLiteral("12"));
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "DaysEd"), Qt::Key_Return);
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("update vacation set IsApproval=1 where VacID=%1").arg(pending)));
-    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    QTest::keyClick(leaveDialog, Qt::Key_F10);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل الإجازة المعتمدة"));
-    QVERIFY(AddVacForm->isVisible());
+    QVERIFY(leaveDialog->isVisible());
     QCOMPARE(m_db->scalar(QStringLiteral("select Days from vacation where VacID=?"), {pending}).toInt(), 3);
-    AddVacForm->cancel();
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
+    leaveDialog->cancel();
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
 }
 
-void tst_Vac::storeNeedsFirstDayAndDays_data()
+void tst_LeaveWindow::storeNeedsFirstDayAndDays_data()
 {
     QTest::addColumn<QString>("from");      // typed
     QTest::addColumn<QVariant>("days");
@@ -372,28 +366,28 @@ void tst_Vac::storeNeedsFirstDayAndDays_data()
     QTest::newRow("no first day") << "" << QVariant(3) << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
 }
 
-void tst_Vac::storeNeedsFirstDayAndDays()
+void tst_LeaveWindow::storeNeedsFirstDayAndDays()
 {
     QFETCH(QString, from);
     QFETCH(QVariant, days);
     QFETCH(QString, refusal);
     signIn(true);
-    VacForm->show();
-    VacForm->AddVacActionExecute();
-    chooseIn(fields()->EmpIdCombo(), QString::number(SergeantEmp));
-    QTest::keyClicks(fields()->VFromEd(), from);
-    QTest::keyClick(fields()->VFromEd(), Qt::Key_Return);
-    leave().setValue(QStringLiteral("Days"), days);
+    leaveWindow->show();
+    leaveWindow->newLeave();
+    chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "EmpIdCombo"), QString::number(SergeantEmp));
+    QTest::keyClicks(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), from);
+    QTest::keyClick(recordtest::child<tk::DbEdit>(leaveDialog, "VFromEd"), Qt::Key_Return);
+    entry().setValue(QStringLiteral("Days"), days);
     tk::msg::clearLog();
-    QTest::keyClick(AddVacForm, Qt::Key_F10);
+    QTest::keyClick(leaveDialog, Qt::Key_F10);
     const int stored = m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt();
     if (refusal.isEmpty()) {
-        QVERIFY(!AddVacForm->isVisible());
+        QVERIFY(!leaveDialog->isVisible());
         QCOMPARE(stored, 1);
     } else {
         QCOMPARE(tk::msg::lastText(), refusal);
-        QVERIFY(AddVacForm->isVisible());
-        QCOMPARE(leave().state(), tk::Dataset::State::Insert);
+        QVERIFY(leaveDialog->isVisible());
+        QCOMPARE(entry().state(), tk::Dataset::State::Insert);
         QCOMPARE(stored, 0);
     }
 }
@@ -401,21 +395,23 @@ void tst_Vac::storeNeedsFirstDayAndDays()
 // With no leave shown (the search box is empty on every showing) the
 // commands that need one say so and do nothing: no absence for employee 0,
 // no blank letter.
-void tst_Vac::commandsNeedAShownLeave()
+void tst_LeaveWindow::commandsNeedAShownLeave()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     AbsenceDialog absenceDialog(m_db->form());
-    VacForm->setNewAbsence([&absenceDialog](int employee) { absenceDialog.newAbsence(employee, {}); });
+    LeaveWindow::Links links = leaveWindow->links();
+    links.newAbsence = [&absenceDialog](int employee) { absenceDialog.newAbsence(employee, {}); };
+    leaveWindow->setLinks(links);
     openWindow(QString());
     QVERIFY(leave().isEmpty());
     const QString noLeave = QStringLiteral("لا توجد إجازة معروضة");
 
-    VacForm->NotInActionExecute();
+    leaveWindow->newAbsence();
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), noLeave);
-    for (QAction *print : {VacForm->PrintVacReq1(), VacForm->PrintBackAction(), VacForm->PrintVacCard(),
-                           VacForm->PrintNamoAction()}) {
+    for (QAction *print : {recordtest::child<QAction>(leaveWindow, "PrintRequestAction"), recordtest::child<QAction>(leaveWindow, "PrintReturnNoticeAction"), recordtest::child<QAction>(leaveWindow, "PrintVoucherAction"),
+                           recordtest::child<QAction>(leaveWindow, "OfficersFormAction")}) {
         tk::msg::clearLog();
         print->trigger();
         QCOMPARE(tk::msg::lastText(), noLeave);
@@ -426,30 +422,31 @@ void tst_Vac::commandsNeedAShownLeave()
     QVERIFY(!absenceDialog.isVisible());
     QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يوجد موظف بالرقم العسكري 0"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
-    VacForm->setNewAbsence({});
+    links.newAbsence = {};
+    leaveWindow->setLinks(links);
 }
 
-void tst_Vac::ordinaryUserCannotEditOrDelete()
+void tst_LeaveWindow::ordinaryUserCannotEditOrDelete()
 {
     signIn(false);
     const int id = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, false);
     openWindow(QString::number(SergeantEmp));
     QCOMPARE(leave().asInt("VacID"), id);
-    QVERIFY(!VacForm->EditVacAction()->isEnabled());
-    QVERIFY(!VacForm->DelVac()->isEnabled());
-    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
-    QVERIFY(!VacForm->EditVacBtn()->isEnabled());
+    QVERIFY(!leaveWindow->editLeaveAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DeleteLeaveAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "EditLeaveBtn")->isEnabled());
 
     tk::msg::clearLog();
-    VacForm->EditVacActionExecute();
-    QVERIFY(!AddVacForm->isVisible());
-    QCOMPARE(leave().state(), tk::Dataset::State::Browse);
-    VacForm->DelVacExecute();
+    leaveWindow->editLeave();
+    QVERIFY(!leaveDialog->isVisible());
+    QVERIFY(!entry().isEditing());
+    leaveWindow->deleteLeave();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
 }
 
-void tst_Vac::adminDeletesLeaveWithSubstitutes()
+void tst_LeaveWindow::adminDeletesLeaveWithSubstitutes()
 {
     signIn(true);
     const int keep = addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
@@ -459,15 +456,15 @@ void tst_Vac::adminDeletesLeaveWithSubstitutes()
                            {gone, Approver, d, d}));
     openWindow(QString::number(SergeantEmp));
     QVERIFY(leave().locate("VacID", gone));
-    QCOMPARE(DataForm->BadelSQL().recordCount(), 2);
+    QCOMPARE(dataset(leaveWindow, "SubstituteList").recordCount(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    VacForm->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد من حذف الإجازة المشار إليها?"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    VacForm->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
     QCOMPARE(m_db->scalar(QStringLiteral("select VacID from vacation")).toInt(), keep);
@@ -475,7 +472,7 @@ void tst_Vac::adminDeletesLeaveWithSubstitutes()
 
 // Substitutes that cannot be deleted keep their leave: nothing goes, and
 // the operator is told.
-void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
+void tst_LeaveWindow::failedDeleteKeepsLeaveAndSubstitutes()
 {
     signIn(true);
     const int vacId = addLeave(SergeantEmp, Annual, QDate(2023, 12, 10), 3, true);
@@ -494,7 +491,7 @@ void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
     QCOMPARE(leave().asInt("VacID"), vacId);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    VacForm->DelVacExecute();
+    leaveWindow->deleteLeave();
     QCOMPARE(tk::msg::log().last().kind, tk::msg::Kind::Error);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("تعذر حذف الإجازة وبدلائها، لم يحذف شيء"));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
@@ -504,7 +501,7 @@ void tst_Vac::failedDeleteKeepsLeaveAndSubstitutes()
 
 // ---- search and the record-changed hook ---------------------------------------------
 
-void tst_Vac::searchBox_data()
+void tst_LeaveWindow::searchBox_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("leaves");
@@ -517,7 +514,7 @@ void tst_Vac::searchBox_data()
     QTest::newRow("expression") << "5 or 1=1" << 0 << 0;
 }
 
-void tst_Vac::searchBox()
+void tst_LeaveWindow::searchBox()
 {
     QFETCH(QString, text);
     QFETCH(int, leaves);
@@ -526,33 +523,44 @@ void tst_Vac::searchBox()
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
     const int newest = addLeave(SergeantEmp, Sick, QDate(2023, 12, 1), 3, false);
     addLeave(OfficerEmp, Sick, QDate(2023, 10, 1), 3, false);
-    VacForm->show();
+    leaveWindow->show();
+    // Nothing is read before the operator searches.
+    QVERIFY(!leave().isOpen());
     QCOMPARE(leave().recordCount(), 0);
-    VacForm->Edit1()->setText(text);
+    leaveWindow->Edit1()->setText(text);
     QCOMPARE(leave().recordCount(), leaves);
-    QCOMPARE(DataForm->VacSQL().recordCount(), listed);
     if (text == QLatin1String("5"))
         QCOMPARE(leave().asInt("VacID"), newest);
+    // The grid view lists the same leave, read when it shows.
+    tk::Dataset &list = dataset(leaveWindow, "LeaveList");
+    QVERIFY(!list.isOpen());
+    leaveWindow->ViewBtnClick();
+    QCOMPARE(list.recordCount(), listed);
+    QCOMPARE(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid")->model()->rowCount(), listed);
+    // A search while the grid shows lists at once.
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(list.recordCount(), 3);
 }
 
-void tst_Vac::searchIgnoredWhileEntering()
+void tst_LeaveWindow::searchIgnoredWhileEntering()
 {
     signIn(true);
     addLeave(SergeantEmp, Annual, QDate(2023, 11, 1), 3, false);
+    addLeave(OfficerEmp, Annual, QDate(2023, 11, 1), 3, false);
     openWindow(QString::number(SergeantEmp));
-    VacForm->AddVacActionExecute();
-    VacForm->Edit1()->setText(QStringLiteral("*"));
-    QCOMPARE(leave().state(), tk::Dataset::State::Insert);
-    QVERIFY(leave().filtered());
+    leaveWindow->newLeave();
+    leaveWindow->Edit1()->setText(QStringLiteral("*"));
+    QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+    QCOMPARE(leave().recordCount(), 1);        // still the sergeant's
     // A double click lists every leave once nothing is being entered.
-    AddVacForm->cancel();
-    VacForm->Edit1()->clear();
-    QTest::mouseDClick(VacForm->Edit1(), Qt::LeftButton);
-    QCOMPARE(VacForm->Edit1()->text(), QStringLiteral("*"));
-    QVERIFY(!leave().filtered());
+    leaveDialog->cancel();
+    leaveWindow->Edit1()->clear();
+    QTest::mouseDClick(leaveWindow->Edit1(), Qt::LeftButton);
+    QCOMPARE(leaveWindow->Edit1()->text(), QStringLiteral("*"));
+    QCOMPARE(leave().recordCount(), 2);
 }
 
-void tst_Vac::commandsFollowTheLeave()
+void tst_LeaveWindow::commandsFollowTheLeave()
 {
     signIn(false);
     const int sergeants = addLeave(SergeantEmp, Annual, QDate(2023, 12, 30), 5, true);   // to 3 Jan
@@ -561,36 +569,36 @@ void tst_Vac::commandsFollowTheLeave()
     openWindow(QStringLiteral("*"));
 
     QVERIFY(leave().locate("VacID", sergeants));
-    QVERIFY(VacForm->BadelPanel()->isVisible());
-    QVERIFY(VacForm->DelBadel()->isEnabled());             // for any user
-    QVERIFY(VacForm->AddBackAction()->isEnabled());        // approved
-    QVERIFY(VacForm->BackBtn()->isEnabled());
-    QVERIFY(VacForm->NotBackAction()->isEnabled());        // over yesterday, not back
-    QVERIFY(VacForm->PrintNamoSafAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoSafAction()->isEnabled());
-    QVERIFY(!VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(VacForm->NotInBtn()->isVisibleTo(VacForm));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "DeleteSubstituteAction")->isEnabled());             // for any user
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());        // approved
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "ReturnBtn")->isEnabled());
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());        // over yesterday, not back
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "MenFormAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn")->isVisibleTo(leaveWindow));
 
     QVERIFY(leave().locate("VacID", officers));
-    QVERIFY(!VacForm->BadelPanel()->isVisible());
-    QVERIFY(!VacForm->DelBadel()->isEnabled());
-    QVERIFY(!VacForm->AddBackAction()->isEnabled());
-    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // its last day is today
-    QVERIFY(VacForm->PrintNamoAction()->isVisible());
-    QVERIFY(!VacForm->PrintNamoSafAction()->isVisible());
+    QVERIFY(!recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "DeleteSubstituteAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());       // its last day is today
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "OfficersFormAction")->isVisible());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "MenFormAction")->isVisible());
 
     QVERIFY(leave().locate("VacID", retired));
-    QVERIFY(!VacForm->NotInBtn()->isVisibleTo(VacForm));
-    QVERIFY(!VacForm->NotBackAction()->isEnabled());       // back at work
+    QVERIFY(!recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn")->isVisibleTo(leaveWindow));
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "AbsenceAfterLeaveAction")->isEnabled());       // back at work
 
     // The view toggle swaps the record and the grid.
-    QVERIFY(VacForm->recordViewShown());
-    VacForm->ViewBtnClick();
-    QVERIFY(!VacForm->recordViewShown());
-    QVERIFY(VacForm->VacGrid()->isVisible());
-    VacForm->ViewBtnClick();
-    QVERIFY(VacForm->recordViewShown());
+    QVERIFY(leaveWindow->recordViewShown());
+    leaveWindow->ViewBtnClick();
+    QVERIFY(!leaveWindow->recordViewShown());
+    QVERIFY(recordtest::child<tk::DbGrid>(leaveWindow, "LeaveGrid")->isVisible());
+    leaveWindow->ViewBtnClick();
+    QVERIFY(leaveWindow->recordViewShown());
 }
 
-QTEST_MAIN(tst_Vac)
-#include "tst_vac.moc"
+QTEST_MAIN(tst_LeaveWindow)
+#include "tst_leavewindow.moc"

@@ -1,8 +1,9 @@
-#include "records/AddBadelU.h"
+#include "records/SubstituteDialog.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "records/RecordParts.h"
+#include "rules/RecordRules.h"
 #include "rules/Substitutes.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
@@ -21,25 +22,68 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TAddBadelForm *AddBadelForm = nullptr;
-
 namespace {
 
 const QString kChooseSubstitute = QStringLiteral("اختر الموظف البديل");
 
+QVariant dateParam(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
 } // namespace
 
-TAddBadelForm::TAddBadelForm(QWidget *parent)
-    : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+SubstituteDialog::SubstituteDialog(TDataForm &data, QWidget *parent)
+    : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
-    setObjectName(QStringLiteral("AddBadelForm"));
+    setObjectName(QStringLiteral("SubstituteDialog"));
     setWindowTitle(QStringLiteral("إضافة بديل"));
     setEnterMovesFocus(true);
     buildWidgets();
-    bindData();
+
+    m_substitute = new tk::Dataset(QStringLiteral("SubstituteEntry"), this);
+    m_substitute->setConnectionName(m_data.connectionName());
+    m_substitute->setTableName(QStringLiteral("badel"));
+    m_candidates = new tk::Dataset(QStringLiteral("SubstituteCandidates"), this);
+    m_candidates->setConnectionName(m_data.connectionName());
+    const QString id = QStringLiteral("ID");
+    tk::bindLookups(m_substitute, QStringLiteral("EmployeeID"), m_candidates, id,
+                    {{m_IdCombo, id},
+                     {m_NameCombo, QStringLiteral("Ename")},
+                     {m_RankCombo, QStringLiteral("RangeName")}});
+    m_FromDEd->bind(m_substitute, QStringLiteral("FromD"));
+    m_ToDEd->bind(m_substitute, QStringLiteral("ToD"));
+    // The substitute names an employee who exists, and one officer stands
+    // in once per leave, whichever way the row is posted.
+    rules::installSubstituteGuard(m_data, *m_substitute);
+    rules::guardSubstitutes(*m_substitute);
 }
 
-void TAddBadelForm::buildWidgets()
+void SubstituteDialog::newSubstitute(const QVariant &vacId, const QVariant &employee, const QDate &from,
+                                  const QDate &to)
+{
+    if (m_substitute->state() == tk::Dataset::State::Insert && isVisible()) {
+        showFront();
+        return;
+    }
+    m_candidates->close();
+    const rules::CandidatesQuery free = rules::substituteCandidates(employee, vacId, from, to);
+    m_candidates->setSql(free.sql, free.params);
+    m_candidates->open();
+
+    m_substitute->close();
+    m_substitute->setWhere(QStringLiteral("BadelID=?"), {QVariant()});
+    if (!m_substitute->open() || !m_substitute->insert()) {
+        tk::msg::error(m_substitute->lastError());
+        return;
+    }
+    m_substitute->setValue(QStringLiteral("VacID"), vacId);
+    m_substitute->setValue(QStringLiteral("FromD"), dateParam(from));
+    m_substitute->setValue(QStringLiteral("ToD"), dateParam(to));
+    showFront();
+}
+
+void SubstituteDialog::buildWidgets()
 {
     auto *root = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
@@ -85,47 +129,26 @@ void TAddBadelForm::buildWidgets()
     buttons->addStretch();
     root->addLayout(buttons);
 
-    m_actions = new tk::ActionList(this, QStringLiteral("AddBadelActions"));
+    m_actions = new tk::ActionList(this, QStringLiteral("SubstituteDialogActions"));
     m_actions->add(QStringLiteral("CancelAction"), m_CancelBtn->text(), QKeySequence(Qt::Key_Escape),
-                   [this] { CancelBtnClick(); });
-    connect(m_SaveBtn, &QPushButton::clicked, this, &TAddBadelForm::SaveBtnClick);
-    connect(m_CancelBtn, &QPushButton::clicked, this, &TAddBadelForm::CancelBtnClick);
-    connect(m_FromDBtn, &QToolButton::clicked, this, &TAddBadelForm::FromDBtnClick);
-    connect(m_ToDBtn, &QToolButton::clicked, this, &TAddBadelForm::ToDBtnClick);
+                   [this] { cancel(); });
+    connect(m_SaveBtn, &QPushButton::clicked, this, &SubstituteDialog::store);
+    connect(m_CancelBtn, &QPushButton::clicked, this, &SubstituteDialog::cancel);
+    connect(m_FromDBtn, &QToolButton::clicked, this, &SubstituteDialog::chooseFromDate);
+    connect(m_ToDBtn, &QToolButton::clicked, this, &SubstituteDialog::chooseToDate);
 }
 
-void TAddBadelForm::bindData()
+void SubstituteDialog::shownByProgram()
 {
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    tk::Dataset *substitute = &DataForm->BadelTB();
-    tk::Dataset *candidates = &DataForm->BodalaSQL();
-    const QString id = QStringLiteral("ID");
-    tk::bindLookups(substitute, QStringLiteral("EmployeeID"), candidates, id,
-                    {{m_IdCombo, id},
-                     {m_NameCombo, QStringLiteral("Ename")},
-                     {m_RankCombo, QStringLiteral("RangeName")}});
-    m_FromDEd->bind(substitute, QStringLiteral("FromD"));
-    m_ToDEd->bind(substitute, QStringLiteral("ToD"));
-    // One officer stands in once per leave, whichever way the row is posted.
-    rules::guardSubstitutes(*substitute);
-}
-
-void TAddBadelForm::shownByProgram()
-{
-    bindData();
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_IdCombo->setFocus();
 }
 
-void TAddBadelForm::SaveBtnClick()
+void SubstituteDialog::store()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &substitute = DataForm->BadelTB();
+    tk::Dataset &substitute = *m_substitute;
     m_FromDEd->updateRecord();
     m_ToDEd->updateRecord();
     if (substitute.state() == tk::Dataset::State::Insert) {
@@ -138,33 +161,31 @@ void TAddBadelForm::SaveBtnClick()
             tk::msg::error(substitute.lastError());
             return;
         }
+        emit stored(substitute.value(QStringLiteral("VacID")));
     }
-    tk::Dataset &list = DataForm->BadelSQL();
-    list.close();
-    list.open();
     close();
 }
 
-void TAddBadelForm::CancelBtnClick()
+void SubstituteDialog::cancel()
 {
     m_NameCombo->hidePopup();
     close();
 }
 
-void TAddBadelForm::closeEvent(QCloseEvent *event)
+void SubstituteDialog::closeEvent(QCloseEvent *event)
 {
-    if (DataForm && DataForm->BadelTB().state() == tk::Dataset::State::Insert)
-        DataForm->BadelTB().cancel();
+    if (m_substitute->state() == tk::Dataset::State::Insert)
+        m_substitute->cancel();
     tk::Form::closeEvent(event);
 }
 
-void TAddBadelForm::FromDBtnClick()
+void SubstituteDialog::chooseFromDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_FromDEd, false, QStringLiteral("البديل من تاريخ"));
 }
 
-void TAddBadelForm::ToDBtnClick()
+void SubstituteDialog::chooseToDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_ToDEd, false, QStringLiteral("البديل حتى تاريخ"));

@@ -1,9 +1,11 @@
-#include "records/AddVacU.h"
+#include "records/LeaveDialog.h"
 
 #include "data/DataU.h"
 #include "data/DateU.h"
 #include "data/OptionsU.h"
-#include "records/VacU.h"
+#include "rules/RecordPeriods.h"
+#include "rules/RecordRules.h"
+#include "rules/Rows.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -17,8 +19,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-TAddVacForm *AddVacForm = nullptr;
-
 namespace {
 
 QString deductionSentence(const QString &days)
@@ -28,6 +28,8 @@ QString deductionSentence(const QString &days)
         + QStringLiteral(" على أن تحسم من رصيد إجازته السنوية");
 }
 
+const QString kLeaveTypes = QStringLiteral("select VacTID, VacName from vactype order by VacTID");
+
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
@@ -35,9 +37,9 @@ QLabel *label(const QString &text, QWidget *parent)
 
 } // namespace
 
-// ==== TVacFields ============================================================
+// ==== LeaveFields ============================================================
 
-TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+LeaveFields::LeaveFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
 {
     using recordparts::edit;
     using recordparts::lookup;
@@ -78,10 +80,10 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     // The period: days, first day, last day.
     auto *period = new QHBoxLayout;
     period->setSpacing(6);
-    m_e1 = edit(QStringLiteral("e1"), false, 5, this);
+    m_daysEd = edit(QStringLiteral("DaysEd"), false, 5, this);
     m_VFromEd = edit(QStringLiteral("VFromEd"), false, 11, this);
     m_VToEd = edit(QStringLiteral("VToEd"), true, 11, this);
-    period->addWidget(m_e1);
+    period->addWidget(m_daysEd);
     period->addSpacing(16);
     period->addWidget(label(QStringLiteral("تاريخ الإجازة"), this));
     period->addWidget(m_VFromEd);
@@ -138,25 +140,24 @@ TVacFields::TVacFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mod
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 
-    connect(m_OrderDateEd, &QLineEdit::textChanged, this, &TVacFields::showHijri);
-    connect(m_BackDateEd, &QLineEdit::textChanged, this, &TVacFields::showDayName);
+    connect(m_OrderDateEd, &QLineEdit::textChanged, this, &LeaveFields::showHijri);
+    connect(m_BackDateEd, &QLineEdit::textChanged, this, &LeaveFields::showDayName);
 }
 
-void TVacFields::bindData()
+void LeaveFields::bindData(TDataForm &data, tk::Dataset *leave)
 {
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    tk::Dataset *leave = &DataForm->VacTB();
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
     m_VacTypeCombo->bind(leave, QStringLiteral("VKindID"));
-    m_VacTypeCombo->setList(&DataForm->VacTypeTB(), QStringLiteral("VacTID"), {QStringLiteral("VacName")});
+    m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);
+    m_types->setConnectionName(data.connectionName());
+    m_types->setSql(kLeaveTypes);
+    m_VacTypeCombo->setList(m_types, QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
     m_employee.bind(leave, QStringLiteral("EmployeeID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
                                                                          : &DataForm->lookups().allEmployees());
 
-    m_e1->bind(leave, QStringLiteral("Days"));
+    m_daysEd->bind(leave, QStringLiteral("Days"));
     m_VFromEd->bind(leave, QStringLiteral("VFrom"));
     m_VToEd->bind(leave, QStringLiteral("VTo"));
     m_BackDateEd->bind(leave, QStringLiteral("BackDate"));
@@ -168,133 +169,151 @@ void TVacFields::bindData()
                     QStringLiteral("EmployeeID"));
     m_ApprovDateEd->bind(leave, QStringLiteral("ApprovDate"));
     m_MPosCombo->bind(leave, QStringLiteral("MPosID"));
-    m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
+    m_MPosCombo->setList(&data.MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
 
     if (m_mode == Record) {
         m_VacIdText->bind(leave, QStringLiteral("VacID"));
         m_IsApprovalChk->bind(leave, QStringLiteral("IsApproval"));
         m_IsBackChk->bind(leave, QStringLiteral("IsBack"));
         // A new current leave with the same order date still needs its label.
-        connect(leave, &tk::Dataset::currentChanged, this, &TVacFields::showHijri);
+        connect(leave, &tk::Dataset::currentChanged, this, &LeaveFields::showHijri);
     }
     showHijri();
     showDayName();
 }
 
-void TVacFields::showHijri()
+void LeaveFields::reloadLists()
+{
+    m_types->close();
+    m_types->open();
+}
+
+void LeaveFields::showHijri()
 {
     m_HijriLB->setText(recordparts::hijriOf(m_OrderDateEd->dataset(), QStringLiteral("OrderDate")));
 }
 
-void TVacFields::showDayName()
+void LeaveFields::showDayName()
 {
     m_DayNameLB->setText(recordparts::dayNameOf(m_BackDateEd->dataset(), QStringLiteral("BackDate")));
 }
 
-// ==== TAddVacForm ===========================================================
+// ==== LeaveDialog ===========================================================
 
-TAddVacForm::TAddVacForm(QWidget *parent)
-    : RecordDialogBase({QStringLiteral("AddVacForm"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
-                        parent, Qt::WindowFlags())
+LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
+    : RecordDialogBase({QStringLiteral("LeaveDialog"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
+                        parent, Qt::WindowFlags()),
+      m_data(data)
 {
-    m_fields = new TVacFields(TVacFields::Entry, this);
+    m_leave = new tk::Dataset(QStringLiteral("LeaveEntry"), this);
+    m_leave->setConnectionName(m_data.connectionName());
+    m_leave->setTableName(QStringLiteral("vacation"));
+    m_data.installRecordRights(*m_leave);
+    rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    // The data module's leave list (the query window's) shows what was stored.
+    m_leave->onAfterPost([this](tk::Dataset &) { m_data.VacTBAfterPost(); });
+    rules::installLeavePeriods(m_data, *m_leave);
+
+    m_fields = new LeaveFields(LeaveFields::Entry, this);
     setFields(m_fields);
+    m_fields->bindData(m_data, m_leave);
 
-    m_DBEdit5 = new tk::DbEdit(this);
-    m_DBEdit5->setObjectName(QStringLiteral("DBEdit5"));
-    m_DBEdit5->setReadOnly(true);
-    m_DBEdit5->hide();
-
-    m_actions = new tk::ActionList(this, QStringLiteral("AddVacActions"));
+    m_actions = new tk::ActionList(this, QStringLiteral("LeaveDialogActions"));
     m_actions->add(QStringLiteral("StoreAction"), storeButton()->text(), QKeySequence(Qt::Key_F10),
                    [this] { store(); });
     m_actions->add(QStringLiteral("CancelAction"), cancelButton()->text(), QKeySequence(Qt::Key_Escape),
                    [this] { cancel(); });
 
-    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &TAddVacForm::OrderDateBtnClick);
-    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &TAddVacForm::VFromBtnClick);
-    connect(m_fields->e1(), &QLineEdit::textChanged, this, &TAddVacForm::e1Change);
-    connect(m_DBEdit5, &QLineEdit::textChanged, this, &TAddVacForm::DBEdit5Change);
-    bindData();
-}
-
-TAddVacForm::~TAddVacForm() = default;
-
-void TAddVacForm::bindData()
-{
-    if (m_bound || !DataForm)
-        return;
-    m_bound = true;
-    m_fields->bindData();
-    m_DBEdit5->bind(&DataForm->VacTB(), QStringLiteral("VacID"));
+    connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseOrderDate);
+    connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseFirstDay);
+    connect(m_fields->DaysEd(), &QLineEdit::textChanged, this, &LeaveDialog::daysChanged);
     // Nobody approves his own leave: the approvers follow the employee as
-    // soon as he is chosen, not only when the leave changes.
-    connect(&DataForm->VacTB(), &tk::Dataset::fieldChanged, this, [this](const QString &field) {
+    // soon as he is chosen.
+    connect(m_leave, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
         if (field.compare(QStringLiteral("EmployeeID"), Qt::CaseInsensitive) != 0)
             return;
-        DBEdit5Change();
-        tk::Dataset &leave = DataForm->VacTB();
+        tk::Dataset &leave = *m_leave;
         const QVariant employee = leave.value(QStringLiteral("EmployeeID"));
         if (leave.isEditing() && !employee.isNull()
             && leave.value(QStringLiteral("ApprovalEmpID")) == employee)
             leave.clearValue(QStringLiteral("ApprovalEmpID"));
     });
-    DBEdit5Change();
 }
 
-void TAddVacForm::FormShow()
-{
-    bindData();
-    if (!DataForm)
-        return;
-    DataForm->VacTypeTB().setFiltered(false);
+LeaveDialog::~LeaveDialog() = default;
 
-    tk::Dataset &leave = DataForm->VacTB();
+bool LeaveDialog::leaveBeingEntered() const
+{
+    return m_leave->state() == tk::Dataset::State::Insert || (m_leave->isEditing() && isVisible());
+}
+
+bool LeaveDialog::editingStoredLeave() const
+{
+    return m_leave->state() == tk::Dataset::State::Edit;
+}
+
+void LeaveDialog::newLeave(QWidget *returnTo, const QVariant &employee)
+{
+    openOn(true, QVariant(), returnTo, employee);
+}
+
+void LeaveDialog::editLeave(const QVariant &vacId, QWidget *returnTo) { openOn(false, vacId, returnTo); }
+
+bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo, const QVariant &employee)
+{
+    if (m_leave->isEditing() && isVisible()) {
+        showMaximizedFront();
+        return false;
+    }
+    setReturnWindow(returnTo);
+    // Its own copy: the one stored leave, or none for a new one.
+    m_leave->close();
+    m_leave->setWhere(QStringLiteral("VacID=?"), {insert ? QVariant() : vacId});
+    if (!m_leave->open() || !(insert ? m_leave->insert() : m_leave->edit())) {
+        tk::msg::error(m_leave->lastError());
+        return false;
+    }
+    if (!employee.isNull())
+        m_leave->setValue(QStringLiteral("EmployeeID"), employee);
+    showMaximizedFront();
+    return true;
+}
+
+void LeaveDialog::FormShow()
+{
+    m_fields->reloadLists();
+
+    tk::Dataset &leave = *m_leave;
     if (leave.isEditing())
         leave.setValue(QStringLiteral("OrderDate"), tk::today());
     m_fields->VacTypeCombo()->setFocus();
 }
 
-void TAddVacForm::DBEdit5Change()
+void LeaveDialog::daysChanged(const QString &text)
 {
-    if (!DataForm)
+    if (text.isEmpty())
         return;
-    const tk::Dataset &leave = DataForm->VacTB();
-    const QVariant employee = leave.isOpen() ? leave.value(QStringLiteral("EmployeeID")) : QVariant();
-}
-
-void TAddVacForm::e1Change(const QString &text)
-{
-    if (text.isEmpty() || !DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = *m_leave;
     if (!leave.isEditing() || leave.isNull(QStringLiteral("VKindID")))
         return;
-    if (!DataForm->DoSql(QStringLiteral("select MinistOrder from vactype where VacTID=?"),
-                         {leave.value(QStringLiteral("VKindID"))}))
-        return;
-    const tk::Dataset &type = DataForm->sql1();
-    if (!type.isOpen() || type.isEmpty() || !type.asBool(QStringLiteral("MinistOrder")))
+    const auto type = rules::readRows(m_data.database(), QStringLiteral("select MinistOrder from vactype where VacTID=?"),
+                                      {leave.value(QStringLiteral("VKindID"))});
+    if (!type || type->isEmpty() || type->constFirst().value(0).toInt() == 0)
         return;
     leave.setValue(QStringLiteral("Why"), deductionSentence(text));
 }
 
-void TAddVacForm::store()
+void LeaveDialog::store()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
+    tk::Dataset &leave = *m_leave;
     if (leave.isEditing() && !leave.post()) {
         tk::msg::error(leave.lastError());
         return;
     }
-    tk::Dataset &list = DataForm->VacSQL();
-    list.close();
-    list.open();
     close();
 }
 
-void TAddVacForm::cancel()
+void LeaveDialog::cancel()
 {
     for (QComboBox *combo : {static_cast<QComboBox *>(m_fields->VacTypeCombo()),
                              static_cast<QComboBox *>(m_fields->EmpIdCombo()),
@@ -303,33 +322,27 @@ void TAddVacForm::cancel()
     close();
 }
 
-void TAddVacForm::FormClose()
+void LeaveDialog::FormClose()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacTB();
-    const QVariant stored = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
-    const QVariant vacId = stored.isNull() ? QVariant(0) : stored;
+    tk::Dataset &leave = *m_leave;
+    const QVariant vacId = leave.isOpen() ? leave.value(QStringLiteral("VacID")) : QVariant();
     if (leave.isEditing())
         leave.cancel();
-    if (VacForm) {
-        if (returnWindow() == VacForm) {
-            VacForm->close();
-            VacForm->show();
-        }
-        VacForm->ShowAll();
+    QWidget *leaveWindow = returnWindow();
+    if (leaveWindow) {
+        leaveWindow->close();
+        leaveWindow->show();
     }
     setReturnWindow(nullptr);
-    leave.locate(QStringLiteral("VacID"), vacId);
+    emit finished(vacId);
 }
-
-void TAddVacForm::OrderDateBtnClick()
+void LeaveDialog::chooseOrderDate()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->OrderDateEd(), false, QStringLiteral("تاريخ الطلب"));
 }
 
-void TAddVacForm::VFromBtnClick()
+void LeaveDialog::chooseFirstDay()
 {
     if (DateForm)
         DateForm->SetDbEditDate(m_fields->VFromEd(), false, QStringLiteral("تاريخ بدء الإجازة"));

@@ -1,8 +1,6 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
-#include "records/AddBackU1.h"
-#include "records/AddBadelU.h"
-#include "records/VacU.h"
+#include "app/LeaveLinks.h"
 #include "shell/MainU.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -27,7 +25,7 @@ const QString kConflict = QStringLiteral("لا يمكن اعتماد الإجا�
 
 } // namespace
 
-class tst_VacApproval : public QObject {
+class tst_LeaveCommands : public QObject {
     Q_OBJECT
 
 private slots:
@@ -51,6 +49,7 @@ private slots:
     void recordToggleAndDeleteReturn();
     void browseReturnsAndSearch();
     void closingTheReturnWindowKeepsWhatWasTyped();
+    void returnWindowReadsWhatEachOpeningNames();
 
     void grabWindows();
 
@@ -69,12 +68,19 @@ private:
     void addSubstitute(int emp, const QDate &from, const QDate &to);
     int empCase(int emp);
     QVariant column(int vacId, const QString &name);
-    tk::Dataset &leave() { return m_db->form().VacTB(); }
+    // The leave window's leave, the return window's, the substitute dialog's
+    // new row and its candidates, the leave window's substitutes.
+    tk::Dataset &leave() { return dataset(leaveWindow, "LeaveRows"); }
+    tk::Dataset &returned() { return dataset(leaveReturnWindow, "LeaveReturnRows"); }
+    tk::Dataset &substitute() { return dataset(substituteDialog, "SubstituteEntry"); }
+    tk::Dataset &candidates() { return dataset(substituteDialog, "SubstituteCandidates"); }
+    tk::Dataset &substitutes() { return dataset(leaveWindow, "SubstituteList"); }
+    static tk::Dataset &dataset(QWidget *window, const char *name) { return recordtest::ownDataset(window, name); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
 };
 
-void tst_VacApproval::init()
+void tst_LeaveCommands::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday));
@@ -93,29 +99,24 @@ void tst_VacApproval::init()
         ds->close();
         QVERIFY(ds->open());
     }
-    VacForm = new TVacForm;
-    AddBadelForm = new TAddBadelForm;
-    AddBackVacForm = new TAddBackVacForm;
+    createLeaveWindows(m_db->form(), m_db->form().session());
+    leaveReturnWindow->setPrintReturnNotice([](int) {});
 }
 
-void tst_VacApproval::cleanup()
+void tst_LeaveCommands::cleanup()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{AddBackVacForm, AddBadelForm, VacForm})
-        delete w;
-    AddBackVacForm = nullptr;
-    AddBadelForm = nullptr;
-    VacForm = nullptr;
+    destroyLeaveWindows();
     m_db.reset();
 }
 
-void tst_VacApproval::addEmployee(int id, int rank, bool needBadel, bool retired)
+void tst_LeaveCommands::addEmployee(int id, int rank, bool needBadel, bool retired)
 {
     QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName, RangeID, NeedBadel, Retire) "
                                       "values (?, ?, ?, ?, ?)"),
                        {id, QStringLiteral("موظف %1").arg(id), rank, needBadel ? 1 : 0, retired ? 1 : 0}));
 }
 
-int tst_VacApproval::addLeave(const QVariant &emp, const QDate &from, int days, bool approved)
+int tst_LeaveCommands::addLeave(const QVariant &emp, const QDate &from, int days, bool approved)
 {
     m_db->exec(QStringLiteral("insert into vacation (EmployeeID, VKindID, VFrom, VTo, Days, IsApproval, "
                               "ApprovDate, BackDate) values (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -124,55 +125,52 @@ int tst_VacApproval::addLeave(const QVariant &emp, const QDate &from, int days, 
     return m_db->scalar(QStringLiteral("select max(VacID) from vacation")).toInt();
 }
 
-int tst_VacApproval::addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved)
+int tst_LeaveCommands::addCourse(int emp, const QString &name, const QDate &from, const QDate &to, bool approved)
 {
     m_db->exec(QStringLiteral("insert into dora (EmpID, DName, FromDate, ToDate, IsApproval) values (?, ?, ?, ?, ?)"),
                {emp, name, from, to, approved ? 1 : 0});
     return m_db->scalar(QStringLiteral("select max(DID) from dora")).toInt();
 }
 
-void tst_VacApproval::goTo(int vacId)
+void tst_LeaveCommands::goTo(int vacId)
 {
-    leave().close();
-    QVERIFY(leave().open());
+    leaveWindow->showAll();
     QVERIFY(leave().locate(QStringLiteral("VacID"), vacId));
 }
 
-void tst_VacApproval::openLeaveWindow()
+void tst_LeaveCommands::openLeaveWindow()
 {
-    leave().close();
-    QVERIFY(leave().open());
-    VacForm->show();
-    VacForm->Edit1()->setText(QString::number(Emp));
-    QVERIFY(VacForm->BadelPanel()->isVisible());
+    leaveWindow->show();
+    leaveWindow->Edit1()->setText(QString::number(Emp));
+    QVERIFY(recordtest::child<QWidget>(leaveWindow, "SubstitutesPanel")->isVisible());
 }
 
-void tst_VacApproval::addSubstitute(int emp, const QDate &from, const QDate &to)
+void tst_LeaveCommands::addSubstitute(int emp, const QDate &from, const QDate &to)
 {
-    VacForm->AddBadelActionExecute();
-    QVERIFY(AddBadelForm->isVisible());
-    tk::Dataset &row = m_db->form().BadelTB();
+    leaveWindow->addSubstitute();
+    QVERIFY(substituteDialog->isVisible());
+    tk::Dataset &row = substitute();
     QCOMPARE(row.state(), tk::Dataset::State::Insert);
     QVERIFY(row.setValue(QStringLiteral("EmployeeID"), emp));
     QVERIFY(row.setValue(QStringLiteral("FromD"), from));
     QVERIFY(row.setValue(QStringLiteral("ToD"), to));
-    AddBadelForm->SaveBtnClick();
-    QVERIFY(!AddBadelForm->isVisible());
+    substituteDialog->store();
+    QVERIFY(!substituteDialog->isVisible());
 }
 
-int tst_VacApproval::empCase(int emp)
+int tst_LeaveCommands::empCase(int emp)
 {
     return m_db->scalar(QStringLiteral("select EmpCase from employee where ID=?"), {emp}).toInt();
 }
 
-QVariant tst_VacApproval::column(int vacId, const QString &name)
+QVariant tst_LeaveCommands::column(int vacId, const QString &name)
 {
     return m_db->scalar(QStringLiteral("select %1 from vacation where VacID=?").arg(name), {vacId});
 }
 
 // ---- approval -------------------------------------------------------------------
 
-void tst_VacApproval::approvalConflicts_data()
+void tst_LeaveCommands::approvalConflicts_data()
 {
     QTest::addColumn<QDate>("from");
     QTest::addColumn<int>("days");
@@ -189,7 +187,7 @@ void tst_VacApproval::approvalConflicts_data()
     QTest::newRow("leave and course: leave first") << QDate(2010, 3, 9) << 20 << "leave";
 }
 
-void tst_VacApproval::approvalConflicts()
+void tst_LeaveCommands::approvalConflicts()
 {
     QFETCH(QDate, from);
     QFETCH(int, days);
@@ -202,7 +200,7 @@ void tst_VacApproval::approvalConflicts()
     goTo(tested);
 
     tk::msg::clearLog();
-    VacForm->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
 
     const QString expected = names == QLatin1String("leave")
         ? kConflict + QStringLiteral("الإجازة %1: اعتيادية من: 2010/03/10 إلى: 2010/03/12").arg(approved)
@@ -226,7 +224,7 @@ void tst_VacApproval::approvalConflicts()
     QCOMPARE(recordtest::readElsewhere(*m_db, Emp, approval, tested), expected.isEmpty() ? 1 : 0);
 }
 
-void tst_VacApproval::approvalNeedsFirstDayAndDays_data()
+void tst_LeaveCommands::approvalNeedsFirstDayAndDays_data()
 {
     QTest::addColumn<int>("days");
     QTest::addColumn<bool>("firstDay");
@@ -237,7 +235,7 @@ void tst_VacApproval::approvalNeedsFirstDayAndDays_data()
     QTest::newRow("no first day") << 3 << false << QStringLiteral("يجب إدخال تاريخ بداية الإجازة");
 }
 
-void tst_VacApproval::approvalNeedsFirstDayAndDays()
+void tst_LeaveCommands::approvalNeedsFirstDayAndDays()
 {
     QFETCH(int, days);
     QFETCH(bool, firstDay);
@@ -247,49 +245,49 @@ void tst_VacApproval::approvalNeedsFirstDayAndDays()
         QVERIFY(m_db->exec(QStringLiteral("update vacation set VFrom=null where VacID=?"), {tested}));
     goTo(tested);
     tk::msg::clearLog();
-    VacForm->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(tk::msg::lastText(), refusal);
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
 }
 
-void tst_VacApproval::unapprovedNeverBlocksAndWithdrawalClears()
+void tst_LeaveCommands::unapprovedNeverBlocksAndWithdrawalClears()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, false);
     addCourse(Emp, QStringLiteral("دورة"), QDate(2010, 3, 1), QDate(2010, 3, 30), false);
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
     QCOMPARE(leave().asInt(QStringLiteral("VacID")), tested);
-    QVERIFY(!VacForm->AddBackAction()->isEnabled());
-    VacForm->AddApproveActionExecute();
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
+    leaveWindow->approveOrWithdraw();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 1);
-    QVERIFY(VacForm->AddBackAction()->isEnabled());     // the return opens at once
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());     // the return opens at once
 
     // Withdrawing runs no check, even against an approved overlap that
     // turned up meanwhile, and empties the approval date.
     addLeave(Emp, QDate(2010, 3, 6), 1, true);
-    VacForm->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
     QVERIFY(leave().isNull(QStringLiteral("ApprovDate")));
 }
 
-void tst_VacApproval::ordinaryUserCannotApprove()
+void tst_LeaveCommands::ordinaryUserCannotApprove()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int tested = addLeave(Emp, QDate(2010, 3, 5), 3, false);
     openLeaveWindow();
-    QVERIFY(!VacForm->AddApproveAction()->isEnabled());
+    QVERIFY(!recordtest::child<QAction>(leaveWindow, "ApprovalAction")->isEnabled());
     goTo(tested);
-    VacForm->AddApproveActionExecute();
+    leaveWindow->approveOrWithdraw();
     QCOMPARE(column(tested, QStringLiteral("IsApproval")).toInt(), 0);
     QVERIFY(column(tested, QStringLiteral("ApprovDate")).isNull());
 }
 
 // ---- substitutes ----------------------------------------------------------------
 
-void tst_VacApproval::substituteCheck_data()
+void tst_LeaveCommands::substituteCheck_data()
 {
     QTest::addColumn<QList<QDate>>("periods");  // first and last day of each substitute
     QTest::addColumn<QString>("message");       // after the last store; "" for none
@@ -306,7 +304,7 @@ void tst_VacApproval::substituteCheck_data()
                                                        "خطأ بأيام البدلاء\n\r28/02/2010");
 }
 
-void tst_VacApproval::substituteCheck()
+void tst_LeaveCommands::substituteCheck()
 {
     QFETCH(QList<QDate>, periods);
     QFETCH(QString, message);
@@ -319,7 +317,7 @@ void tst_VacApproval::substituteCheck()
     }
     // Stored all the same; the check speaks right after the store.
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), int(periods.size() / 2));
-    QCOMPARE(m_db->form().BadelSQL().recordCount(), int(periods.size() / 2));
+    QCOMPARE(substitutes().recordCount(), int(periods.size() / 2));
     if (message.isEmpty()) {
         QVERIFY(tk::msg::log().isEmpty());
     } else {
@@ -329,7 +327,7 @@ void tst_VacApproval::substituteCheck()
     }
 }
 
-void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
+void tst_LeaveCommands::candidatesLeaveOutWhoeverIsAway()
 {
     addLeave(OffAwayAll, QDate(2010, 2, 25), 20, false);      // the whole period, not approved
     addLeave(OffAwayPart, QDate(2010, 3, 5), 16, true);       // from inside the period
@@ -337,73 +335,72 @@ void tst_VacApproval::candidatesLeaveOutWhoeverIsAway()
     addLeave(QVariant(), QDate(2010, 3, 1), 5, false);        // a row with no employee
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
-    VacForm->AddBadelActionExecute();
+    leaveWindow->addSubstitute();
 
-    tk::Dataset &candidates = m_db->form().BodalaSQL();
     QList<int> ids;
-    for (int row = 0; row < candidates.recordCount(); ++row)
-        ids << candidates.value(row, QStringLiteral("ID")).toInt();
+    for (int row = 0; row < candidates().recordCount(); ++row)
+        ids << candidates().value(row, QStringLiteral("ID")).toInt();
     QCOMPARE(ids, (QList<int>{Off1, Off2, Off3, OffAwayBefore}));
     // The dialog offers them and starts on the leave's period.
-    QCOMPARE(AddBadelForm->IdCombo()->count(), 4);
-    QCOMPARE(m_db->form().BadelTB().asDate(QStringLiteral("FromD")), QDate(2010, 3, 1));
-    QCOMPARE(m_db->form().BadelTB().asDate(QStringLiteral("ToD")), QDate(2010, 3, 10));
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->count(), 4);
+    QCOMPARE(substitute().asDate(QStringLiteral("FromD")), QDate(2010, 3, 1));
+    QCOMPARE(substitute().asDate(QStringLiteral("ToD")), QDate(2010, 3, 10));
 
     // "تجاهل" leaves nothing behind.
-    AddBadelForm->CancelBtnClick();
-    QCOMPARE(m_db->form().BadelTB().state(), tk::Dataset::State::Browse);
+    substituteDialog->cancel();
+    QCOMPARE(substitute().state(), tk::Dataset::State::Browse);
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 0);
 }
 
-void tst_VacApproval::deleteSubstitute()
+void tst_LeaveCommands::deleteSubstitute()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));    // substitutes are every user's
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
     addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
     addSubstitute(Off2, QDate(2010, 3, 6), QDate(2010, 3, 10));
-    tk::Dataset &grid = m_db->form().BadelSQL();
+    tk::Dataset &grid = substitutes();
     QVERIFY(grid.locate(QStringLiteral("ID"), Off2));
     const QString question = QStringLiteral("هل أنت متأكد من حذف البديل %1: موظف %2")
                                  .arg(grid.asInt(QStringLiteral("BadelID")))
                                  .arg(Off2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    VacForm->DelBadelExecute();
+    leaveWindow->deleteSubstitute();
     QCOMPARE(tk::msg::lastText(), question);
     QCOMPARE(grid.recordCount(), 2);
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     QVERIFY(grid.locate(QStringLiteral("ID"), Off2));
-    VacForm->DelBadelExecute();
+    leaveWindow->deleteSubstitute();
     QCOMPARE(grid.recordCount(), 1);
     QCOMPARE(m_db->scalar(QStringLiteral("select EmployeeID from badel")).toInt(), int(Off1));
 }
 
 // An officer already standing in is no longer offered, and storing him again
 // is refused with the reason; the dialog stays with the row.
-void tst_VacApproval::sameOfficerTwiceIsRefused()
+void tst_LeaveCommands::sameOfficerTwiceIsRefused()
 {
     addLeave(Emp, QDate(2010, 3, 1), 10, true);
     openLeaveWindow();
     addSubstitute(Off1, QDate(2010, 3, 1), QDate(2010, 3, 5));
     tk::msg::clearLog();
-    VacForm->AddBadelActionExecute();
-    QCOMPARE(AddBadelForm->IdCombo()->findText(QString::number(Off1)), -1);
-    QVERIFY(AddBadelForm->IdCombo()->findText(QString::number(Off2)) >= 0);
-    tk::Dataset &row = m_db->form().BadelTB();
+    leaveWindow->addSubstitute();
+    QCOMPARE(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off1)), -1);
+    QVERIFY(recordtest::child<tk::DbLookupCombo>(substituteDialog, "IdCombo")->findText(QString::number(Off2)) >= 0);
+    tk::Dataset &row = substitute();
     QVERIFY(row.setValue(QStringLiteral("EmployeeID"), int(Off1)));
-    AddBadelForm->SaveBtnClick();
-    QVERIFY(AddBadelForm->isVisible());
+    substituteDialog->store();
+    QVERIFY(substituteDialog->isVisible());
     QCOMPARE(row.state(), tk::Dataset::State::Insert);
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هذا الضابط مضاف بديلاً في هذه الإجازة من قبل"));
-    AddBadelForm->CancelBtnClick();
+    substituteDialog->cancel();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from badel")).toInt(), 1);
 }
 
 // ---- return to work -------------------------------------------------------------
 
-void tst_VacApproval::recordToggleAndDeleteReturn()
+void tst_LeaveCommands::recordToggleAndDeleteReturn()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));    // returns are every user's
     const int vac = addLeave(Emp, QDate(2010, 3, 1), 10, true);
@@ -416,46 +413,46 @@ void tst_VacApproval::recordToggleAndDeleteReturn()
     QCOMPARE(empCase(Emp), 3);                        // over, not back
 
     openLeaveWindow();
-    QVERIFY(VacForm->AddBackAction()->isEnabled());
-    VacForm->AddBackActionExecute();
-    QVERIFY(AddBackVacForm->isVisible());
-    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("إضافة مباشرة"));
-    QVERIFY(AddBackVacForm->FieldsPanel()->isEnabled());
-    QVERIFY(leave().isEditing());
-    QCOMPARE(leave().asDate(QStringLiteral("BackOrderDate")), QDate(2010, 3, 11));
-    QVERIFY(!AddBackVacForm->HDateLB()->text().isEmpty());
-    QCOMPARE(AddBackVacForm->DayLB()->text(), ArabicDayName(QDate(2010, 3, 11)));
+    QVERIFY(recordtest::child<QAction>(leaveWindow, "RecordReturnAction")->isEnabled());
+    leaveWindow->recordReturn();
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));
+    QVERIFY(leaveReturnWindow->FieldsPanel()->isEnabled());
+    QVERIFY(returned().isEditing());
+    QCOMPARE(returned().asDate(QStringLiteral("BackOrderDate")), QDate(2010, 3, 11));
+    QVERIFY(!leaveReturnWindow->HDateLB()->text().isEmpty());
+    QCOMPARE(leaveReturnWindow->DayLB()->text(), ArabicDayName(QDate(2010, 3, 11)));
 
     // The flag follows the return approval date while the leave is edited.
-    leave().setValue(QStringLiteral("BackApprovDate"), QDate(2010, 3, 11));
-    QVERIFY(leave().asBool(QStringLiteral("IsBack")));
-    leave().clearValue(QStringLiteral("BackApprovDate"));
-    QVERIFY(!leave().asBool(QStringLiteral("IsBack")));
+    returned().setValue(QStringLiteral("BackApprovDate"), QDate(2010, 3, 11));
+    QVERIFY(returned().asBool(QStringLiteral("IsBack")));
+    returned().clearValue(QStringLiteral("BackApprovDate"));
+    QVERIFY(!returned().asBool(QStringLiteral("IsBack")));
 
-    leave().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
-    AddBackVacForm->AppActionExecute();               // F5: returned, stored
+    returned().setValue(QStringLiteral("BackNote"), QStringLiteral("باشر"));
+    leaveReturnWindow->AppActionExecute();               // F5: returned, stored
     QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 1);
     QCOMPARE(column(vac, QStringLiteral("BackApprovDate")).toDate(), QDate(2010, 3, 11));
     QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
     QVERIFY(m_db->form().UpdatePresence());
     QCOMPARE(empCase(Emp), 1);
 
-    AddBackVacForm->AppActionExecute();               // F5 again: withdrawn
+    leaveReturnWindow->AppActionExecute();               // F5 again: withdrawn
     QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 0);
     QVERIFY(column(vac, QStringLiteral("BackApprovDate")).isNull());
     QVERIFY(m_db->form().UpdatePresence());
     QCOMPARE(empCase(Emp), 3);
 
-    AddBackVacForm->AppActionExecute();
+    leaveReturnWindow->AppActionExecute();
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    AddBackVacForm->DelBackBtn()->click();            // No: nothing happens
+    leaveReturnWindow->DelBackBtn()->click();            // No: nothing happens
     QCOMPARE(tk::msg::lastText(), QStringLiteral("هل أنت متأكد أنك تريد الحذف"));
     QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 1);
-    QVERIFY(AddBackVacForm->isVisible());
+    QVERIFY(leaveReturnWindow->isVisible());
 
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    AddBackVacForm->DelBackBtn()->click();
-    QVERIFY(!AddBackVacForm->isVisible());
+    leaveReturnWindow->DelBackBtn()->click();
+    QVERIFY(!leaveReturnWindow->isVisible());
     QCOMPARE(column(vac, QStringLiteral("IsBack")).toInt(), 0);
     QVERIFY(column(vac, QStringLiteral("BackApprovDate")).isNull());
     QVERIFY(column(vac, QStringLiteral("BackNote")).toString().isEmpty());
@@ -467,22 +464,22 @@ void tst_VacApproval::recordToggleAndDeleteReturn()
     QCOMPARE(empCase(Emp), 3);
 }
 
-void tst_VacApproval::browseReturnsAndSearch()
+void tst_LeaveCommands::browseReturnsAndSearch()
 {
     const int approved = addLeave(Emp, QDate(2010, 2, 1), 3, true);
     const int pending = addLeave(Off1, QDate(2010, 2, 10), 3, false);
     openLeaveWindow();
-    VacForm->ViewBackActionExecute();
-    QVERIFY(!VacForm->isVisible());
-    QVERIFY(AddBackVacForm->isVisible());
-    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
-    QVERIFY(!AddBackVacForm->FieldsPanel()->isEnabled());
-    QVERIFY(AddBackVacForm->CommandPanel()->isEnabled());
-    QCOMPARE(leave().recordCount(), 2);               // approved or not
+    leaveWindow->browseReturns();
+    QVERIFY(!leaveWindow->isVisible());
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("استعلام المباشرة"));
+    QVERIFY(!leaveReturnWindow->FieldsPanel()->isEnabled());
+    QVERIFY(leaveReturnWindow->CommandPanel()->isEnabled());
+    QCOMPARE(returned().recordCount(), 2);               // approved or not
 
     // F5 still toggles the current leave's return.
-    QVERIFY(leave().locate(QStringLiteral("VacID"), pending));
-    AddBackVacForm->AppActionExecute();
+    QVERIFY(returned().locate(QStringLiteral("VacID"), pending));
+    leaveReturnWindow->AppActionExecute();
     QCOMPARE(column(pending, QStringLiteral("IsBack")).toInt(), 1);
 
     struct Search {
@@ -492,57 +489,60 @@ void tst_VacApproval::browseReturnsAndSearch()
     const Search searches[] = {{"100", {approved}}, {"*", {approved, pending}}, {"", {}}, {"100 or 1=1", {}},
                                {"abc", {}}};
     for (const Search &s : searches) {
-        AddBackVacForm->Edit1()->setText(QString::fromLatin1(s.text));
+        leaveReturnWindow->Edit1()->setText(QString::fromLatin1(s.text));
         QList<int> shown;
-        for (int row = 0; row < leave().recordCount(); ++row)
-            shown << leave().value(row, QStringLiteral("VacID")).toInt();
+        for (int row = 0; row < returned().recordCount(); ++row)
+            shown << returned().value(row, QStringLiteral("VacID")).toInt();
         QCOMPARE(shown, s.shown);
     }
     // With no leave on show, neither showing, F5 nor "حفظ" makes a leave.
-    AddBackVacForm->hide();
-    AddBackVacForm->show();
-    QVERIFY(!leave().isEditing());
-    AddBackVacForm->AppActionExecute();
-    AddBackVacForm->SaveBtnClick();
+    leaveReturnWindow->hide();
+    leaveReturnWindow->show();
+    QVERIFY(!returned().isEditing());
+    leaveReturnWindow->AppActionExecute();
+    leaveReturnWindow->SaveBtnClick();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 2);
 
     // The main window's F3 keeps the mode the last opening chose.
-    AddBackVacForm->BackBtnClick();
-    QVERIFY(!AddBackVacForm->isVisible());
-    AddBackVacForm->ShowFromMain();
-    QVERIFY(AddBackVacForm->isVisible());
-    QCOMPARE(AddBackVacForm->windowTitle(), QStringLiteral("استعلام المباشرة"));
+    leaveReturnWindow->BackBtnClick();
+    QVERIFY(!leaveReturnWindow->isVisible());
+    leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave());
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("استعلام المباشرة"));
 }
 
 // Whatever closes the return window, or the leave table under it, stores
 // what was typed; a store that fails says why and asks before dropping it.
-void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
+void tst_LeaveCommands::closingTheReturnWindowKeepsWhatWasTyped()
 {
     m_db->main().LogIn(false, QStringLiteral("clerk"));
     const int vac = addLeave(Emp, QDate(2010, 2, 20), 5, true);
     openLeaveWindow();
     auto typeNote = [](const QString &text) {
-        AddBackVacForm->BackNoteEd()->selectAll();
-        recordtest::typeText(AddBackVacForm->BackNoteEd(), text);
+        leaveReturnWindow->BackNoteEd()->selectAll();
+        recordtest::typeText(leaveReturnWindow->BackNoteEd(), text);
     };
 
     // Its frame.
-    VacForm->AddBackActionExecute();
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("باشر متأخراً"));
-    AddBackVacForm->close();
-    QVERIFY(!AddBackVacForm->isVisible());
+    leaveReturnWindow->close();
+    QVERIFY(!leaveReturnWindow->isVisible());
     QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر متأخراً"));
     QCOMPARE(column(vac, QStringLiteral("BackOrderDate")).toDate(), kToday);
 
-    // The main window's F2 reopening the leave table.
-    VacForm->AddBackActionExecute();
+    // The leave window reading its leave again (the main window's F2)
+    // leaves the return window's own row alone: closing it stores it.
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("بعذر"));
-    VacForm->ReopenLeave();
+    leaveWindow->reopenLeave();
+    QVERIFY(returned().isEditing());
+    QCOMPARE(leaveReturnWindow->BackNoteEd()->text(), QStringLiteral("بعذر"));
+    leaveReturnWindow->close();
     QCOMPARE(column(vac, QStringLiteral("BackNote")).toString(), QStringLiteral("بعذر"));
-    AddBackVacForm->close();
 
     // The leave deleted on another workstation meanwhile.
-    VacForm->AddBackActionExecute();
+    leaveWindow->recordReturn();
     typeNote(QStringLiteral("لا يحفظ"));
     QSqlQuery elsewhere(m_db->otherConnection());
     QVERIFY(elsewhere.exec(QStringLiteral("delete from vacation where VacID=%1").arg(vac)));
@@ -550,18 +550,51 @@ void tst_VacApproval::closingTheReturnWindowKeepsWhatWasTyped()
         "تم تعديل هذا السجل أو حذفه من جهاز آخر، أعد فتح النافذة وحاول مرة أخرى\n\r"
         "لم تحفظ بيانات المباشرة، هل تريد إغلاق النافذة دون حفظها؟");
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
-    QTest::keyClick(AddBackVacForm, Qt::Key_Escape);
+    QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
     QCOMPARE(tk::msg::lastText(), question);
-    QVERIFY(AddBackVacForm->isVisible());
-    QVERIFY(leave().isEditing());
+    QVERIFY(leaveReturnWindow->isVisible());
+    QVERIFY(returned().isEditing());
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    AddBackVacForm->close();
-    QVERIFY(!AddBackVacForm->isVisible());
-    QVERIFY(!leave().isEditing());
+    leaveReturnWindow->close();
+    QVERIFY(!leaveReturnWindow->isVisible());
+    QVERIFY(!returned().isEditing());
+}
+
+// The return window reads its own rows: the leave it is opened on, every
+// leave when browsing, or what its search names, whatever was searched before.
+void tst_LeaveCommands::returnWindowReadsWhatEachOpeningNames()
+{
+    m_db->main().LogIn(false, QStringLiteral("clerk"));
+    const int mine = addLeave(Emp, QDate(2010, 2, 1), 3, true);
+    const int other = addLeave(Off1, QDate(2010, 2, 10), 3, true);
+    openLeaveWindow();
+    leaveWindow->browseReturns();
+    QCOMPARE(returned().recordCount(), 2);
+    leaveReturnWindow->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 1);
+    leaveReturnWindow->close();
+
+    leaveWindow->show();
+    leaveWindow->Edit1()->setText(QString::number(Off1));
+    leaveWindow->recordReturn();
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), other);
+    QVERIFY(returned().isEditing());
+    leaveReturnWindow->close();
+
+    // The main window's F3 with no leave found: the search reads one.
+    leaveWindow->Edit1()->clear();
+    leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave());
+    QVERIFY(returned().isEmpty());
+    leaveReturnWindow->Edit1()->clear();
+    leaveReturnWindow->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), mine);
+    leaveReturnWindow->close();
 }
 
 // Pictures of the two windows for looking at them (STAFFREC_GRAB_DIR).
-void tst_VacApproval::grabWindows()
+void tst_LeaveCommands::grabWindows()
 {
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (dir.isEmpty() || testdb::engine() != QLatin1String("sqlite"))
@@ -571,19 +604,19 @@ void tst_VacApproval::grabWindows()
                        {Off1, vac}));
     tk::setToday(QDate(2010, 3, 11));
     openLeaveWindow();
-    VacForm->AddBadelActionExecute();
-    m_db->form().BadelTB().setValue(QStringLiteral("EmployeeID"), Off2);
+    leaveWindow->addSubstitute();
+    substitute().setValue(QStringLiteral("EmployeeID"), Off2);
     QTest::qWait(50);
-    QVERIFY(AddBadelForm->grab().save(QDir(dir).filePath(QStringLiteral("addbadel.png"))));
-    AddBadelForm->CancelBtnClick();
-    VacForm->AddBackActionExecute();
-    AddBackVacForm->resize(1100, 620);
+    QVERIFY(substituteDialog->grab().save(QDir(dir).filePath(QStringLiteral("substitutedialog.png"))));
+    substituteDialog->cancel();
+    leaveWindow->recordReturn();
+    leaveReturnWindow->resize(1100, 620);
     QTest::qWait(50);
-    QVERIFY(AddBackVacForm->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac.png"))));
-    VacForm->ViewBackActionExecute();
+    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow.png"))));
+    leaveWindow->browseReturns();
     QTest::qWait(50);
-    QVERIFY(AddBackVacForm->grab().save(QDir(dir).filePath(QStringLiteral("addbackvac-browse.png"))));
+    QVERIFY(leaveReturnWindow->grab().save(QDir(dir).filePath(QStringLiteral("leavereturnwindow-browse.png"))));
 }
 
-QTEST_MAIN(tst_VacApproval)
-#include "tst_vacapproval.moc"
+QTEST_MAIN(tst_LeaveCommands)
+#include "tst_leavecommands.moc"

@@ -1,43 +1,44 @@
 #pragma once
 // The substitute dialog "إضافة بديل": a small tool window on top of the
-// leave window, editing the new substitute row that the leave window's
-// "إضافة بديل" inserted into BadelTB. The substitute is chosen from the
-// candidates in BodalaSQL.
+// leave window, entering a new substitute of one leave on its own row. The
+// substitute is chosen from the officers free to stand in.
 
 #include "toolkit/Form.h"
 
+#include <QDate>
+#include <QVariant>
+
 class QPushButton;
 class QToolButton;
+class TDataForm;
 
 namespace tk {
 class ActionList;
+class Dataset;
 class DbEdit;
 class DbLookupCombo;
 }
 
-class TAddBadelForm : public tk::Form {
+class SubstituteDialog : public tk::Form {
     Q_OBJECT
 public:
-    explicit TAddBadelForm(QWidget *parent = nullptr);
+    explicit SubstituteDialog(TDataForm &data, QWidget *parent = nullptr);
 
-    // Binds the controls to the data module (when it exists); done once.
-    void bindData();
+    // A new substitute of leave vacId of `employee`, from `from` to `to` to
+    // begin with. A substitute already being entered is finished first.
+    void newSubstitute(const QVariant &vacId, const QVariant &employee, const QDate &from, const QDate &to);
 
     // "تخزين": stores the substitute and closes; a refused store keeps the
     // dialog open with the row pending.
-    void SaveBtnClick();
+    void store();
     // "تجاهل" and Esc: drops the pending substitute and closes.
-    void CancelBtnClick();
-    void FromDBtnClick();
-    void ToDBtnClick();
+    void cancel();
+    void chooseFromDate();
+    void chooseToDate();
 
-    tk::DbLookupCombo *IdCombo() const { return m_IdCombo; }        // by number
-    tk::DbLookupCombo *NameCombo() const { return m_NameCombo; }    // by name
-    tk::DbLookupCombo *RankCombo() const { return m_RankCombo; }
-    tk::DbEdit *FromDEd() const { return m_FromDEd; }
-    tk::DbEdit *ToDEd() const { return m_ToDEd; }
-    QPushButton *SaveBtn() const { return m_SaveBtn; }
-    QPushButton *CancelBtn() const { return m_CancelBtn; }
+signals:
+    // A substitute of leave vacId was stored.
+    void stored(const QVariant &vacId);
 
 protected:
     // Placed in the middle of the screen, the focus on the number.
@@ -58,7 +59,7 @@ private:
     QPushButton *m_SaveBtn = nullptr;
     QPushButton *m_CancelBtn = nullptr;
     tk::ActionList *m_actions = nullptr;
-    bool m_bound = false;
+    TDataForm &m_data;
+    tk::Dataset *m_substitute = nullptr;   // the new row
+    tk::Dataset *m_candidates = nullptr;   // who may stand in
 };
-
-extern TAddBadelForm *AddBadelForm;
