@@ -282,21 +282,6 @@ void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)
             {employeeOf(i++), 1});
 }
 
-// The in-memory filter alone: one pass over all 40,000 opening balances for
-// one employee and type, against the engine finding the row by its key.
-void FilterPass(benchmark::State &state, TDataForm *form)
-{
-    tk::Dataset all;
-    all.setConnectionName(form->connectionName());
-    all.setTableName(QStringLiteral("firstbalance"));
-    all.setFiltered(true);
-    all.open();
-    int64_t i = 0;
-    for (auto _ : state)
-        all.setFilter(QStringLiteral("EmpID=? and VacTID=?"), {employeeOf(i++), 1});
-    state.counters["rows"] = all.recordCount();
-}
-
 // Opening a table dataset (the balance table, which has neither key nor
 // identity): with what the catalogue said kept per connection, asking the
 // catalogue on every open, and the select alone.
@@ -351,7 +336,6 @@ int main(int argc, char **argv)
         {"EmployeeRefresh/plain-query", EmployeeRefreshPlain, benchmark::kMicrosecond},
         {"OpeningBalanceStep/data-module", OpeningBalanceStep, benchmark::kMicrosecond},
         {"OpeningBalanceStep/plain-query", OpeningBalanceStepPlain, benchmark::kMicrosecond},
-        {"FilterPass/data-module", FilterPass, benchmark::kMicrosecond},
         {"TableOpen/data-module", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, true); },
          benchmark::kMicrosecond},
         {"TableOpen/catalogue-every-open", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, false); },

@@ -178,8 +178,6 @@ TDataForm::TDataForm(QObject *parent)
                           {"Madany", "وظيفة مدنية", kCivilian}});
     m_VacTB = table("VacTB", "vacation");
     describe(*m_VacTB, {{"IsApproval", "", kYesNo}, {"BackDate", "تاريخ المباشرة", {}}});
-    // The leave windows narrow it to one employee through the filter text.
-    m_VacTB->setFiltered(true);
     m_BadelTB = table("BadelTB", "badel");
     m_BadelTB->setMaster(m_VacTB, {QStringLiteral("VacID")}, {QStringLiteral("VacID")});
     m_BalanceTB = table("BalanceTB", "balance");

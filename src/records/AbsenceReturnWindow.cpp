@@ -83,14 +83,6 @@ void AbsenceReturnWindow::showFromMain()
     showMaximizedFront();
 }
 
-void AbsenceReturnWindow::searchRecords(const QString &text)
-{
-    if (text == QLatin1String("*"))
-        read(QString(), {});
-    else
-        read(QStringLiteral("EmpID=?"), {tk::searchNumber(text)});
-}
-
 void AbsenceReturnWindow::hideEvent(QHideEvent *event)
 {
     // Whatever this window changed (the return toggle and delete included)

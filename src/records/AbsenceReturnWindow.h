@@ -34,7 +34,6 @@ protected:
     tk::Dataset *records() const override;
     void PrintActionExecute() override;
     void beforeOfficersReopen() override;
-    void searchRecords(const QString &text) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

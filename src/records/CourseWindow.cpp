@@ -8,6 +8,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>

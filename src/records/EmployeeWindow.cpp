@@ -17,6 +17,7 @@
 #include "toolkit/DbControls.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>

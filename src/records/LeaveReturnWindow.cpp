@@ -5,6 +5,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QHideEvent>
@@ -42,7 +43,6 @@ LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
     m_types->setConnectionName(m_data.connectionName());
     m_types->setSql(QStringLiteral("select VacTID, VacName from vactype order by VacTID"));
     bindData();
-    connect(Edit1(), &QLineEdit::textChanged, this, &LeaveReturnWindow::search);
 }
 
 void LeaveReturnWindow::bindKind(tk::DbLookupCombo *combo)
@@ -62,8 +62,6 @@ void LeaveReturnWindow::load(const QVariant &vacId, bool every)
     // What was typed on the rows on show is stored first (the base's hook
     // on closing them).
     m_leave->close();
-    // An earlier search's narrowing does not hide the rows read now.
-    m_leave->setFiltered(false);
     if (every)
         m_leave->setWhere(QString());
     else
@@ -76,11 +74,8 @@ void LeaveReturnWindow::load(const QVariant &vacId, bool every)
         m_leave->locate(QStringLiteral("VacID"), vacId);
 }
 
-void LeaveReturnWindow::search(const QString &text)
+void LeaveReturnWindow::searchRecords(const QString &text)
 {
-    // A pending return that could not be stored waits (the base said why).
-    if (m_leave->isEditing())
-        return;
     const qint64 number = tk::searchNumber(text);
     const bool every = text == QLatin1String("*");
     m_leave->close();

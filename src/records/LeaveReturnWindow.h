@@ -42,14 +42,13 @@ protected:
     void bindKind(tk::DbLookupCombo *combo) override;
     void beforeOfficersReopen() override;
     void hideEvent(QHideEvent *event) override;
+    // Reads what the search box names ("*" every leave, a military number
+    // that employee's, anything else nothing at all).
+    void searchRecords(const QString &text) override;
 
 private:
     // Reads the rows to show: leave vacId, or every leave (on vacId).
     void load(const QVariant &vacId, bool every);
-    // The search box reads what it names ("*" every leave, a military
-    // number that employee's, anything else none), once what was typed on
-    // the rows on show is stored.
-    void search(const QString &text);
 
     TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;

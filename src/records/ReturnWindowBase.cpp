@@ -8,6 +8,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QCloseEvent>
@@ -280,8 +281,14 @@ void ReturnWindowBase::Edit1Change()
 
 void ReturnWindowBase::searchRecords(const QString &text)
 {
-    if (tk::Dataset *record = records())
-        tk::filterByNumber(text, *record, m_kind.employeeField);
+    tk::Dataset *record = records();
+    if (!record)
+        return;
+    const bool every = text == QLatin1String("*");
+    const QString condition = every ? QString() : m_kind.employeeField + QStringLiteral("=?");
+    const QVariantList params = every ? QVariantList() : QVariantList{tk::searchNumber(text)};
+    if (!record->setWhere(condition, params) || (!record->isOpen() && !record->open()))
+        tk::msg::error(record->lastError());
 }
 
 void ReturnWindowBase::AppActionExecute()

@@ -114,7 +114,7 @@ protected:
     virtual void bindKind(tk::DbLookupCombo *) {}
     virtual void beforeOfficersReopen() {}
 
-    // The search step of Edit1Change: which records `text` shows ("*"
+    // The search step of Edit1Change: which records `text` reads ("*"
     // every one, a military number that employee's, anything else none).
     virtual void searchRecords(const QString &text);
 

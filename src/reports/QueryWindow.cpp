@@ -11,6 +11,7 @@
 #include "rules/RecordPeriods.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QButtonGroup>

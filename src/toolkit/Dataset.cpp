@@ -1,6 +1,6 @@
 #include "Dataset.h"
 
-#include "FilterExpr.h"
+#include "toolkit/ValueOrder.h"
 #include "Failures.h"
 #include "Messages.h"
 #include "TypedInput.h"
@@ -49,8 +49,6 @@ QString &dateFormatDefault()
 }
 
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-bool isIntegerType(QMetaType::Type t) { return FilterExpr::isIntegerType(t); }
 
 bool isFloatType(QMetaType::Type t) { return t == QMetaType::Double || t == QMetaType::Float; }
 
@@ -309,10 +307,6 @@ struct Dataset::Private {
     QVector<WriteCheck> writeChecks;
     QSet<QString> firing;             // fields whose change hooks are running
 
-    QString filterText;
-    QVariantList filterParams;
-    std::unique_ptr<FilterExpr> filterExpr;
-    bool filtered = false;
 
     QPointer<Dataset> master;
     QStringList detailFields, masterFields;
@@ -482,7 +476,7 @@ struct Dataset::Private {
         if (isNullValue(v))
             return QVariant(fields.at(field).isDate ? QMetaType(QMetaType::QDate) : v.metaType());
         if (fields.at(field).isDate) {
-            const QDate d = FilterExpr::toDate(v);
+            const QDate d = toDate(v);
             return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
         }
         return v;
@@ -498,7 +492,7 @@ struct Dataset::Private {
         if (blankText && f.type != QMetaType::QString)
             return QVariant();
         if (f.isDate) {
-            const QDate d = FilterExpr::toDate(v);
+            const QDate d = toDate(v);
             if (!d.isValid())
                 return std::nullopt;
             return QVariant(d);
@@ -544,7 +538,7 @@ struct Dataset::Private {
             return QVariant(QMetaType(f.type == QMetaType::UnknownType ? QMetaType::QString : f.type));
         }
         if (f.isDate) {
-            const QDate d = FilterExpr::toDate(v);
+            const QDate d = toDate(v);
             return sqlite() ? QVariant(d.toString(Qt::ISODate)) : QVariant(d);
         }
         if (v.typeId() == QMetaType::Bool && f.type != QMetaType::Bool)
@@ -552,13 +546,11 @@ struct Dataset::Private {
         return v;
     }
 
-    // What decides whether a row is on show, with the field names of the
-    // master link and of the filter resolved to columns once per pass.
+    // What decides whether a row is on show: the master link, its field
+    // names resolved to columns once per pass.
     struct RowTest {
         bool linked = false;
         QVector<int> linkColumns;        // -1: the rows lack the field
-        bool filterOn = false;
-        FilterExpr::Bound filter;        // matches nothing when it did not parse
     };
 
     RowTest rowTest() const
@@ -568,9 +560,6 @@ struct Dataset::Private {
         if (t.linked)
             for (const QString &f : detailFields)
                 t.linkColumns << columnOf(f);
-        t.filterOn = filtered && !filterText.trimmed().isEmpty();
-        if (t.filterOn && filterExpr)
-            t.filter = filterExpr->bind([this](const QString &name) { return columnOf(name); });
         return t;
     }
 
@@ -581,12 +570,12 @@ struct Dataset::Private {
             for (int i = 0; i < t.linkColumns.size(); ++i) {
                 const int c = t.linkColumns.at(i);
                 const QVariant &mv = i < linkedValues.size() ? linkedValues.at(i) : none;
-                const auto cmp = FilterExpr::compare(c >= 0 ? row.at(c) : none, mv);
+                const auto cmp = compareValues(c >= 0 ? row.at(c) : none, mv);
                 if (!cmp || *cmp != 0)
                     return false;
             }
         }
-        return !t.filterOn || t.filter.matches(row);
+        return true;
     }
 
     // Recomputes the visible rows. A row being edited stays visible and
@@ -625,7 +614,7 @@ struct Dataset::Private {
             if (isNullValue(now) != isNullValue(was))
                 return false;
             if (!isNullValue(now)) {
-                const auto c = FilterExpr::compare(now, was);
+                const auto c = compareValues(now, was);
                 if (!c || *c != 0)
                     return false;
             }
@@ -1354,7 +1343,7 @@ bool Dataset::Private::locate(const QStringList &fields, const QVariantList &val
             if (isNullValue(v) || isNullValue(values.at(i))) {
                 all = isNullValue(v) && isNullValue(values.at(i));
             } else {
-                const auto c = FilterExpr::compare(v, values.at(i));
+                const auto c = compareValues(v, values.at(i));
                 all = c && *c == 0;
             }
         }
@@ -1512,7 +1501,7 @@ bool Dataset::asBool(const QString &field) const
     return v.toBool();
 }
 
-QDate Dataset::asDate(const QString &field) const { return FilterExpr::toDate(value(field)); }
+QDate Dataset::asDate(const QString &field) const { return toDate(value(field)); }
 
 static QString displayOf(const FieldInfo &f, const QVariant &v)
 {
@@ -1522,8 +1511,8 @@ static QString displayOf(const FieldInfo &f, const QVariant &v)
     // A column of dates under a name of its own (a title given in the
     // statement) shows them as dates once it is given a date format.
     if (f.isDate || v.typeId() == QMetaType::QDate
-        || (looksLikeDateFormat(fmt) && FilterExpr::toDate(v).isValid())) {
-        const QDate date = FilterExpr::toDate(v);
+        || (looksLikeDateFormat(fmt) && toDate(v).isValid())) {
+        const QDate date = toDate(v);
         return date.toString(fmt.isEmpty() || fmt.contains(QLatin1Char(';')) ? dateFormatDefault() : qtDateFormat(fmt));
     }
     if (fmt.contains(QLatin1Char(';'))) {
@@ -1538,7 +1527,7 @@ static QString displayOf(const FieldInfo &f, const QVariant &v)
         }
         return truth ? pair.value(0) : pair.value(1);
     }
-    if (looksLikeNumberFormat(fmt) && FilterExpr::isNumber(v))
+    if (looksLikeNumberFormat(fmt) && isNumber(v))
         return formatNumber(v.toDouble(), fmt);
     if (v.typeId() == QMetaType::QByteArray)
         return {};
@@ -2086,61 +2075,6 @@ void Dataset::onDeleteError(Hook hook) { d->deleteErrorHooks.append(std::move(ho
 void Dataset::onAfterScroll(Hook hook) { d->afterScrollHooks.append(std::move(hook)); }
 void Dataset::onPostError(PostErrorHook hook) { d->postErrorHooks.append(std::move(hook)); }
 void Dataset::onWriteCheck(WriteCheck check) { d->writeChecks.append(std::move(check)); }
-
-// ---- filter ----------------------------------------------------------------
-
-bool Dataset::setFilter(const QString &expression) { return setFilter(expression, QVariantList()); }
-
-bool Dataset::setFilter(const QString &expression, const QVariantList &params)
-{
-    d->filterText = expression;
-    d->filterParams = params;
-    d->filterExpr.reset();
-    // A pending change is saved before the rows change; if it cannot be,
-    // the row stays on show in edit.
-    if (d->isOpen && d->filtered)
-        d->checkBrowseMode();
-    bool ok = true;
-    if (!expression.trimmed().isEmpty()) {
-        QString error;
-        d->filterExpr = FilterExpr::parse(expression, &error, params);
-        ok = d->filterExpr != nullptr;
-        // A name the rows do not have matches nothing; say so while we can tell.
-        if (ok && d->isOpen) {
-            for (const QString &name : d->filterExpr->fieldNames()) {
-                if (!hasField(name)) {
-                    error = QStringLiteral("no field \"%1\"").arg(name);
-                    ok = false;
-                }
-            }
-        }
-        if (!ok)
-            d->setError(QStringLiteral("bad filter \"%1\": %2").arg(expression, error));
-    }
-    if (d->isOpen && d->filtered) {
-        d->rebuildVisible();
-        d->notifyReset();
-        d->scrolled();
-    }
-    return ok;
-}
-
-QString Dataset::filter() const { return d->filterText; }
-
-void Dataset::setFiltered(bool on)
-{
-    if (d->filtered == on)
-        return;
-    d->filtered = on;
-    if (d->isOpen && !d->filterText.trimmed().isEmpty()) {
-        d->checkBrowseMode();
-        d->rebuildVisible();
-        d->notifyReset();
-        d->scrolled();
-    }
-}
-
-bool Dataset::filtered() const { return d->filtered; }
 
 // ---- master / detail -------------------------------------------------------
 

@@ -25,7 +25,6 @@
 
 namespace tk {
 
-class FilterExpr;
 namespace failure {
 enum class Kind;
 }
@@ -77,11 +76,11 @@ public:
     void setTableName(const QString &table);
     QString tableName() const;
     // A table dataset reads only the rows meeting `condition`, an SQL
-    // condition whose "?" take `params` in order (empty: every row). Unlike
-    // the filter it goes to the engine, so it is the code's own text; values
-    // are always bound. Kept through close/open, dropped with the table; an
-    // open dataset posts a pending change and reads its rows again at once,
-    // a paged one from its first page (false when either fails).
+    // condition whose "?" take `params` in order (empty: every row). It goes
+    // to the engine, so it is the code's own text; values are always bound.
+    // Kept through close/open, dropped with the table; an open dataset
+    // posts a pending change and reads its rows again at once, a paged one
+    // from its first page (false when either fails).
     bool setWhere(const QString &condition, const QVariantList &params = {});
     QString where() const;
     // A query dataset: read-only rows of a statement. Values in `params` are
@@ -166,7 +165,7 @@ public:
     // untouched inserted one; a failed post keeps the row and does not move.
     State state() const;
     bool isEditing() const;              // Edit or Insert
-    // Rows visible through filter and master link; of a paged dataset,
+    // Rows visible through the master link; of a paged dataset,
     // among the rows read so far.
     int recordCount() const;
     bool isEmpty() const;
@@ -280,21 +279,6 @@ public:
     // hooks, so a refused delete starts nothing.
     void onWriteCheck(WriteCheck check);
 
-    // ---- filter -------------------------------------------------------
-    // Expressions like "ID<>25", "VacTID=3 and EmpID=5", "HasBalance=1",
-    // "EName='x'", with and/or/not, parentheses, = <> < > <= >=, IS NULL.
-    // The text and the on/off switch are kept apart and survive close/open.
-    // Evaluated in memory, never sent to the engine. A filter that does not
-    // parse, or names a field the open dataset lacks, shows no rows.
-    // Changing the filter while it is on posts a pending change first.
-    bool setFilter(const QString &expression);   // false when it does not parse
-    // The same with "?" placeholders taking `params` in order, so typed text
-    // never changes the shape of the expression: setFilter("UName=?", {name}).
-    bool setFilter(const QString &expression, const QVariantList &params);
-    QString filter() const;
-    void setFiltered(bool on);
-    bool filtered() const;
-
     // ---- master / detail ----------------------------------------------
     // Shows only the rows whose detailFields equal the master's current
     // masterFields; new rows take the master's values. When the master
@@ -325,7 +309,6 @@ signals:
 private:
     struct Private;
     std::unique_ptr<Private> d;
-    friend class FilterExpr;
 };
 
 // The current date of the program. Tests pin it with setToday.

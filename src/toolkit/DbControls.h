@@ -193,7 +193,7 @@ private:
 
 // The rows of a list dataset as choices: the key field and the field(s)
 // shown. Shared by the lookup combo and the lookup list; follows the list
-// dataset's rows (filter included).
+// dataset's rows (its condition included).
 class LookupSource : public QObject {
     Q_OBJECT
 public:
@@ -364,7 +364,7 @@ private:
 
 // A grid over a dataset; its current row and the dataset's move together.
 // Column widths are kept by field through every reset of the rows (insert,
-// filter, reopen), whether set here or dragged by the user.
+// a new condition, reopen), whether set here or dragged by the user.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:

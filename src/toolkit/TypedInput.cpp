@@ -255,6 +255,24 @@ std::optional<qint64> parseInteger(const QString &text, QString *refusal)
     return negative ? -value : value;
 }
 
+qint64 searchNumber(const QString &text)
+{
+    // Decimal digits of any script (Arabic-Indic too); numbers beyond the
+    // key columns' range name nobody.
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (!c.isDigit())
+            return 0;
+        n = n * 10 + c.digitValue();
+        if (n > std::numeric_limits<int>::max())
+            return 0;
+    }
+    return n;
+}
+
 // ---- messages -----------------------------------------------------------------------
 
 QString badDateMessage() { return QStringLiteral("التاريخ المدخل غير صحيح"); }

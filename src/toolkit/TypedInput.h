@@ -47,6 +47,9 @@ QDate readDateText(const QString &text, QString *refusal = nullptr);
 std::optional<qint64> parseInteger(const QString &text, QString *refusal = nullptr);
 // The same text with digits of any script written as 0-9.
 QString latinDigits(const QString &text);
+// The military number a search text names: digits only. Any other text,
+// and an empty one, gives 0, which matches no employee.
+qint64 searchNumber(const QString &text);
 
 // ---- what a refused entry is told -----------------------------------------
 QString badDateMessage();

@@ -1,7 +1,5 @@
 #include "toolkit/WindowParts.h"
 
-#include <climits>
-
 #include "toolkit/Color.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -20,39 +18,6 @@
 #include <functional>
 
 namespace tk {
-
-qint64 searchNumber(const QString &text)
-{
-    // Decimal digits of any script (Arabic-Indic too); numbers beyond the
-    // key columns' range name nobody.
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    qint64 n = 0;
-    for (const QChar c : t) {
-        if (!c.isDigit())
-            return 0;
-        n = n * 10 + c.digitValue();
-        if (n > INT_MAX)
-            return 0;
-    }
-    return n;
-}
-
-void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list,
-                    const QString &listField)
-{
-    const bool all = text == QLatin1String("*");
-    if (!all) {
-        const qint64 number = searchNumber(text);
-        records.setFilter(field + QStringLiteral("=?"), {number});
-        if (list)
-            list->setFilter(listField + QStringLiteral("=?"), {number});
-    }
-    records.setFiltered(!all);
-    if (list)
-        list->setFiltered(!all);
-}
 
 namespace {
 

@@ -20,17 +20,6 @@ class Dataset;
 class DbLookupCombo;
 class DbNavigator;
 
-// The military number a search text names: digits only. Any other text,
-// and an empty one, gives 0, which matches no employee.
-qint64 searchNumber(const QString &text);
-
-// The search of the record windows by military number: "*" shows every row
-// of `records` (and of `list`), digits the rows whose `field` (`listField`)
-// holds that number, any other text none. Filters are set before they are
-// switched on, so no step shows rows of another employee.
-void filterByNumber(const QString &text, Dataset &records, const QString &field, Dataset *list = nullptr,
-                    const QString &listField = QString());
-
 // A plain box that holds a date (in any form parseDate reads) or nothing:
 // a text that is neither is refused when the box is left or Enter is
 // pressed, with the message that says why, and the box shows again what it

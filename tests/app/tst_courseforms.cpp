@@ -121,8 +121,7 @@ void tst_CourseForms::print(void (*printer)(int), int doraId)
 void tst_CourseForms::enrolmentLetter()
 {
     tk::Dataset &courses = DataForm->DoraTB();
-    QVERIFY(courses.setFilter(QStringLiteral("EmpID=?"), {1234}));
-    courses.setFiltered(true);
+    QVERIFY(courses.setWhere(QStringLiteral("EmpID=?"), {1234}));
     print(PrintDoraTo, Current);
     QCOMPARE(courses.asInt(QStringLiteral("DID")), int(Current));
 

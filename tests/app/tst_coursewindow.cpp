@@ -598,6 +598,14 @@ void tst_CourseWindow::returnCycle()
     QVERIFY(column(did, QStringLiteral("BackApprovDate")).isNull());
     QVERIFY(!action("ReturnNoticeAction")->isEnabled());
 
+    // The search box reads what it names: nothing for a text that is no
+    // number, the employee's courses for the military number.
+    courseReturnWindow->Edit1()->setText(QStringLiteral("abc"));
+    QVERIFY(returned().isEmpty());
+    courseReturnWindow->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("DID")), did);
+
     courseReturnWindow->AppActionExecute();
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     courseReturnWindow->DelBackBtn()->click();

@@ -33,7 +33,6 @@ void tst_DataRules::init()
     tk::setToday(QDate(2024, 1, 10));
     m_db = std::make_unique<DataFormFixture>();
     QVERIFY(m_db->open());
-    form().VacTB().setFiltered(false);
 }
 
 void tst_DataRules::cleanup()
@@ -198,9 +197,11 @@ void tst_DataRules::listsRefreshAfterPost()
         QVERIFY(m_db->exec("insert into employee (ID, EName, RangeID) values (?, ?, ?)",
                            {id, QStringLiteral("موظف"), 1}));
 
+    // Narrowed to one employee by a bound condition, which the refresh keeps.
     tk::Dataset &list = form().VacSQL();
-    QVERIFY(list.setFilter("ID=7"));
-    list.setFiltered(true);
+    QString narrowed = list.sql();
+    narrowed.replace(QStringLiteral("ORDER BY"), QStringLiteral("and E.ID=? ORDER BY"));
+    list.setSql(narrowed, {7});
     QVERIFY(list.open());
     QCOMPARE(list.recordCount(), 0);
 
@@ -212,7 +213,8 @@ void tst_DataRules::listsRefreshAfterPost()
     QVERIFY(vac.setValue("Days", 2));
     QVERIFY(vac.post());
     QCOMPARE(list.recordCount(), 1);
-    QVERIFY(list.filtered());
+    QCOMPARE(list.asInt("ID"), 7);
+    QCOMPARE(list.sql(), narrowed);
 
     // A stored substitute reaching the leave window is the substitute
     // dialog's (tst_leavecommands substituteCheck); here the row takes its leave.

@@ -43,7 +43,6 @@ void tst_RecordPeriods::init()
     QVERIFY(m_db->open());
     rules::installRecordPeriods(form());
     rules::installRecordPeriods(form());   // once is enough; twice changes nothing
-    form().VacTB().setFiltered(false);
 }
 
 void tst_RecordPeriods::cleanup()

@@ -80,10 +80,8 @@ void tst_RecordRules::init()
     for (int id : {Emp, Sub})
         QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName) values (?, ?)"),
                            {id, QStringLiteral("موظف %1").arg(id)}));
-    for (RecordKind kind : {RecordKind::Leave, RecordKind::Course, RecordKind::Absence}) {
-        records(kind).setFiltered(false);
+    for (RecordKind kind : {RecordKind::Leave, RecordKind::Course, RecordKind::Absence})
         QVERIFY(records(kind).refresh());
-    }
 }
 
 void tst_RecordRules::cleanup()
@@ -371,8 +369,7 @@ void tst_RecordRules::deleteLeaveTakesItsSubstitutes()
     QCOMPARE(q.value(1).toInt(), 1);
 
     // Nothing shown, nothing deleted.
-    form().VacTB().setFilter(QStringLiteral("VacID=?"), {0});
-    form().VacTB().setFiltered(true);
+    QVERIFY(form().VacTB().setWhere(QStringLiteral("VacID=?"), {0}));
     QVERIFY(!rules::deleteLeave(form(), form().VacTB(), &why));
     QCOMPARE(why, rules::noRecordText(RecordKind::Leave));
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);

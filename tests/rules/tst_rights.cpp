@@ -67,7 +67,6 @@ void tst_Rights::init()
         ds->close();
         QVERIFY(ds->open());
     }
-    m_form->VacTB().setFiltered(false);
 }
 
 void tst_Rights::cleanup()

@@ -95,7 +95,6 @@ void tst_Substitutes::oneOfficerOncePerLeave()
     tk::Dataset &substitutes = m_db->form().BadelTB();
     rules::guardSubstitutes(substitutes);
     tk::Dataset &leave = m_db->form().VacTB();
-    leave.setFiltered(false);
     leave.close();
     QVERIFY(leave.open());
     QVERIFY(leave.locate("VacID", m_leave));

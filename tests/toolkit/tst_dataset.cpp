@@ -1,7 +1,6 @@
 #include "TestDb.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
-#include "toolkit/FilterExpr.h"
 #include "toolkit/Messages.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/Statements.h"
@@ -38,11 +37,6 @@ private slots:
     void uniqueViolationReachesCaller();
     void postErrorHookAborts();
     void queryDatasetIsReadOnlyAndBindsParams();
-    void filter_data();
-    void filter();
-    void filterSurvivesReopenAndNeverReachesSql();
-    void badFilterText_data();
-    void badFilterText();
     void masterDetail();
     void whereReadsOnlyMatchingRows();
     void postAndDeleteHooks();
@@ -717,113 +711,6 @@ void tst_Dataset::queryDatasetIsReadOnlyAndBindsParams()
     QVERIFY(!ds.lastError().isEmpty());
 }
 
-void tst_Dataset::filter_data()
-{
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QStringList>("names");
-    QTest::newRow("not equal number") << "PID<>2" << QStringList{"Ali", "Omar"};
-    QTest::newRow("and") << "Grp=2 and Active=1" << QStringList{"Omar"};
-    QTest::newRow("or, parentheses, not") << "not (grp=2) or pname='Omar'" << QStringList{"Ali", "Omar"};
-    QTest::newRow("text with quote") << "pname='O''Neil'" << QStringList{};
-    QTest::newRow("text") << "PNAME = 'Badr'" << QStringList{"Badr"};
-    QTest::newRow("is null") << "birth is null" << QStringList{"Omar"};
-    QTest::newRow("is not null") << "birth IS NOT NULL AND grp>=1" << QStringList{"Ali", "Badr"};
-    QTest::newRow("date") << "birth > '1985-01-01'" << QStringList{"Badr"};
-    QTest::newRow("slash date") << "birth<='1980/01/02'" << QStringList{"Ali"};
-    QTest::newRow("flag true") << "active=TRUE" << QStringList{"Ali", "Omar"};
-    QTest::newRow("numeric, not text order") << "grp < 10" << QStringList{"Ali", "Badr", "Omar"};
-    QTest::newRow("null compares false") << "birth <> '1980-01-02'" << QStringList{"Badr"};
-    QTest::newRow("number text against a number") << "grp='2'" << QStringList{"Badr", "Omar"};
-    QTest::newRow("field against field") << "pid=grp or birth<birth" << QStringList{"Ali", "Badr"};
-    QTest::newRow("date against a date field, bound") << "birth>=? and birth<=?" << QStringList{"Badr"};
-}
-
-void tst_Dataset::filter()
-{
-    QFETCH(QString, expression);
-    QFETCH(QStringList, names);
-    Dataset ds;
-    QVERIFY(openPeople(ds));
-    // "?" take a date and a date text, in that order.
-    const QVariantList bound{QDate(1990, 12, 31), "1990/12/31"};
-    QVERIFY(ds.setFilter(expression, bound.mid(0, expression.count('?'))));
-    QCOMPARE(ds.recordCount(), 3);      // the switch is off
-    ds.setFiltered(true);
-    QStringList got;
-    for (ds.first(); !ds.eof(); ds.next())
-        got << ds.asString("pname");
-    QCOMPARE(got, names);
-}
-
-void tst_Dataset::filterSurvivesReopenAndNeverReachesSql()
-{
-    addPeople();
-    Dataset ds;
-    use(ds, "person");
-    ds.setFiltered(true);
-    QVERIFY(ds.setFilter("grp=2"));
-    QVERIFY(ds.open());
-    QCOMPARE(ds.recordCount(), 2);
-    ds.close();
-    QVERIFY(ds.open());
-    QCOMPARE(ds.recordCount(), 2);
-    QCOMPARE(ds.filter(), QString("grp=2"));
-    ds.setFiltered(false);
-    QCOMPARE(ds.recordCount(), 3);
-    ds.setFiltered(true);
-
-    // Text pasted into a filter cannot reach the engine: it does not parse
-    // and shows no rows.
-    QVERIFY(!ds.setFilter("pid=1; drop table person"));
-    QCOMPARE(ds.recordCount(), 0);
-    QVERIFY(!ds.setFilter("pid=abc"));
-    QCOMPARE(ds.recordCount(), 0);
-    // A field the rows lack matches nothing, whatever the expression says of it.
-    QVERIFY(!ds.setFilter("nosuch is null"));
-    QCOMPARE(ds.recordCount(), 0);
-    // Bound filter values are compared, never parsed.
-    QVERIFY(ds.setFilter("pname=?", {"x' or '1'='1"}));
-    QCOMPARE(ds.recordCount(), 0);
-    QVERIFY(ds.setFilter("pname=?", {"Ali"}));
-    QCOMPARE(ds.recordCount(), 1);
-    ds.close();
-    QVERIFY(ds.open());
-    QCOMPARE(ds.recordCount(), 1);
-    QCOMPARE(ds.asString("pname"), QString("Ali"));
-
-    QSqlQuery q(QSqlDatabase::database(m_conn));
-    QVERIFY(q.exec("select count(*) from person") && q.next());
-    QCOMPARE(q.value(0).toInt(), 3);
-
-    // An edited row that leaves the filter stays current until the next filter change.
-    QVERIFY(ds.setValue("pname", "Alia"));
-    QVERIFY(ds.post());
-    QCOMPARE(ds.recordCount(), 1);
-    QVERIFY(ds.setFilter("pname=?", {"Ali"}));
-    QCOMPARE(ds.recordCount(), 0);
-}
-
-void tst_Dataset::badFilterText_data()
-{
-    QTest::addColumn<QString>("expression");
-    QTest::newRow("unterminated text") << "pname='abc";
-    QTest::newRow("missing parenthesis") << "(grp=1 and pid=2";
-    QTest::newRow("trailing words") << "grp=1 pid=2";
-    QTest::newRow("dangling and") << "grp=1 and";
-    QTest::newRow("no comparison") << "grp";
-    QTest::newRow("statement separator") << "grp=1; delete from person";
-    QTest::newRow("IS without NULL") << "grp is 1";
-    QTest::newRow("missing value for ?") << "grp=?";
-}
-
-void tst_Dataset::badFilterText()
-{
-    QFETCH(QString, expression);
-    QString error;
-    QVERIFY(!tk::FilterExpr::parse(expression, &error));
-    QVERIFY(!error.isEmpty());
-}
-
 void tst_Dataset::masterDetail()
 {
     Dataset people, items;
@@ -865,10 +752,9 @@ void tst_Dataset::masterDetail()
     QCOMPARE(items.recordCount(), 1);
     QCOMPARE(items.asString("note"), QString("n1"));
 
-    // A filter on the detail works together with the link; reloading the master re-links.
+    // A condition on the detail works together with the link; reloading the master re-links.
     people.first();
-    items.setFilter("note<>'a1'");
-    items.setFiltered(true);
+    QVERIFY(items.setWhere("note<>?", {"a1"}));
     QCOMPARE(items.recordCount(), 1);
     QVERIFY(people.refresh());
     QCOMPARE(items.recordCount(), 1);
@@ -877,8 +763,9 @@ void tst_Dataset::masterDetail()
     QVERIFY(items.isEmpty());
 }
 
-// The condition goes to the engine with its values bound; the filter still
-// applies on top, and rows posted later stay on show until the next read.
+// The condition goes to the engine with its values bound (compared, never
+// parsed), survives close/open, and rows posted later stay on show until the
+// next read.
 void tst_Dataset::whereReadsOnlyMatchingRows()
 {
     addPeople();
@@ -887,11 +774,12 @@ void tst_Dataset::whereReadsOnlyMatchingRows()
     QVERIFY(ds.setWhere("grp=? and pname<>?", {2, "x' or '1'='1"}));
     QVERIFY2(ds.open(), qPrintable(ds.lastError()));
     QCOMPARE(ds.recordCount(), 2);
-    ds.setFilter("active=1");
-    ds.setFiltered(true);
+    QVERIFY(ds.setWhere("pname=?", {"x' or '1'='1"}));
+    QVERIFY(ds.isEmpty());
+    QVERIFY(ds.setWhere("grp=? and active=?", {2, 1}));
     QCOMPARE(ds.recordCount(), 1);
     QCOMPARE(ds.asString("pname"), QString("Omar"));
-    ds.setFiltered(false);
+    QVERIFY(ds.setWhere("grp=?", {2}));
 
     // Set on an open dataset: a pending change is posted, then read afresh.
     QVERIFY(ds.setValue("grp", 1));
@@ -906,6 +794,7 @@ void tst_Dataset::whereReadsOnlyMatchingRows()
     ds.close();
     QVERIFY(ds.open());
     QCOMPARE(ds.recordCount(), 2);
+    QCOMPARE(ds.where(), QString("grp=?"));
 
     QVERIFY(!ds.setWhere("nosuchcolumn=?", {1}));
     QVERIFY(!ds.isOpen());

@@ -101,8 +101,7 @@ void tst_DatasetModel::followsTheDataset()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Sami"));
 
-    QVERIFY(m_ds->setFilter("isapproval=0"));
-    m_ds->setFiltered(true);
+    QVERIFY(m_ds->setWhere("isapproval=?", {0}));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.data(model.index(0, 0)).toString(), QString("Badr"));
     QVERIFY(reset.count() >= 1);

@@ -43,7 +43,7 @@ private slots:
     void textBoxesStopAtColumnWidth();
     void memoStandsAtTheRight();
     void lookupComboWritesKeyAndShowsName();
-    void lookupFollowsListFilterAndClears();
+    void lookupFollowsListRowsAndClears();
     void lookupListMovesItsListWithoutField();
     void sharedListIsHeldOnceAndShowsKeysBeforeReading();
     void sharedListIsReadAsThePopupScrolls();
@@ -211,8 +211,7 @@ void tst_DbControls::editFollowsRowsAndRefusesReadOnly()
 
 void tst_DbControls::editOnEmptyDatasetInserts()
 {
-    QVERIFY(vac->setFilter("days=99"));
-    vac->setFiltered(true);
+    QVERIFY(vac->setWhere("days=?", {99}));
     QVERIFY(vac->isEmpty());
     auto *days = new tk::DbEdit(vac, "days", window);
     window->show();
@@ -354,7 +353,7 @@ void tst_DbControls::lookupComboWritesKeyAndShowsName()
     QCOMPARE(byId->currentText(), QString("30"));
 }
 
-void tst_DbControls::lookupFollowsListFilterAndClears()
+void tst_DbControls::lookupFollowsListRowsAndClears()
 {
     auto *combo = new tk::DbLookupCombo(window);
     combo->bind(vac, "employeeid");
@@ -362,11 +361,10 @@ void tst_DbControls::lookupFollowsListFilterAndClears()
     combo->setClearOnDelete(true);
     window->show();
 
-    QVERIFY(emp->setFilter("ID<>20"));
-    emp->setFiltered(true);
+    QVERIFY(emp->setWhere("id<>?", {20}));
     QCOMPARE(combo->count(), 2);
-    QCOMPARE(combo->currentText(), QString());       // 20 is filtered out
-    emp->setFiltered(false);
+    QCOMPARE(combo->currentText(), QString());       // 20 is not read
+    QVERIFY(emp->setWhere(QString()));
     QCOMPARE(combo->count(), 3);
     QCOMPARE(combo->currentText(), QString("سالم"));
 
@@ -824,8 +822,7 @@ void tst_DbControls::gridColumnsHaveOwnTitlesAndWidths()
     titled->horizontalHeader()->resizeSection(1, 210);
     QVERIFY(emp->insert());
     emp->cancel();
-    QVERIFY(emp->setFilter("id>10"));
-    emp->setFiltered(true);
+    QVERIFY(emp->setWhere("id>?", {10}));
     emp->close();
     QVERIFY(emp->open());
     QCOMPARE(titled->model()->rowCount(), 2);
