@@ -51,7 +51,6 @@ private:
     // the rows on show is stored.
     void search(const QString &text);
 
-    TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;
     tk::Dataset *m_types = nullptr;       // every leave type
     std::function<void(int vacId)> m_printReturnNotice;
