@@ -5,6 +5,7 @@
 #include "records/CourseDialog.h"
 #include "records/CourseReturnWindow.h"
 #include "app/PrintWindows.h"
+#include "app/ShellWindows.h"
 #include "shell/MainU.h"
 #include "toolkit/Form.h"
 

@@ -3,6 +3,7 @@
 #include "app/AbsenceLinks.h"
 #include "app/EmployeeLinks.h"
 #include "app/PrintWindows.h"
+#include "app/ShellWindows.h"
 #include "shell/MainU.h"
 #include "toolkit/Form.h"
 

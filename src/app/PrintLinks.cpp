@@ -182,6 +182,14 @@ void linkQueryWindow(QueryWindow &window)
 // the options hold, and follows it when the operator picks another.
 void linkPrints()
 {
+    PrintOptions options;
+    options.daysWord = [](const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); };
+    options.addressee = [] { return OptionsForm ? OptionsForm->addressee() : QString(); };
+    options.topMargin = [] { return OptionsForm ? OptionsForm->topMargin() : 0; };
+    options.leftMargin = [] { return OptionsForm ? OptionsForm->leftMargin() : 0; };
+    options.preview = [] { return !OptionsForm || OptionsForm->preview(); };
+    options.logo = [] { return OptionsForm && !OptionsForm->logoPath().isEmpty() ? OptionsForm->logo() : QImage(); };
+    setPrintOptions(std::move(options));
     setHeaderDates([] {
         return MainForm ? HeaderDates{MainForm->DateLB()->text(), MainForm->DateLB1()->text()} : HeaderDates();
     });

@@ -41,16 +41,16 @@ static void connectCommands()
 }
 
 // Numbers are the places in the creation order; the windows not listed here
-// take their places between these.
+// take their places between these. The data module comes before them all.
 void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
-    MainForm = new TMainForm;                 // 1
-    civilianLeaveForm = new CivilianLeaveForm; // 9
+    // The data module first: every window is handed it.
+    DataForm = new TDataForm;
+    MainForm = new TMainForm(*DataForm);      // 1
+    civilianLeaveForm = new CivilianLeaveForm(*DataForm); // 9
     OptionsForm = new TOptionsForm;           // 10
-    DateForm = new TDateForm;                 // 12
-    courseNominationForm = new CourseNominationForm; // 13
-    DataForm = new TDataForm;                 // 17
+    courseNominationForm = new CourseNominationForm(*DataForm); // 13
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
     createLeaveWindows(*DataForm, DataForm->session());   // 15, 35, 36, 43
@@ -59,26 +59,27 @@ void createWindows()
     createCourseWindows(*DataForm, DataForm->session());
     linkLookups(*DataForm);
     createEmployeeWindows();                  // 2, 7, 27, 34
-    absenceNotice = new AbsenceNotice;        // 18
-    returnNotice = new ReturnNotice;          // 19
-    leaveVoucher = new LeaveVoucher;          // 20
-    menLeaveForm = new MenLeaveForm;          // 21
+    absenceNotice = new AbsenceNotice(*DataForm);        // 18
+    returnNotice = new ReturnNotice(*DataForm);          // 19
+    leaveVoucher = new LeaveVoucher(*DataForm);          // 20
+    menLeaveForm = new MenLeaveForm(*DataForm);          // 21
     createAbsenceWindows(*DataForm);          // 22, 31, 33
-    awayList = new AwayList;                  // 23
-    employeeAbsenceList = new EmployeeAbsenceList; // 24
+    awayList = new AwayList(*DataForm);                  // 23
+    employeeAbsenceList = new EmployeeAbsenceList(*DataForm); // 24
     aboutWindow = new AboutWindow;            // 26
     queryWindow = new QueryWindow;            // 29
-    officersLeaveForm = new OfficersLeaveForm; // 30
-    presentList = new PresentList;            // 39
-    employeeLeaveList = new EmployeeLeaveList; // 41
-    employeeSummaryForm = new EmployeeSummaryForm; // 42
-    leaveRequestLetter = new LeaveRequestLetter; // 44
-    courseEnrolmentLetter = new CourseEnrolmentLetter; // 45
+    officersLeaveForm = new OfficersLeaveForm(*DataForm); // 30
+    presentList = new PresentList(*DataForm);            // 39
+    employeeLeaveList = new EmployeeLeaveList(*DataForm); // 41
+    employeeSummaryForm = new EmployeeSummaryForm(*DataForm); // 42
+    leaveRequestLetter = new LeaveRequestLetter(*DataForm); // 44
+    courseEnrolmentLetter = new CourseEnrolmentLetter(*DataForm); // 45
     helpWindow = new HelpWindow;              // 46
     MainForm->setOptionsWindow(OptionsForm);
     MainForm->connectWindows();
     connectCommands();
     linkPrints();
+    linkOptions();
     // Windows with no place of their own open over the main window.
     for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, queryWindow, helpWindow})
         tk::centreOverWhenShown(w, MainForm);
@@ -121,7 +122,6 @@ void destroyWindows()
     destroy(employeeWindow);
     destroy(DataForm);
     destroy(courseNominationForm);
-    destroy(DateForm);
     destroy(OptionsForm);
     destroy(civilianLeaveForm);
     destroy(MainForm);

@@ -1,7 +1,7 @@
 #pragma once
 // The program body: every window of the program, created once at start-up
-// in a fixed order (the main window first, so it is the application's main
-// window; the data module seventeenth) and afterwards only shown and hidden,
+// in a fixed order (the data module first, as every window is handed it, then
+// the main window) and afterwards only shown and hidden,
 // and the hand-overs between windows of different layers.
 
 #include "app/AbsenceLinks.h"

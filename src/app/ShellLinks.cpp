@@ -1,7 +1,12 @@
 // Wiring of the reference tables' windows.
 #include "app/ShellWindows.h"
 
+#include "app/AbsenceLinks.h"
+#include "app/LeaveLinks.h"
 #include "data/DataU.h"
+#include "data/OptionsU.h"
+#include "records/AbsenceDialog.h"
+#include "records/LeaveDialog.h"
 #include "records/ReferenceTables.h"
 #include "shell/AboutWindow.h"
 #include "shell/Administration.h"
@@ -11,6 +16,8 @@
 #include "shell/UsersWindow.h"
 #include "toolkit/Form.h"
 
+TMainForm *MainForm = nullptr;
+TOptionsForm *OptionsForm = nullptr;
 AboutWindow *aboutWindow = nullptr;
 HelpWindow *helpWindow = nullptr;
 ReferenceTableWindow *departmentWindow = nullptr;
@@ -142,4 +149,21 @@ void destroyUserWindows()
     userDialog = nullptr;
     delete usersWindow;
     usersWindow = nullptr;
+}
+
+// ---- options -------------------------------------------------------------------
+
+void linkOptions()
+{
+    setSundayCountStart([] { return OptionsForm ? OptionsForm->sundayStart() : QDate(2010, 1, 1); });
+    if (leaveDialog)
+        leaveDialog->setDaysWord([](const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); });
+    if (absenceDialog)
+        absenceDialog->setReason([] { return OptionsForm ? OptionsForm->notInSentence() : QString(); });
+    if (OptionsForm)
+        OptionsForm->onReconnect = [] {
+            if (DataForm && OptionsForm)
+                DataForm->OpenDB(OptionsForm->server(), OptionsForm->userName(), OptionsForm->password(),
+                                 OptionsForm->catalog());
+        };
 }

@@ -5,11 +5,20 @@
 // constructor arguments or callbacks the program hands over.
 
 class AboutWindow;
+class TMainForm;
+class TOptionsForm;
 class HelpWindow;
 class ReferenceTableWindow;
 class TDataForm;
 class UserDialog;
 class UsersWindow;
+
+// The main window (the first window made) and the options window.
+extern TMainForm *MainForm;
+extern TOptionsForm *OptionsForm;
+// What the other windows read of the options, and the connection the
+// options window saves.
+void linkOptions();
 
 extern AboutWindow *aboutWindow;
 extern HelpWindow *helpWindow;

@@ -11,8 +11,6 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-TDateForm *DateForm = nullptr;
-
 TDateForm::TDateForm(QWidget *parent) : tk::Dialog(parent)
 {
     setObjectName(QStringLiteral("DateForm"));

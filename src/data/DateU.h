@@ -38,9 +38,8 @@ private:
     QPushButton *m_cancel = nullptr;
 };
 
-extern TDateForm *DateForm;
-
 // The date window for one choice, over the edit's window: as
-// TDateForm::SetDbEditDate and SetEditDate. True when OK chose a day.
+// TDateForm::SetDbEditDate and SetEditDate. True when OK chose a day. Every
+// window's date buttons use these.
 bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption);
 bool chooseEditDate(QLineEdit *edit, const QString &caption);

@@ -1,6 +1,5 @@
 #include "data/OptionsU.h"
 
-#include "data/DataU.h"
 #include "data/DateTexts.h"
 #include "data/DateU.h"
 #include "toolkit/Files.h"
@@ -26,8 +25,6 @@
 #include <QVBoxLayout>
 
 #include <climits>
-
-TOptionsForm *OptionsForm = nullptr;
 
 namespace {
 
@@ -311,7 +308,19 @@ QString TOptionsForm::addressee() const { return m_ToEd->text(); }
 QDate TOptionsForm::sundayStart() const { return TextToDate(m_DateEdit->text()); }
 QString TOptionsForm::sundayStartText() const { return m_DateEdit->text(); }
 
-QDate SundayCountStart() { return OptionsForm ? OptionsForm->sundayStart() : QDate(2010, 1, 1); }
+namespace {
+
+std::function<QDate()> &sundayCountSource()
+{
+    static std::function<QDate()> source;
+    return source;
+}
+
+} // namespace
+
+void setSundayCountStart(std::function<QDate()> source) { sundayCountSource() = std::move(source); }
+
+QDate SundayCountStart() { return sundayCountSource() ? sundayCountSource()() : QDate(2010, 1, 1); }
 QString TOptionsForm::notInSentence() const { return m_NotInED->text(); }
 bool TOptionsForm::preview() const { return m_PreviewChk->isChecked(); }
 void TOptionsForm::setPreview(bool on) { m_PreviewChk->setChecked(on); }
@@ -356,8 +365,8 @@ void TOptionsForm::SaveBtnClick()
 {
     SaveOptions();
     setDbPanelLook(false, false);
-    if (DataForm)
-        DataForm->OpenDB(server(), userName(), password(), catalog());
+    if (onReconnect)
+        onReconnect();
 }
 
 void TOptionsForm::closeWindow()

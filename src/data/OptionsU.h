@@ -70,6 +70,9 @@ public:
     // Shows the logo on the start page and the course form; a null image
     // shows none.
     std::function<void(const QImage &logo)> onLogoChanged;
+    // Opens the data module's connection on the saved settings (end of
+    // "Save Changes").
+    std::function<void()> onReconnect;
 
     // ---- window commands ------------------------------------------------
     void unlockConnection();    // "Change Options"
@@ -101,8 +104,7 @@ private:
     tk::ColorValue m_startPageColor = tk::clr::clHotLight;
 };
 
-extern TOptionsForm *OptionsForm;
-
-// The day from which Sundays count as leave: the options window's, or
-// 1/1/2010 (its first value) while there is no options window.
+// The day from which Sundays count as leave: what the program hands over
+// (the options window's), or 1/1/2010 (its first value) before it does.
 QDate SundayCountStart();
+void setSundayCountStart(std::function<QDate()> source);

@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "data/DateU.h"
-#include "data/OptionsU.h"
 #include "records/AbsenceFields.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -19,7 +18,7 @@ AbsenceDialog::AbsenceDialog(TDataForm &data, QWidget *parent)
 {
     m_absence = absences::newDataset(data, QStringLiteral("Absence"), this, true);
     rules::installAbsenceDays(*m_absence);
-    m_fields = new AbsenceFields(AbsenceFields::Entry, this);
+    m_fields = new AbsenceFields(AbsenceFields::Entry, data, this);
     m_fields->setObjectName(QStringLiteral("Fields"));
     setFields(m_fields);
     m_fields->bind(m_absence);
@@ -85,7 +84,7 @@ bool AbsenceDialog::newAbsence(int empId, Back back)
     m_absence->setValue(QStringLiteral("NotInOrderDate"), today);
     m_absence->setValue(QStringLiteral("FromDate"), today);
     m_absence->setValue(QStringLiteral("ToDate"), today);
-    m_absence->setValue(QStringLiteral("Why"), OptionsForm ? OptionsForm->notInSentence() : QString());
+    m_absence->setValue(QStringLiteral("Why"), m_reason ? m_reason() : QString());
     absences::excludeFromApprovers(*m_absence);
     showDays();
     return true;
@@ -179,18 +178,15 @@ void AbsenceDialog::clearLastDay()
 
 void AbsenceDialog::chooseOrderDate()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->orderDateEdit(), false, QStringLiteral("تاربخ طلب التغيب"));
+    chooseDbEditDate(m_fields->orderDateEdit(), QStringLiteral("تاربخ طلب التغيب"));
 }
 
 void AbsenceDialog::chooseFirstDay()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->fromDateEdit(), false, QStringLiteral("تاريخ التغيب"));
+    chooseDbEditDate(m_fields->fromDateEdit(), QStringLiteral("تاريخ التغيب"));
 }
 
 void AbsenceDialog::chooseLastDay()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->toDateEdit(), false, QStringLiteral("تغيب حتى تاريخ"));
+    chooseDbEditDate(m_fields->toDateEdit(), QStringLiteral("تغيب حتى تاريخ"));
 }

@@ -24,6 +24,9 @@ public:
 
     // What was stored, by absence number: the lists that show it read it again.
     void setStored(std::function<void(int notInId)> stored);
+    // The reason a new absence starts with (the options' sentence); none
+    // before the program hands it over.
+    void setReason(std::function<QString()> reason) { m_reason = std::move(reason); }
 
     // A new absence of employee `empId`, dated today and still to be stored;
     // closing the dialog runs `back`. An employee who does not exist is
@@ -58,4 +61,5 @@ private:
     AbsenceFields *m_fields = nullptr;
     Back m_back;
     std::function<void(int)> m_stored;
+    std::function<QString()> m_reason;
 };

@@ -74,7 +74,7 @@ void reloadLists(const tk::Dataset &absence)
 
 } // namespace absences
 
-AbsenceFields::AbsenceFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(mode)
+AbsenceFields::AbsenceFields(Mode mode, TDataForm &data, QWidget *parent) : QWidget(parent), m_data(data), m_mode(mode)
 {
     using recordparts::edit;
     auto *grid = new QGridLayout(this);
@@ -207,17 +207,17 @@ void AbsenceFields::bind(tk::Dataset *absence)
         return;
     m_absence = absence;
     m_orderDate->bind(absence, QStringLiteral("NotInOrderDate"));
-    m_employee.bind(absence, QStringLiteral("EmpID"), &DataForm->lookups().servingEmployees());
+    m_employee.bind(absence, QStringLiteral("EmpID"), &m_data.lookups().servingEmployees());
     m_fromDate->bind(absence, QStringLiteral("FromDate"));
     m_toDate->bind(absence, QStringLiteral("ToDate"));
     if (m_mode == Record)
         m_days->bind(absence, QStringLiteral("Days"));
     m_approved->bind(absence, QStringLiteral("IsApproval"));
-    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+    m_approver.bind(absence, QStringLiteral("ApprovalEmpID"), &m_data.lookups().servingOfficers(),
                     QStringLiteral("EmpID"));
     m_approvalDate->bind(absence, QStringLiteral("ApprovalDate"));
     m_title->bind(absence, QStringLiteral("MPosID"));
-    m_title->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
+    m_title->setList(&m_data.MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
     m_reason->bind(absence, QStringLiteral("Why"));
     m_note->bind(absence, QStringLiteral("Note"));
     if (m_back)

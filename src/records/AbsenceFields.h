@@ -41,7 +41,7 @@ class AbsenceFields : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Entry, Record };
-    AbsenceFields(Mode mode, QWidget *parent = nullptr);
+    AbsenceFields(Mode mode, TDataForm &data, QWidget *parent = nullptr);
 
     // Binds every control to `absence`; done once.
     void bind(tk::Dataset *absence);
@@ -77,6 +77,7 @@ private:
     QLayout *buildDateLine();
     QLayout *buildPeriodLine();
 
+    TDataForm &m_data;
     Mode m_mode;
     tk::Dataset *m_absence = nullptr;
     tk::DbEdit *m_orderDate = nullptr;

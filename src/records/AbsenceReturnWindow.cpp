@@ -24,7 +24,7 @@ ReturnWindowBase::Kind absenceReturn()
 
 } // namespace
 
-AbsenceReturnWindow::AbsenceReturnWindow(TDataForm &data, QWidget *parent) : ReturnWindowBase(absenceReturn(), parent)
+AbsenceReturnWindow::AbsenceReturnWindow(TDataForm &data, QWidget *parent) : ReturnWindowBase(absenceReturn(), data, parent)
 {
     m_absence = absences::newDataset(data, QStringLiteral("AbsenceReturn"), this, true);
     m_absence->onAfterPost([this](tk::Dataset &absence) {

@@ -39,7 +39,7 @@ RecordWindowBase::Kind absenceWindowKind()
 } // namespace
 
 AbsenceWindow::AbsenceWindow(TDataForm &data, QWidget *parent)
-    : RecordWindowBase(absenceWindowKind(), parent), m_data(data)
+    : RecordWindowBase(absenceWindowKind(), data, parent)
 {
     m_list = absences::newDataset(data, QStringLiteral("Absences"), this, true);
     m_list->setPageSize(kListPageSize);
@@ -48,7 +48,7 @@ AbsenceWindow::AbsenceWindow(TDataForm &data, QWidget *parent)
     Edit1()->setSelectOnClick(false);
     DBNavigator1()->setObjectName(QStringLiteral("Navigator"));
     buildCommands();
-    m_panel = new AbsenceFields(AbsenceFields::Record, this);
+    m_panel = new AbsenceFields(AbsenceFields::Record, data, this);
     m_panel->setObjectName(QStringLiteral("RecordPanel"));
     setRecordView(m_panel);
     buildGridColumns();
@@ -272,11 +272,10 @@ void AbsenceWindow::toggleApproval()
         return;
     }
     const bool wasEditing = m_list->isEditing();
-    if (!DateForm || !m_list->edit())
+    if (!m_list->edit())
         return;
-    DateForm->SetDbEditDate(m_panel->approvalDateEdit(), false, QStringLiteral("تاريخ التغيب"));
     // A closed date window approves nothing.
-    if (DateForm->result() != QDialog::Accepted) {
+    if (!chooseDbEditDate(m_panel->approvalDateEdit(), QStringLiteral("تاريخ التغيب"))) {
         if (!wasEditing)
             m_list->cancel();
         return;

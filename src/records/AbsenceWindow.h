@@ -71,7 +71,6 @@ private:
     QString titleName(const QVariant &id);
     void readNames();
 
-    TDataForm &m_data;
     tk::Dataset *m_list = nullptr;
     Links m_links;
     QAction *m_printAction = nullptr;

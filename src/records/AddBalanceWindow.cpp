@@ -208,8 +208,7 @@ void AddBalanceWindow::showScope()
 
 void AddBalanceWindow::chooseDate()
 {
-    if (DateForm)
-        DateForm->SetEditDate(m_DateED, false, QStringLiteral("تاريخ الإضافة"));
+    chooseEditDate(m_DateED, QStringLiteral("تاريخ الإضافة"));
 }
 
 bool AddBalanceWindow::saveBalance()

@@ -108,12 +108,10 @@ void CourseDialog::FormClose()
 
 void CourseDialog::chooseOrderDate()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->orderDateEdit(), false, QStringLiteral("تاريخ الطلب"));
+    chooseDbEditDate(m_fields->orderDateEdit(), QStringLiteral("تاريخ الطلب"));
 }
 
 void CourseDialog::chooseFirstDay()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->firstDayEdit(), false, QStringLiteral("تاريخ بدء الدورة"));
+    chooseDbEditDate(m_fields->firstDayEdit(), QStringLiteral("تاريخ بدء الدورة"));
 }

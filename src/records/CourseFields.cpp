@@ -58,7 +58,7 @@ tk::Dataset *newCourseRecords(TDataForm &data, const QString &objectName, QObjec
 }
 
 CourseFields::CourseFields(Mode mode, TDataForm &data, QWidget *parent)
-    : QWidget(parent), m_mode(mode)
+    : QWidget(parent), m_data(data), m_mode(mode)
 {
     using recordparts::edit;
     const bool record = mode == Record;
@@ -186,8 +186,8 @@ void CourseFields::bind(tk::Dataset *course)
     m_course = course;
 
     m_orderDate->bind(course, QStringLiteral("OrderDate"));
-    m_trainee.bind(course, QStringLiteral("EmpID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
-                                                                    : &DataForm->lookups().allEmployees());
+    m_trainee.bind(course, QStringLiteral("EmpID"), m_mode == Entry ? &m_data.lookups().servingEmployees()
+                                                                    : &m_data.lookups().allEmployees());
     const QPair<tk::DbEdit *, const char *> edits[] = {
         {m_name, "DName"},       {m_place, "Place"},   {m_days, "Days"},       {m_firstDay, "FromDate"},
         {m_lastDay, "ToDate"},   {m_backDate, "BackDate"}, {m_reason, "Why0"}, {m_comment, "Why"},
@@ -200,9 +200,9 @@ void CourseFields::bind(tk::Dataset *course)
         m_earlier[i]->setList(m_earlierCourses, QStringLiteral("DID"),
                               {QStringLiteral("DName"), QStringLiteral("DID")});
     }
-    m_approver.bind(course, QStringLiteral("AppEmpID"), &DataForm->lookups().servingOfficers(), QStringLiteral("EmpID"));
+    m_approver.bind(course, QStringLiteral("AppEmpID"), &m_data.lookups().servingOfficers(), QStringLiteral("EmpID"));
     m_approverPost->bind(course, QStringLiteral("MPosID"));
-    m_approverPost->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
+    m_approverPost->setList(&m_data.MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
 
     if (m_mode == Record) {
         m_number->bind(course, QStringLiteral("DID"));

@@ -56,6 +56,7 @@ private:
     // trainee, and a trainee chosen as his own approver is taken out.
     void filterApprovers();
 
+    TDataForm &m_data;
     Mode m_mode;
     tk::Dataset *m_course = nullptr;
     tk::Dataset *m_earlierCourses = nullptr;

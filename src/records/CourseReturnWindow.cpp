@@ -24,7 +24,7 @@ ReturnWindowBase::Kind courseReturnKind()
 } // namespace
 
 CourseReturnWindow::CourseReturnWindow(TDataForm &data, QWidget *parent)
-    : ReturnWindowBase(courseReturnKind(), parent)
+    : ReturnWindowBase(courseReturnKind(), data, parent)
 {
     m_course = newCourseRecords(data, QStringLiteral("ReturnCourse"), this);
     // The course's number and name, under the order date.

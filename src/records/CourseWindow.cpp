@@ -38,7 +38,7 @@ RecordWindowBase::Kind courseWindowKind()
 } // namespace
 
 CourseWindow::CourseWindow(TDataForm &data, Session &session, QWidget *parent)
-    : RecordWindowBase(courseWindowKind(), parent), m_session(session)
+    : RecordWindowBase(courseWindowKind(), data, parent), m_session(session)
 {
     buildCommands();
     m_courses = newCourseRecords(data, QStringLiteral("CourseList"), this);

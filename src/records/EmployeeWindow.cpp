@@ -357,8 +357,8 @@ QWidget *EmployeeWindow::buildRecordPanel()
         button->setToolTip(caption);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, [this, edit, caption] {
-            if (isAdmin() && DateForm)
-                DateForm->SetDbEditDate(edit, false, caption);
+            if (isAdmin())
+                chooseDbEditDate(edit, caption);
         });
         m_adminButtons.append(button);
         return button;

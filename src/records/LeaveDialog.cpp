@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "data/DateU.h"
-#include "data/OptionsU.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "rules/Rows.h"
@@ -21,9 +20,8 @@
 
 namespace {
 
-QString deductionSentence(const QString &days)
+QString deductionSentence(const QString &days, const QString &word)
 {
-    const QString word = OptionsForm ? OptionsForm->DaysWord(days) : QString();
     return QStringLiteral("لا مانع من إجازة المذكور أعلاه ( ") + days + QStringLiteral(" ) ") + word
         + QStringLiteral(" على أن تحسم من رصيد إجازته السنوية");
 }
@@ -154,8 +152,8 @@ void LeaveFields::bindData(TDataForm &data, tk::Dataset *leave)
     m_types->setSql(kLeaveTypes);
     m_VacTypeCombo->setList(m_types, QStringLiteral("VacTID"), {QStringLiteral("VacName")});
 
-    m_employee.bind(leave, QStringLiteral("EmployeeID"), m_mode == Entry ? &DataForm->lookups().servingEmployees()
-                                                                         : &DataForm->lookups().allEmployees());
+    m_employee.bind(leave, QStringLiteral("EmployeeID"), m_mode == Entry ? &data.lookups().servingEmployees()
+                                                                         : &data.lookups().allEmployees());
 
     m_daysEd->bind(leave, QStringLiteral("Days"));
     m_VFromEd->bind(leave, QStringLiteral("VFrom"));
@@ -165,7 +163,7 @@ void LeaveFields::bindData(TDataForm &data, tk::Dataset *leave)
     m_WhyMemo->bind(leave, QStringLiteral("Why"));
     m_NoteMemo->bind(leave, QStringLiteral("Note"));
 
-    m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+    m_approver.bind(leave, QStringLiteral("ApprovalEmpID"), &data.lookups().servingOfficers(),
                     QStringLiteral("EmployeeID"));
     m_ApprovDateEd->bind(leave, QStringLiteral("ApprovDate"));
     m_MPosCombo->bind(leave, QStringLiteral("MPosID"));
@@ -300,7 +298,7 @@ void LeaveDialog::daysChanged(const QString &text)
                                       {leave.value(QStringLiteral("VKindID"))});
     if (!type || type->isEmpty() || type->constFirst().value(0).toInt() == 0)
         return;
-    leave.setValue(QStringLiteral("Why"), deductionSentence(text));
+    leave.setValue(QStringLiteral("Why"), deductionSentence(text, m_daysWord ? m_daysWord(text) : QString()));
 }
 
 void LeaveDialog::store()
@@ -338,12 +336,10 @@ void LeaveDialog::FormClose()
 }
 void LeaveDialog::chooseOrderDate()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->OrderDateEd(), false, QStringLiteral("تاريخ الطلب"));
+    chooseDbEditDate(m_fields->OrderDateEd(), QStringLiteral("تاريخ الطلب"));
 }
 
 void LeaveDialog::chooseFirstDay()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_fields->VFromEd(), false, QStringLiteral("تاريخ بدء الإجازة"));
+    chooseDbEditDate(m_fields->VFromEd(), QStringLiteral("تاريخ بدء الإجازة"));
 }

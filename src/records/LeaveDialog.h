@@ -7,6 +7,7 @@
 #include "records/RecordParts.h"
 
 #include <QVariant>
+#include <functional>
 
 class QLabel;
 class QToolButton;
@@ -98,6 +99,9 @@ public:
     // The days edit: for a leave type that needs a ministry order, writes
     // the deduction sentence into the reason.
     void daysChanged(const QString &text);
+    // The word written after a number of days in that sentence (the
+    // options'); none before the program hands it over.
+    void setDaysWord(std::function<QString(const QString &count)> daysWord) { m_daysWord = std::move(daysWord); }
     // "تخزين F10 " and F10: stores and closes; a refused store keeps the
     // dialog open with the row pending.
     void store() override;
@@ -124,4 +128,5 @@ private:
     tk::Dataset *m_leave = nullptr;       // the leave being entered or edited
     LeaveFields *m_fields = nullptr;
     tk::ActionList *m_actions = nullptr;
+    std::function<QString(const QString &)> m_daysWord;
 };

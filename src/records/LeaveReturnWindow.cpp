@@ -29,7 +29,7 @@ ReturnWindowBase::Kind leaveReturn()
 } // namespace
 
 LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
-    : ReturnWindowBase(leaveReturn(), parent), m_data(data)
+    : ReturnWindowBase(leaveReturn(), data, parent)
 {
     m_leave = new tk::Dataset(QStringLiteral("LeaveReturnRows"), this);
     m_leave->setConnectionName(m_data.connectionName());

@@ -50,7 +50,6 @@ private:
     // Reads the rows to show: leave vacId, or every leave (on vacId).
     void load(const QVariant &vacId, bool every);
 
-    TDataForm &m_data;
     tk::Dataset *m_leave = nullptr;
     tk::Dataset *m_types = nullptr;       // every leave type
     std::function<void(int vacId)> m_printReturnNotice;

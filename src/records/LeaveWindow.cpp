@@ -82,7 +82,7 @@ private:
 } // namespace
 
 LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
-    : RecordWindowBase(leaveWindowKind(), parent), m_data(data), m_session(session)
+    : RecordWindowBase(leaveWindowKind(), data, parent), m_session(session)
 {
     buildCommands();
     buildDatasets();

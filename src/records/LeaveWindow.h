@@ -148,7 +148,6 @@ private:
     void reloadList();
     bool signedInAdministrator() const;
 
-    TDataForm &m_data;
     Session &m_session;
     Links m_links;
     Prints m_prints;

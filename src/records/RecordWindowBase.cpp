@@ -19,7 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RecordWindowBase::RecordWindowBase(const Kind &kind, QWidget *parent) : tk::Form(parent)
+RecordWindowBase::RecordWindowBase(const Kind &kind, TDataForm &data, QWidget *parent)
+    : tk::Form(parent), m_data(data)
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
@@ -170,7 +171,7 @@ bool RecordWindowBase::openUnsearchedList(tk::Dataset &list)
     return false;
 }
 
-bool RecordWindowBase::signedInAdmin() const { return DataForm && DataForm->session().isAdmin(); }
+bool RecordWindowBase::signedInAdmin() const { return m_data.session().isAdmin(); }
 
 bool RecordWindowBase::openEntry(tk::Dataset &records, RecordDialogBase *dialog, bool insert,
                                 const std::function<void()> &prepare)
@@ -202,7 +203,7 @@ bool RecordWindowBase::toggleApproval(tk::Dataset &records, rules::RecordKind ki
 {
     // The action is disabled for other users; this holds the line for every
     // other way in.
-    if (!DataForm || !signedInAdmin() || !records.isOpen() || records.isEmpty())
+    if (!signedInAdmin() || !records.isOpen() || records.isEmpty())
         return false;
     if (entryUnderWay(records, dialog)) {
         tk::msg::info(rules::enteringNoApprovalText(kind));
@@ -216,8 +217,8 @@ bool RecordWindowBase::toggleApproval(tk::Dataset &records, rules::RecordKind ki
     if (key.isNull())
         return false;
     const rules::ApprovalResult result = records.asBool(QStringLiteral("IsApproval"))
-        ? rules::withdrawApproval(*DataForm, kind, key)
-        : rules::approve(*DataForm, kind, key);
+        ? rules::withdrawApproval(m_data, kind, key)
+        : rules::approve(m_data, kind, key);
     if (result.conflict)
         tk::msg::info(result.conflict->text);
     else if (!result.ok)

@@ -29,7 +29,8 @@ const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري")
 
 } // namespace
 
-ReturnWindowBase::ReturnWindowBase(const Kind &kind, QWidget *parent) : tk::Form(parent), m_kind(kind)
+ReturnWindowBase::ReturnWindowBase(const Kind &kind, TDataForm &data, QWidget *parent)
+    : tk::Form(parent), m_data(data), m_kind(kind)
 {
     setObjectName(kind.objectName);
     setWindowTitle(kind.caption);
@@ -194,7 +195,7 @@ void ReturnWindowBase::addRecordLine(const QString &caption, QLayout *line)
 
 void ReturnWindowBase::bindData()
 {
-    if (m_bound || !DataForm)
+    if (m_bound)
         return;
     tk::Dataset *record = records();
     if (!record)
@@ -205,15 +206,15 @@ void ReturnWindowBase::bindData()
         m_KindCombo->bind(record, m_kind.kindField);
         bindKind(m_KindCombo);
     }
-    m_employee.bind(record, m_kind.employeeField, &DataForm->lookups().allEmployees());
+    m_employee.bind(record, m_kind.employeeField, &m_data.lookups().allEmployees());
     m_BackDateEd->bind(record, QStringLiteral("BackDate"));
     m_IsBackChk->bind(record, QStringLiteral("IsBack"));
 
-    m_approver.bind(record, QStringLiteral("BackApprovalEmpID"), &DataForm->lookups().servingOfficers(),
+    m_approver.bind(record, QStringLiteral("BackApprovalEmpID"), &m_data.lookups().servingOfficers(),
                     m_kind.employeeField);
     m_BackApprovDateEd->bind(record, QStringLiteral("BackApprovDate"));
     m_MPosCombo->bind(record, QStringLiteral("MPosIDBack"));
-    m_MPosCombo->setList(&DataForm->MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
+    m_MPosCombo->setList(&m_data.MPosTB(), QStringLiteral("MPID"), {QStringLiteral("ManagerPos")});
     m_BackNoteEd->bind(record, QStringLiteral("BackNote"));
     m_Navigator->setDataset(record);
     // Another record with the same dates still needs its labels.
@@ -256,8 +257,6 @@ QVariant ReturnWindowBase::recordKey() const
 void ReturnWindowBase::FormShow()
 {
     bindData();
-    if (!DataForm)
-        return;
     beforeOfficersReopen();
     // With no record on show there is nothing to edit: editing would start
     // an empty record that the next store would keep.
@@ -303,7 +302,7 @@ void ReturnWindowBase::AppActionExecute()
     const QVariant key = recordKey();
     if (key.isNull())
         return;
-    const rules::WriteResult result = rules::toggleReturn(*DataForm, m_kind.record, key);
+    const rules::WriteResult result = rules::toggleReturn(m_data, m_kind.record, key);
     if (!result.ok)
         tk::msg::error(result.failure);
     else
@@ -351,7 +350,7 @@ void ReturnWindowBase::DeleteReturn()
 {
     // A pending edit that cannot be stored is asked about on closing.
     if (hasRecord() && postPending() && !recordKey().isNull()) {
-        const rules::WriteResult result = rules::deleteReturn(*DataForm, m_kind.record, recordKey());
+        const rules::WriteResult result = rules::deleteReturn(m_data, m_kind.record, recordKey());
         if (!result.ok)
             tk::msg::error(result.failure);
         else
@@ -372,14 +371,12 @@ void ReturnWindowBase::BackApprovDateChange()
 
 void ReturnWindowBase::BackOrderDateBtnClick()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_BackOrderDateEd, false, QStringLiteral("تاريخ الطلب"));
+    chooseDbEditDate(m_BackOrderDateEd, QStringLiteral("تاريخ الطلب"));
 }
 
 void ReturnWindowBase::BackDateBtnClick()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_BackDateEd, false, QStringLiteral("تاريخ المباشرة"));
+    chooseDbEditDate(m_BackDateEd, QStringLiteral("تاريخ المباشرة"));
 }
 
 // The Hijri date of the return order and the weekday of the return.

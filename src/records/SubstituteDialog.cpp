@@ -181,12 +181,10 @@ void SubstituteDialog::closeEvent(QCloseEvent *event)
 
 void SubstituteDialog::chooseFromDate()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_FromDEd, false, QStringLiteral("البديل من تاريخ"));
+    chooseDbEditDate(m_FromDEd, QStringLiteral("البديل من تاريخ"));
 }
 
 void SubstituteDialog::chooseToDate()
 {
-    if (DateForm)
-        DateForm->SetDbEditDate(m_ToDEd, false, QStringLiteral("البديل حتى تاريخ"));
+    chooseDbEditDate(m_ToDEd, QStringLiteral("البديل حتى تاريخ"));
 }

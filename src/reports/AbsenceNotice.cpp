@@ -3,8 +3,8 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
 
-AbsenceNotice::AbsenceNotice(QObject *parent)
-    : Letter(QStringLiteral("PrNotBackForm"), QStringLiteral("طباعة تغيب"), QStringLiteral("تغيب"), parent)
+AbsenceNotice::AbsenceNotice(TDataForm &data, QObject *parent)
+    : Letter(data, QStringLiteral("PrNotBackForm"), QStringLiteral("طباعة تغيب"), QStringLiteral("تغيب"), parent)
 {
     LetterDesign design;
     design.subjectCaption = QStringLiteral(".التــــــــــــــــــــغيب");
@@ -25,8 +25,6 @@ AbsenceNotice::AbsenceNotice(QObject *parent)
 
 void AbsenceNotice::PrintNotIn(int notInId)
 {
-    if (!DataForm)
-        return;
     // The absence with its employee, rank and approver title, each read
     // whatever rows of the others are missing (the title is optional).
     const RecordRow record = readRow(QStringLiteral("select E.*, NI.*, R.*, MP.* from NotIn NI left join employee E on E.ID=NI.EmpID"

@@ -4,10 +4,12 @@
 
 #include "reports/LetterBase.h"
 
+class TDataForm;
+
 class AbsenceNotice : public Letter {
     Q_OBJECT
 public:
-    explicit AbsenceNotice(QObject *parent = nullptr);
+    explicit AbsenceNotice(TDataForm &data, QObject *parent = nullptr);
 
     // Fill and preview or print the notice of one absence.
     void PrintNotIn(int notInId);

@@ -4,8 +4,8 @@
 #include "reports/AttendanceLists.h"
 #include "toolkit/Dataset.h"
 
-AwayList::AwayList(QObject *parent)
-    : PrintedList(QStringLiteral("PrNotAttendForm"), QStringLiteral("غير المتواجدين"), QStringLiteral("غير المتواجدين"),
+AwayList::AwayList(TDataForm &data, QObject *parent)
+    : PrintedList(data, QStringLiteral("PrNotAttendForm"), QStringLiteral("غير المتواجدين"), QStringLiteral("غير المتواجدين"),
                 parent)
 {
     addAttendanceTitles(QStringLiteral("غير المتواجدين"));

@@ -31,8 +31,8 @@ constexpr double kLeft = 16;
 
 } // namespace
 
-CivilianLeaveForm::CivilianLeaveForm(QObject *parent)
-    : PrintedForm(QStringLiteral("PrVacLocalForm"), QStringLiteral("نموذج طلب إجازة للمدنيين"),
+CivilianLeaveForm::CivilianLeaveForm(TDataForm &data, QObject *parent)
+    : PrintedForm(data, QStringLiteral("PrVacLocalForm"), QStringLiteral("نموذج طلب إجازة للمدنيين"),
                   QStringLiteral("نموذج إجازة مدنيين"), parent)
 {
     qr1().setMargins(kTop, kMargin, kMargin, kMargin);
@@ -99,8 +99,6 @@ void CivilianLeaveForm::build()
 
 void CivilianLeaveForm::PrintLocal(tk::Dataset &vac)
 {
-    if (!DataForm)
-        return;
     const RecordRow leave = readRow(kLeave, {vac.value(QStringLiteral("VacID"))});
     const QString rank = leave.rankOrProfession();
     // The rank's civilian flag has no fallback: without the leave's row

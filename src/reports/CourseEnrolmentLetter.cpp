@@ -10,8 +10,8 @@ QString CourseRecordSql()
                           " where D.DID=?");
 }
 
-CourseEnrolmentLetter::CourseEnrolmentLetter(QObject *parent)
-    : Letter(QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("إلحاق بدورة"),
+CourseEnrolmentLetter::CourseEnrolmentLetter(TDataForm &data, QObject *parent)
+    : Letter(data, QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("إلحاق بدورة"),
                   parent)
 {
     LetterDesign design;
@@ -41,8 +41,6 @@ CourseEnrolmentLetter::CourseEnrolmentLetter(QObject *parent)
 
 void CourseEnrolmentLetter::PrintDoraTo(int doraId)
 {
-    if (!DataForm)
-        return;
     const RecordRow record = readRow(CourseRecordSql(), {doraId});
     fillSection();
     fillEmployee(record, NumberStyle::Bracketed);

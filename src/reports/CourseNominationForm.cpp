@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "data/DateTexts.h"
-#include "data/OptionsU.h"
 #include "reports/CourseEnrolmentLetter.h"
 #include "toolkit/Messages.h"
 
@@ -92,13 +91,16 @@ QString rowName(int row, int column) { return QStringLiteral("D%1%2LB").arg(row)
 
 } // namespace
 
-CourseNominationForm::CourseNominationForm(QObject *parent)
-    : Letter(QStringLiteral("PrDoraFormForm"), QStringLiteral("طباعة إستمارة ترشيح لدورة تدريبية"),
+CourseNominationForm::CourseNominationForm(TDataForm &data, QObject *parent)
+    : Letter(data, QStringLiteral("PrDoraFormForm"), QStringLiteral("طباعة إستمارة ترشيح لدورة تدريبية"),
                   QStringLiteral("إستمارة ترشيح لدورة تدريبية"), parent)
 {
     build();
-    if (OptionsForm && !OptionsForm->logoPath().isEmpty())
-        setLogo(OptionsForm->logo());
+    // The start page's logo as it is now; changes follow through the
+    // program.
+    const QImage logo = printOptions().logo ? printOptions().logo() : QImage();
+    if (!logo.isNull())
+        setLogo(logo);
 }
 
 void CourseNominationForm::build()
@@ -297,8 +299,6 @@ QImage CourseNominationForm::logo() const
 
 void CourseNominationForm::PrintDoraNomination(int doraId)
 {
-    if (!DataForm)
-        return;
     RequiredReads required;
     const RecordRow course = readRow(CourseRecordSql(), {doraId});
     required.require(course.found(), QStringLiteral("لعدم وجود الدورة"));

@@ -8,8 +8,8 @@ const QString kApprovedAbsences = QStringLiteral(
 
 } // namespace
 
-EmployeeAbsenceList::EmployeeAbsenceList(QObject *parent)
-    : EmployeeRecordList(QStringLiteral("PrEmpNotInForm"), QStringLiteral("تغيب موظف"), QStringLiteral("تفصيل التغيب"),
+EmployeeAbsenceList::EmployeeAbsenceList(TDataForm &data, QObject *parent)
+    : EmployeeRecordList(data, QStringLiteral("PrEmpNotInForm"), QStringLiteral("تغيب موظف"), QStringLiteral("تفصيل التغيب"),
                    detailColumns(ListColumn::fixed(QStringLiteral("الموضوع"), QStringLiteral("QRLabel9"), 150,
                                                    QStringLiteral("تغيب")),
                                  QStringLiteral("FromDate"), QStringLiteral("ToDate")),

@@ -6,8 +6,10 @@
 
 #include "reports/ListBase.h"
 
+class TDataForm;
+
 class EmployeeAbsenceList : public EmployeeRecordList {
     Q_OBJECT
 public:
-    explicit EmployeeAbsenceList(QObject *parent = nullptr);
+    explicit EmployeeAbsenceList(TDataForm &data, QObject *parent = nullptr);
 };

@@ -13,8 +13,8 @@ const QString kApprovedLeave = QStringLiteral(
 
 } // namespace
 
-EmployeeLeaveList::EmployeeLeaveList(QObject *parent)
-    : EmployeeRecordList(QStringLiteral("PrEmpVacForm"), QStringLiteral("إجازات موظف"), QStringLiteral("تفصيل الإجازات"),
+EmployeeLeaveList::EmployeeLeaveList(TDataForm &data, QObject *parent)
+    : EmployeeRecordList(data, QStringLiteral("PrEmpVacForm"), QStringLiteral("إجازات موظف"), QStringLiteral("تفصيل الإجازات"),
                    detailColumns(ListColumn::field(QStringLiteral("نوع الإجازة"), QStringLiteral("QRDBText1"), 150,
                                                    QStringLiteral("VacName")),
                                  QStringLiteral("VFrom"), QStringLiteral("VTo")),

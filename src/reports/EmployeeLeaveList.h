@@ -5,8 +5,10 @@
 
 #include "reports/ListBase.h"
 
+class TDataForm;
+
 class EmployeeLeaveList : public EmployeeRecordList {
     Q_OBJECT
 public:
-    explicit EmployeeLeaveList(QObject *parent = nullptr);
+    explicit EmployeeLeaveList(TDataForm &data, QObject *parent = nullptr);
 };

@@ -46,8 +46,8 @@ constexpr double kPairsTop = 60;
 
 } // namespace
 
-EmployeeSummaryForm::EmployeeSummaryForm(QObject *parent)
-    : PrintedList(QStringLiteral("PrEmpSumForm"), QStringLiteral("ملخص بيانات موظف"), QStringLiteral("ملخص بيانات موظف"),
+EmployeeSummaryForm::EmployeeSummaryForm(TDataForm &data, QObject *parent)
+    : PrintedList(data, QStringLiteral("PrEmpSumForm"), QStringLiteral("ملخص بيانات موظف"), QStringLiteral("ملخص بيانات موظف"),
                 parent)
 {
     const double width = bandWidth();

@@ -22,8 +22,8 @@ const QString kApprover = QStringLiteral(
 
 } // namespace
 
-LeaveRequestLetter::LeaveRequestLetter(QObject *parent)
-    : Letter(QStringLiteral("PrVRForm"), QStringLiteral("طباعة طلب إجازة"), QStringLiteral("طلب إجازة"), parent)
+LeaveRequestLetter::LeaveRequestLetter(TDataForm &data, QObject *parent)
+    : Letter(data, QStringLiteral("PrVRForm"), QStringLiteral("طباعة طلب إجازة"), QStringLiteral("طلب إجازة"), parent)
 {
     LetterDesign design;
     design.subjectCaption = QStringLiteral("إجازة دورية");
@@ -39,8 +39,6 @@ LeaveRequestLetter::LeaveRequestLetter(QObject *parent)
 
 void LeaveRequestLetter::PrintVacRequest(tk::Dataset &vac)
 {
-    if (!DataForm)
-        return;
     const RecordRow leave = readRow(kLeave, {vac.value(QStringLiteral("VacID"))});
     // The leave's own reason: vacation stands before vactype in the select.
     const QString title = leave.text(QStringLiteral("ManagerPos"));

@@ -6,10 +6,12 @@
 
 #include "reports/LetterBase.h"
 
+class TDataForm;
+
 class LeaveRequestLetter : public Letter {
     Q_OBJECT
 public:
-    explicit LeaveRequestLetter(QObject *parent = nullptr);
+    explicit LeaveRequestLetter(TDataForm &data, QObject *parent = nullptr);
 
     // The letter for the leave `vac` is on (the form of an ordinary leave
     // type).

@@ -29,8 +29,8 @@ constexpr double kGrantRankWidth = 200;
 
 } // namespace
 
-LeaveVoucher::LeaveVoucher(QObject *parent)
-    : PrintedForm(QStringLiteral("PrVacCardForm"), QStringLiteral("قسيمة إجازة"), QStringLiteral("قسيمة إجازة"), parent)
+LeaveVoucher::LeaveVoucher(TDataForm &data, QObject *parent)
+    : PrintedForm(data, QStringLiteral("PrVacCardForm"), QStringLiteral("قسيمة إجازة"), QStringLiteral("قسيمة إجازة"), parent)
 {
     qr1().setMargins(kMargin, kMargin, kMargin, kMargin);
     build();
@@ -98,8 +98,6 @@ void LeaveVoucher::build()
 
 void LeaveVoucher::PrintCard(tk::Dataset &vac)
 {
-    if (!DataForm)
-        return;
     const RecordRow employee = readRow(kEmployee, {vac.value(QStringLiteral("EmployeeID"))});
     const QString name = employee.text(QStringLiteral("EName"));
     const QString id = employee.number(QStringLiteral("ID"));

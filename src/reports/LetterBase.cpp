@@ -2,7 +2,6 @@
 
 #include "data/DataU.h"
 #include "data/DateTexts.h"
-#include "data/OptionsU.h"
 #include "data/Schema.h"
 #include "toolkit/Dataset.h"
 #include "report/ReportPainter.h"
@@ -42,7 +41,10 @@ QString GregorianDateLine(const QDate &date)
     return QStringLiteral("الموافق: ") + text + QStringLiteral(" م");
 }
 
-QString OptionsDaysWord(const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); }
+QString OptionsDaysWord(const QString &count)
+{
+    return printOptions().daysWord ? printOptions().daysWord(count) : QString();
+}
 
 void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double left, double right)
 {
@@ -54,6 +56,12 @@ void CentreUnder(rep::TextElement *title, const rep::TextElement *name, double l
 
 namespace {
 
+PrintOptions &printOptionsSource()
+{
+    static PrintOptions options;
+    return options;
+}
+
 std::function<HeaderDates()> &headerDateSource()
 {
     static std::function<HeaderDates()> source;
@@ -62,22 +70,26 @@ std::function<HeaderDates()> &headerDateSource()
 
 } // namespace
 
+void setPrintOptions(PrintOptions options) { printOptionsSource() = std::move(options); }
+
+const PrintOptions &printOptions() { return printOptionsSource(); }
+
 void setHeaderDates(std::function<HeaderDates()> source) { headerDateSource() = std::move(source); }
 
 HeaderDates headerDates() { return headerDateSource() ? headerDateSource()() : HeaderDates(); }
 
 // ---- a form -----------------------------------------------------------------------
 
-PrintedForm::PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
-                         QObject *parent)
-    : QObject(parent), m_caption(caption), m_report(reportTitle)
+PrintedForm::PrintedForm(TDataForm &data, const QString &objectName, const QString &caption,
+                         const QString &reportTitle, QObject *parent)
+    : QObject(parent), m_data(data), m_caption(caption), m_report(reportTitle)
 {
     setObjectName(objectName);
 }
 
-QSqlDatabase PrintedForm::database() { return DataForm ? DataForm->database() : QSqlDatabase(); }
+QSqlDatabase PrintedForm::database() const { return m_data.database(); }
 
-RecordRow PrintedForm::readRow(const QString &sql, const QVariantList &params)
+RecordRow PrintedForm::readRow(const QString &sql, const QVariantList &params) const
 {
     return RecordRow::read(database(), sql, params);
 }
@@ -123,7 +135,7 @@ void PrintedForm::bindRecord(tk::Dataset &record, const QString &sql, const QVar
 
 void PrintedForm::output()
 {
-    if (OptionsForm && !OptionsForm->preview())
+    if (printOptions().preview && !printOptions().preview())
         printReport();
     else
         previewReport();
@@ -204,9 +216,9 @@ rep::TextElement *centredLine(rep::Band *band, const QString &name, const QStrin
 
 } // namespace
 
-Letter::Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
-                         QObject *parent)
-    : PrintedForm(objectName, caption, reportTitle, parent)
+Letter::Letter(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+               QObject *parent)
+    : PrintedForm(data, objectName, caption, reportTitle, parent)
 {
     qr1().setMargins(kTopMargin, kLeftMargin, kRightMargin, kBottomMargin);
 }
@@ -313,7 +325,8 @@ void Letter::fillHeaderDates()
 
 void Letter::fillAddressee()
 {
-    setText(QStringLiteral("ToLB"), OptionsForm ? OptionsForm->addressee() : QString());
+    const PrintOptions &options = printOptions();
+    setText(QStringLiteral("ToLB"), options.addressee ? options.addressee() : QString());
 }
 
 void Letter::fillSignature(const QString &sql, const QVariantList &params, const QString &rankPrefix,
@@ -354,8 +367,9 @@ void Letter::placeSignature()
 
 void Letter::applyMargins()
 {
-    qr1().setMarginsWithinPrintableArea(OptionsForm ? OptionsForm->topMargin() : 0,
-                                        OptionsForm ? OptionsForm->leftMargin() : 0);
+    const PrintOptions &options = printOptions();
+    qr1().setMarginsWithinPrintableArea(options.topMargin ? options.topMargin() : 0,
+                                        options.leftMargin ? options.leftMargin() : 0);
 }
 
 void Letter::finish(int subjectGap)

@@ -14,9 +14,12 @@
 #include "reports/RecordRow.h"
 
 #include <QDate>
+#include <QImage>
 #include <QObject>
 #include <QSqlDatabase>
 #include <functional>
+
+class TDataForm;
 
 namespace tk {
 class Dataset;
@@ -35,8 +38,22 @@ QString SectionTitle(int n);
 QString HijriDateLine(const QDate &date);
 QString GregorianDateLine(const QDate &date);
 
-// The options' word after a number of days (empty before the options
-// window exists).
+// What the forms read of the program's options, at the moment they print,
+// handed over by the program. Before it is: no words, no addressee, no
+// margins, no logo, and the preview.
+struct PrintOptions {
+    std::function<QString(const QString &count)> daysWord;   // the word after a number of days
+    std::function<QString()> addressee;
+    std::function<int()> topMargin;                           // tenths of a millimetre
+    std::function<int()> leftMargin;
+    std::function<bool()> preview;
+    std::function<QImage()> logo;                             // the start page's; null: none
+};
+void setPrintOptions(PrintOptions options);
+const PrintOptions &printOptions();
+
+// The options' word after a number of days (empty before the program hands
+// the options over).
 QString OptionsDaysWord(const QString &count);
 
 // `title` as wide as `name` and centred under it. A title wider than the
@@ -58,15 +75,15 @@ class PrintedForm : public QObject {
 public:
     // `caption`: the window caption of the layout; `reportTitle`: the name
     // the print job and the preview are listed under.
-    PrintedForm(const QString &objectName, const QString &caption, const QString &reportTitle,
+    // `data`: the data module whose connection the form reads its rows on.
+    PrintedForm(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
 
     QString caption() const { return m_caption; }
-    // The connection the forms read their rows on (closed before the data
-    // module exists).
-    static QSqlDatabase database();
+    // The connection the form reads its rows on.
+    QSqlDatabase database() const;
     // The first row of `sql` (values bound) on that connection.
-    static RecordRow readRow(const QString &sql, const QVariantList &params = {});
+    RecordRow readRow(const QString &sql, const QVariantList &params = {}) const;
     rep::Report &qr1() { return m_report; }
     const rep::Report &qr1() const { return m_report; }
 
@@ -77,8 +94,7 @@ public:
     QString text(const QString &name) const;
     // Points every data-bound text of the layout at `dataset`: the forms
     // print fields of the record the caller is on (the leave dataset's
-    // current row), bound at print time because some forms exist before the
-    // data module does.
+    // current row), bound at print time.
     void bindDataTexts(tk::Dataset *dataset);
 
     // Reads the row of `sql` (values bound) into `record`, its dates shown
@@ -97,6 +113,7 @@ protected:
     rep::Band *addPageBand(const QString &name = QStringLiteral("TitleBand"));
 
 private:
+    TDataForm &m_data;
     QString m_caption;
     rep::Report m_report;
 };
@@ -169,8 +186,8 @@ public:
     void finish(int subjectGap);
 
 protected:
-    Letter(const QString &objectName, const QString &caption, const QString &reportTitle,
-                QObject *parent = nullptr);
+    Letter(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+           QObject *parent = nullptr);
     // The letter from the letterhead down to the signature block.
     void buildLetter(const LetterDesign &design);
 

@@ -58,9 +58,9 @@ std::shared_ptr<rep::RowSource> snapshotRows(const tk::Dataset &dataset, const Q
 
 // ---- a list -------------------------------------------------------------------------
 
-PrintedList::PrintedList(const QString &objectName, const QString &caption, const QString &reportTitle,
-                     QObject *parent)
-    : PrintedForm(objectName, caption, reportTitle, parent)
+PrintedList::PrintedList(TDataForm &data, const QString &objectName, const QString &caption,
+                         const QString &reportTitle, QObject *parent)
+    : PrintedForm(data, objectName, caption, reportTitle, parent)
 {
     qr1().setMargins(100, 100, 100, 100);
 }
@@ -197,9 +197,9 @@ const QString kEmployeeHeading = QStringLiteral(
 
 } // namespace
 
-EmployeeRecordList::EmployeeRecordList(const QString &objectName, const QString &caption, const QString &heading,
+EmployeeRecordList::EmployeeRecordList(TDataForm &data, const QString &objectName, const QString &caption, const QString &heading,
                            const QList<ListColumn> &columns, const QString &rowsSql, QObject *parent)
-    : PrintedList(objectName, caption, caption, parent), m_rowsSql(rowsSql)
+    : PrintedList(data, objectName, caption, caption, parent), m_rowsSql(rowsSql)
 {
     for (const ListColumn &c : columns)
         if (c.kind == ListColumn::Kind::Field)

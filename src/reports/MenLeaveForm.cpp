@@ -3,16 +3,14 @@
 #include "data/DataU.h"
 #include "toolkit/Dataset.h"
 
-MenLeaveForm::MenLeaveForm(QObject *parent)
-    : MinistryLeaveForm(Kind::Men, QStringLiteral("PrVacNamoSafForm"), QStringLiteral("نموذج طلب إجازة لصف الضباط والأفراد"),
+MenLeaveForm::MenLeaveForm(TDataForm &data, QObject *parent)
+    : MinistryLeaveForm(data, Kind::Men, QStringLiteral("PrVacNamoSafForm"), QStringLiteral("نموذج طلب إجازة لصف الضباط والأفراد"),
                      QStringLiteral("نموذج إجازة صف ضباط وأفراد"), parent)
 {
 }
 
 void MenLeaveForm::PrintNamoSaf(tk::Dataset &vac)
 {
-    if (!DataForm)
-        return;
     const RecordRow leave = fillApplicant(vac);
     const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));
     fillHijriDate(leave.date(QStringLiteral("OrderDate")));

@@ -3,10 +3,12 @@
 
 #include "reports/MinistryLeaveForm.h"
 
+class TDataForm;
+
 class MenLeaveForm : public MinistryLeaveForm {
     Q_OBJECT
 public:
-    explicit MenLeaveForm(QObject *parent = nullptr);
+    explicit MenLeaveForm(TDataForm &data, QObject *parent = nullptr);
 
     // Fills and prints the form of the leave `vac` is on.
     void PrintNamoSaf(tk::Dataset &vac);

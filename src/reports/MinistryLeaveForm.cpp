@@ -26,9 +26,9 @@ QFont boldFont() { return rep::printFont(11, true); }
 
 } // namespace
 
-MinistryLeaveForm::MinistryLeaveForm(Kind kind, const QString &objectName, const QString &caption,
+MinistryLeaveForm::MinistryLeaveForm(TDataForm &data, Kind kind, const QString &objectName, const QString &caption,
                                const QString &reportTitle, QObject *parent)
-    : PrintedForm(objectName, caption, reportTitle, parent), m_kind(kind)
+    : PrintedForm(data, objectName, caption, reportTitle, parent), m_kind(kind)
 {
     qr1().setMargins(kMargin, kMargin, kMargin, kMargin);
     build();
@@ -233,7 +233,7 @@ RecordRow MinistryLeaveForm::fillApplicant(tk::Dataset &vac)
 void MinistryLeaveForm::fillApprover(const QString &approver, const QString &rankPrefix, const QString &unreadId)
 {
     QString id, rank, name;
-    if (!approver.isEmpty() && DataForm) {
+    if (!approver.isEmpty()) {
         const RecordRow row = readRow(kApprover, {approver.toLongLong()});
         id = row.text(QStringLiteral("ID"));
         if (id.isEmpty())

@@ -32,16 +32,14 @@ std::optional<QString> chainDate(const RecordRow &row, const QString &column)
 
 } // namespace
 
-OfficersLeaveForm::OfficersLeaveForm(QObject *parent)
-    : MinistryLeaveForm(Kind::Officers, QStringLiteral("PrVacNamoForm"), QStringLiteral("نموذج طلب إجازة للضباط "),
+OfficersLeaveForm::OfficersLeaveForm(TDataForm &data, QObject *parent)
+    : MinistryLeaveForm(data, Kind::Officers, QStringLiteral("PrVacNamoForm"), QStringLiteral("نموذج طلب إجازة للضباط "),
                      QStringLiteral("نموذج إجازة ضباط"), parent)
 {
 }
 
 void OfficersLeaveForm::PrintNamo(tk::Dataset &vac)
 {
-    if (!DataForm)
-        return;
     const RecordRow leave = fillApplicant(vac);
     setText(QStringLiteral("PosLB"), leave.text(QStringLiteral("PositionSt")));
     const QString approver = leave.text(QStringLiteral("ApprovalEmpID"));

@@ -12,8 +12,8 @@ const QString kServingOfEnd = QStringLiteral(" Group By ID,Ename,RangeName order
 
 } // namespace
 
-PresentList::PresentList(QObject *parent)
-    : PrintedList(QStringLiteral("PrAttendForm"), QStringLiteral("المتواجدون"), QStringLiteral("المتواجدون"), parent)
+PresentList::PresentList(TDataForm &data, QObject *parent)
+    : PrintedList(data, QStringLiteral("PrAttendForm"), QStringLiteral("المتواجدون"), QStringLiteral("المتواجدون"), parent)
 {
     addAttendanceTitles(QStringLiteral("المتواجدون"));
     addColumns({ListColumn::number(QStringLiteral("م"), QStringLiteral("lb1"), 45),

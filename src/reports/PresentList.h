@@ -6,10 +6,12 @@
 #include "reports/ListBase.h"
 #include "rules/EmpFilter.h"
 
+class TDataForm;
+
 class PresentList : public PrintedList {
     Q_OBJECT
 public:
-    explicit PresentList(QObject *parent = nullptr);
+    explicit PresentList(TDataForm &data, QObject *parent = nullptr);
 
     // The present employees of the set under `title`, with "المتواجدون" on
     // the title band.

@@ -75,8 +75,6 @@ const Kind &courseKind()
 
 void printBack(ReturnNotice &form, tk::Dataset &returnDate, const Kind &kind, int id)
 {
-    if (!DataForm)
-        return;
     const RecordRow record = form.readRow(kind.recordSql, {id});
     form.fillSection();
     form.fillEmployee(record, kind.number);
@@ -90,8 +88,8 @@ void printBack(ReturnNotice &form, tk::Dataset &returnDate, const Kind &kind, in
 
 } // namespace
 
-ReturnNotice::ReturnNotice(QObject *parent)
-    : Letter(QStringLiteral("PrBackForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"), parent)
+ReturnNotice::ReturnNotice(TDataForm &data, QObject *parent)
+    : Letter(data, QStringLiteral("PrBackForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"), parent)
 {
     LetterDesign design;
     design.subjectCaption = QStringLiteral("مباشرة عمل");

@@ -60,17 +60,17 @@ ConfirmedAccount &lastConfirmed()
     return account;
 }
 
-QString storedPassword(int uid)
+QString storedPassword(TDataForm &data, int uid)
 {
-    QSqlQuery q(DataForm->database());
+    QSqlQuery q(data.database());
     q.prepare(QStringLiteral("select Pass from users where UID=?"));
     q.addBindValue(uid);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-bool accountExists(int uid)
+bool accountExists(TDataForm &data, int uid)
 {
-    QSqlQuery q(DataForm->database());
+    QSqlQuery q(data.database());
     q.prepare(QStringLiteral("select 1 from users where UID=?"));
     q.addBindValue(uid);
     // A failed query proves nothing: the account counts as there.
@@ -82,9 +82,10 @@ bool isSignedInPassword(const TMainForm &main, const QString &typed)
     if (main.VerifySignedInPassword(typed))
         return true;
     const ConfirmedAccount &last = lastConfirmed();
+    TDataForm *data = main.dataModule();
     return last.uid > 0 && last.uid == main.SignedInUid()
-           && last.userName == main.SignedInUserName() && DataForm && DataForm->connected()
-           && !accountExists(last.uid) && verifyPassword(typed, last.stored);
+           && last.userName == main.SignedInUserName() && data && data->connected()
+           && !accountExists(*data, last.uid) && verifyPassword(typed, last.stored);
 }
 
 // The administrator's own password, typed again: checked against the stored
@@ -99,11 +100,11 @@ bool passwordConfirmed(const TMainForm &main)
 // The restore asks no password of the automatic first-time administrator
 // of a catalog that has no administrator account at all; never because the
 // connection or the question failed.
-bool noAdministratorYet()
+bool noAdministratorYet(TDataForm &data)
 {
-    if (!DataForm || !DataForm->session().automatic())
+    if (!data.session().automatic())
         return false;
-    return rules::administratorExists(DataForm->database()) == rules::Administrator::None;
+    return rules::administratorExists(data.database()) == rules::Administrator::None;
 }
 
 } // namespace
@@ -126,11 +127,11 @@ void connectAdminCommands(TMainForm &main)
 
 void TMainForm::backUpCatalog()
 {
-    if (!DataForm)
+    if (!m_data)
         return;
     const QString file = chooseBackupFile(this, tk::FileDialog::Mode::Save);
     if (!file.isEmpty())
-        DataForm->BackUp(file);
+        m_data->BackUp(file);
 }
 
 void TMainForm::restoreCatalog()
@@ -139,7 +140,7 @@ void TMainForm::restoreCatalog()
         tk::msg::error(kNothingRestored);
         return;
     }
-    if (!DataForm)
+    if (!m_data)
         return;
     const QString file = chooseBackupFile(this, tk::FileDialog::Mode::Open);
     if (file.isEmpty())
@@ -151,9 +152,9 @@ void TMainForm::restoreCatalog()
     if (!tk::msg::confirm(kRestoreQuestion))
         return;
     std::function<bool()> gate;
-    if (!noAdministratorYet())
+    if (!noAdministratorYet(*m_data))
         gate = [this] { return passwordConfirmed(*this); };
-    if (DataForm->Restore(file, gate) != TDataForm::RestoreResult::Refused)
+    if (m_data->Restore(file, gate) != TDataForm::RestoreResult::Refused)
         RestartProgram(*this);
 }
 
@@ -171,17 +172,18 @@ void TMainForm::confirmDeleteAllData()
 
 void DeleteAllData(TMainForm &main)
 {
-    if (!DataForm)
+    TDataForm *data = main.dataModule();
+    if (!data)
         return;
     if (!passwordConfirmed(main)) {
         tk::msg::error(kNothingDeleted);
         return;
     }
     const int uid = main.SignedInUid();
-    const QString stored = storedPassword(uid);
+    const QString stored = storedPassword(*data, uid);
     if (!stored.isEmpty())
         lastConfirmed() = {uid, main.SignedInUserName(), stored};
-    if (!DataForm->EmptyAllTables())
+    if (!data->EmptyAllTables())
         tk::msg::error(kNothingDeleted);
 }
 
@@ -200,7 +202,8 @@ void UpgradeSchema(TMainForm &main)
     // One transaction: refused or cut short, the catalog stays as it was,
     // and the operator is told.
     QString error;
-    if (DataForm && !DataForm->UpgradeCatalog(&error))
+    TDataForm *data = main.dataModule();
+    if (data && !data->UpgradeCatalog(&error))
         tk::msg::error(error);
     RestartProgram(main);
 }

@@ -25,8 +25,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-TMainForm *MainForm = nullptr;
-
 namespace {
 
 const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");
@@ -86,7 +84,7 @@ private:
     QColor m_brush;
 };
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
+TMainForm::TMainForm(TDataForm &data, QWidget *parent) : QMainWindow(parent), m_data(&data)
 {
     Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("MainForm"));
@@ -115,10 +113,8 @@ TMainForm::~TMainForm()
         m_options->onColorChanged = nullptr;
         m_options->onLogoChanged = nullptr;
     }
-    if (DataForm)
-        DataForm->showFirstTimePanel = nullptr;
-    if (MainForm == this)
-        MainForm = nullptr;
+    if (m_data)
+        m_data->showFirstTimePanel = nullptr;
 }
 
 // ---- building ----------------------------------------------------------------
@@ -589,6 +585,8 @@ void TMainForm::setLogo(const QImage &logo)
         m_Image1->setPixmap(QPixmap::fromImage(logo));
 }
 
+TDataForm *TMainForm::dataModule() const { return m_data; }
+
 void TMainForm::setOptionsWindow(TOptionsForm *options) { m_options = options; }
 
 void TMainForm::connectWindows()
@@ -602,8 +600,8 @@ void TMainForm::connectWindows()
                 m_logoListener(logo);
         };
     }
-    if (DataForm)
-        DataForm->showFirstTimePanel = [this](bool show) { m_FirstTimePanel->setVisible(show); };
+    if (m_data)
+        m_data->showFirstTimePanel = [this](bool show) { m_FirstTimePanel->setVisible(show); };
 }
 
 // ---- start-up and closing -------------------------------------------------------
@@ -656,8 +654,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::ConnectCatalog()
 {
-    if (!DataForm
-        || !DataForm->OpenDB(m_options ? m_options->server() : QString(),
+    if (!m_data
+        || !m_data->OpenDB(m_options ? m_options->server() : QString(),
                              m_options ? m_options->userName() : QString(),
                              m_options ? m_options->password() : QString(),
                              m_options ? m_options->catalog() : QStringLiteral("staffrec")))
@@ -665,12 +663,12 @@ void TMainForm::ConnectCatalog()
 
     // Only a catalog without any administrator account signs in by itself.
     const rules::Administrator administrator =
-        DataForm ? rules::administratorExists(DataForm->database()) : rules::Administrator::Failed;
+        m_data ? rules::administratorExists(m_data->database()) : rules::Administrator::Failed;
     if (administrator == rules::Administrator::Failed) {
         // No automatic administrator on a failure: the operator corrects the
         // connection in the options and signs in.
         m_FirstTimePanel->show();
-        const bool connected = DataForm && DataForm->connected();
+        const bool connected = m_data && m_data->connected();
         tk::msg::error(tk::failure::text(connected ? tk::failure::Kind::Other : tk::failure::Kind::NoConnection));
         return;
     }
@@ -696,8 +694,8 @@ void TMainForm::closeEvent(QCloseEvent *event)
         }
         if (m_options)
             m_options->SaveOptions();
-        if (DataForm)
-            DataForm->CloseDB();
+        if (m_data)
+            m_data->CloseDB();
     }
     event->accept();
     emit programEnding();
@@ -709,7 +707,7 @@ void TMainForm::signIn()
 {
     const QString typed = m_PEdit->text();
     using Outcome = rules::SignInResult::Outcome;
-    const rules::SignInResult result = DataForm ? rules::signIn(DataForm->database(), m_UEdit->text(), typed)
+    const rules::SignInResult result = m_data ? rules::signIn(m_data->database(), m_UEdit->text(), typed)
                                                 : rules::SignInResult{Outcome::CouldNotAsk, {}, false};
     if (result.outcome != Outcome::SignedIn) {
         // A question the catalog could not answer says nothing of the password.
@@ -720,7 +718,7 @@ void TMainForm::signIn()
     }
     const rules::Account &account = result.user;
     if (result.needsRehash)
-        rules::rehash(DataForm->database(), account.uid, typed);
+        rules::rehash(m_data->database(), account.uid, typed);
     m_signedInUid = account.uid;
     m_signedInUserName = account.userName;
     // Nothing keeps the password once it has been checked.
@@ -733,15 +731,15 @@ void TMainForm::signIn()
 
 bool TMainForm::VerifySignedInPassword(const QString &typed) const
 {
-    return DataForm && rules::isAccountPassword(DataForm->database(), m_signedInUid, typed);
+    return m_data && rules::isAccountPassword(m_data->database(), m_signedInUid, typed);
 }
 
 void TMainForm::LogIn(bool admin, const QString &name)
 {
     m_isAdmin = admin;
     m_signedIn = true;
-    if (DataForm)
-        DataForm->session().signIn({m_signedInUid, m_signedInUserName, name, admin, m_automatic});
+    if (m_data)
+        m_data->session().signIn({m_signedInUid, m_signedInUserName, name, admin, m_automatic});
     ShowMainCommands(true);
     m_UserInPanel->hide();
     m_UserOutPanel->setVisible(m_FirstTimePanel->isHidden());
@@ -768,8 +766,8 @@ void TMainForm::LogOut()
     m_automatic = false;
     m_signedInUid = 0;
     m_signedInUserName.clear();
-    if (DataForm)
-        DataForm->session().signOut();
+    if (m_data)
+        m_data->session().signOut();
     ShowMainCommands(false);
     m_UserInPanel->show();
     m_UserOutPanel->hide();

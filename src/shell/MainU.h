@@ -16,6 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
+class TDataForm;
 class TOptionsForm;
 class TProPasswordDialog;
 class TStartShape;
@@ -38,7 +39,8 @@ public:
     // saves, and which the options commands show.
     void setOptionsWindow(TOptionsForm *options);
 
-    explicit TMainForm(QWidget *parent = nullptr);
+    // `data`: the data module it connects, signs in on and administers.
+    explicit TMainForm(TDataForm &data, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // ---- state shared with the other windows --------------------------
@@ -61,6 +63,8 @@ public:
     // stored hash (the administrator gates ask for it again). Always false
     // for the automatic administrator and while signed out.
     bool VerifySignedInPassword(const QString &typed) const;
+    // The data module; nullptr once it is gone.
+    TDataForm *dataModule() const;
 
     // ---- start-up, sign-in, sign-out ----------------------------------
     // The first showing, before the window first paints: options,
@@ -185,6 +189,8 @@ private:
     TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
 
     Links m_links;
+    // Checked: the program deletes the data module before this window.
+    QPointer<TDataForm> m_data;
     QPointer<TOptionsForm> m_options;
     std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;
@@ -203,5 +209,3 @@ private:
     int m_signedInUid = 0;
     QString m_signedInUserName;
 };
-
-extern TMainForm *MainForm;

@@ -44,11 +44,11 @@ public:
         OptionsForm->setPreview(false);
         queryWindow = new QueryWindow;
         linkQueryWindow(*queryWindow);
-        presentList = new PresentList;
-        awayList = new AwayList;
-        employeeLeaveList = new EmployeeLeaveList;
-        employeeAbsenceList = new EmployeeAbsenceList;
-        employeeSummaryForm = new EmployeeSummaryForm;
+        presentList = new PresentList(*DataForm);
+        awayList = new AwayList(*DataForm);
+        employeeLeaveList = new EmployeeLeaveList(*DataForm);
+        employeeAbsenceList = new EmployeeAbsenceList(*DataForm);
+        employeeSummaryForm = new EmployeeSummaryForm(*DataForm);
         rep::setPrintToFolder(m_printDir.path());
         rep::setRecordOutputs(true);
         rep::clearLastOutput();

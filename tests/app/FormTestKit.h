@@ -39,7 +39,7 @@ public:
     explicit FormInstance(T *&global) : m_global(global)
     {
         if (!m_global) {
-            m_own = std::make_unique<T>();
+            m_own = std::make_unique<T>(*DataForm);
             m_global = m_own.get();
         }
     }

@@ -373,7 +373,7 @@ void tst_CourseForms::nominationFormFollowsTheLogo()
     const QString path = QDir(m_shell->folder()).filePath(QStringLiteral("logo.png"));
     QVERIFY(red.save(path));
     OptionsForm->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(path);
-    const CourseNominationForm made;
+    const CourseNominationForm made(*DataForm);
     QCOMPARE(made.logo().size(), QSize(40, 30));
 }
 

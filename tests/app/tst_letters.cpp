@@ -16,7 +16,7 @@ const QString kAddressee = QStringLiteral("السيد/ مدير إدارة ال�
 // A letter as the forms describe theirs: a return-to-work notice for a leave.
 class TSampleLetter : public Letter {
 public:
-    TSampleLetter() : Letter(QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
+    TSampleLetter() : Letter(*DataForm, QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
     {
         LetterDesign design;
         design.subjectCaption = QStringLiteral("مباشرة عمل");

@@ -75,6 +75,7 @@ private slots:
     void exitQuestion();
     void legacyAccountIsRehashedAtSignIn();
     void editEmployee();
+    void savedConnectionReconnects();
     void windowsWithoutPlaceOpenOverMainWindow();
     void leaveWindowOpensOnItsSearchBox();
 };
@@ -482,6 +483,21 @@ void tst_MainWindow::editEmployee()
     MainForm->EditEmployee(99);
     QCOMPARE(emp.state(), tk::Dataset::State::Browse);
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from employee")).toInt(), 2);
+}
+
+// "Save Changes" in the options signs out and opens the data module again on
+// the settings saved.
+void tst_MainWindow::savedConnectionReconnects()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    fx.start();
+    DataForm->CloseDB();
+    QVERIFY(!DataForm->connected());
+    OptionsForm->findChild<QPushButton *>(QStringLiteral("UnlockBtn"))->click();
+    OptionsForm->findChild<QPushButton *>(QStringLiteral("SaveBtn"))->click();
+    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(DataForm->connected());
 }
 
 void tst_MainWindow::windowsWithoutPlaceOpenOverMainWindow()

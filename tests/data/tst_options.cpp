@@ -531,9 +531,15 @@ void tst_Options::saveChangesSignsOutAndReconnects()
     const testdb::Catalog catalog = testdb::fresh(engine);
     TDataForm::setEmbeddedPath(catalog.sqlitePath);
     TDataForm data;
-    DataForm = &data;
     Seen seen;
     auto form = makeForm(&seen);
+    // The program reopens the data module on the saved settings, once the
+    // user is signed out.
+    int logOutsBeforeReconnect = -1;
+    form->onReconnect = [&] {
+        logOutsBeforeReconnect = seen.logOuts;
+        data.OpenDB(form->server(), form->userName(), form->password(), form->catalog());
+    };
     auto *change = form->findChild<QPushButton *>("UnlockBtn");
     auto *save = form->findChild<QPushButton *>("SaveBtn");
     auto *panel = form->findChild<QWidget *>("DBPanel1");
@@ -551,6 +557,7 @@ void tst_Options::saveChangesSignsOutAndReconnects()
     setText(*form, "DBNameED", catalog.name);
     save->click();
     QCOMPARE(seen.logOuts, 1);
+    QCOMPARE(logOutsBeforeReconnect, 1);
     QVERIFY(change->isVisibleTo(form.get()));
     QVERIFY(!save->isVisibleTo(form.get()));
     QVERIFY(!panel->isEnabled());
@@ -558,7 +565,6 @@ void tst_Options::saveChangesSignsOutAndReconnects()
     QCOMPARE(data.isPostgres(), engine == QLatin1String("postgres"));
     QVERIFY2(tk::msg::log().isEmpty(), qPrintable(tk::msg::lastText()));   // no fallback
     QCOMPARE(fileLines().value(6), catalog.name);
-    DataForm = nullptr;
 }
 
 QTEST_MAIN(tst_Options)

@@ -20,7 +20,8 @@ namespace recordtest {
 
 // The program as the record windows see it: today and the short date format
 // pinned, a fresh catalog with the record rules on its datasets, the main
-// window and, where asked, the options window. Going, it empties the globals again; delete the windows first.
+// window and, where asked, the options window (the Sunday count follows its
+// date). Going, it takes them away again; delete the windows first.
 class ProgramFixture : public DataFormFixture {
 public:
     bool open(const QDate &today, bool withOptions = false)
@@ -33,24 +34,25 @@ public:
         rules::installRecordPeriods(form());
         if (withOptions) {
             m_options = std::make_unique<TOptionsForm>();
-            OptionsForm = m_options.get();
+            TOptionsForm *options = m_options.get();
+            setSundayCountStart([options] { return options->sundayStart(); });
         }
-        m_main = std::make_unique<TMainForm>();
-        MainForm = m_main.get();
+        m_main = std::make_unique<TMainForm>(form());
         return true;
     }
 
     ~ProgramFixture()
     {
-        MainForm = nullptr;
         m_main.reset();
-        OptionsForm = nullptr;
+        setSundayCountStart({});
         m_options.reset();
         tk::setToday(QDate());
         setShortDateFormat(QString());
     }
 
     TMainForm &main() { return *m_main; }
+    // Opened with the options window only.
+    TOptionsForm &options() { return *m_options; }
 
 private:
     std::unique_ptr<TOptionsForm> m_options;

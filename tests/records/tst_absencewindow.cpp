@@ -97,7 +97,6 @@ private:
     QAction *action(const char *name) { return m_window->Actions()->action(QString::fromLatin1(name)); }
 
     std::unique_ptr<recordtest::ProgramFixture> m_db;
-    std::unique_ptr<TDateForm> m_dates;
     std::unique_ptr<AbsenceWindow> m_window;
     std::unique_ptr<AbsenceDialog> m_dialog;
     std::unique_ptr<AbsenceReturnWindow> m_return;
@@ -109,8 +108,6 @@ void tst_AbsenceWindow::init()
 {
     m_db = std::make_unique<recordtest::ProgramFixture>();
     QVERIFY(m_db->open(kToday, true));
-    m_dates = std::make_unique<TDateForm>();
-    DateForm = m_dates.get();
     // Absences are every signed-in user's.
     m_db->main().LogIn(false, QStringLiteral("clerk"));
 
@@ -141,6 +138,7 @@ void tst_AbsenceWindow::init()
     links.openReturn = [this](int id) { m_return->openAbsence(id); };
     m_window->setLinks(links);
     m_dialog->setStored([this](int id) { m_window->showStored(id); });
+    m_dialog->setReason([this] { return m_db->options().notInSentence(); });
     m_return->setStored([this](int id) { m_window->showStored(id); });
     s_employees->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
     tk::msg::clearLog();
@@ -154,8 +152,6 @@ void tst_AbsenceWindow::cleanup()
     m_window.reset();
     delete s_employees;
     s_employees = nullptr;
-    DateForm = nullptr;
-    m_dates.reset();
     m_db.reset();
 }
 

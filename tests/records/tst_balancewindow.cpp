@@ -73,7 +73,6 @@ void tst_BalanceWindow::init()
 void tst_BalanceWindow::cleanup()
 {
     m_main.reset();
-    MainForm = nullptr;
     m_db.reset();
     tk::setToday(QDate());
     setShortDateFormat(QString());
@@ -100,8 +99,7 @@ void tst_BalanceWindow::addBalance(int emp, int type, int days)
 void tst_BalanceWindow::signIn(bool admin)
 {
     if (!m_main) {
-        m_main = std::make_unique<TMainForm>();
-        MainForm = m_main.get();
+        m_main = std::make_unique<TMainForm>(m_db->form());
     }
     m_main->LogIn(admin, QStringLiteral("tester"));
 }

@@ -134,8 +134,7 @@ void tst_EmployeeWindow::init()
     for (tk::Dataset *ds : {&DataForm->RangeTB(), &DataForm->GroupTB()})
         QVERIFY(ds->refresh());
 
-    m_main = std::make_unique<TMainForm>();
-    MainForm = m_main.get();
+    m_main = std::make_unique<TMainForm>(m_db->form());
     m_main->LogIn(true, QStringLiteral("adm"));
     m_window = std::make_unique<EmployeeWindow>(m_db->form(), m_db->form().session());
     m_chooser = std::make_unique<EmployeeChooser>(m_db->form());
@@ -152,7 +151,6 @@ void tst_EmployeeWindow::cleanup()
     m_chooser.reset();
     m_window.reset();
     m_main.reset();
-    MainForm = nullptr;
     m_db.reset();
 }
 

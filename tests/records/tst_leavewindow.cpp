@@ -104,6 +104,7 @@ void tst_LeaveWindow::init()
         QVERIFY(ds->open());
     }
     createLeaveWindows(m_db->form(), m_db->form().session());
+    leaveDialog->setDaysWord([this](const QString &count) { return m_db->options().DaysWord(count); });
 }
 
 void tst_LeaveWindow::cleanup()
