@@ -161,10 +161,10 @@ Session::Session(const Target &target) : m_target(target)
         QFile(m_target.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     TDataForm::setEmbeddedPath(data);
-    TOptionsForm::setOptionsPath(m_dir.path() + QStringLiteral("/options.txt"));
+    OptionsWindow::setOptionsPath(m_dir.path() + QStringLiteral("/options.txt"));
     // The options window's fifteen lines: the catalog, and no preview switch
     // (the attendance lists preview whatever it says).
-    writeLines(TOptionsForm::optionsPath(),
+    writeLines(OptionsWindow::optionsPath(),
                {QStringLiteral("0"), QStringLiteral("to"), QStringLiteral("1/1/2010"), server,
                 target.isPostgres() ? target.user : QString(), target.isPostgres() ? target.password : QString(),
                 catalog, QStringLiteral("8388608"), QString(), QStringLiteral("0"), QStringLiteral("a"),
@@ -175,8 +175,8 @@ Session::Session(const Target &target) : m_target(target)
 Session::~Session()
 {
     if (m_started) {
-        if (MainForm)
-            MainForm->setConfirmExit(false);
+        if (mainWindow)
+            mainWindow->setConfirmExit(false);
         destroyWindows();
     }
     tk::msg::setResponder({});
@@ -198,17 +198,17 @@ double Session::start(qint64 sinceNs)
     answerDialogs();
     createWindows();
     m_started = true;
-    untilPainted(MainForm, [] { tk::showMaximizedFront(MainForm); });
+    untilPainted(mainWindow, [] { tk::showMaximizedFront(mainWindow); });
     return msSince(sinceNs);
 }
 
 bool Session::signIn()
 {
-    MainForm->UEdit()->setText(kUserName);
-    MainForm->PEdit()->setText(kPassword);
-    MainForm->signIn();
+    mainWindow->UEdit()->setText(kUserName);
+    mainWindow->PEdit()->setText(kPassword);
+    mainWindow->signIn();
     settle();
-    return MainForm->SignedInUid() > 0;
+    return mainWindow->SignedInUid() > 0;
 }
 
 // ---- windows ---------------------------------------------------------------------------
@@ -264,7 +264,7 @@ QList<WindowUse> recordWindows()
 
 double openWindow(const WindowUse &w)
 {
-    QAction *command = MainForm->action(w.command);
+    QAction *command = mainWindow->action(w.command);
     if (!command || !command->isEnabled())
         qFatal("the command %s cannot run", qPrintable(w.command));
     return untilPainted(w.window(), [command] { command->trigger(); });
@@ -338,7 +338,7 @@ double timePreview(const std::function<void()> &print)
 
 } // namespace
 
-double previewAttendance() { return timePreview([] { MainForm->action(QStringLiteral("PrAttendAction"))->trigger(); }); }
+double previewAttendance() { return timePreview([] { mainWindow->action(QStringLiteral("PrAttendAction"))->trigger(); }); }
 
 double previewLargeGroup()
 {

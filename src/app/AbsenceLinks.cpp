@@ -40,8 +40,8 @@ void linkAbsence()
     absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 
-    MainForm->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
-    MainForm->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
+    mainWindow->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
+    mainWindow->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
     employeeWindow->setCommand(QStringLiteral("NotIn"), [](int employee) {
         newAbsence(employee, [] { tk::showMaximizedFront(employeeWindow); });
     });

@@ -6,7 +6,7 @@
 #include "records/CourseReturnWindow.h"
 #include "app/PrintWindows.h"
 #include "app/ShellWindows.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/Form.h"
 
 CourseWindow *courseWindow = nullptr;
@@ -57,7 +57,7 @@ void linkCourseWindows(CourseWindow &window, CourseDialog &dialog, CourseReturnW
 
 void linkCourses()
 {
-    MainForm->setCommand(QStringLiteral("DoraAction"), [] { courseWindow->showMaximizedFront(); });
+    mainWindow->setCommand(QStringLiteral("DoraAction"), [] { courseWindow->showMaximizedFront(); });
     CourseWindow::Links outside;
     // The course window is shown afresh: its showing step reloads the lists
     // the dialog replaced.
@@ -73,7 +73,7 @@ void linkCourses()
     linkCourseWindows(*courseWindow, *courseDialog, *courseReturnWindow, std::move(outside));
     // A course open for editing (not a new one) is an administrator's
     // change: its dialog goes with him.
-    QObject::connect(MainForm, &TMainForm::signedOut, courseDialog, [] {
+    QObject::connect(mainWindow, &MainWindow::signedOut, courseDialog, [] {
         if (courseDialog->entering() && !courseDialog->courseId().isNull())
             courseDialog->cancel();
     });

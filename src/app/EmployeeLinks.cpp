@@ -21,13 +21,13 @@ void linkEmployees()
     EmployeeWindow *employees = employeeWindow;
 
     // The main window's employee commands, and its edit hand-over.
-    MainForm->setCommand(QStringLiteral("EmployeeAction"), [employees] { employees->browse(); });
-    MainForm->setCommand(QStringLiteral("NewEmpAction"), [employees] { employees->newEmployee(); });
-    MainForm->setCommand(QStringLiteral("EditEmpAction"), [employees] { employees->chooseAndEdit(); });
-    MainForm->setEmployeeEditor([employees](int id) { employees->editEmployee(id); });
-    employees->setMainCommandsHold([](bool held) { MainForm->holdCommands(held); });
+    mainWindow->setCommand(QStringLiteral("EmployeeAction"), [employees] { employees->browse(); });
+    mainWindow->setCommand(QStringLiteral("NewEmpAction"), [employees] { employees->newEmployee(); });
+    mainWindow->setCommand(QStringLiteral("EditEmpAction"), [employees] { employees->chooseAndEdit(); });
+    mainWindow->setEmployeeEditor([employees](int id) { employees->editEmployee(id); });
+    employees->setMainCommandsHold([](bool held) { mainWindow->holdCommands(held); });
     employees->setHeaderTexts([] {
-        return QStringList{MainForm->DateLB()->text(), MainForm->DateLB1()->text(), MainForm->UNameLb()->text()};
+        return QStringList{mainWindow->DateLB()->text(), mainWindow->DateLB1()->text(), mainWindow->UNameLb()->text()};
     });
     employees->setChooser([] { return employeeChooser->chooseEmployee(); });
     // The data module's employee list (the account dialog's choice) reads a
@@ -41,7 +41,7 @@ void linkEmployees()
     // Leave: LeaveLinks; absence: AbsenceLinks; the employee's lists: PrintLinks.
 
     // Balances.
-    MainForm->setCommand(QStringLiteral("Balance"), [] { balanceWindow->showFront(); });
+    mainWindow->setCommand(QStringLiteral("Balance"), [] { balanceWindow->showFront(); });
     balanceWindow->setAddBalance([] { addBalanceWindow->showFront(); });
     QObject::connect(addBalanceWindow, &AddBalanceWindow::stored, balanceWindow, &BalanceWindow::reload);
 }

@@ -4,7 +4,7 @@
 #include "app/EmployeeLinks.h"
 #include "app/PrintWindows.h"
 #include "app/ShellWindows.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/Form.h"
 
 LeaveWindow *leaveWindow = nullptr;
@@ -86,11 +86,11 @@ void linkLeave()
             employeeWindow->close();
         leaveWindow->reopenLeave();
     };
-    MainForm->setVacActions(leaveWindow->Actions(), leaveWindow->editLeaveAction());
-    MainForm->setCommand(QStringLiteral("VacAction"), showLeave);
-    MainForm->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->newLeave(); });
-    MainForm->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->browseReturns(); });
-    MainForm->setCommand(QStringLiteral("BAckVac"),
+    mainWindow->setVacActions(leaveWindow->Actions(), leaveWindow->editLeaveAction());
+    mainWindow->setCommand(QStringLiteral("VacAction"), showLeave);
+    mainWindow->setCommand(QStringLiteral("AddVacAction"), [] { leaveWindow->newLeave(); });
+    mainWindow->setCommand(QStringLiteral("BackVacM"), [] { leaveWindow->browseReturns(); });
+    mainWindow->setCommand(QStringLiteral("BAckVac"),
                          [] { leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave()); });
     employeeWindow->setCommand(QStringLiteral("VacAction"), [showLeave](int) { showLeave(); });
     // The employee window's "إضافة إجازة": a new leave of its employee.

@@ -183,26 +183,26 @@ void linkQueryWindow(QueryWindow &window)
 void linkPrints()
 {
     PrintOptions options;
-    options.daysWord = [](const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); };
-    options.addressee = [] { return OptionsForm ? OptionsForm->addressee() : QString(); };
-    options.topMargin = [] { return OptionsForm ? OptionsForm->topMargin() : 0; };
-    options.leftMargin = [] { return OptionsForm ? OptionsForm->leftMargin() : 0; };
-    options.preview = [] { return !OptionsForm || OptionsForm->preview(); };
-    options.logo = [] { return OptionsForm && !OptionsForm->logoPath().isEmpty() ? OptionsForm->logo() : QImage(); };
+    options.daysWord = [](const QString &count) { return optionsWindow ? optionsWindow->DaysWord(count) : QString(); };
+    options.addressee = [] { return optionsWindow ? optionsWindow->addressee() : QString(); };
+    options.topMargin = [] { return optionsWindow ? optionsWindow->topMargin() : 0; };
+    options.leftMargin = [] { return optionsWindow ? optionsWindow->leftMargin() : 0; };
+    options.preview = [] { return !optionsWindow || optionsWindow->preview(); };
+    options.logo = [] { return optionsWindow && !optionsWindow->logoPath().isEmpty() ? optionsWindow->logo() : QImage(); };
     setPrintOptions(std::move(options));
     setHeaderDates([] {
-        return MainForm ? HeaderDates{MainForm->DateLB()->text(), MainForm->DateLB1()->text()} : HeaderDates();
+        return mainWindow ? HeaderDates{mainWindow->DateLB()->text(), mainWindow->DateLB1()->text()} : HeaderDates();
     });
     QPointer<CourseNominationForm> nomination(courseNominationForm);
-    MainForm->setLogoListener([nomination](const QImage &logo) {
+    mainWindow->setLogoListener([nomination](const QImage &logo) {
         if (nomination)
             nomination->setLogo(logo);
     });
     linkQueryWindow(*queryWindow);
 
-    MainForm->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
-    MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
-    MainForm->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
+    mainWindow->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
+    mainWindow->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);
+    mainWindow->setCommand(QStringLiteral("PrNotAttendAction"), PrNotAttendActionExecute);
     employeeWindow->setCommand(QStringLiteral("PrVacDetail"), [](int id) { employeeLeaveList->PrintEmployee(id); });
     employeeWindow->setCommand(QStringLiteral("PrNotInDetail"), [](int id) { employeeAbsenceList->PrintEmployee(id); });
 }

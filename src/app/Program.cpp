@@ -15,7 +15,7 @@ static void connectCommands()
 {
     // The administrators' windows do not outlive the administrator's session,
     // nor does an account being edited outlive its user's.
-    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+    QObject::connect(mainWindow, &MainWindow::signedOut, [] {
         if (addBalanceWindow)
             addBalanceWindow->hide();
         // A leave or a course open for editing (not a new one) is an
@@ -47,9 +47,9 @@ void createWindows()
     setShortDateFormat(QString());            // the user's own, from the system locale
     // The data module first: every window is handed it.
     DataForm = new TDataForm;
-    MainForm = new TMainForm(*DataForm);      // 1
+    mainWindow = new MainWindow(*DataForm);      // 1
     civilianLeaveForm = new CivilianLeaveForm(*DataForm); // 9
-    OptionsForm = new TOptionsForm;           // 10
+    optionsWindow = new OptionsWindow;           // 10
     courseNominationForm = new CourseNominationForm(*DataForm); // 13
     rules::installRecordGuards(*DataForm);
     rules::installRecordPeriods(*DataForm);
@@ -75,15 +75,15 @@ void createWindows()
     leaveRequestLetter = new LeaveRequestLetter(*DataForm); // 44
     courseEnrolmentLetter = new CourseEnrolmentLetter(*DataForm); // 45
     helpWindow = new HelpWindow;              // 46
-    MainForm->setOptionsWindow(OptionsForm);
-    MainForm->connectWindows();
+    mainWindow->setOptionsWindow(optionsWindow);
+    mainWindow->connectWindows();
     connectCommands();
     linkPrints();
     linkOptions();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, OptionsForm, queryWindow, helpWindow})
-        tk::centreOverWhenShown(w, MainForm);
-    QObject::connect(MainForm, &TMainForm::programEnding, qApp, &QCoreApplication::quit,
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, optionsWindow, queryWindow, helpWindow})
+        tk::centreOverWhenShown(w, mainWindow);
+    QObject::connect(mainWindow, &MainWindow::programEnding, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 }
 
@@ -122,7 +122,7 @@ void destroyWindows()
     destroy(employeeWindow);
     destroy(DataForm);
     destroy(courseNominationForm);
-    destroy(OptionsForm);
+    destroy(optionsWindow);
     destroy(civilianLeaveForm);
-    destroy(MainForm);
+    destroy(mainWindow);
 }

@@ -4,20 +4,20 @@
 #include "app/AbsenceLinks.h"
 #include "app/LeaveLinks.h"
 #include "data/DataU.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "records/AbsenceDialog.h"
 #include "records/LeaveDialog.h"
 #include "records/ReferenceTables.h"
 #include "shell/AboutWindow.h"
 #include "shell/Administration.h"
 #include "shell/HelpWindow.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "shell/UserDialog.h"
 #include "shell/UsersWindow.h"
 #include "toolkit/Form.h"
 
-TMainForm *MainForm = nullptr;
-TOptionsForm *OptionsForm = nullptr;
+MainWindow *mainWindow = nullptr;
+OptionsWindow *optionsWindow = nullptr;
 AboutWindow *aboutWindow = nullptr;
 HelpWindow *helpWindow = nullptr;
 ReferenceTableWindow *departmentWindow = nullptr;
@@ -56,9 +56,9 @@ const ReferenceWindow kReferenceWindows[] = {
 
 void linkAdministration()
 {
-    connectAdminCommands(*MainForm);
-    MainForm->setCommand(QStringLiteral("HelpM"), [] { helpWindow->showFront(); });
-    MainForm->setCommand(QStringLiteral("AboutM"), [] { aboutWindow->showFront(); });
+    connectAdminCommands(*mainWindow);
+    mainWindow->setCommand(QStringLiteral("HelpM"), [] { helpWindow->showFront(); });
+    mainWindow->setCommand(QStringLiteral("AboutM"), [] { aboutWindow->showFront(); });
 }
 
 void createReferenceWindows(TDataForm &data)
@@ -84,8 +84,8 @@ void linkReferenceWindows()
     // The reference tables other than leave types are administrators' own:
     // the handler checks again, not only the disabled menu.
     auto adminShows = [](const char *item, QWidget *window) {
-        MainForm->setCommand(QString::fromLatin1(item), [window] {
-            if (MainForm->IsAdmin())
+        mainWindow->setCommand(QString::fromLatin1(item), [window] {
+            if (mainWindow->IsAdmin())
                 tk::showFront(window);
         });
     };
@@ -96,9 +96,9 @@ void linkReferenceWindows()
     adminShows("GroupsM", groupWindow);
     adminShows("RangeM", rankWindow);
     adminShows("MPosM", approverTitleWindow);
-    MainForm->setCommand(QStringLiteral("VacTypeM"), [] { leaveTypeWindow->showFront(); });
+    mainWindow->setCommand(QStringLiteral("VacTypeM"), [] { leaveTypeWindow->showFront(); });
     // The administrators' windows do not outlive the administrator's session.
-    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+    QObject::connect(mainWindow, &MainWindow::signedOut, [] {
         for (const ReferenceWindow &r : kReferenceWindows)
             if (r.window != leaveTypeWindow)
                 r.window->hide();
@@ -127,17 +127,17 @@ void linkUserWindows()
     usersWindow->setLinks(users);
     QObject::connect(userDialog, &UserDialog::backToList, usersWindow, &UsersWindow::showAccount);
 
-    TMainForm::Links main;
+    MainWindow::Links main;
     main.showUsers = [] { usersWindow->showFront(); };
     main.editOwnAccount = [](int uid) {
         if (userDialog->openAccount(uid, UserDialog::Mode::OwnAccount))
             usersWindow->hide();
     };
-    MainForm->setLinks(main);
+    mainWindow->setLinks(main);
 
     // The accounts list does not outlive the administrator's session, nor
     // does an account being edited outlive its user's.
-    QObject::connect(MainForm, &TMainForm::signedOut, [] {
+    QObject::connect(mainWindow, &MainWindow::signedOut, [] {
         usersWindow->hide();
         userDialog->Abandon();
     });
@@ -155,15 +155,15 @@ void destroyUserWindows()
 
 void linkOptions()
 {
-    setSundayCountStart([] { return OptionsForm ? OptionsForm->sundayStart() : QDate(2010, 1, 1); });
+    setSundayCountStart([] { return optionsWindow ? optionsWindow->sundayStart() : QDate(2010, 1, 1); });
     if (leaveDialog)
-        leaveDialog->setDaysWord([](const QString &count) { return OptionsForm ? OptionsForm->DaysWord(count) : QString(); });
+        leaveDialog->setDaysWord([](const QString &count) { return optionsWindow ? optionsWindow->DaysWord(count) : QString(); });
     if (absenceDialog)
-        absenceDialog->setReason([] { return OptionsForm ? OptionsForm->notInSentence() : QString(); });
-    if (OptionsForm)
-        OptionsForm->onReconnect = [] {
-            if (DataForm && OptionsForm)
-                DataForm->OpenDB(OptionsForm->server(), OptionsForm->userName(), OptionsForm->password(),
-                                 OptionsForm->catalog());
+        absenceDialog->setReason([] { return optionsWindow ? optionsWindow->notInSentence() : QString(); });
+    if (optionsWindow)
+        optionsWindow->onReconnect = [] {
+            if (DataForm && optionsWindow)
+                DataForm->OpenDB(optionsWindow->server(), optionsWindow->userName(), optionsWindow->password(),
+                                 optionsWindow->catalog());
         };
 }

@@ -5,8 +5,8 @@
 // constructor arguments or callbacks the program hands over.
 
 class AboutWindow;
-class TMainForm;
-class TOptionsForm;
+class MainWindow;
+class OptionsWindow;
 class HelpWindow;
 class ReferenceTableWindow;
 class TDataForm;
@@ -14,8 +14,8 @@ class UserDialog;
 class UsersWindow;
 
 // The main window (the first window made) and the options window.
-extern TMainForm *MainForm;
-extern TOptionsForm *OptionsForm;
+extern MainWindow *mainWindow;
+extern OptionsWindow *optionsWindow;
 // What the other windows read of the options, and the connection the
 // options window saves.
 void linkOptions();

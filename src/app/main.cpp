@@ -1,6 +1,6 @@
 // Program body: create every window once, in order, then run the loop until
 // the main window closes.
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "app/Program.h"
 #include "toolkit/Application.h"
 #include "toolkit/Form.h"
@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     tk::setUpApplication();
 
     createWindows();
-    tk::showMaximizedFront(MainForm);
+    tk::showMaximizedFront(mainWindow);
     const int rc = app.exec();
     destroyWindows();
     return rc;

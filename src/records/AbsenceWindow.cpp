@@ -1,7 +1,7 @@
 #include "records/AbsenceWindow.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "records/AbsenceFields.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"

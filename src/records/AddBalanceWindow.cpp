@@ -2,7 +2,7 @@
 
 #include "data/DataU.h"
 #include "data/DateTexts.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "data/Session.h"
 #include "records/WindowData.h"
 #include "toolkit/Dataset.h"

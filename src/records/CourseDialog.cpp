@@ -1,7 +1,7 @@
 #include "records/CourseDialog.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "records/CourseFields.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"

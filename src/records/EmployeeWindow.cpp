@@ -1,9 +1,9 @@
 #include "records/EmployeeWindow.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "data/EmployeeRules.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "data/Session.h"
 #include "records/OpeningBalancePanel.h"
 #include "records/WindowData.h"

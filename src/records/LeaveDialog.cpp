@@ -1,7 +1,7 @@
 #include "records/LeaveDialog.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "rules/Rows.h"

@@ -1,7 +1,7 @@
 #include "records/ReturnWindowBase.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "rules/ReturnToWork.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"

@@ -1,7 +1,7 @@
 #include "records/SubstituteDialog.h"
 
 #include "data/DataU.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
 #include "rules/Substitutes.h"

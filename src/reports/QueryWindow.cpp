@@ -1,7 +1,7 @@
 #include "reports/QueryWindow.h"
 
 #include "data/DataU.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "data/Schema.h"
 #include "reports/AttendanceLists.h"
 #include "reports/RecordRow.h"

@@ -1,7 +1,7 @@
 #include "shell/Administration.h"
 
 #include "data/DataU.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
 #include "shell/PasswordPrompt.h"
@@ -77,7 +77,7 @@ bool accountExists(TDataForm &data, int uid)
     return !q.exec() || q.next();
 }
 
-bool isSignedInPassword(const TMainForm &main, const QString &typed)
+bool isSignedInPassword(const MainWindow &main, const QString &typed)
 {
     if (main.VerifySignedInPassword(typed))
         return true;
@@ -90,7 +90,7 @@ bool isSignedInPassword(const TMainForm &main, const QString &typed)
 
 // The administrator's own password, typed again: checked against the stored
 // hash of the signed-in account. The prompt starts empty every time.
-bool passwordConfirmed(const TMainForm &main)
+bool passwordConfirmed(const MainWindow &main)
 {
     TProPasswordDialog *prompt = main.ProPasswordDialog1();
     prompt->setPassword(QString());
@@ -114,9 +114,9 @@ void setProgramStarter(std::function<void(const QString &, const QStringList &)>
     programStarter() = std::move(starter);
 }
 
-void connectAdminCommands(TMainForm &main)
+void connectAdminCommands(MainWindow &main)
 {
-    TMainForm *m = &main;
+    MainWindow *m = &main;
     main.setCommand(QStringLiteral("N28"), [m] { m->backUpCatalog(); });
     main.setCommand(QStringLiteral("RestoreM"), [m] { m->restoreCatalog(); });
     main.setCommand(QStringLiteral("N16"), [m] { m->confirmDeleteAllData(); });
@@ -125,7 +125,7 @@ void connectAdminCommands(TMainForm &main)
 
 // ---- backup and restore ----------------------------------------------------------
 
-void TMainForm::backUpCatalog()
+void MainWindow::backUpCatalog()
 {
     if (!m_data)
         return;
@@ -134,7 +134,7 @@ void TMainForm::backUpCatalog()
         m_data->BackUp(file);
 }
 
-void TMainForm::restoreCatalog()
+void MainWindow::restoreCatalog()
 {
     if (!IsAdmin()) {
         tk::msg::error(kNothingRestored);
@@ -160,7 +160,7 @@ void TMainForm::restoreCatalog()
 
 // ---- delete all data -----------------------------------------------------------
 
-void TMainForm::confirmDeleteAllData()
+void MainWindow::confirmDeleteAllData()
 {
     if (!IsAdmin()) {
         tk::msg::error(kNothingDeleted);
@@ -170,7 +170,7 @@ void TMainForm::confirmDeleteAllData()
         DeleteAllData(*this);
 }
 
-void DeleteAllData(TMainForm &main)
+void DeleteAllData(MainWindow &main)
 {
     TDataForm *data = main.dataModule();
     if (!data)
@@ -189,7 +189,7 @@ void DeleteAllData(TMainForm &main)
 
 // ---- schema upgrade ----------------------------------------------------------------
 
-void TMainForm::confirmUpgradeCatalog()
+void MainWindow::confirmUpgradeCatalog()
 {
     if (!IsAdmin())
         return;
@@ -197,7 +197,7 @@ void TMainForm::confirmUpgradeCatalog()
         UpgradeSchema(*this);
 }
 
-void UpgradeSchema(TMainForm &main)
+void UpgradeSchema(MainWindow &main)
 {
     // One transaction: refused or cut short, the catalog stays as it was,
     // and the operator is told.
@@ -210,7 +210,7 @@ void UpgradeSchema(TMainForm &main)
 
 // ---- restart ------------------------------------------------------------------------
 
-void RestartProgram(TMainForm &main)
+void RestartProgram(MainWindow &main)
 {
     main.setConfirmExit(false);
     main.close();

@@ -41,7 +41,7 @@ public:
         QVERIFY(m_fx->connect());
         seed();
         m_fx->start();
-        OptionsForm->setPreview(false);
+        optionsWindow->setPreview(false);
         queryWindow = new QueryWindow;
         linkQueryWindow(*queryWindow);
         presentList = new PresentList(*DataForm);

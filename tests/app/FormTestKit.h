@@ -74,8 +74,8 @@ struct EveryForm {
 // The options' top and left margins of the letters, as typed.
 inline void typeMargins(const QString &top, const QString &left)
 {
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(top);
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(left);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(top);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(left);
 }
 
 // Every window on a fresh catalog holding ranks 1 "رقيب" and 2 "ملازم أول"
@@ -98,8 +98,8 @@ public:
             return false;
         seed(*m_fx);
         m_fx->start();
-        OptionsForm->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
-        OptionsForm->setPreview(false);
+        optionsWindow->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
+        optionsWindow->setPreview(false);
         for (tk::Dataset *ds : {&DataForm->VacTB(), &DataForm->NotInTb(), &DataForm->DoraTB()})
             if (!ds->refresh())
                 return false;

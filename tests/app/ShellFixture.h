@@ -27,7 +27,7 @@ public:
         tk::msg::clearLog();
         tk::msg::setResponder([this](tk::msg::Kind, const QString &) { return answerYes; });
         TDataForm::setEmbeddedPath(m_dir.path() + QStringLiteral("/data"));
-        TOptionsForm::setOptionsPath(optionsPath());
+        OptionsWindow::setOptionsPath(optionsPath());
         const testdb::Catalog c = testdb::fresh(testdb::engine());
         if (c.engine == QLatin1String("postgres")) {
             m_server = c.server;
@@ -71,9 +71,9 @@ public:
     // first paint (connection, administrator check).
     void start()
     {
-        MainForm->show();
-        QVERIFY(QTest::qWaitForWindowExposed(MainForm));
-        QTRY_VERIFY(MainForm->isStarted());
+        mainWindow->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+        QTRY_VERIFY(mainWindow->isStarted());
     }
 
     // A statement with bound values; a failure is logged.
@@ -116,9 +116,9 @@ public:
 
     void signIn(const QString &userName, const QString &password)
     {
-        MainForm->UEdit()->setText(userName);
-        MainForm->PEdit()->setText(password);
-        MainForm->signIn();
+        mainWindow->UEdit()->setText(userName);
+        mainWindow->PEdit()->setText(password);
+        mainWindow->signIn();
     }
 
     // The texts of the boxes shown since the last call.

@@ -140,7 +140,7 @@ void tst_Administration::startAs(ShellFixture &fx, Who who)
         fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
     if (who == Who::OrdinaryUser)
         fx.signIn(QStringLiteral("salem"), QStringLiteral("secret2"));
-    QCOMPARE(MainForm->IsAdmin(), who != Who::OrdinaryUser);
+    QCOMPARE(mainWindow->IsAdmin(), who != Who::OrdinaryUser);
     fx.messages();
 }
 
@@ -239,13 +239,13 @@ void tst_Administration::restoreCommand()
     }
     m_password = password;
     fx.answerYes = yes;
-    MainForm->restoreCatalog();
+    mainWindow->restoreCatalog();
 
     QCOMPARE(fx.messages(), said);
     QCOMPARE(m_prompts, prompts);
     // The program starts again after the restore, whether it worked or not.
     QCOMPARE(m_started, restarted ? QStringList{QCoreApplication::applicationFilePath()} : QStringList{});
-    QCOMPARE(MainForm->ConfirmExit(), !restarted);
+    QCOMPARE(mainWindow->ConfirmExit(), !restarted);
     if (!DataForm->connected())
         QVERIFY(fx.connect());
     QCOMPARE(count(fx, QStringLiteral("employee")), employees);
@@ -284,7 +284,7 @@ void tst_Administration::deleteAllGates()
     startAs(fx, who);
     fx.answerYes = yes;
     m_password = password;
-    MainForm->confirmDeleteAllData();
+    mainWindow->confirmDeleteAllData();
     QCOMPARE(fx.messages(), said);
     QCOMPARE(m_prompts, prompts);
     QCOMPARE(count(fx, QStringLiteral("employee")), 2);
@@ -300,7 +300,7 @@ void tst_Administration::deleteAllTwice()
     m_password = QStringLiteral("secret1");
 
     for (int round = 1; round <= 2; ++round) {
-        MainForm->confirmDeleteAllData();
+        mainWindow->confirmDeleteAllData();
         QCOMPARE(fx.messages(), QStringList{kDeleteQuestion});
         QCOMPARE(m_prompts, round);
         for (const char *table : kEmptied)
@@ -314,7 +314,7 @@ void tst_Administration::deleteAllTwice()
     }
     // Another password does not pass because the account is gone.
     m_password = QStringLiteral("secret2");
-    MainForm->confirmDeleteAllData();
+    mainWindow->confirmDeleteAllData();
     QCOMPARE(fx.messages(), (QStringList{kDeleteQuestion, kNothingDeleted}));
     QCOMPARE(count(fx, QStringLiteral("employee")), 1);
 }
@@ -330,7 +330,7 @@ void tst_Administration::deleteAllIsAllOrNothing()
     QVERIFY(fx.exec(QStringLiteral("insert into keeper values (1)")));
     m_password = QStringLiteral("secret1");
 
-    MainForm->confirmDeleteAllData();
+    mainWindow->confirmDeleteAllData();
     QCOMPARE(fx.messages(), (QStringList{kDeleteQuestion, kNothingDeleted}));
     for (const char *table : kEmptied)
         QVERIFY2(count(fx, QString::fromLatin1(table)) > 0, table);
@@ -404,10 +404,10 @@ void tst_Administration::upgradeBringsAnOldCatalogForward()
 
     QStringList shapeAfterFirstRun;
     for (int run = 1; run <= 2; ++run) {
-        MainForm->confirmUpgradeCatalog();
+        mainWindow->confirmUpgradeCatalog();
         QCOMPARE(fx.messages(), QStringList{kUpgradeQuestion});
         QCOMPARE(m_started.size(), run);
-        QVERIFY(!MainForm->ConfirmExit());
+        QVERIFY(!mainWindow->ConfirmExit());
 
         QVERIFY(schema::hasColumn(db, QStringLiteral("office"), QStringLiteral("PartOf")));
         for (const char *column : {"MPosID", "MPosIDBack", "BackOrderDate", "BackApprovalEmpID", "BackNote",
@@ -463,7 +463,7 @@ void tst_Administration::upgradeIsAllOrNothing()
     fx.messages();
     const QSqlDatabase db = DataForm->database();
 
-    MainForm->confirmUpgradeCatalog();
+    mainWindow->confirmUpgradeCatalog();
     const QStringList said = fx.messages();
     QCOMPARE(said.size(), 2);
     QCOMPARE(said.first(), kUpgradeQuestion);

@@ -364,7 +364,7 @@ void tst_CourseForms::nominationFormFollowsTheLogo()
 {
     QImage blue(20, 20, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    OptionsForm->onLogoChanged(blue);
+    optionsWindow->onLogoChanged(blue);
     print(PrintDoraNomination, Current);
     QCOMPARE(placed(QStringLiteral("QRImage1"))->image.size(), QSize(20, 20));
 
@@ -372,7 +372,7 @@ void tst_CourseForms::nominationFormFollowsTheLogo()
     red.fill(Qt::red);
     const QString path = QDir(m_shell->folder()).filePath(QStringLiteral("logo.png"));
     QVERIFY(red.save(path));
-    OptionsForm->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(path);
+    optionsWindow->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(path);
     const CourseNominationForm made(*DataForm);
     QCOMPARE(made.logo().size(), QSize(40, 30));
 }

@@ -3,7 +3,7 @@
 #include "data/DateTexts.h"
 #include "records/CourseDialog.h"
 #include "records/CourseReturnWindow.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
 

@@ -272,7 +272,7 @@ void tst_FormPages::previewNamesTheForm()
             shown << dialog->windowTitle();
         return int(QDialog::Rejected);
     });
-    OptionsForm->setPreview(true);
+    optionsWindow->setPreview(true);
     print(form);
     tk::msg::setDialogResponder({});
     QCOMPARE(shown, QStringList{title});

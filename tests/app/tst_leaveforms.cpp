@@ -75,7 +75,7 @@ void tst_LeaveForms::init()
     QVERIFY(m_shell->start(seed, QDate(2010, 1, 12)));
     const QStringList dayWords{QStringLiteral("يوم"), QStringLiteral("يومان"), QStringLiteral("أيام"), QStringLiteral("يوماً")};
     for (int i = 0; i < dayWords.size(); ++i)
-        OptionsForm->findChild<QLineEdit *>(QStringLiteral("Days%1").arg(i + 1))->setText(dayWords.at(i));
+        optionsWindow->findChild<QLineEdit *>(QStringLiteral("Days%1").arg(i + 1))->setText(dayWords.at(i));
     m_forms = std::make_unique<EveryForm>();
 }
 
@@ -184,7 +184,7 @@ void tst_LeaveForms::letter()
     QCOMPARE(printed(QStringLiteral("RangeLB")), QStringLiteral("رقيب"));
     QCOMPARE(printed(QStringLiteral("DateLB")), QStringLiteral("التاريخ: 28/ذو الحجة/1430 هـ"));
     QCOMPARE(printed(QStringLiteral("DateLB1")), QStringLiteral("الموافق: 2009/12/15 م"));
-    QCOMPARE(printed(QStringLiteral("ToLB")), OptionsForm->addressee());
+    QCOMPARE(printed(QStringLiteral("ToLB")), optionsWindow->addressee());
     QCOMPARE(printed(QStringLiteral("SectionLB")), SectionTitle(0));
     QCOMPARE(printed(QStringLiteral("VFromDB")), QStringLiteral("2009/12/20"));
     QCOMPARE(printed(QStringLiteral("VToDB")), QStringLiteral("2009/12/29"));
@@ -374,7 +374,7 @@ void tst_LeaveForms::civilianForm()
     QCOMPARE(printed(QStringLiteral("MNoLb")), QStringLiteral("( 500 )"));
     QCOMPARE(printed(QStringLiteral("DaysLB1")), QStringLiteral("( 10 يوماً )"));
     // Ten days take the word of Days4.
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("Days4"))->setText(QStringLiteral("يوم عمل"));
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("Days4"))->setText(QStringLiteral("يوم عمل"));
     print(5, PrintVacLocal);
     QCOMPARE(printed(QStringLiteral("DaysLB2")),
              QStringLiteral("لا مانع من اجازة المذكوره أعلاه ( 10 ) يوم عمل على أن تحسم من رصيد إجازته السنوية اعتباراً من "
@@ -437,7 +437,7 @@ void tst_LeaveForms::civilianDateKeepsItsSuffix_data()
 void tst_LeaveForms::civilianDateKeepsItsSuffix()
 {
     QFETCH(QString, daysWord);
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("Days4"))->setText(daysWord);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("Days4"))->setText(daysWord);
     print(5, PrintVacLocal);
     const QStringList lines = placed(QStringLiteral("DaysLB2"))->fitted().lines;
     QVERIFY(lines.size() >= 2);

@@ -96,8 +96,8 @@ void tst_Letters::init()
     QVERIFY(m_fx->connect());
     seed();
     m_fx->start();
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
-    OptionsForm->setPreview(false);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
+    optionsWindow->setPreview(false);
     DataForm->VacTB().refresh();
     m_letter = std::make_unique<TSampleLetter>();
     rep::setPrintToFolder(m_printDir.path());
@@ -165,7 +165,7 @@ void tst_Letters::letterPrintsItsWordsSearchably()
     QCOMPARE(placed(QStringLiteral("SignLb2"))->text, QStringLiteral("راشد سعيد عبدالله المنصوري"));
     QCOMPARE(placed(QStringLiteral("SignLb3"))->text, QStringLiteral("رئيس قسم المرور"));
     QCOMPARE(placed(QStringLiteral("BackDateLB"))->text, QStringLiteral("2009/12/30"));
-    QCOMPARE(placed(QStringLiteral("DateLB"))->text, MainForm->DateLB()->text());
+    QCOMPARE(placed(QStringLiteral("DateLB"))->text, mainWindow->DateLB()->text());
     QCOMPARE(placed(QStringLiteral("DateLB1"))->text, QStringLiteral("الموافق: 2010/01/12 م"));
     QCOMPARE(placed(QStringLiteral("ToLB"))->text, kAddressee);
     QCOMPARE(placed(QStringLiteral("SectionLB"))->text, SectionTitle(0));
@@ -242,8 +242,8 @@ void tst_Letters::marginsFromTheOptions()
     QFETCH(QString, left);
     QFETCH(int, topTenths);
     QFETCH(int, leftTenths);
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(top);
-    OptionsForm->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(left);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(top);
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ed2"))->setText(left);
     printLetter(1);
     QCOMPARE(m_letter->qr1().topMargin(), topTenths);
     QCOMPARE(m_letter->qr1().leftMargin(), leftTenths);
@@ -262,13 +262,13 @@ void tst_Letters::previewSwitchDecides()
     });
     QTemporaryDir printDir;
     rep::setPrintToFolder(printDir.path());
-    OptionsForm->setPreview(true);
+    optionsWindow->setPreview(true);
     m_letter->print(1);
     QCOMPARE(dialogs, 1);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::Preview);
     QVERIFY(QDir(printDir.path()).entryList(QDir::Files).isEmpty());
 
-    OptionsForm->setPreview(false);
+    optionsWindow->setPreview(false);
     m_letter->print(1);
     QCOMPARE(dialogs, 1);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);

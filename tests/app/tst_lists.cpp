@@ -208,7 +208,7 @@ void tst_Lists::employeeLeaveList()
                 {"تفصيل الإجازات", "الرقم العسكري", "104", "راشد حمد المزروعي", "نوع الإجازة", "مدتها", "معتمد الإجازة",
                  "باشر", "سنوية", "نعم", "لا", "2024", "14"});
 
-    OptionsForm->setPreview(true);
+    optionsWindow->setPreview(true);
     ::employeeLeaveList->PrintEmployee(104);
     QCOMPARE(m_fx->previews(), 1);
 }
@@ -288,7 +288,7 @@ void tst_Lists::summaryOfServingEmployee()
     QVERIFY(!document().find("RetireCaption"));
     QCOMPARE(cells("Db1"), (QStringList{"رصيد سنوية", "سنوية-عدد المرات ", "سنوية-مجموع الأيام "}));
     QCOMPARE(cells("DB2"), (QStringList{"15", "2", "15"}));
-    QCOMPARE(text("DateLB"), MainForm->DateLB()->text() + QStringLiteral("    ") + MainForm->DateLB1()->text());
+    QCOMPARE(text("DateLB"), mainWindow->DateLB()->text() + QStringLiteral("    ") + mainWindow->DateLB1()->text());
     const QRectF footer = document().find("DateLB")->rect;
     QVERIFY(footer.bottom() <= document().pageSize.height() - rep::unitsFromTenthsMm(100) + 0.5);
     expectWords(pdftext::wordsOfPdf(rep::lastOutput().path),

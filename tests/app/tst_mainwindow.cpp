@@ -14,8 +14,8 @@ namespace {
 const QString kWrong = QStringLiteral("خطأ في اسم المستخدم أو كلمة المرور");
 const QString kUser = QStringLiteral("المستخدم الحالي: ");
 
-bool menuShown(const char *name) { return MainForm->menu(QString::fromLatin1(name))->menuAction()->isVisible(); }
-bool enabled(const char *name) { return MainForm->action(QString::fromLatin1(name))->isEnabled(); }
+bool menuShown(const char *name) { return mainWindow->menu(QString::fromLatin1(name))->menuAction()->isVisible(); }
+bool enabled(const char *name) { return mainWindow->action(QString::fromLatin1(name))->isEnabled(); }
 
 // What the main window looks like when it first paints.
 class FirstPaint : public QObject {
@@ -31,8 +31,8 @@ protected:
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
             connected = DataForm->connected();
-            signInShown = MainForm->UserInPanel()->isVisible();
-            commandsShown = menuShown("m1") || MainForm->ToolBar1()->isEnabled();
+            signInShown = mainWindow->UserInPanel()->isVisible();
+            commandsShown = menuShown("m1") || mainWindow->ToolBar1()->isEnabled();
         }
         return QObject::eventFilter(watched, event);
     }
@@ -97,19 +97,19 @@ void tst_MainWindow::startsAsAutomaticAdministrator()
         QVERIFY(fx.addUser(7, QStringLiteral("salem"), QStringLiteral("pw"), false));
     fx.start();
 
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("adm"));
-    QVERIFY(MainForm->IsAdmin());
-    QVERIFY(MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(!MainForm->UserOutPanel()->isVisible());
-    QVERIFY(!MainForm->UserInPanel()->isVisible());
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("adm"));
+    QVERIFY(mainWindow->IsAdmin());
+    QVERIFY(mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(!mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(!mainWindow->UserInPanel()->isVisible());
     QVERIFY(menuShown("m1") && menuShown("AdditionMenu") && menuShown("BackMenu"));
-    QVERIFY(MainForm->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled());
+    QVERIFY(mainWindow->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled());
     QVERIFY(enabled("UsersAction"));
-    QVERIFY(MainForm->ToolBar1()->isEnabled());
-    QVERIFY(!MainForm->ActionList1()->isSuspended());
+    QVERIFY(mainWindow->ToolBar1()->isEnabled());
+    QVERIFY(!mainWindow->ActionList1()->isSuspended());
     // The automatic administrator has no password to confirm a gate with.
-    QVERIFY(!MainForm->VerifySignedInPassword(QString()));
-    QVERIFY(!MainForm->VerifySignedInPassword(QStringLiteral("pw")));
+    QVERIFY(!mainWindow->VerifySignedInPassword(QString()));
+    QVERIFY(!mainWindow->VerifySignedInPassword(QStringLiteral("pw")));
     QVERIFY(fx.messages().isEmpty());
 }
 
@@ -121,26 +121,26 @@ void tst_MainWindow::startsSignedOutWithAnAdministrator()
     QVERIFY(fx.addUser(7, QStringLiteral("salem"), QStringLiteral("pw"), true));
     fx.start();
 
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->UserOutPanel()->isVisible());
-    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
     for (const char *m : {"m1", "m2", "m3", "m5", "AdditionMenu", "BackMenu"})
         QVERIFY2(!menuShown(m), m);
-    QVERIFY(!MainForm->action(QStringLiteral("m4"))->isVisible());
-    QVERIFY(MainForm->action(QStringLiteral("HelpM"))->isVisible());
-    QVERIFY(MainForm->action(QStringLiteral("AboutM"))->isVisible());
-    QVERIFY(!MainForm->ToolBar1()->isEnabled());
-    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(!mainWindow->action(QStringLiteral("m4"))->isVisible());
+    QVERIFY(mainWindow->action(QStringLiteral("HelpM"))->isVisible());
+    QVERIFY(mainWindow->action(QStringLiteral("AboutM"))->isVisible());
+    QVERIFY(!mainWindow->ToolBar1()->isEnabled());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
 
-    QCOMPARE(MainForm->DateLB()->text(),
+    QCOMPARE(mainWindow->DateLB()->text(),
              QStringLiteral("التاريخ: ") + HijriDateText(QDate(2024, 3, 11)) + QStringLiteral(" هـ"));
-    QVERIFY(MainForm->DateLB()->text().contains(QStringLiteral("رمضان/1445")));
-    QCOMPARE(MainForm->DateLB1()->text(), QStringLiteral("الموافق: 2024/03/11 م"));
+    QVERIFY(mainWindow->DateLB()->text().contains(QStringLiteral("رمضان/1445")));
+    QCOMPARE(mainWindow->DateLB1()->text(), QStringLiteral("الموافق: 2024/03/11 م"));
     // The file's preview line is 0, yet every run starts with the preview on.
-    QVERIFY(OptionsForm->preview());
+    QVERIFY(optionsWindow->preview());
     // The start page takes the file's colour (navy).
-    QCOMPARE(MainForm->startColor(), QColor(0, 0, 128));
+    QCOMPARE(mainWindow->startColor(), QColor(0, 0, 128));
 }
 
 // The window paints signed out before the catalog is connected and its
@@ -150,19 +150,19 @@ void tst_MainWindow::paintsSignedOutBeforeConnecting()
 {
     ShellFixture fx;
     FirstPaint probe;
-    MainForm->centralWidget()->installEventFilter(&probe);
-    MainForm->show();
-    QVERIFY(QTest::qWaitForWindowExposed(MainForm));
+    mainWindow->centralWidget()->installEventFilter(&probe);
+    mainWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
     QTRY_VERIFY(probe.painted);
     QVERIFY(!probe.connected);
     QVERIFY(probe.signInShown);
     QVERIFY(!probe.commandsShown);
 
-    QTRY_VERIFY(MainForm->isStarted());
+    QTRY_VERIFY(mainWindow->isStarted());
     QVERIFY(DataForm->connected());
     QVERIFY(DataForm->EmpTB().isOpen());
-    QVERIFY(MainForm->IsAdmin());
-    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(mainWindow->IsAdmin());
+    QVERIFY(mainWindow->FirstTimePanel()->isVisible());
     QVERIFY(fx.messages().isEmpty());
 }
 
@@ -175,13 +175,13 @@ void tst_MainWindow::failedConnectionSignsNobodyIn()
     TDataForm::setEmbeddedPath(QStringLiteral("/dev/null/staffrec"));
     fx.start();
 
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->UserOutPanel()->isVisible());
-    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
     QVERIFY(!menuShown("m1"));
-    QCOMPARE(MainForm->UNameLb()->text(), QStringLiteral("المستخدم الحالي   "));
+    QCOMPARE(mainWindow->UNameLb()->text(), QStringLiteral("المستخدم الحالي   "));
     QCOMPARE(fx.messages().size(), 1);
 }
 
@@ -209,13 +209,13 @@ void tst_MainWindow::refusedSignIn()
 
     fx.signIn(name, password);
     QCOMPARE(fx.messages(), QStringList{kWrong});
-    QVERIFY(!MainForm->IsAdmin());
-    QCOMPARE(MainForm->SignedInUid(), 0);
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->UserOutPanel()->isVisible());
-    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(!mainWindow->IsAdmin());
+    QCOMPARE(mainWindow->SignedInUid(), 0);
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
     // The password stays, selected for retyping.
-    QCOMPARE(MainForm->PEdit()->selectedText(), password);
+    QCOMPARE(mainWindow->PEdit()->selectedText(), password);
 }
 
 void tst_MainWindow::signInRights_data()
@@ -245,16 +245,16 @@ void tst_MainWindow::signInRights()
     QVERIFY(uid);
     // Commands of later windows, attached so that their rights show.
     for (const char *c : {"EditEmpAction", "RestoreM"})
-        QVERIFY(MainForm->setCommand(QString::fromLatin1(c), [] {}));
-    tk::ActionList vacList(MainForm);
+        QVERIFY(mainWindow->setCommand(QString::fromLatin1(c), [] {}));
+    tk::ActionList vacList(mainWindow);
     QAction *editVac = vacList.add(QStringLiteral("EditVacAction"), QStringLiteral("تعديل الإجازة F7"));
-    MainForm->setVacActions(&vacList, editVac);
+    mainWindow->setVacActions(&vacList, editVac);
     fx.start();
 
     // Windows that follow the session hear of the sign-in once the session
     // holds the new user.
     int heard = 0;
-    QObject::connect(MainForm, &TMainForm::signedIn, MainForm, [&] {
+    QObject::connect(mainWindow, &MainWindow::signedIn, mainWindow, [&] {
         ++heard;
         QCOMPARE(DataForm->session().userName(), name);
         QCOMPARE(DataForm->session().isAdmin(), admin);
@@ -262,29 +262,29 @@ void tst_MainWindow::signInRights()
     fx.signIn(name, password);
     QCOMPARE(heard, 1);
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(MainForm->IsAdmin(), admin);
-    QCOMPARE(MainForm->SignedInUserName(), name);
+    QCOMPARE(mainWindow->IsAdmin(), admin);
+    QCOMPARE(mainWindow->SignedInUserName(), name);
     const QString employee = fx.scalar(QStringLiteral("select EName from employee E, users U "
                                                       "where U.EID=E.ID and U.UName=?"), {name}).toString();
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + employee);
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + employee);
     // The letters print the session's line: the same text.
-    QCOMPARE(DataForm->session().userLine(), MainForm->UNameLb()->text());
-    QVERIFY(!MainForm->UserInPanel()->isVisible());
-    QVERIFY(MainForm->UserOutPanel()->isVisible());
-    QVERIFY(MainForm->PEdit()->text().isEmpty());
+    QCOMPARE(DataForm->session().userLine(), mainWindow->UNameLb()->text());
+    QVERIFY(!mainWindow->UserInPanel()->isVisible());
+    QVERIFY(mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->PEdit()->text().isEmpty());
     QVERIFY(menuShown("m1") && menuShown("m2") && menuShown("AdditionMenu"));
-    QVERIFY(MainForm->ToolBar1()->isEnabled());
-    QVERIFY(!MainForm->ActionList1()->isSuspended() && !vacList.isSuspended());
+    QVERIFY(mainWindow->ToolBar1()->isEnabled());
+    QVERIFY(!mainWindow->ActionList1()->isSuspended() && !vacList.isSuspended());
 
     QCOMPARE(enabled("UsersAction"), admin);
     QCOMPARE(enabled("EditEmpAction"), admin);
     QCOMPARE(enabled("RestoreM"), admin);
     QCOMPARE(editVac->isEnabled(), admin);
-    QCOMPARE(MainForm->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled(), admin);
+    QCOMPARE(mainWindow->menu(QStringLiteral("AdditionMenu"))->menuAction()->isEnabled(), admin);
     QVERIFY(enabled("OptAction") && enabled("ExitUser") && enabled("N1"));
 
-    QVERIFY(MainForm->VerifySignedInPassword(password));
-    QVERIFY(!MainForm->VerifySignedInPassword(password + QLatin1Char('x')));
+    QVERIFY(mainWindow->VerifySignedInPassword(password));
+    QVERIFY(!mainWindow->VerifySignedInPassword(password + QLatin1Char('x')));
 }
 
 void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn_data()
@@ -307,19 +307,19 @@ void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn()
     QVERIFY(fx.exec(change));
     fx.start();
 
-    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!mainWindow->IsAdmin());
     QVERIFY(!DataForm->session().signedIn());
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
     QVERIFY(fx.messages().isEmpty());
 
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(mainWindow->IsAdmin());
     QVERIFY(DataForm->session().isAdmin());
     QVERIFY(!DataForm->session().automatic());
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("ali"));
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("ali"));
 }
 
 void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
@@ -328,20 +328,20 @@ void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
     QVERIFY(fx.connect());
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
     fx.start();
-    QVERIFY(MainForm->FirstTimePanel()->isVisible());
+    QVERIFY(mainWindow->FirstTimePanel()->isVisible());
     QVERIFY(DataForm->session().automatic());
 
     // The automatic administrator makes the first account, then signs out.
     QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(!DataForm->session().signedIn());
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
 
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(MainForm->UserOutPanel()->isVisible());
-    QVERIFY(MainForm->findChild<QWidget *>(QStringLiteral("SignOutBtn"))->isVisible());
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("علي"));
+    QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(mainWindow->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->findChild<QWidget *>(QStringLiteral("SignOutBtn"))->isVisible());
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("علي"));
     QVERIFY(DataForm->session().isAdmin());
     QVERIFY(!DataForm->session().automatic());
 }
@@ -360,8 +360,8 @@ void tst_MainWindow::signInThatCannotAskSaysSo()
     QCOMPARE(said.size(), 1);
     QVERIFY(said.first() != kWrong);
     QVERIFY(said.first().contains(QStringLiteral("قاعدة البيانات")));
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
 }
 
 void tst_MainWindow::signOutSuspendsEveryShortcut()
@@ -374,34 +374,34 @@ void tst_MainWindow::signOutSuspendsEveryShortcut()
     const char *commands[] = {"VacAction", "AddVacAction", "BAckVac", "BackNotIn", "ViewNotInAction",
                               "DoraAction", "EmployeeAction", "NewEmpAction"};
     for (const char *c : commands)
-        QVERIFY(MainForm->setCommand(QString::fromLatin1(c), [&ran, c] { ran << QString::fromLatin1(c); }));
+        QVERIFY(mainWindow->setCommand(QString::fromLatin1(c), [&ran, c] { ran << QString::fromLatin1(c); }));
     // A window of its own with its list, as the leave window has.
     QWidget leave;
     tk::ActionList vacList(&leave);
     vacList.add(QStringLiteral("ApproveAction"), QStringLiteral("اعتماد"), QKeySequence(Qt::Key_F5),
                 [&ran] { ran << QStringLiteral("leave F5"); });
-    MainForm->setVacActions(&vacList, nullptr);
+    mainWindow->setVacActions(&vacList, nullptr);
     fx.start();
     const QList<Qt::Key> keys{Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
                               Qt::Key_F8, Qt::Key_F9, Qt::Key_F10};
 
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
     for (Qt::Key k : keys)
-        QTest::keyClick(MainForm, k);
+        QTest::keyClick(mainWindow, k);
     QTest::keyClick(&leave, Qt::Key_F5);
     QCOMPARE(ran, (QStringList{"VacAction", "BAckVac", "BackNotIn", "ViewNotInAction", "DoraAction",
                                "AddVacAction", "EmployeeAction", "NewEmpAction", "leave F5"}));
 
     ran.clear();
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(MainForm->UEdit()->text().isEmpty());
-    QVERIFY(MainForm->PEdit()->text().isEmpty());
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(mainWindow->UEdit()->text().isEmpty());
+    QVERIFY(mainWindow->PEdit()->text().isEmpty());
     for (Qt::Key k : keys)
-        QTest::keyClick(MainForm, k);
+        QTest::keyClick(mainWindow, k);
     QTest::keyClick(&leave, Qt::Key_F5);
-    for (QAction *a : MainForm->ActionList1()->actions())
+    for (QAction *a : mainWindow->ActionList1()->actions())
         a->trigger();
     QVERIFY2(ran.isEmpty(), qPrintable(ran.join(QLatin1Char(','))));
 }
@@ -411,23 +411,23 @@ void tst_MainWindow::exitQuestion()
     ShellFixture fx;
     startAsAdministrator(fx);
     QVERIFY(QFile::remove(fx.optionsPath()));
-    QSignalSpy ending(MainForm, &TMainForm::programEnding);
+    QSignalSpy ending(mainWindow, &MainWindow::programEnding);
 
     fx.answerYes = false;
-    QVERIFY(!MainForm->close());
+    QVERIFY(!mainWindow->close());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ")});
-    QVERIFY(MainForm->isVisible());
-    QVERIFY(MainForm->IsAdmin());
-    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->isVisible());
+    QVERIFY(mainWindow->IsAdmin());
+    QVERIFY(mainWindow->UserOutPanel()->isVisible());
     QVERIFY(!QFile::exists(fx.optionsPath()));
     QVERIFY(DataForm->connected());
     QCOMPARE(ending.count(), 0);
 
     fx.answerYes = true;
-    QVERIFY(MainForm->close());
+    QVERIFY(mainWindow->close());
     QVERIFY(QFile::exists(fx.optionsPath()));
     QVERIFY(!DataForm->connected());
-    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(!mainWindow->IsAdmin());
     QCOMPARE(ending.count(), 1);
 }
 
@@ -448,16 +448,16 @@ void tst_MainWindow::legacyAccountIsRehashedAtSignIn()
 
     fx.signIn(QStringLiteral("old"), QStringLiteral("pw12"));
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(MainForm->SignedInUid(), uid);
+    QCOMPARE(mainWindow->SignedInUid(), uid);
     QVERIFY(stored().startsWith(QStringLiteral("$argon2id$")));
-    QVERIFY(MainForm->VerifySignedInPassword(QStringLiteral("pw12")));
+    QVERIFY(mainWindow->VerifySignedInPassword(QStringLiteral("pw12")));
 
-    MainForm->LogOut();
+    mainWindow->LogOut();
     fx.signIn(QStringLiteral("old"), QStringLiteral("pw13"));
     QCOMPARE(fx.messages(), QStringList{kWrong});
     fx.signIn(QStringLiteral("old"), QStringLiteral("pw12"));
     QVERIFY(fx.messages().isEmpty());
-    QCOMPARE(MainForm->SignedInUid(), uid);
+    QCOMPARE(mainWindow->SignedInUid(), uid);
 }
 
 void tst_MainWindow::editEmployee()
@@ -471,7 +471,7 @@ void tst_MainWindow::editEmployee()
     // edit mode on its own dataset.
     tk::Dataset &emp = *employeeWindow->findChild<tk::Dataset *>(QStringLiteral("Employee"));
 
-    MainForm->EditEmployee(2);
+    mainWindow->EditEmployee(2);
     QCOMPARE(emp.recordCount(), 1);
     QCOMPARE(emp.asString(QStringLiteral("EName")), QStringLiteral("سارة"));
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
@@ -480,7 +480,7 @@ void tst_MainWindow::editEmployee()
     emp.cancel();
 
     // A number that names nobody opens no new row.
-    MainForm->EditEmployee(99);
+    mainWindow->EditEmployee(99);
     QCOMPARE(emp.state(), tk::Dataset::State::Browse);
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from employee")).toInt(), 2);
 }
@@ -494,26 +494,26 @@ void tst_MainWindow::savedConnectionReconnects()
     fx.start();
     DataForm->CloseDB();
     QVERIFY(!DataForm->connected());
-    OptionsForm->findChild<QPushButton *>(QStringLiteral("UnlockBtn"))->click();
-    OptionsForm->findChild<QPushButton *>(QStringLiteral("SaveBtn"))->click();
-    QVERIFY(MainForm->UserInPanel()->isVisible());
+    optionsWindow->findChild<QPushButton *>(QStringLiteral("UnlockBtn"))->click();
+    optionsWindow->findChild<QPushButton *>(QStringLiteral("SaveBtn"))->click();
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
     QVERIFY(DataForm->connected());
 }
 
 void tst_MainWindow::windowsWithoutPlaceOpenOverMainWindow()
 {
     ShellFixture fx;
-    MainForm->setGeometry(QRect(140, 100, 620, 560));
+    mainWindow->setGeometry(QRect(140, 100, 620, 560));
     startAsAdministrator(fx);
-    const QPoint centre = MainForm->frameGeometry().center();
+    const QPoint centre = mainWindow->frameGeometry().center();
 
     struct Opened {
         const char *command;
         QWidget *window;
     };
-    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", OptionsForm}, Opened{"m4", queryWindow},
+    for (const Opened &o : {Opened{"Balance", balanceWindow}, Opened{"OptM", optionsWindow}, Opened{"m4", queryWindow},
                             Opened{"HelpM", helpWindow}}) {
-        QAction *item = MainForm->action(QString::fromLatin1(o.command));
+        QAction *item = mainWindow->action(QString::fromLatin1(o.command));
         QVERIFY2(item, o.command);
         item->trigger();
         QVERIFY2(o.window->isVisible(), o.command);
@@ -541,7 +541,7 @@ void tst_MainWindow::leaveWindowOpensOnItsSearchBox()
     ShellFixture fx;
     startAsAdministrator(fx);
     for (int round = 0; round < 2; ++round) {     // the first showing and a later one
-        QTest::keyClick(MainForm, Qt::Key_F2);
+        QTest::keyClick(mainWindow, Qt::Key_F2);
         QVERIFY(leaveWindow->isVisible());
         QCOMPARE(leaveWindow->focusWidget(), leaveWindow->Edit1());
         leaveWindow->Edit1()->setFocus();     // as it is once the window is active

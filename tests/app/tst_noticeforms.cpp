@@ -232,7 +232,7 @@ void tst_NoticeForms::datesAreTheMainWindowsHeader()
     QCOMPARE(printed(QStringLiteral("DateLB")), QStringLiteral("التاريخ: ") + HijriDateText(QDate(2010, 1, 24))
                                                     + QStringLiteral(" هـ"));
     QCOMPARE(printed(QStringLiteral("DateLB1")), QStringLiteral("الموافق: 2010/01/24 م"));
-    QCOMPARE(printed(QStringLiteral("DateLB")), MainForm->DateLB()->text());
+    QCOMPARE(printed(QStringLiteral("DateLB")), mainWindow->DateLB()->text());
 }
 
 void tst_NoticeForms::absenceNotice()

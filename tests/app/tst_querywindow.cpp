@@ -422,7 +422,7 @@ void tst_QueryWindow::statisticsOfNobody()
 void tst_QueryWindow::statisticsLeaveTheEmployeeWindowAlone()
 {
     tk::Dataset &emp = employeeRows();
-    MainForm->EditEmployee(100);
+    mainWindow->EditEmployee(100);
     QVERIFY(employeeWindow->isVisible());
     QCOMPARE(emp.state(), tk::Dataset::State::Edit);
     QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("اسم لم يخزن")));
@@ -448,7 +448,7 @@ void tst_QueryWindow::statisticsLeaveTheEmployeeWindowAlone()
 void tst_QueryWindow::summaryPrintLeavesTheEmployeeWindowAlone()
 {
     tk::Dataset &emp = employeeRows();
-    MainForm->EditEmployee(100);
+    mainWindow->EditEmployee(100);
     QVERIFY(employeeWindow->isVisible());
     QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("اسم لم يخزن")));
 

@@ -75,7 +75,7 @@ void tst_Users::addAccount()
 {
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
-    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
     QVERIFY(usersWindow->isVisible());
     QCOMPARE(users().recordCount(), 2);
 
@@ -104,10 +104,10 @@ void tst_Users::addAccount()
     QVERIFY(verifyPassword(QStringLiteral("pw1"), stored));
 
     // The new account signs in.
-    MainForm->LogOut();
+    mainWindow->LogOut();
     fx.signIn(QStringLiteral("khaled"), QStringLiteral("pw1"));
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(MainForm->IsAdmin());
+    QVERIFY(mainWindow->IsAdmin());
 }
 
 void tst_Users::refusedEntries_data()
@@ -128,7 +128,7 @@ void tst_Users::refusedEntries()
     QFETCH(QString, again);
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
-    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
     usersWindow->addUser();
     QVERIFY(account().setValue(QStringLiteral("EID"), 3));
     QTest::keyClicks(part<tk::DbEdit>("ed1"), name);
@@ -155,7 +155,7 @@ void tst_Users::editWithEmptyBoxesKeepsPassword()
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
     const QString before = storedPass(fx, QStringLiteral("sara"));
-    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
     QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
 
     usersWindow->editUser();
@@ -191,9 +191,9 @@ void tst_Users::ownAccountChangesOnlyThePassword()
 {
     ShellFixture fx;
     setUp(fx, QStringLiteral("sara"));
-    QVERIFY(MainForm->action(QStringLiteral("N1"))->isEnabled());
+    QVERIFY(mainWindow->action(QStringLiteral("N1"))->isEnabled());
 
-    MainForm->editOwnAccount();
+    mainWindow->editOwnAccount();
     QVERIFY(userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
     QVERIFY(!part<QWidget>("Panel2")->isEnabled());
@@ -207,12 +207,12 @@ void tst_Users::ownAccountChangesOnlyThePassword()
     QVERIFY(!userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
     QCOMPARE(account().state(), tk::Dataset::State::Browse);
-    QVERIFY(MainForm->VerifySignedInPassword(QStringLiteral("mine2")));
+    QVERIFY(mainWindow->VerifySignedInPassword(QStringLiteral("mine2")));
     QCOMPARE(fx.scalar(QStringLiteral("select IsAdm from users where UName='sara'")).toInt(), 0);
 
     // Cancelling changes nothing and leaves the list unfiltered as well.
     const QString before = storedPass(fx, QStringLiteral("sara"));
-    MainForm->editOwnAccount();
+    mainWindow->editOwnAccount();
     typePasswords(QStringLiteral("x"), QStringLiteral("x"));
     userDialog->discard();
     QVERIFY(!usersWindow->isVisible());
@@ -229,7 +229,7 @@ void tst_Users::deleteAsksFirst()
 {
     ShellFixture fx;
     setUp(fx, QStringLiteral("ali"));
-    MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+    mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
     QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
 
     fx.answerYes = false;
@@ -247,8 +247,8 @@ void tst_Users::ordinaryUserCannotManageAccounts()
 {
     ShellFixture fx;
     setUp(fx, QStringLiteral("sara"));
-    QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
-    MainForm->UsersActionExecute();
+    QVERIFY(!mainWindow->action(QStringLiteral("UsersAction"))->isEnabled());
+    mainWindow->UsersActionExecute();
     QVERIFY(!usersWindow->isVisible());
 
     // The commands check the right themselves, not only through the menu.
@@ -280,9 +280,9 @@ void tst_Users::userDialogEndsWithTheSession()
     ShellFixture fx;
     setUp(fx, opened == QLatin1String("own") ? QStringLiteral("sara") : QStringLiteral("ali"));
     if (opened == QLatin1String("own")) {
-        MainForm->editOwnAccount();
+        mainWindow->editOwnAccount();
     } else {
-        MainForm->ActionList1()->execute(QStringLiteral("UsersAction"));
+        mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
         QVERIFY(users().locate(QStringLiteral("UName"), QStringLiteral("sara")));
         if (opened == QLatin1String("edit"))
             usersWindow->editUser();
@@ -291,7 +291,7 @@ void tst_Users::userDialogEndsWithTheSession()
     }
     QVERIFY(userDialog->isVisible());
 
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(!userDialog->isVisible());
     QVERIFY(!usersWindow->isVisible());
     QVERIFY(!account().isEditing());
@@ -320,7 +320,7 @@ void tst_Users::userDialogEndsWithTheSession()
     QVERIFY(verifyPassword(QStringLiteral("secret1"), storedPass(fx, QStringLiteral("ali"))));
 
     // Nobody signed in: no account can be added either.
-    MainForm->LogOut();
+    mainWindow->LogOut();
     userDialog->openNew();
     QVERIFY(account().setValue(QStringLiteral("EID"), 3));
     QVERIFY(account().setValue(QStringLiteral("UName"), QStringLiteral("intruder")));

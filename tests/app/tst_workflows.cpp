@@ -77,7 +77,7 @@ void retypeDate(QLineEdit *edit, const QString &text)
 // Runs a menu item of the main window as a click on it does.
 void menuItem(const char *name)
 {
-    QAction *item = MainForm->action(QString::fromLatin1(name));
+    QAction *item = mainWindow->action(QString::fromLatin1(name));
     QVERIFY2(item && item->isEnabled(), name);
     item->trigger();
 }
@@ -159,7 +159,7 @@ void tst_Workflows::addReferenceRow(const RefRow &r)
 
 void tst_Workflows::addEmployeeThroughF10(int id, const QString &name, const QString &rank)
 {
-    QTest::keyClick(MainForm, Qt::Key_F10);
+    QTest::keyClick(mainWindow, Qt::Key_F10);
     QVERIFY(employeeWindow->isVisible());
     QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::EditMode));
     QCOMPARE(employeeRows().state(), tk::Dataset::State::Insert);
@@ -192,7 +192,7 @@ void tst_Workflows::addAccount(int employee, const QString &userName, const QStr
 
 void tst_Workflows::openEmployee(int id)
 {
-    QTest::keyClick(MainForm, Qt::Key_F9);
+    QTest::keyClick(mainWindow, Qt::Key_F9);
     QVERIFY(employeeWindow->isVisible());
     employeeWindow->searchBox()->setText(QString::number(id));
     QCOMPARE(child<tk::DbEdit>(employeeWindow, "IDEdit1")->text(), QString::number(id));
@@ -238,10 +238,10 @@ void tst_Workflows::firstStartToEverydayUse()
     startProgram(fx);
 
     // An empty catalog: the automatic administrator.
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("adm"));
-    QVERIFY(MainForm->IsAdmin());
-    QVERIFY(MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(!MainForm->UserInPanel()->isVisible());
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("adm"));
+    QVERIFY(mainWindow->IsAdmin());
+    QVERIFY(mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(!mainWindow->UserInPanel()->isVisible());
     QVERIFY(fx.messages().isEmpty());
 
     // The reference rows, each through its own window of "إضافات" or "الإجازات".
@@ -297,7 +297,7 @@ void tst_Workflows::firstStartToEverydayUse()
 
     // Closing with Yes saves the options and closes the catalog.
     QVERIFY(QFile::remove(fx.optionsPath()));
-    QVERIFY(MainForm->close());
+    QVERIFY(mainWindow->close());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ")});
     QVERIFY(QFile::exists(fx.optionsPath()));
     QVERIFY(!DataForm->connected());
@@ -306,21 +306,21 @@ void tst_Workflows::firstStartToEverydayUse()
     destroyWindows();
     createWindows();
     startProgram(fx);
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->FirstTimePanel()->isVisible());
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(MainForm->ActionList1()->isSuspended());
-    QTest::keyClick(MainForm, Qt::Key_F9);
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
+    QTest::keyClick(mainWindow, Qt::Key_F9);
     QVERIFY(!employeeWindow->isVisible());
 
     fx.signIn(QStringLiteral("khaled"), QStringLiteral("k-2024"));
     QVERIFY(fx.messages().isEmpty());
-    QVERIFY(MainForm->IsAdmin());
-    QCOMPARE(MainForm->UNameLb()->text(), kUser + QStringLiteral("خالد سالم"));
-    QVERIFY(MainForm->UserOutPanel()->isVisible());
+    QVERIFY(mainWindow->IsAdmin());
+    QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("خالد سالم"));
+    QVERIFY(mainWindow->UserOutPanel()->isVisible());
 
     // Browsing: nobody until searched, "*" lists all.
-    QTest::keyClick(MainForm, Qt::Key_F9);
+    QTest::keyClick(mainWindow, Qt::Key_F9);
     QVERIFY(employeeWindow->isVisible());
     QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
     QCOMPARE(employeeRows().recordCount(), 0);
@@ -329,7 +329,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(child<tk::DbNavigator>(employeeWindow, "DBNavigator1")->click(tk::DbNavigator::First));
     QCOMPARE(child<tk::DbEdit>(employeeWindow, "IDEdit1")->text(), QStringLiteral("1001"));
     QCOMPARE(employeeWindow->stateWord(), QStringLiteral("متواجد"));
-    QCOMPARE(child<QLabel>(employeeWindow, "UNameLb")->text(), MainForm->UNameLb()->text());
+    QCOMPARE(child<QLabel>(employeeWindow, "UNameLb")->text(), mainWindow->UNameLb()->text());
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
     QVERIFY(!child<QLabel>(employeeWindow, "NoChangeLB")->isVisibleTo(employeeWindow));
 
@@ -347,14 +347,14 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(!employeeWindow->isVisible());
 
     // An ordinary user browses and changes nothing, whatever way he tries.
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
-    QVERIFY(MainForm->UserInPanel()->isVisible());
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
     fx.signIn(QStringLiteral("fahd"), QStringLiteral("f-2024"));
-    QVERIFY(!MainForm->IsAdmin());
-    QVERIFY(!MainForm->action(QStringLiteral("UsersAction"))->isEnabled());
-    MainForm->UsersActionExecute();
+    QVERIFY(!mainWindow->IsAdmin());
+    QVERIFY(!mainWindow->action(QStringLiteral("UsersAction"))->isEnabled());
+    mainWindow->UsersActionExecute();
     QVERIFY(!usersWindow->isVisible());
-    QVERIFY(!MainForm->ActionList1()->execute(QStringLiteral("EditEmpAction")));
+    QVERIFY(!mainWindow->ActionList1()->execute(QStringLiteral("EditEmpAction")));
     int choosers = 0;
     tk::msg::setDialogResponder([&choosers](QDialog *) {
         ++choosers;
@@ -369,7 +369,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QCOMPARE(balanceDays(), QStringList{QStringLiteral("30")});
     employeeWindow->editShown();
     QCOMPARE(employeeWindow->mode(), int(EmployeeWindow::BrowseMode));
-    MainForm->EditEmployee(1001);
+    mainWindow->EditEmployee(1001);
     typeText(child<tk::DbEdit>(employeeWindow, "d14"), QStringLiteral("999"));
     employeeWindow->store();
     employeeWindow->storeAndClose();
@@ -419,7 +419,7 @@ void tst_Workflows::leaveFromRequestToReturn()
     // The clerk enters two leave requests: F8 straight from the main window,
     // then F8 in the leave window.
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
-    QTest::keyClick(MainForm, Qt::Key_F8);
+    QTest::keyClick(mainWindow, Qt::Key_F8);
     QVERIFY(!leaveWindow->isVisible());
     newLeave(Emp, QStringLiteral("5"), QStringLiteral("10/03/2024"), QStringLiteral("خالد سالم"));
     const QVariant first = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
@@ -446,11 +446,11 @@ void tst_Workflows::leaveFromRequestToReturn()
     leaveWindow->approveOrWithdraw();
     QCOMPARE(leaveRow(QStringLiteral("IsApproval"), second).toInt(), 0);
     click(leaveWindow, "CloseButton");                        // "إغلاق"
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
 
     // The administrator approves the first; the second overlaps it.
     fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave.recordCount(), 0);
     QTest::keyClicks(leaveWindow->Edit1(), QString::number(Emp));
@@ -561,11 +561,11 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     // F2 in the employee window shows the leave window in its place, and the
     // main window's commands come back with it.
     openEmployee(1);
-    QVERIFY(MainForm->ActionList1()->isSuspended());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
     QTest::keyClick(employeeWindow, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
     QVERIFY(!employeeWindow->isVisible());
-    QVERIFY(!MainForm->ActionList1()->isSuspended());
+    QVERIFY(!mainWindow->ActionList1()->isSuspended());
     click(leaveWindow, "CloseButton");                        // "إغلاق"
 
     // An administrator's window open at sign-out closes with the session.
@@ -576,16 +576,16 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     // database settings there signs the user out.
     menuItem("OptM");
     openEmployee(1);
-    QVERIFY(MainForm->ActionList1()->isSuspended());
-    click(OptionsForm, "UnlockBtn");                  // "Change Options"
-    click(OptionsForm, "SaveBtn");                    // "Save Changes"
-    QVERIFY(MainForm->UserInPanel()->isVisible());
-    QVERIFY(!MainForm->IsAdmin());
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
+    click(optionsWindow, "UnlockBtn");                  // "Change Options"
+    click(optionsWindow, "SaveBtn");                    // "Save Changes"
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->IsAdmin());
     QVERIFY(!departmentWindow->isVisible());
     closeEmployee();
 
-    QVERIFY(MainForm->ActionList1()->isSuspended());
-    QTest::keyClick(MainForm, Qt::Key_F8);
+    QVERIFY(mainWindow->ActionList1()->isSuspended());
+    QTest::keyClick(mainWindow, Qt::Key_F8);
     QVERIFY(!leaveDialog->isVisible());
     QVERIFY(leaveWindow->Actions()->isSuspended());
 }
@@ -607,7 +607,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
 
     // The leave window opens with no leave shown: nothing to add an absence
     // to, nothing to print.
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
     QTest::mouseClick(recordtest::child<QPushButton>(leaveWindow, "NewAbsenceBtn"), Qt::LeftButton);
     QVERIFY(!absenceDialog->isVisible());
@@ -626,12 +626,12 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
 
     // The absence window from the main window closes back to the main
     // window alone, where F6 is the courses.
-    QTest::keyClick(MainForm, Qt::Key_F5);
+    QTest::keyClick(mainWindow, Qt::Key_F5);
     QVERIFY(absenceWindow->isVisible());
     QTest::keyClick(absenceWindow, Qt::Key_Escape);
     QVERIFY(!absenceWindow->isVisible());
     QVERIFY(!leaveWindow->isVisible());
-    QTest::keyClick(MainForm, Qt::Key_F6);
+    QTest::keyClick(mainWindow, Qt::Key_F6);
     QVERIFY(courseWindow->isVisible());
     QVERIFY(fx.messages().isEmpty());
     QCOMPARE(fx.scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
@@ -659,7 +659,7 @@ void tst_Workflows::absenceDialogGoesBackOnlyWhereThisOpeningCameFrom()
     QVERIFY(employeeWindow->isVisible());
     closeEmployee();
 
-    QTest::keyClick(MainForm, Qt::Key_F5);
+    QTest::keyClick(mainWindow, Qt::Key_F5);
     QVERIFY(absenceWindow->isVisible());
     QTest::keyClick(absenceWindow, Qt::Key_Escape);
     QVERIFY(!absenceWindow->isVisible());
@@ -694,20 +694,20 @@ void tst_Workflows::leaveRightsHoldOnEveryPath()
     tk::Dataset &entry = ownDataset(leaveDialog, "LeaveEntry");
 
     fx.signIn(QStringLiteral("boss"), QStringLiteral("b1"));
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
     leaveWindow->Edit1()->setText(QStringLiteral("500"));
     QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
     leaveWindow->editLeaveAction()->trigger();
     QVERIFY(leaveDialog->isVisible());
     QCOMPARE(entry.state(), tk::Dataset::State::Edit);
-    QTest::keyClick(MainForm, Qt::Key_F1, Qt::ControlModifier);
+    QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(!leaveDialog->isVisible());
     QVERIFY(!entry.isEditing());
     QVERIFY(fx.messages().isEmpty());
 
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     leaveWindow->Edit1()->setText(QStringLiteral("500"));
     QVERIFY(leave.locate(QStringLiteral("EmployeeID"), 500));
     auto *navigator = leaveWindow->findChild<tk::DbNavigator *>(QStringLiteral("DBNavigator1"));
@@ -736,7 +736,7 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
     startProgram(fx);
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
 
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
     QCOMPARE(ownDataset(leaveWindow, "LeaveRows").value(QStringLiteral("VacID")), newest);
     QTest::keyClick(leaveWindow, Qt::Key_F3);
@@ -744,7 +744,7 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
     tk::Dataset &returned = ownDataset(leaveReturnWindow, "LeaveReturnRows");
     typeText(leaveReturnWindow->BackNoteEd(), QStringLiteral("باشر متأخراً"));
 
-    QTest::keyClick(MainForm, Qt::Key_F2);
+    QTest::keyClick(mainWindow, Qt::Key_F2);
     QVERIFY(leaveWindow->isVisible());
     QVERIFY(leaveReturnWindow->isVisible());
     QCOMPARE(returned.value(QStringLiteral("VacID")), newest);

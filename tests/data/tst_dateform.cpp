@@ -1,5 +1,5 @@
 #include "data/DateTexts.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -40,7 +40,7 @@ private:
 
     std::unique_ptr<tk::Dataset> m_table;
     std::unique_ptr<tk::DbEdit> m_edit;
-    TDateForm *m_form = nullptr;
+    DateDialog *m_form = nullptr;
     QDate m_openedAt;
     QString m_caption;
 };
@@ -50,7 +50,7 @@ void tst_DateForm::initTestCase()
     tk::setToday(kToday);
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     tk::Dataset::setDateFieldNames({QStringLiteral("VFrom")});
-    m_form = new TDateForm;
+    m_form = new DateDialog;
 }
 
 void tst_DateForm::init()

@@ -1,6 +1,6 @@
 #include "data/DataU.h"
 #include "data/DateTexts.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "toolkit/Messages.h"
 
 #include "TestDb.h"
@@ -60,11 +60,11 @@ private slots:
     void saveChangesSignsOutAndReconnects();
 
 private:
-    std::unique_ptr<TOptionsForm> makeForm(Seen *seen);
+    std::unique_ptr<OptionsWindow> makeForm(Seen *seen);
     QStringList fileLines() const;
     void writeFile(const QByteArray &bytes) const;
-    QString text(TOptionsForm &form, const char *edit) const;
-    void setText(TOptionsForm &form, const char *edit, const QString &text) const;
+    QString text(OptionsWindow &form, const char *edit) const;
+    void setText(OptionsWindow &form, const char *edit, const QString &text) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
@@ -74,7 +74,7 @@ void tst_Options::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath(QStringLiteral("config/options.txt"));
-    TOptionsForm::setOptionsPath(m_path);
+    OptionsWindow::setOptionsPath(m_path);
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     tk::msg::clearLog();
@@ -86,9 +86,9 @@ void tst_Options::cleanup()
     tk::msg::setResponder({});
 }
 
-std::unique_ptr<TOptionsForm> tst_Options::makeForm(Seen *seen)
+std::unique_ptr<OptionsWindow> tst_Options::makeForm(Seen *seen)
 {
-    auto form = std::make_unique<TOptionsForm>();
+    auto form = std::make_unique<OptionsWindow>();
     form->onLogOut = [seen] { ++seen->logOuts; };
     form->onColorChanged = [seen](const QColor &c) { seen->colors << c; };
     form->onLogoChanged = [seen](const QImage &logo) { seen->logos << logo; };
@@ -116,13 +116,13 @@ void tst_Options::writeFile(const QByteArray &bytes) const
     file.write(bytes);
 }
 
-QString tst_Options::text(TOptionsForm &form, const char *edit) const
+QString tst_Options::text(OptionsWindow &form, const char *edit) const
 {
     auto *w = form.findChild<QLineEdit *>(QString::fromLatin1(edit));
     return w ? w->text() : QStringLiteral("<no %1>").arg(QLatin1String(edit));
 }
 
-void tst_Options::setText(TOptionsForm &form, const char *edit, const QString &text) const
+void tst_Options::setText(OptionsWindow &form, const char *edit, const QString &text) const
 {
     form.findChild<QLineEdit *>(QString::fromLatin1(edit))->setText(text);
 }

@@ -5,10 +5,10 @@
 
 #include "../data/DataFormFixture.h"
 #include "data/DateTexts.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/DbControls.h"
 
 #include <QComboBox>
@@ -33,11 +33,11 @@ public:
         rules::installRecordGuards(form());
         rules::installRecordPeriods(form());
         if (withOptions) {
-            m_options = std::make_unique<TOptionsForm>();
-            TOptionsForm *options = m_options.get();
+            m_options = std::make_unique<OptionsWindow>();
+            OptionsWindow *options = m_options.get();
             setSundayCountStart([options] { return options->sundayStart(); });
         }
-        m_main = std::make_unique<TMainForm>(form());
+        m_main = std::make_unique<MainWindow>(form());
         return true;
     }
 
@@ -50,13 +50,13 @@ public:
         setShortDateFormat(QString());
     }
 
-    TMainForm &main() { return *m_main; }
+    MainWindow &main() { return *m_main; }
     // Opened with the options window only.
-    TOptionsForm &options() { return *m_options; }
+    OptionsWindow &options() { return *m_options; }
 
 private:
-    std::unique_ptr<TOptionsForm> m_options;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<OptionsWindow> m_options;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 // A row with its key given (DataFormFixture::insertWithKey).

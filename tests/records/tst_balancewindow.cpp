@@ -3,7 +3,7 @@
 #include "records/AddBalanceWindow.h"
 #include "records/BalanceWindow.h"
 #include "records/OpeningBalancePanel.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/DbControls.h"
 
 #include <QComboBox>
@@ -55,7 +55,7 @@ private:
     void signIn(bool admin);
 
     std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 void tst_BalanceWindow::init()
@@ -99,7 +99,7 @@ void tst_BalanceWindow::addBalance(int emp, int type, int days)
 void tst_BalanceWindow::signIn(bool admin)
 {
     if (!m_main) {
-        m_main = std::make_unique<TMainForm>(m_db->form());
+        m_main = std::make_unique<MainWindow>(m_db->form());
     }
     m_main->LogIn(admin, QStringLiteral("tester"));
 }

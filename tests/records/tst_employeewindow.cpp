@@ -2,7 +2,7 @@
 #include "data/DateTexts.h"
 #include "records/EmployeeChooser.h"
 #include "records/EmployeeWindow.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/DbControls.h"
 
@@ -90,7 +90,7 @@ private:
     }
 
     std::unique_ptr<DataFormFixture> m_db;
-    std::unique_ptr<TMainForm> m_main;
+    std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<EmployeeWindow> m_window;
     std::unique_ptr<EmployeeChooser> m_chooser;
 };
@@ -134,7 +134,7 @@ void tst_EmployeeWindow::init()
     for (tk::Dataset *ds : {&DataForm->RangeTB(), &DataForm->GroupTB()})
         QVERIFY(ds->refresh());
 
-    m_main = std::make_unique<TMainForm>(m_db->form());
+    m_main = std::make_unique<MainWindow>(m_db->form());
     m_main->LogIn(true, QStringLiteral("adm"));
     m_window = std::make_unique<EmployeeWindow>(m_db->form(), m_db->form().session());
     m_chooser = std::make_unique<EmployeeChooser>(m_db->form());

@@ -1,7 +1,7 @@
 #include "RecordTestKit.h"
 #include "data/DateTexts.h"
 #include "app/LeaveLinks.h"
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 

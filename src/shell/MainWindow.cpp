@@ -1,8 +1,8 @@
-#include "shell/MainU.h"
+#include "shell/MainWindow.h"
 
 #include "data/DataU.h"
 #include "data/DateTexts.h"
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
 #include "shell/PasswordPrompt.h"
@@ -84,10 +84,10 @@ private:
     QColor m_brush;
 };
 
-TMainForm::TMainForm(TDataForm &data, QWidget *parent) : QMainWindow(parent), m_data(&data)
+MainWindow::MainWindow(TDataForm &data, QWidget *parent) : QMainWindow(parent), m_data(&data)
 {
     Q_INIT_RESOURCE(shell);
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("برنامج شؤون الموظفين"));
     setWindowIcon(QIcon(QStringLiteral(":/shell/app.png")));
     setLayoutDirection(Qt::RightToLeft);
@@ -106,7 +106,7 @@ TMainForm::TMainForm(TDataForm &data, QWidget *parent) : QMainWindow(parent), m_
     setWindowState(Qt::WindowMaximized);
 }
 
-TMainForm::~TMainForm()
+MainWindow::~MainWindow()
 {
     if (m_options) {
         m_options->onLogOut = nullptr;
@@ -119,7 +119,7 @@ TMainForm::~TMainForm()
 
 // ---- building ----------------------------------------------------------------
 
-void TMainForm::buildActions()
+void MainWindow::buildActions()
 {
     m_actions = new tk::ActionList(this, QStringLiteral("ActionList1"));
     m_actions->setMain(true);
@@ -166,7 +166,7 @@ void TMainForm::buildActions()
     setCommand(QStringLiteral("TaqAction"), [] {});
 }
 
-QAction *TMainForm::addItem(QMenu *menu, const QString &name, const QString &caption,
+QAction *MainWindow::addItem(QMenu *menu, const QString &name, const QString &caption,
                             QAction *listAction)
 {
     QString text = caption;
@@ -188,7 +188,7 @@ QAction *TMainForm::addItem(QMenu *menu, const QString &name, const QString &cap
     return item;
 }
 
-void TMainForm::runItem(QAction *item)
+void MainWindow::runItem(QAction *item)
 {
     if (auto *target = qobject_cast<QAction *>(item->data().value<QObject *>())) {
         m_actions->execute(target);
@@ -201,7 +201,7 @@ void TMainForm::runItem(QAction *item)
         h();
 }
 
-void TMainForm::buildMenus()
+void MainWindow::buildMenus()
 {
     auto act = [this](const char *name) { return m_actions->action(QString::fromLatin1(name)); };
     auto newMenu = [this](const char *name, const QString &title) {
@@ -264,7 +264,7 @@ void TMainForm::buildMenus()
     addItem(nullptr, QStringLiteral("AboutM"), QStringLiteral("&حول البرنامج"));
 }
 
-void TMainForm::buildToolBar()
+void MainWindow::buildToolBar()
 {
     m_ToolBar1 = new QToolBar(this);
     m_ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -311,7 +311,7 @@ void TMainForm::buildToolBar()
     }
 }
 
-void TMainForm::buildStartPage()
+void MainWindow::buildStartPage()
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("StartPage"));
@@ -394,7 +394,7 @@ void TMainForm::buildStartPage()
     setCentralWidget(central);
 }
 
-QWidget *TMainForm::buildSignInPanels()
+QWidget *MainWindow::buildSignInPanels()
 {
     auto *holder = new QWidget(m_Shape1);
     auto *stack = new QVBoxLayout(holder);
@@ -425,9 +425,9 @@ QWidget *TMainForm::buildSignInPanels()
     in->addWidget(m_PEdit, 1, 1);
     in->addWidget(m_signInBtn, 2, 1, Qt::AlignLeading);
     m_UEdit->setMinimumWidth(180);
-    connect(m_signInBtn, &QPushButton::clicked, this, &TMainForm::signIn);
+    connect(m_signInBtn, &QPushButton::clicked, this, &MainWindow::signIn);
     connect(m_UEdit, &QLineEdit::returnPressed, m_PEdit, qOverload<>(&QWidget::setFocus));
-    connect(m_PEdit, &QLineEdit::returnPressed, this, &TMainForm::signIn);
+    connect(m_PEdit, &QLineEdit::returnPressed, this, &MainWindow::signIn);
 
     m_UserOutPanel = new QWidget(holder);
     m_UserOutPanel->setObjectName(QStringLiteral("UserOutPanel"));
@@ -457,7 +457,7 @@ QWidget *TMainForm::buildSignInPanels()
     m_FirstTimeUserLB->setWordWrap(true);
     m_optionsBtn = new QPushButton(QStringLiteral("خيارات"), m_FirstTimePanel);
     m_optionsBtn->setObjectName(QStringLiteral("OptionsBtn"));
-    connect(m_optionsBtn, &QPushButton::clicked, this, &TMainForm::OptActionExecute);
+    connect(m_optionsBtn, &QPushButton::clicked, this, &MainWindow::OptActionExecute);
     first->addWidget(m_FirstTimeUserLB);
     first->addWidget(m_optionsBtn, 0, Qt::AlignLeading);
 
@@ -472,16 +472,16 @@ QWidget *TMainForm::buildSignInPanels()
 
 // ---- commands and their enabled state -----------------------------------------
 
-QAction *TMainForm::action(const QString &name) const
+QAction *MainWindow::action(const QString &name) const
 {
     if (QAction *a = m_actions->action(name))
         return a;
     return m_items.value(name);
 }
 
-QMenu *TMainForm::menu(const QString &name) const { return m_menus.value(name); }
+QMenu *MainWindow::menu(const QString &name) const { return m_menus.value(name); }
 
-bool TMainForm::setCommand(const QString &name, Handler handler)
+bool MainWindow::setCommand(const QString &name, Handler handler)
 {
     QAction *a = action(name);
     if (!a)
@@ -493,7 +493,7 @@ bool TMainForm::setCommand(const QString &name, Handler handler)
     return true;
 }
 
-bool TMainForm::hasCommand(const QString &name) const
+bool MainWindow::hasCommand(const QString &name) const
 {
     QAction *a = action(name);
     if (!a)
@@ -503,13 +503,13 @@ bool TMainForm::hasCommand(const QString &name) const
     return bool(m_handlers.value(a));
 }
 
-void TMainForm::refreshEnabled(QAction *action)
+void MainWindow::refreshEnabled(QAction *action)
 {
     if (action)
         action->setEnabled(m_wantEnabled.value(action, true) && bool(m_handlers.value(action)));
 }
 
-void TMainForm::setAdminEnabled(QAction *action, bool on)
+void MainWindow::setAdminEnabled(QAction *action, bool on)
 {
     if (!action)
         return;
@@ -517,7 +517,7 @@ void TMainForm::setAdminEnabled(QAction *action, bool on)
     refreshEnabled(action);
 }
 
-void TMainForm::ShowMainCommands(bool on)
+void MainWindow::ShowMainCommands(bool on)
 {
     m_ToolBar1->setEnabled(on);
     for (const char *name : {"m1", "m2", "m3", "m5", "AdditionMenu", "BackMenu"})
@@ -525,7 +525,7 @@ void TMainForm::ShowMainCommands(bool on)
     m_queryItem->setVisible(on);
 }
 
-void TMainForm::EnableActions(bool on)
+void MainWindow::EnableActions(bool on)
 {
     // Nobody signed in, or the lists held: they stay suspended whoever asks
     // for them back.
@@ -535,13 +535,13 @@ void TMainForm::EnableActions(bool on)
         m_vacActions->setSuspended(!on);
 }
 
-void TMainForm::holdCommands(bool held)
+void MainWindow::holdCommands(bool held)
 {
     m_commandsHeld = held;
     EnableActions(!held);
 }
 
-void TMainForm::setVacActions(tk::ActionList *list, QAction *editVacAction)
+void MainWindow::setVacActions(tk::ActionList *list, QAction *editVacAction)
 {
     m_vacActions = list;
     m_editVacAction = editVacAction;
@@ -551,19 +551,19 @@ void TMainForm::setVacActions(tk::ActionList *list, QAction *editVacAction)
         m_editVacAction->setEnabled(m_isAdmin);
 }
 
-void TMainForm::setEmployeeEditor(std::function<void(int)> editEmployee)
+void MainWindow::setEmployeeEditor(std::function<void(int)> editEmployee)
 {
     m_editEmployee = std::move(editEmployee);
 }
 
-void TMainForm::setLogoListener(std::function<void(const QImage &)> listener)
+void MainWindow::setLogoListener(std::function<void(const QImage &)> listener)
 {
     m_logoListener = std::move(listener);
 }
 
 // ---- start page --------------------------------------------------------------
 
-void TMainForm::setStartColor(const QColor &color)
+void MainWindow::setStartColor(const QColor &color)
 {
     m_Shape1->setBrushColor(color);
     for (QLabel *l : m_letterhead) {
@@ -575,9 +575,9 @@ void TMainForm::setStartColor(const QColor &color)
         paintPanel(panel, color);
 }
 
-QColor TMainForm::startColor() const { return m_Shape1->brushColor(); }
+QColor MainWindow::startColor() const { return m_Shape1->brushColor(); }
 
-void TMainForm::setLogo(const QImage &logo)
+void MainWindow::setLogo(const QImage &logo)
 {
     if (logo.isNull())
         m_Image1->clear();
@@ -585,11 +585,11 @@ void TMainForm::setLogo(const QImage &logo)
         m_Image1->setPixmap(QPixmap::fromImage(logo));
 }
 
-TDataForm *TMainForm::dataModule() const { return m_data; }
+TDataForm *MainWindow::dataModule() const { return m_data; }
 
-void TMainForm::setOptionsWindow(TOptionsForm *options) { m_options = options; }
+void MainWindow::setOptionsWindow(OptionsWindow *options) { m_options = options; }
 
-void TMainForm::connectWindows()
+void MainWindow::connectWindows()
 {
     if (m_options) {
         m_options->onLogOut = [this] { LogOut(); };
@@ -606,7 +606,7 @@ void TMainForm::connectWindows()
 
 // ---- start-up and closing -------------------------------------------------------
 
-void TMainForm::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_shownOnce)
@@ -618,7 +618,7 @@ void TMainForm::showEvent(QShowEvent *event)
 // The signed-out window as it first paints; the catalog is connected once
 // it has (ConnectCatalog), so that the operator sees the program at once
 // whatever the size of the catalog.
-void TMainForm::FormShow()
+void MainWindow::FormShow()
 {
     connectWindows();
     if (m_options)
@@ -634,7 +634,7 @@ void TMainForm::FormShow()
     centralWidget()->installEventFilter(this);
 }
 
-bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == centralWidget() && event->type() == QEvent::Paint && !m_connectQueued) {
         m_connectQueued = true;
@@ -652,7 +652,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::ConnectCatalog()
+void MainWindow::ConnectCatalog()
 {
     if (!m_data
         || !m_data->OpenDB(m_options ? m_options->server() : QString(),
@@ -685,7 +685,7 @@ void TMainForm::ConnectCatalog()
     LogIn(true, QStringLiteral("adm"));
 }
 
-void TMainForm::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_confirmExit) {
         if (!tk::msg::confirm(kExitQuestion)) {
@@ -703,7 +703,7 @@ void TMainForm::closeEvent(QCloseEvent *event)
 
 // ---- sign-in and sign-out --------------------------------------------------------
 
-void TMainForm::signIn()
+void MainWindow::signIn()
 {
     const QString typed = m_PEdit->text();
     using Outcome = rules::SignInResult::Outcome;
@@ -729,12 +729,12 @@ void TMainForm::signIn()
     LogIn(account.admin, account.name);
 }
 
-bool TMainForm::VerifySignedInPassword(const QString &typed) const
+bool MainWindow::VerifySignedInPassword(const QString &typed) const
 {
     return m_data && rules::isAccountPassword(m_data->database(), m_signedInUid, typed);
 }
 
-void TMainForm::LogIn(bool admin, const QString &name)
+void MainWindow::LogIn(bool admin, const QString &name)
 {
     m_isAdmin = admin;
     m_signedIn = true;
@@ -756,7 +756,7 @@ void TMainForm::LogIn(bool admin, const QString &name)
     emit signedIn();
 }
 
-void TMainForm::LogOut()
+void MainWindow::LogOut()
 {
     m_UEdit->clear();
     // The next person must not sign in as the last one by typing the name only.
@@ -777,29 +777,29 @@ void TMainForm::LogOut()
     emit signedOut();
 }
 
-void TMainForm::ExitUserExecute() { LogOut(); }
+void MainWindow::ExitUserExecute() { LogOut(); }
 
 // ---- commands of this window ---------------------------------------------------
 
-void TMainForm::OptActionExecute()
+void MainWindow::OptActionExecute()
 {
     if (m_options)
         m_options->showFront();
 }
 
-void TMainForm::UsersActionExecute()
+void MainWindow::UsersActionExecute()
 {
     if (m_isAdmin && m_links.showUsers)
         m_links.showUsers();
 }
 
-void TMainForm::editOwnAccount()
+void MainWindow::editOwnAccount()
 {
     if (m_signedInUid > 0 && m_links.editOwnAccount)
         m_links.editOwnAccount(m_signedInUid);
 }
 
-void TMainForm::EditEmployee(int id)
+void MainWindow::EditEmployee(int id)
 {
     if (m_editEmployee)
         m_editEmployee(id);

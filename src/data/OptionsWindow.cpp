@@ -1,7 +1,7 @@
-#include "data/OptionsU.h"
+#include "data/OptionsWindow.h"
 
 #include "data/DateTexts.h"
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 #include "toolkit/Files.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
@@ -107,16 +107,16 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-TOptionsForm::TOptionsForm(QWidget *parent) : tk::Form(parent)
+OptionsWindow::OptionsWindow(QWidget *parent) : tk::Form(parent)
 {
-    setObjectName(QStringLiteral("OptionsForm"));
+    setObjectName(QStringLiteral("OptionsWindow"));
     setWindowTitle(QStringLiteral("خيارات"));
     buildWidgets();
     connectCommands();
     setDbPanelLook(false, true);
 }
 
-void TOptionsForm::buildWidgets()
+void OptionsWindow::buildWidgets()
 {
     m_ed1 = makeEdit(this, "ed1", kMargin);
     m_ed2 = makeEdit(this, "ed2", kMargin);
@@ -221,24 +221,24 @@ void TOptionsForm::buildWidgets()
     layout->addLayout(bottom);
 }
 
-void TOptionsForm::connectCommands()
+void OptionsWindow::connectCommands()
 {
-    connect(m_unlockBtn, &QPushButton::clicked, this, &TOptionsForm::unlockConnection);
-    connect(m_SaveBtn, &QPushButton::clicked, this, &TOptionsForm::SaveBtnClick);
-    connect(m_closeBtn, &QPushButton::clicked, this, &TOptionsForm::closeWindow);
-    connect(m_sundayStartBtn, &QToolButton::clicked, this, &TOptionsForm::chooseSundayStart);
-    connect(m_colourBtn, &QPushButton::clicked, this, &TOptionsForm::chooseStartColour);
-    connect(m_logoBtn, &QPushButton::clicked, this, &TOptionsForm::chooseLogo);
+    connect(m_unlockBtn, &QPushButton::clicked, this, &OptionsWindow::unlockConnection);
+    connect(m_SaveBtn, &QPushButton::clicked, this, &OptionsWindow::SaveBtnClick);
+    connect(m_closeBtn, &QPushButton::clicked, this, &OptionsWindow::closeWindow);
+    connect(m_sundayStartBtn, &QToolButton::clicked, this, &OptionsWindow::chooseSundayStart);
+    connect(m_colourBtn, &QPushButton::clicked, this, &OptionsWindow::chooseStartColour);
+    connect(m_logoBtn, &QPushButton::clicked, this, &OptionsWindow::chooseLogo);
 }
 
 // ---- the options file ------------------------------------------------------
 
-void TOptionsForm::setOptionsPath(const QString &path)
+void OptionsWindow::setOptionsPath(const QString &path)
 {
     optionsPathSetting() = path;
 }
 
-QString TOptionsForm::optionsPath()
+QString OptionsWindow::optionsPath()
 {
     if (!optionsPathSetting().isEmpty())
         return optionsPathSetting();
@@ -246,7 +246,7 @@ QString TOptionsForm::optionsPath()
            + QStringLiteral("/options.txt");
 }
 
-void TOptionsForm::LoadOptions()
+void OptionsWindow::LoadOptions()
 {
     QStringList lines;
     if (!readLines(optionsPath(), &lines))
@@ -272,7 +272,7 @@ void TOptionsForm::LoadOptions()
     m_PreviewChk->setChecked(line(15) != QLatin1String("0"));
 }
 
-bool TOptionsForm::SaveOptions()
+bool OptionsWindow::SaveOptions()
 {
     const QString path = optionsPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -302,11 +302,11 @@ bool TOptionsForm::SaveOptions()
 
 // ---- what other windows read -----------------------------------------------
 
-int TOptionsForm::topMargin() const { return tenthsOfMillimetre(m_ed1->text()); }
-int TOptionsForm::leftMargin() const { return tenthsOfMillimetre(m_ed2->text()); }
-QString TOptionsForm::addressee() const { return m_ToEd->text(); }
-QDate TOptionsForm::sundayStart() const { return TextToDate(m_DateEdit->text()); }
-QString TOptionsForm::sundayStartText() const { return m_DateEdit->text(); }
+int OptionsWindow::topMargin() const { return tenthsOfMillimetre(m_ed1->text()); }
+int OptionsWindow::leftMargin() const { return tenthsOfMillimetre(m_ed2->text()); }
+QString OptionsWindow::addressee() const { return m_ToEd->text(); }
+QDate OptionsWindow::sundayStart() const { return TextToDate(m_DateEdit->text()); }
+QString OptionsWindow::sundayStartText() const { return m_DateEdit->text(); }
 
 namespace {
 
@@ -321,17 +321,17 @@ std::function<QDate()> &sundayCountSource()
 void setSundayCountStart(std::function<QDate()> source) { sundayCountSource() = std::move(source); }
 
 QDate SundayCountStart() { return sundayCountSource() ? sundayCountSource()() : QDate(2010, 1, 1); }
-QString TOptionsForm::notInSentence() const { return m_NotInED->text(); }
-bool TOptionsForm::preview() const { return m_PreviewChk->isChecked(); }
-void TOptionsForm::setPreview(bool on) { m_PreviewChk->setChecked(on); }
-QString TOptionsForm::server() const { return m_ServerED->text(); }
-QString TOptionsForm::userName() const { return m_UNameED->text(); }
-QString TOptionsForm::password() const { return m_PAssED->text(); }
-QString TOptionsForm::catalog() const { return m_DBNameED->text(); }
-tk::ColorValue TOptionsForm::startColor() const { return m_startPageColor; }
-QString TOptionsForm::logoPath() const { return m_LogoLB->text(); }
+QString OptionsWindow::notInSentence() const { return m_NotInED->text(); }
+bool OptionsWindow::preview() const { return m_PreviewChk->isChecked(); }
+void OptionsWindow::setPreview(bool on) { m_PreviewChk->setChecked(on); }
+QString OptionsWindow::server() const { return m_ServerED->text(); }
+QString OptionsWindow::userName() const { return m_UNameED->text(); }
+QString OptionsWindow::password() const { return m_PAssED->text(); }
+QString OptionsWindow::catalog() const { return m_DBNameED->text(); }
+tk::ColorValue OptionsWindow::startColor() const { return m_startPageColor; }
+QString OptionsWindow::logoPath() const { return m_LogoLB->text(); }
 
-QString TOptionsForm::DaysWord(const QString &count) const
+QString OptionsWindow::DaysWord(const QString &count) const
 {
     bool ok = false;
     int n = count.trimmed().toInt(&ok);
@@ -348,7 +348,7 @@ QString TOptionsForm::DaysWord(const QString &count) const
 
 // ---- window commands -------------------------------------------------------
 
-void TOptionsForm::setDbPanelLook(bool unlocked, bool enabled)
+void OptionsWindow::setDbPanelLook(bool unlocked, bool enabled)
 {
     m_unlockBtn->setVisible(!unlocked);
     m_SaveBtn->setVisible(unlocked);
@@ -356,12 +356,12 @@ void TOptionsForm::setDbPanelLook(bool unlocked, bool enabled)
     tk::setPanelColor(m_DBPanel1, unlocked ? QColor(Qt::white) : tk::toQColor(tk::clr::clBtnFace));
 }
 
-void TOptionsForm::unlockConnection()
+void OptionsWindow::unlockConnection()
 {
     setDbPanelLook(true, true);
 }
 
-void TOptionsForm::SaveBtnClick()
+void OptionsWindow::SaveBtnClick()
 {
     SaveOptions();
     setDbPanelLook(false, false);
@@ -369,24 +369,24 @@ void TOptionsForm::SaveBtnClick()
         onReconnect();
 }
 
-void TOptionsForm::closeWindow()
+void OptionsWindow::closeWindow()
 {
     close();
 }
 
-void TOptionsForm::chooseSundayStart()
+void OptionsWindow::chooseSundayStart()
 {
     chooseEditDate(m_DateEdit, QStringLiteral("تاريخ التعيين"));
 }
 
-void TOptionsForm::applyColor(tk::ColorValue color)
+void OptionsWindow::applyColor(tk::ColorValue color)
 {
     m_startPageColor = color;
     if (onColorChanged)
         onColorChanged(tk::toQColor(color));
 }
 
-void TOptionsForm::chooseStartColour()
+void OptionsWindow::chooseStartColour()
 {
     // The dialog opens on the start page's colour.
     QColorDialog dialog(tk::toQColor(m_startPageColor), this);
@@ -395,7 +395,7 @@ void TOptionsForm::chooseStartColour()
         applyColor(tk::fromQColor(dialog.currentColor()));
 }
 
-QImage TOptionsForm::logo() const
+QImage OptionsWindow::logo() const
 {
     QByteArray bytes;
     if (!tk::readRegularFile(m_LogoLB->text(), kLogoFileLimit, &bytes))
@@ -403,7 +403,7 @@ QImage TOptionsForm::logo() const
     return QImage::fromData(bytes);
 }
 
-bool TOptionsForm::applyLogo(bool reportFailure)
+bool OptionsWindow::applyLogo(bool reportFailure)
 {
     const QString path = m_LogoLB->text();
     const QImage logo = this->logo();
@@ -419,7 +419,7 @@ bool TOptionsForm::applyLogo(bool reportFailure)
     return true;
 }
 
-void TOptionsForm::chooseLogo()
+void OptionsWindow::chooseLogo()
 {
     tk::FileDialog dialog(this, QStringLiteral("شعار صفحة البداية"), tk::FileDialog::Mode::Open);
     dialog.addFilter(QStringLiteral("الصور"), {QStringLiteral("*.png"), QStringLiteral("*.jpg"),

@@ -1,4 +1,4 @@
-#include "data/DateU.h"
+#include "data/DateDialog.h"
 
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
@@ -11,14 +11,14 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
-TDateForm::TDateForm(QWidget *parent) : tk::Dialog(parent)
+DateDialog::DateDialog(QWidget *parent) : tk::Dialog(parent)
 {
-    setObjectName(QStringLiteral("DateForm"));
+    setObjectName(QStringLiteral("DateDialog"));
     setWindowTitle(QStringLiteral("التاريخ"));
     buildWidgets();
 }
 
-void TDateForm::buildWidgets()
+void DateDialog::buildWidgets()
 {
     m_cld = new QCalendarWidget(this);
     m_cld->setObjectName(QStringLiteral("cld"));
@@ -57,17 +57,17 @@ void TDateForm::buildWidgets()
     layout->addLayout(buttons);
 }
 
-void TDateForm::SetDate(const QDate &date)
+void DateDialog::SetDate(const QDate &date)
 {
     m_cld->setSelectedDate(date);
 }
 
-QDate TDateForm::GetDate() const
+QDate DateDialog::GetDate() const
 {
     return m_cld->selectedDate();
 }
 
-bool TDateForm::run(bool, const QString &caption, const QDate &start)
+bool DateDialog::run(bool, const QString &caption, const QDate &start)
 {
     setWindowTitle(caption);
     SetDate(start.isValid() ? start : tk::today());
@@ -75,7 +75,7 @@ bool TDateForm::run(bool, const QString &caption, const QDate &start)
     return execute() == QDialog::Accepted;
 }
 
-void TDateForm::SetDbEditDate(tk::DbEdit *edit, bool showTime, const QString &caption)
+void DateDialog::SetDbEditDate(tk::DbEdit *edit, bool showTime, const QString &caption)
 {
     if (!edit)
         return;
@@ -90,7 +90,7 @@ void TDateForm::SetDbEditDate(tk::DbEdit *edit, bool showTime, const QString &ca
         edit->selectAll();
 }
 
-void TDateForm::SetEditDate(QLineEdit *edit, bool showTime, const QString &caption)
+void DateDialog::SetEditDate(QLineEdit *edit, bool showTime, const QString &caption)
 {
     if (!edit)
         return;
@@ -102,14 +102,14 @@ void TDateForm::SetEditDate(QLineEdit *edit, bool showTime, const QString &capti
 
 bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption)
 {
-    TDateForm dialog(edit ? edit->window() : nullptr);
+    DateDialog dialog(edit ? edit->window() : nullptr);
     dialog.SetDbEditDate(edit, false, caption);
     return dialog.result() == QDialog::Accepted;
 }
 
 bool chooseEditDate(QLineEdit *edit, const QString &caption)
 {
-    TDateForm dialog(edit ? edit->window() : nullptr);
+    DateDialog dialog(edit ? edit->window() : nullptr);
     dialog.SetEditDate(edit, false, caption);
     return dialog.result() == QDialog::Accepted;
 }

@@ -17,7 +17,7 @@ class QPushButton;
 class QToolBar;
 class QToolButton;
 class TDataForm;
-class TOptionsForm;
+class OptionsWindow;
 class TProPasswordDialog;
 class TStartShape;
 
@@ -25,7 +25,7 @@ namespace tk {
 class ActionList;
 }
 
-class TMainForm : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
@@ -37,11 +37,11 @@ public:
     void setLinks(Links links) { m_links = std::move(links); }
     // The options window whose settings the start-up reads and the closing
     // saves, and which the options commands show.
-    void setOptionsWindow(TOptionsForm *options);
+    void setOptionsWindow(OptionsWindow *options);
 
     // `data`: the data module it connects, signs in on and administers.
-    explicit TMainForm(TDataForm &data, QWidget *parent = nullptr);
-    ~TMainForm() override;
+    explicit MainWindow(TDataForm &data, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // ---- state shared with the other windows --------------------------
     bool IsAdmin() const { return m_isAdmin; }
@@ -191,7 +191,7 @@ private:
     Links m_links;
     // Checked: the program deletes the data module before this window.
     QPointer<TDataForm> m_data;
-    QPointer<TOptionsForm> m_options;
+    QPointer<OptionsWindow> m_options;
     std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;
     QPointer<tk::ActionList> m_vacActions;

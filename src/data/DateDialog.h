@@ -14,10 +14,10 @@ namespace tk {
 class DbEdit;
 }
 
-class TDateForm : public tk::Dialog {
+class DateDialog : public tk::Dialog {
     Q_OBJECT
 public:
-    explicit TDateForm(QWidget *parent = nullptr);
+    explicit DateDialog(QWidget *parent = nullptr);
 
     // A data-aware edit bound to a date field. On OK the field takes the
     // chosen day (the dataset goes into edit if it is browsing); the row is
@@ -39,7 +39,7 @@ private:
 };
 
 // The date window for one choice, over the edit's window: as
-// TDateForm::SetDbEditDate and SetEditDate. True when OK chose a day. Every
+// DateDialog::SetDbEditDate and SetEditDate. True when OK chose a day. Every
 // window's date buttons use these.
 bool chooseDbEditDate(tk::DbEdit *edit, const QString &caption);
 bool chooseEditDate(QLineEdit *edit, const QString &caption);

@@ -19,10 +19,10 @@ class QPushButton;
 class QToolButton;
 class QWidget;
 
-class TOptionsForm : public tk::Form {
+class OptionsWindow : public tk::Form {
     Q_OBJECT
 public:
-    explicit TOptionsForm(QWidget *parent = nullptr);
+    explicit OptionsWindow(QWidget *parent = nullptr);
 
     // ---- the options file -----------------------------------------------
     // Where the file lives (default: options.txt in the user's configuration
