@@ -1,6 +1,7 @@
 #include "app/PrintWindows.h"
 #include "app/EmployeeLinks.h"
 #include "app/Program.h"
+#include "reports/AttendanceLists.h"
 #include "rules/PrintRouting.h"
 #include "toolkit/Messages.h"
 
@@ -191,6 +192,8 @@ void linkPrints()
             nomination->setLogo(logo);
     });
     linkQueryWindow(*queryWindow);
+    // The away list's recomputation is the data module's, as every other.
+    setPresenceRecomputation([] { DataForm->UpdatePresence(); });
 
     MainForm->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
     MainForm->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);

@@ -67,7 +67,7 @@ void createWindows()
     awayList = new AwayList;                  // 23
     employeeAbsenceList = new EmployeeAbsenceList; // 24
     aboutWindow = new AboutWindow;            // 26
-    queryWindow = new QueryWindow;            // 29
+    queryWindow = new QueryWindow(*DataForm); // 29
     officersLeaveForm = new OfficersLeaveForm; // 30
     presentList = new PresentList;            // 39
     employeeLeaveList = new EmployeeLeaveList; // 41

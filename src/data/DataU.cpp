@@ -283,15 +283,8 @@ TDataForm::TDataForm(QObject *parent)
         "from employee as E,dora as D,range R\n"
         "where D.EmpID= E.ID and  E.RangeID=R.RangeID \n"
         "ORDER BY DID DESC"));
-    m_BadelSQL = query("BadelSQL", {});
-    describe(*m_BadelSQL, {{"BadelID", "م", {}},
-                           {"Ename", "اسم البديل", {}},
-                           {"RangeName", "الرتبة", {}},
-                           {"FromD", "من تاريخ", {}},
-                           {"ToD", "إلى تاريخ", {}}});
     m_EmpVacSqlTB = query("EmpVacSqlTB", {});
     describe(*m_EmpVacSqlTB, {{"VacName", "نوع الإجازة", {}}, {"days", "المجموع/يوم", {}}});
-    m_BodalaSQL = query("BodalaSQL", {});
     m_OfficersTB = query("OfficersTB", QStringLiteral(
         "select * from employee E,range R \n"
         "where E.RangeID=R.RangeID and IsOfficer=1 and E.Retire<>1"));
@@ -302,14 +295,6 @@ TDataForm::TDataForm(QObject *parent)
     describe(*m_EmpFullTB, {{"RKindLocal", "", kRankKind}, {"Madany", "وظيفة مدنية", kCivilian}});
     m_FBalancesShowSql = query("FBalancesShowSql", QStringLiteral(
         "select FB.EmpID,FB.VacTID,VT.VacName,FB.Days from FirstBalance FB,vactype VT where FB.VacTID=VT.VacTID"));
-    m_EmpQuerySql = query("EmpQuerySql", {});
-    describe(*m_EmpQuerySql, {{"ID", "الرقم العسكري", {}},
-                              {"EName", "الاسم", {}},
-                              {"RangeName", "الرتبة", {}},
-                              {"RKindLocal", "نوع الرتبة", kRankKind},
-                              {"Retire", "نهاية خدمته", kYesNo},
-                              {"GName", "المجموعة", {}}});
-    m_SameDoraSQL = query("SameDoraSQL", {});
     m_QuerySql1 = query("QuerySql1", {});
     m_QuerySql2 = query("QuerySql2", {});
     m_sql1 = query("sql1", {});
@@ -346,12 +331,13 @@ QString TDataForm::connectionName() const { return m_connectionName; }
 bool TDataForm::connected() const { return database().isOpen(); }
 bool TDataForm::isPostgres() const { return database().driverName() == QLatin1String("QPSQL"); }
 
+// The small reference lists that other windows' lookups show, read when the
+// catalog is opened. The tables that grow with the catalog (employees, their
+// leave, absences, courses, balances, accounts) are read by their first user.
 static QList<tk::Dataset *> openingOrder(TDataForm &f)
 {
-    return {&f.EmpTB(),    &f.BranchTB(),  &f.SecTB(),      &f.DepTB(),     &f.OfficeTB(),
-            &f.RangeTB(),  &f.VacTB(),     &f.BadelTB(),    &f.BalanceTB(), &f.UserTB(),
-            &f.GroupTB(),  &f.VacTypeTB(), &f.FBalanceTB(), &f.NotInTb(),
-            &f.DoraTB(),   &f.MPosTB()};
+    return {&f.BranchTB(), &f.SecTB(),     &f.DepTB(), &f.OfficeTB(),
+            &f.RangeTB(),  &f.GroupTB(),   &f.VacTypeTB(), &f.MPosTB()};
 }
 
 void TDataForm::CloseDB()

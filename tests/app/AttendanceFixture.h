@@ -42,7 +42,7 @@ public:
         seed();
         m_fx->start();
         OptionsForm->setPreview(false);
-        queryWindow = new QueryWindow;
+        queryWindow = new QueryWindow(*DataForm);
         linkQueryWindow(*queryWindow);
         presentList = new PresentList;
         awayList = new AwayList;

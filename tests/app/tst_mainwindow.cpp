@@ -159,7 +159,10 @@ void tst_MainWindow::paintsSignedOutBeforeConnecting()
 
     QTRY_VERIFY(MainForm->isStarted());
     QVERIFY(DataForm->connected());
-    QVERIFY(DataForm->EmpTB().isOpen());
+    // The reference lists are read on connecting; employees wait for
+    // their first user.
+    QVERIFY(DataForm->MPosTB().isOpen());
+    QVERIFY(!DataForm->EmpTB().isOpen());
     QVERIFY(MainForm->IsAdmin());
     QVERIFY(MainForm->FirstTimePanel()->isVisible());
     QVERIFY(fx.messages().isEmpty());

@@ -86,14 +86,18 @@ void tst_DataModule::createsCatalogOnceAndReopens()
     QVERIFY(tk::msg::log().isEmpty());
     QCOMPARE(scalar(f, "select version from schema_version"), schema::kVersion);
 
-    const QList<tk::Dataset *> tables{
-        &f.EmpTB(), &f.BranchTB(), &f.SecTB(), &f.DepTB(), &f.OfficeTB(), &f.RangeTB(),
-        &f.VacTB(), &f.BadelTB(), &f.BalanceTB(), &f.UserTB(), &f.GroupTB(), &f.VacTypeTB(),
-        &f.FBalanceTB(), &f.NotInTb(), &f.DoraTB(), &f.MPosTB()};
-    for (tk::Dataset *ds : tables)
+    // The small reference lists are read on opening; the tables that grow
+    // with the catalog wait for their first user.
+    const QList<tk::Dataset *> references{&f.BranchTB(), &f.SecTB(),     &f.DepTB(), &f.OfficeTB(),
+                                          &f.RangeTB(),  &f.GroupTB(),   &f.VacTypeTB(), &f.MPosTB()};
+    for (tk::Dataset *ds : references)
         QVERIFY2(ds->isOpen(), qPrintable(ds->objectName() + ": " + ds->lastError()));
-    QVERIFY(!f.EValTB().isOpen());
+    const QList<tk::Dataset *> large{&f.EmpTB(),     &f.VacTB(),   &f.BadelTB(), &f.BalanceTB(), &f.UserTB(),
+                                     &f.FBalanceTB(), &f.NotInTb(), &f.DoraTB(),  &f.EValTB()};
+    for (tk::Dataset *ds : large)
+        QVERIFY2(!ds->isOpen(), qPrintable(ds->objectName()));
 
+    QVERIFY(f.EmpTB().open());
     QVERIFY(f.EmpTB().insert());
     f.EmpTB().setValue("ID", 4001);
     f.EmpTB().setValue("EName", QStringLiteral("سالم"));
@@ -101,11 +105,13 @@ void tst_DataModule::createsCatalogOnceAndReopens()
 
     f.CloseDB();
     QVERIFY(!f.connected());
-    QVERIFY(!f.EmpTB().isOpen());
+    QVERIFY(!f.MPosTB().isOpen());
 
     QVERIFY2(open(f, &error), qPrintable(error));
     QCOMPARE(scalar(f, "select count(*) from schema_version"), 1);
     QCOMPARE(scalar(f, "select version from schema_version"), schema::kVersion);
+    QVERIFY(!f.EmpTB().isOpen());
+    QVERIFY(f.EmpTB().open());
     QCOMPARE(f.EmpTB().recordCount(), 1);
     QCOMPARE(f.EmpTB().asString("EName"), QStringLiteral("سالم"));
     if (!isPostgres())
@@ -172,6 +178,7 @@ void tst_DataModule::datasetsAndQueryTexts()
 
     // BadelTB follows the current leave.
     QVERIFY(f.VacTB().refresh());
+    QVERIFY(f.BadelTB().open());
     QVERIFY(f.VacTB().append());
     f.VacTB().setValue("EmployeeID", 2);
     QVERIFY2(f.VacTB().post(), qPrintable(f.VacTB().lastError()));
@@ -192,6 +199,7 @@ void tst_DataModule::duplicateEmployeeFailsToPost()
     TDataForm &f = *m_form;
     QVERIFY(open(f));
     tk::Dataset &emp = f.EmpTB();
+    QVERIFY(emp.open());
     QVERIFY(emp.insert());
     emp.setValue("ID", 77);
     QVERIFY(emp.post());
@@ -298,7 +306,7 @@ void tst_DataModule::fallsBackToEmbeddedCatalog()
     QVERIFY(!f.isPostgres());
     QCOMPARE(tk::msg::lastText(), kLocalMessage);
     QCOMPARE(panel, QList<bool>{false});
-    QVERIFY(f.EmpTB().isOpen());
+    QVERIFY(f.MPosTB().isOpen());
     QVERIFY(QFile::exists(m_embedded->filePath("staffrec.db")));
 
     // A catalog name that would leave the data folder is not a file name.
@@ -327,7 +335,7 @@ void tst_DataModule::bothConnectionsFail()
     QVERIFY(!error.isEmpty());
     QCOMPARE(panel, (QList<bool>{false, true}));
     QVERIFY(!f.connected());
-    QVERIFY(!f.EmpTB().isOpen());
+    QVERIFY(!f.MPosTB().isOpen());
     QVERIFY(tk::msg::log().isEmpty());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("DoSql failed.*no database connection"));
     QVERIFY(!f.DoSql("delete from employee"));
@@ -354,7 +362,7 @@ void tst_DataModule::catalogThatCannotBeMadeFailsToOpen()
     QVERIFY(!open(*m_form, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!m_form->connected());
-    QVERIFY(!m_form->EmpTB().isOpen());
+    QVERIFY(!m_form->MPosTB().isOpen());
     QCOMPARE(panel, (QList<bool>{false, true}));
     QStringList said;
     for (const tk::msg::Record &r : tk::msg::log())

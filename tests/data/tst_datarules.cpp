@@ -110,6 +110,7 @@ void tst_DataRules::typedDates()
 
     const QDate before(2000, 1, 1);
     tk::Dataset &vac = form().VacTB();
+    QVERIFY(vac.open());
     QVERIFY(vac.insert());
     QVERIFY(vac.setValue("OrderDate", before));
     tk::msg::clearLog();
@@ -205,6 +206,7 @@ void tst_DataRules::listsRefreshAfterPost()
     QCOMPARE(list.recordCount(), 0);
 
     tk::Dataset &vac = form().VacTB();
+    QVERIFY(vac.open());
     QVERIFY(vac.insert());
     QVERIFY(vac.setValue("EmployeeID", 7));
     QVERIFY(vac.setValue("VKindID", 1));
@@ -217,6 +219,7 @@ void tst_DataRules::listsRefreshAfterPost()
     // A stored substitute reaching the leave window is the substitute
     // dialog's (tst_leavecommands substituteCheck); here the row takes its leave.
     tk::Dataset &badel = form().BadelTB();
+    QVERIFY(badel.open());
     QVERIFY(badel.insert());
     QVERIFY(badel.setValue("EmployeeID", 8));
     QVERIFY(badel.setValue("FromD", QDate(2024, 1, 3)));
@@ -227,6 +230,7 @@ void tst_DataRules::listsRefreshAfterPost()
     QVERIFY(courses.open());
     QCOMPARE(courses.recordCount(), 0);
     tk::Dataset &dora = form().DoraTB();
+    QVERIFY(dora.open());
     QVERIFY(dora.insert());
     QVERIFY(dora.setValue("EmpID", 8));
     QVERIFY(dora.setValue("FromDate", QDate(2024, 1, 3)));
