@@ -256,6 +256,9 @@ void tst_QueryWindow::listsOfLeaveAbsenceAndReturns()
     // The latest first, headed as before.
     QCOMPARE(leave.value(0, "VacID").toInt() > leave.value(3, "VacID").toInt(), true);
     QCOMPARE(window().DBGrid1()->columnTitle(leave.fieldIndex("ENAme")), QStringLiteral("الاسم"));
+    QCOMPARE(leave.fieldInfo("RKindLocal").heading, QStringLiteral("نوع الرتبة"));
+    QCOMPARE(leave.fieldInfo("RKindLocal").displayFormat, QStringLiteral("محلي;عسكري"));
+    QCOMPARE(leave.fieldInfo("ISApproval").displayFormat, QStringLiteral("نعم;لا"));
 
     window().setChoice(QueryWindow::Absences);
     tk::Dataset &absences = listRows("AbsenceRows");

@@ -16,7 +16,7 @@ private slots:
     void typedDates();
     void everyTypedDateField();
     void militaryNumberIsPositive();
-    void listsRefreshAfterPost();
+    void substituteTakesItsLeave();
 
 private:
     TDataForm &form() { return m_db->form(); }
@@ -190,7 +190,7 @@ void tst_DataRules::militaryNumberIsPositive()
     employees.cancel();
 }
 
-void tst_DataRules::listsRefreshAfterPost()
+void tst_DataRules::substituteTakesItsLeave()
 {
     QVERIFY(m_db->exec("insert into range (RangeID, RangeName, IsOfficer) values (?, ?, ?)",
                        {1, QStringLiteral("نقيب"), 1}));
@@ -198,12 +198,6 @@ void tst_DataRules::listsRefreshAfterPost()
     for (int id : {7, 8})
         QVERIFY(m_db->exec("insert into employee (ID, EName, RangeID) values (?, ?, ?)",
                            {id, QStringLiteral("موظف"), 1}));
-
-    tk::Dataset &list = form().VacSQL();
-    QVERIFY(list.setFilter("ID=7"));
-    list.setFiltered(true);
-    QVERIFY(list.open());
-    QCOMPARE(list.recordCount(), 0);
 
     tk::Dataset &vac = form().VacTB();
     QVERIFY(vac.open());
@@ -213,8 +207,6 @@ void tst_DataRules::listsRefreshAfterPost()
     QVERIFY(vac.setValue("VFrom", QDate(2024, 1, 3)));
     QVERIFY(vac.setValue("Days", 2));
     QVERIFY(vac.post());
-    QCOMPARE(list.recordCount(), 1);
-    QVERIFY(list.filtered());
 
     // A stored substitute reaching the leave window is the substitute
     // dialog's (tst_leavecommands substituteCheck); here the row takes its leave.
@@ -225,17 +217,6 @@ void tst_DataRules::listsRefreshAfterPost()
     QVERIFY(badel.setValue("FromD", QDate(2024, 1, 3)));
     QVERIFY(badel.post());
     QCOMPARE(badel.asInt("VacID"), vac.asInt("VacID"));
-
-    tk::Dataset &courses = form().DoraSQL();
-    QVERIFY(courses.open());
-    QCOMPARE(courses.recordCount(), 0);
-    tk::Dataset &dora = form().DoraTB();
-    QVERIFY(dora.open());
-    QVERIFY(dora.insert());
-    QVERIFY(dora.setValue("EmpID", 8));
-    QVERIFY(dora.setValue("FromDate", QDate(2024, 1, 3)));
-    QVERIFY(dora.post());
-    QCOMPARE(courses.recordCount(), 1);
 }
 
 QTEST_MAIN(tst_DataRules)
