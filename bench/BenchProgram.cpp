@@ -294,17 +294,10 @@ void refreshEmployee() { employeeWindow->refreshEmployee(); }
 
 void selectForBalance(int id) { showEmployee(id); }
 
-// What the employee window runs for the balances of one employee: his
-// approved leave per type, then the balances.
+// What the employee window runs for the balances of one employee: the
+// balance rule, which reads his approved leave per type itself.
 void refreshBalance(int id)
 {
-    tk::Dataset &taken = DataForm->EmpVacSqlTB();
-    const QString sql = taken.sql();
-    if (sql.isEmpty())
-        qFatal("the employee window has not refreshed yet");
-    taken.close();
-    taken.setSql(sql, {id});
-    taken.open();
     rules::balancesOf(DataForm->database(), id, tk::today(), SundayCountStart());
 }
 
@@ -355,6 +348,10 @@ double printLastListToPdf(const QString &folder)
     return ms;
 }
 
-int lastListRows() { return DataForm->sql1().isOpen() ? DataForm->sql1().recordCount() : 0; }
+int lastListRows()
+{
+    const auto *rows = presentList ? presentList->findChild<tk::Dataset *>(QStringLiteral("PresentRows")) : nullptr;
+    return rows && rows->isOpen() ? rows->recordCount() : 0;
+}
 
 } // namespace bench

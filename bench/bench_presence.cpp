@@ -14,6 +14,7 @@
 #include "records/OpeningBalancePanel.h"
 #include "rules/Balances.h"
 #include "rules/Presence.h"
+#include "rules/Rows.h"
 #include "toolkit/Dataset.h"
 
 #include <benchmark/benchmark.h>
@@ -187,10 +188,7 @@ void BalanceRefresh(benchmark::State &state, TDataForm *form)
     int64_t i = 0;
     for (auto _ : state) {
         const int id = employeeOf(i++);
-        tk::Dataset &taken = form->EmpVacSqlTB();
-        taken.close();
-        taken.setSql(kEmpVacSql, {id});
-        taken.open();
+        benchmark::DoNotOptimize(rules::readRows(form->database(), kEmpVacSql, {id}));
         benchmark::DoNotOptimize(rules::balancesOf(form->database(), id, kToday, QDate(2010, 1, 1)));
     }
 }

@@ -1,6 +1,7 @@
 #include "app/PrintWindows.h"
 #include "app/EmployeeLinks.h"
 #include "app/Program.h"
+#include "reports/AttendanceLists.h"
 #include "rules/PrintRouting.h"
 #include "toolkit/Messages.h"
 
@@ -199,6 +200,8 @@ void linkPrints()
             nomination->setLogo(logo);
     });
     linkQueryWindow(*queryWindow);
+    // The away list's recomputation is the data module's, as every other.
+    setPresenceRecomputation([] { DataForm->UpdatePresence(); });
 
     mainWindow->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
     mainWindow->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);

@@ -67,7 +67,7 @@ void createWindows()
     awayList = new AwayList(*DataForm);                  // 23
     employeeAbsenceList = new EmployeeAbsenceList(*DataForm); // 24
     aboutWindow = new AboutWindow;            // 26
-    queryWindow = new QueryWindow;            // 29
+    queryWindow = new QueryWindow(*DataForm); // 29
     officersLeaveForm = new OfficersLeaveForm(*DataForm); // 30
     presentList = new PresentList(*DataForm);            // 39
     employeeLeaveList = new EmployeeLeaveList(*DataForm); // 41

@@ -201,24 +201,6 @@ TDataForm::TDataForm(QObject *parent)
                             {"CardOrder", "قسيمة", kYesNo}});
     m_FBalanceTB = table("FBalanceTB", "firstbalance");
     m_NotInTb = table("NotInTb", "notin");
-    describe(*m_NotInTb, {{"NotInID", "م", {}},
-                          {"NotInOrderDate", "تاريخ الطلب", {}},
-                          {"EmpID", "رقم الموظف", {}},
-                          {"FromDate", "من تاريخ", {}},
-                          {"ToDate", "إلى تاريخ", {}},
-                          {"ApprovalEmpID", "رقم المعتمد", {}},
-                          {"ApprovalDate", "تاريخ الاعتماد", {}},
-                          {"IsApproval", "معتمدة", kYesNo},
-                          {"Why", "التعليق في الطلب", {}},
-                          {"Note", "ملاحظات", {}},
-                          {"MPosID", "منصب المعتمد", {}},
-                          {"IsBack", "باشر", kYesNo},
-                          {"BackOrderDate", "تاريخ طلب المباشرة", {}},
-                          {"BackDate", "تاريخ المباشرة", {}},
-                          {"BackApprovalEmpID", "م المعتمد", {}},
-                          {"BackApprovDate", "تاريخ اعتماد المباشرة", {}},
-                          {"BackNote", "ملاحظات المباشرة", {}},
-                          {"MPosIDBack", "منصب معتمد المباشرة", {}}});
     m_DoraTB = table("DoraTB", "dora");
     describe(*m_DoraTB, {{"DID", "م", {}},
                          {"EmpID", "م الموظف", {}},
@@ -258,58 +240,6 @@ TDataForm::TDataForm(QObject *parent)
                             {"IsApproval", "معتمدة؟", kYesNo},
                             {"EApName", "اسم معتمدها", {}},
                             {"IsBack", "باشر", kYesNo}});
-    m_VacSQL = query("VacSQL", QStringLiteral(
-        "select ID,VacID,ENAme,VacName,VFrom,VTo,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,R.RKindLocal,R.Madany\n"
-        "from employee as E,vacation as V,vactype VT,range R\n"
-        "where V.EmployeeID= E.ID and V.VKindID=VT.VacTID and E.RangeID=R.RangeID \n"
-        "ORDER BY VacID DESC"));
-    describe(*m_VacSQL, {{"VacID", "م", {}},
-                         {"ID", "الرقم العسكري", {}},
-                         {"ENAme", "الاسم", {}},
-                         {"VacName", "الإجازة", {}},
-                         {"VFrom", "من", {}},
-                         {"VTo", "إلى", {}},
-                         {"Days", "عدد الأيام", {}},
-                         {"ISApproval", "معتمدة؟", kYesNo},
-                         {"BackDate", "تاريخ المباشرة", {}},
-                         {"RangeName", "الرتبة", {}},
-                         {"IsOfficer", "ضابط", kYesNo},
-                         {"RKindLocal", "نوع الرتبة", kRankKind},
-                         {"Madany", "وظيفة مدنية", kCivilian}});
-    m_DoraSQL = query("DoraSQL", QStringLiteral(
-        "select ID,DID,ENAme,DName,FromDate,ToDate,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,R.RKindLocal,R.Madany\n"
-        "from employee as E,dora as D,range R\n"
-        "where D.EmpID= E.ID and  E.RangeID=R.RangeID \n"
-        "ORDER BY DID DESC"));
-    m_BadelSQL = query("BadelSQL", {});
-    describe(*m_BadelSQL, {{"BadelID", "م", {}},
-                           {"Ename", "اسم البديل", {}},
-                           {"RangeName", "الرتبة", {}},
-                           {"FromD", "من تاريخ", {}},
-                           {"ToD", "إلى تاريخ", {}}});
-    m_EmpVacSqlTB = query("EmpVacSqlTB", {});
-    describe(*m_EmpVacSqlTB, {{"VacName", "نوع الإجازة", {}}, {"days", "المجموع/يوم", {}}});
-    m_BodalaSQL = query("BodalaSQL", {});
-    m_OfficersTB = query("OfficersTB", QStringLiteral(
-        "select * from employee E,range R \n"
-        "where E.RangeID=R.RangeID and IsOfficer=1 and E.Retire<>1"));
-    describe(*m_OfficersTB, {{"RKindLocal", "نوعها", kRankKind}});
-    m_EmpFullTB = query("EmpFullTB", QStringLiteral(
-        "select * from employee E,range R \n"
-        "where E.RangeID=R.RangeID"));
-    describe(*m_EmpFullTB, {{"RKindLocal", "", kRankKind}, {"Madany", "وظيفة مدنية", kCivilian}});
-    m_FBalancesShowSql = query("FBalancesShowSql", QStringLiteral(
-        "select FB.EmpID,FB.VacTID,VT.VacName,FB.Days from FirstBalance FB,vactype VT where FB.VacTID=VT.VacTID"));
-    m_EmpQuerySql = query("EmpQuerySql", {});
-    describe(*m_EmpQuerySql, {{"ID", "الرقم العسكري", {}},
-                              {"EName", "الاسم", {}},
-                              {"RangeName", "الرتبة", {}},
-                              {"RKindLocal", "نوع الرتبة", kRankKind},
-                              {"Retire", "نهاية خدمته", kYesNo},
-                              {"GName", "المجموعة", {}}});
-    m_SameDoraSQL = query("SameDoraSQL", {});
-    m_QuerySql1 = query("QuerySql1", {});
-    m_QuerySql2 = query("QuerySql2", {});
     m_sql1 = query("sql1", {});
 
     InstallRules();
@@ -344,12 +274,13 @@ QString TDataForm::connectionName() const { return m_connectionName; }
 bool TDataForm::connected() const { return database().isOpen(); }
 bool TDataForm::isPostgres() const { return database().driverName() == QLatin1String("QPSQL"); }
 
+// The small reference lists that other windows' lookups show, read when the
+// catalog is opened. The tables that grow with the catalog (employees, their
+// leave, absences, courses, balances, accounts) are read by their first user.
 static QList<tk::Dataset *> openingOrder(TDataForm &f)
 {
-    return {&f.EmpTB(),    &f.BranchTB(),  &f.SecTB(),      &f.DepTB(),     &f.OfficeTB(),
-            &f.RangeTB(),  &f.VacTB(),     &f.BadelTB(),    &f.BalanceTB(), &f.UserTB(),
-            &f.GroupTB(),  &f.VacTypeTB(), &f.FBalanceTB(), &f.NotInTb(),
-            &f.DoraTB(),   &f.MPosTB()};
+    return {&f.BranchTB(), &f.SecTB(),     &f.DepTB(), &f.OfficeTB(),
+            &f.RangeTB(),  &f.GroupTB(),   &f.VacTypeTB(), &f.MPosTB()};
 }
 
 void TDataForm::CloseDB()
@@ -695,19 +626,6 @@ bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
     if (kind == tk::failure::Kind::ConnectionLost || kind == tk::failure::Kind::NoConnection)
         tk::failure::recover(m_connectionName);
     return false;
-}
-
-bool TDataForm::DoQuerySql1(const QString &sql, const QVariantList &params)
-{
-    const bool ok = runOn(*m_QuerySql1, sql, params);
-    if (ok)
-        m_QuerySql1->setAllAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return ok;
-}
-
-bool TDataForm::DoQuerySql2(const QString &sql, const QVariantList &params)
-{
-    return runOn(*m_QuerySql2, sql, params);
 }
 
 // The schema operations take identifiers and the default from code (the

@@ -22,7 +22,8 @@ public:
     // catalog), falls back to the embedded catalog with the message
     // "تم الاتصال بقاعدة البيانات المحلية" (never once this run has worked
     // on the server), makes the catalog's tables when it has none, and opens
-    // the table datasets. Returns false with `error` set when no connection
+    // the small reference lists (the tables that grow with the catalog are
+    // read by their first user). Returns false with `error` set when no connection
     // could be made or the catalog's tables could not be created.
     bool OpenDB(const QString &server, const QString &userName, const QString &password,
                 const QString &catalog, QString *error = nullptr);
@@ -54,8 +55,6 @@ public:
     // sql1; a statement without rows leaves sql1 closed. Returns whether the
     // statement ran; a failure is logged with its statement to stderr.
     bool DoSql(const QString &sql, const QVariantList &params = {});
-    bool DoQuerySql1(const QString &sql, const QVariantList &params = {});
-    bool DoQuerySql2(const QString &sql, const QVariantList &params = {});
     // Schema operations (identifiers come from code, never from users).
     bool Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
                    bool hasDefault, const QString &defaultText, bool notNull);
@@ -139,8 +138,8 @@ public:
     // when a statement failed (it was skipped) or the transaction could not
     // be committed.
     bool UpdatePresence();
-    void VacTBAfterPost();
-    void DoraTBAfterPost();
+    // Nothing any more: the windows that list leave re-read their own lists.
+    void VacTBAfterPost() {}
     // A hook into a window of a later layer (the absence window: what
     // rules::updateAbsenceDays found).
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
@@ -166,20 +165,8 @@ public:
 
     // ---- query datasets -----------------------------------------------
     tk::Dataset &AppVacSQL() { return *m_AppVacSQL; }
-    tk::Dataset &VacSQL() { return *m_VacSQL; }
-    tk::Dataset &DoraSQL() { return *m_DoraSQL; }
-    tk::Dataset &BadelSQL() { return *m_BadelSQL; }
-    tk::Dataset &EmpVacSqlTB() { return *m_EmpVacSqlTB; }
-    tk::Dataset &BodalaSQL() { return *m_BodalaSQL; }
-    tk::Dataset &OfficersTB() { return *m_OfficersTB; }
-    tk::Dataset &EmpFullTB() { return *m_EmpFullTB; }
     // The drop-down lists of people, read as they are looked at.
     EmployeeLookups &lookups() { return *m_lookups; }
-    tk::Dataset &FBalancesShowSql() { return *m_FBalancesShowSql; }
-    tk::Dataset &EmpQuerySql() { return *m_EmpQuerySql; }
-    tk::Dataset &SameDoraSQL() { return *m_SameDoraSQL; }
-    tk::Dataset &QuerySql1() { return *m_QuerySql1; }
-    tk::Dataset &QuerySql2() { return *m_QuerySql2; }
     // The shared work dataset of DoSql.
     tk::Dataset &sql1() { return *m_sql1; }
 
@@ -187,9 +174,7 @@ private:
     tk::Dataset *m_EmpTB, *m_BranchTB, *m_SecTB, *m_DepTB, *m_OfficeTB, *m_RangeTB, *m_VacTB,
         *m_BadelTB, *m_BalanceTB, *m_UserTB, *m_GroupTB, *m_VacTypeTB, *m_FBalanceTB,
         *m_NotInTb, *m_DoraTB, *m_MPosTB, *m_EValTB;
-    tk::Dataset *m_AppVacSQL, *m_VacSQL, *m_DoraSQL, *m_BadelSQL, *m_EmpVacSqlTB, *m_BodalaSQL,
-        *m_OfficersTB, *m_EmpFullTB, *m_FBalancesShowSql, *m_EmpQuerySql, *m_SameDoraSQL,
-        *m_QuerySql1, *m_QuerySql2, *m_sql1;
+    tk::Dataset *m_AppVacSQL, *m_sql1;
     QString m_connectionName;
     EmployeeLookups *m_lookups;
     int m_unitsOfWork = 0;

@@ -1,6 +1,6 @@
 #include "reports/AttendanceLists.h"
 
-#include "data/DataU.h"
+#include "data/Presence.h"
 #include "rules/Presence.h"
 #include "rules/Rows.h"
 #include "toolkit/Dataset.h"
@@ -35,6 +35,12 @@ const QString kAwayOnCourse = QStringLiteral(
 const QString kAwayGroupBy = QStringLiteral(" group by ID,Ename,RangeName");
 const QString kAwayOrder = QStringLiteral(" order by ID");
 
+std::function<void()> &presenceRecomputation()
+{
+    static std::function<void()> recompute;
+    return recompute;
+}
+
 } // namespace
 
 // Opens `rows` on `sql`; a failure leaves them closed.
@@ -55,8 +61,6 @@ bool openAlignedList(tk::Dataset &rows, const QString &sql, const QVariantList &
 
 int LoadPresentList(tk::Dataset &rows, const EmpFilter &set)
 {
-    if (!DataForm)
-        return -1;
     const rules::PresentSet present = rules::presentEmployees(tk::today(), set);
     const QString sql = kPresent + present.join + QStringLiteral(" where ") + present.condition
                         + QStringLiteral(" order by E.ID");
@@ -82,10 +86,12 @@ QString awaySelect(const EmpFilter &set, QVariantList *params)
 
 int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePresence)
 {
-    if (!DataForm)
-        return -1;
-    if (recomputePresence)
-        DataForm->UpdatePresence();
+    if (recomputePresence) {
+        if (presenceRecomputation())
+            presenceRecomputation()();
+        else
+            presence::recompute(QSqlDatabase::database(rows.connectionName(), false), tk::today());
+    }
     QVariantList params;
     const QString sql = awaySelect(set, &params) + kAwayOrder;
     return openList(rows, sql, params) ? rows.recordCount() : -1;
@@ -98,3 +104,5 @@ int CountAway(const QSqlDatabase &db, const EmpFilter &set)
     const auto rows = rules::readRows(db, sql, params);
     return rows && !rows->isEmpty() ? rows->first().value(0).toInt() : -1;
 }
+
+void setPresenceRecomputation(std::function<void()> recompute) { presenceRecomputation() = std::move(recompute); }

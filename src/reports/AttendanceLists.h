@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 namespace tk {
 class Dataset;
@@ -20,6 +21,9 @@ int LoadPresentList(tk::Dataset &rows, const EmpFilter &set);
 // reason word BackName and the return date BackDate of the record that keeps
 // them away today; the presence recomputed first unless told not to.
 int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePresence = true);
+// What recomputes the presence before the away list is built (the program
+// hands its data module's); unset: the recomputation on the rows' connection.
+void setPresenceRecomputation(std::function<void()> recompute);
 // How many the away list holds now (the presence as it stands); -1 on
 // failure.
 int CountAway(const QSqlDatabase &db, const EmpFilter &set);

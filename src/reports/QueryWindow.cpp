@@ -3,6 +3,7 @@
 #include "data/DataU.h"
 #include "data/OptionsWindow.h"
 #include "data/Schema.h"
+#include "data/TableDataset.h"
 #include "reports/AttendanceLists.h"
 #include "reports/RecordRow.h"
 #include "rules/EmployeeSummary.h"
@@ -64,6 +65,32 @@ QString returnsSql()
     }
     return QStringLiteral("select ") + leave.join(QLatin1Char(',')) + QStringLiteral(" from vacation where isBack=1")
            + QStringLiteral(" union select ") + absence.join(QLatin1Char(',')) + QStringLiteral(" from NotIn where isBack=1");
+}
+
+// Every leave with its employee, type and rank, the latest first.
+const QString kLeaveList = QStringLiteral(
+    "select ID,VacID,ENAme,VacName,VFrom,VTo,Days,ISApproval,BackDate,R.RangeName,R.IsOfficer,E.NeedBadel,R.RKindLocal,R.Madany\n"
+    "from employee as E,vacation as V,vactype VT,range R\n"
+    "where V.EmployeeID= E.ID and V.VKindID=VT.VacTID and E.RangeID=R.RangeID \n"
+    "ORDER BY VacID DESC");
+
+// The leave and absence lists read a page at a time as the grid scrolls.
+constexpr int kListPageSize = 200;
+
+const QString kYesNo = QStringLiteral("نعم;لا");
+
+struct Heading {
+    const char *field, *heading;
+    QString display;
+};
+
+void describe(tk::Dataset &rows, std::initializer_list<Heading> headings)
+{
+    for (const Heading &h : headings) {
+        rows.setHeading(QString::fromLatin1(h.field), QString::fromUtf8(h.heading));
+        if (!h.display.isEmpty())
+            rows.setDisplayFormat(QString::fromLatin1(h.field), h.display);
+    }
 }
 
 const QString kEmployeeName = QStringLiteral("select EName from Employee where ID=?");
@@ -128,7 +155,7 @@ tk::Dataset *listDataset(const QString &name, QObject *owner)
 
 // ---- the window --------------------------------------------------------------------
 
-QueryWindow::QueryWindow(QWidget *parent) : tk::Form(parent)
+QueryWindow::QueryWindow(TDataForm &data, QWidget *parent) : tk::Form(parent), m_data(data)
 {
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("استعلام"));
@@ -148,6 +175,44 @@ QueryWindow::QueryWindow(QWidget *parent) : tk::Form(parent)
         if (c.date)
             m_returnRows->setDisplayFormat(QString::fromUtf8(c.title), QStringLiteral("yyyy/mm/dd"));
     m_statsRows = listDataset(QStringLiteral("StatsRows"), this);
+    m_leaveRows = listDataset(QStringLiteral("LeaveRows"), this);
+    m_leaveRows->setSql(kLeaveList);
+    describe(*m_leaveRows, {{"VacID", "م", {}},
+                            {"ID", "الرقم العسكري", {}},
+                            {"ENAme", "الاسم", {}},
+                            {"VacName", "الإجازة", {}},
+                            {"VFrom", "من", {}},
+                            {"VTo", "إلى", {}},
+                            {"Days", "عدد الأيام", {}},
+                            {"ISApproval", "معتمدة؟", kYesNo},
+                            {"BackDate", "تاريخ المباشرة", {}},
+                            {"RangeName", "الرتبة", {}},
+                            {"IsOfficer", "ضابط", kYesNo},
+                            {"RKindLocal", "نوع الرتبة", QStringLiteral("محلي;عسكري")},
+                            {"Madany", "وظيفة مدنية", QStringLiteral("مدني;-")}});
+    m_absenceRows = data::newTableDataset(QStringLiteral("AbsenceRows"), data.connectionName(),
+                                          QStringLiteral("notin"), this);
+    m_absenceRows->setReadOnly(true);
+    describe(*m_absenceRows, {{"NotInID", "م", {}},
+                              {"NotInOrderDate", "تاريخ الطلب", {}},
+                              {"EmpID", "رقم الموظف", {}},
+                              {"FromDate", "من تاريخ", {}},
+                              {"ToDate", "إلى تاريخ", {}},
+                              {"ApprovalEmpID", "رقم المعتمد", {}},
+                              {"ApprovalDate", "تاريخ الاعتماد", {}},
+                              {"IsApproval", "معتمدة", kYesNo},
+                              {"Why", "التعليق في الطلب", {}},
+                              {"Note", "ملاحظات", {}},
+                              {"MPosID", "منصب المعتمد", {}},
+                              {"IsBack", "باشر", kYesNo},
+                              {"BackOrderDate", "تاريخ طلب المباشرة", {}},
+                              {"BackDate", "تاريخ المباشرة", {}},
+                              {"BackApprovalEmpID", "م المعتمد", {}},
+                              {"BackApprovDate", "تاريخ اعتماد المباشرة", {}},
+                              {"BackNote", "ملاحظات المباشرة", {}},
+                              {"MPosIDBack", "منصب معتمد المباشرة", {}}});
+    for (tk::Dataset *rows : {m_leaveRows, m_absenceRows})
+        rows->setPageSize(kListPageSize);
     buildWidgets();
     bindData();
 }
@@ -279,12 +344,16 @@ QWidget *QueryWindow::buildCountsPanel()
 
 void QueryWindow::bindData()
 {
-    if (m_bound || !DataForm)
+    if (m_bound)
         return;
     m_bound = true;
-    TDataForm &dm = *DataForm;
-    for (tk::Dataset *rows : {m_servingRows, m_returnRows, m_statsRows})
+    TDataForm &dm = m_data;
+    for (tk::Dataset *rows : {m_servingRows, m_returnRows, m_statsRows, m_leaveRows})
         rows->setConnectionName(dm.connectionName());
+    // The shared reference lists are read by their first user.
+    for (tk::Dataset *list : {&dm.GroupTB(), &dm.OfficeTB(), &dm.BranchTB()})
+        if (!list->isOpen())
+            list->open();
     m_GroupList->setList(&dm.GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
     m_OfficeList->setDataset(&dm.OfficeTB());
     m_OfficeList->setColumns({{QStringLiteral("PartOf"), QStringLiteral("يتبع لـ")},
@@ -336,8 +405,7 @@ void QueryWindow::setCount(QLabel *label, int count)
 // the activation that comes with the showing runs nothing again.
 void QueryWindow::ShowQuery()
 {
-    if (DataForm)
-        DataForm->UpdatePresence();
+    m_data.UpdatePresence();
     m_presenceFresh = true;
     if (isVisible()) {
         RadioGroup1Click();
@@ -385,8 +453,6 @@ void QueryWindow::setChoice(int choice)
 
 void QueryWindow::RadioGroup1Click()
 {
-    if (!DataForm)
-        return;
     const int current = choice();
     m_GPanel->setVisible(current == Groups);
     m_OPanel->setVisible(current == Offices);
@@ -432,27 +498,22 @@ void QueryWindow::FillPresentList(int code) { FillPresentList(EmpFilter::fromCod
 void QueryWindow::FillPresentList(const EmpFilter &set)
 {
     // The same count as the employee window's.
-    if (DataForm)
-        setCount(m_c1, rules::presentCount(DataForm->database(), tk::today(), set));
+    setCount(m_c1, rules::presentCount(m_data.database(), tk::today(), set));
 }
 
 void QueryWindow::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
 
 void QueryWindow::FillNotPresentList(const EmpFilter &set)
 {
-    if (!DataForm)
-        return;
     if (!m_presenceFresh)
-        DataForm->UpdatePresence();
-    setCount(m_c2, CountAway(DataForm->database(), set));
+        m_data.UpdatePresence();
+    setCount(m_c2, CountAway(m_data.database(), set));
 }
 
 void QueryWindow::ShowEmpQuery(int code) { ShowEmpQuery(EmpFilter::fromCode(code)); }
 
 void QueryWindow::ShowEmpQuery(const EmpFilter &set)
 {
-    if (!DataForm)
-        return;
     const bool ok = openList(*m_servingRows, kServing + set.condition() + kServingEnd, set.params());
     showOnGrid(*m_servingRows);
     setCount(m_c3, ok ? m_servingRows->recordCount() : -1);
@@ -460,24 +521,20 @@ void QueryWindow::ShowEmpQuery(const EmpFilter &set)
 
 void QueryWindow::ShowVacQuery()
 {
-    if (!DataForm)
-        return;
-    tk::Dataset &leave = DataForm->VacSQL();
-    leave.close();
-    leave.open();
-    showOnGrid(leave);
+    m_leaveRows->close();
+    m_leaveRows->open();
+    showOnGrid(*m_leaveRows);
 }
 
 void QueryWindow::ShowNotInQuery()
 {
-    if (DataForm)
-        showOnGrid(DataForm->NotInTb());
+    m_absenceRows->close();
+    m_absenceRows->open();
+    showOnGrid(*m_absenceRows);
 }
 
 void QueryWindow::ShowBackQuery()
 {
-    if (!DataForm)
-        return;
     openAlignedList(*m_returnRows, returnsSql());
     showOnGrid(*m_returnRows);
 }
@@ -502,7 +559,7 @@ void QueryWindow::ShowBranchesQuery()
 
 // ---- one group, office or branch ------------------------------------------------------
 
-bool QueryWindow::recomputeAllowed() const { return DataForm && isVisible() && choice() != EmpStats; }
+bool QueryWindow::recomputeAllowed() const { return isVisible() && choice() != EmpStats; }
 
 void QueryWindow::recompute(const EmpFilter &set)
 {
@@ -515,7 +572,7 @@ void QueryWindow::groupChanged()
 {
     if (!recomputeAllowed())
         return;
-    if (const auto gid = currentKey(DataForm->GroupTB(), QStringLiteral("GID")))
+    if (const auto gid = currentKey(m_data.GroupTB(), QStringLiteral("GID")))
         recompute(EmpFilter::group(*gid));
 }
 
@@ -523,7 +580,7 @@ void QueryWindow::officeChanged()
 {
     if (!recomputeAllowed())
         return;
-    if (const auto office = currentKey(DataForm->OfficeTB(), QStringLiteral("OfficeID")))
+    if (const auto office = currentKey(m_data.OfficeTB(), QStringLiteral("OfficeID")))
         recompute(EmpFilter::office(*office));
 }
 
@@ -531,15 +588,13 @@ void QueryWindow::branchChanged()
 {
     if (!recomputeAllowed())
         return;
-    if (const auto branch = currentKey(DataForm->BranchTB(), QStringLiteral("BranchID")))
+    if (const auto branch = currentKey(m_data.BranchTB(), QStringLiteral("BranchID")))
         recompute(EmpFilter::branch(*branch));
 }
 
 EmpFilter QueryWindow::chosenSet() const
 {
-    if (!DataForm)
-        return EmpFilter();
-    TDataForm &dm = *DataForm;
+    TDataForm &dm = m_data;
     std::optional<int> key;
     switch (choice()) {
     case Groups:
@@ -563,7 +618,7 @@ EmpFilter QueryWindow::chosenSet() const
 QString QueryWindow::chosenTitle() const
 {
     const EmpFilter set = chosenSet();
-    TDataForm &dm = *DataForm;
+    TDataForm &dm = m_data;
     switch (set.kind()) {
     case EmpFilter::Kind::Group:
         return dm.GroupTB().asString(QStringLiteral("GName"));
@@ -611,9 +666,7 @@ void QueryWindow::EmpIDEdChange() { ShowEmpStats(m_EmpIDEd->text()); }
 
 void QueryWindow::ShowEmpStats(const QString &typed)
 {
-    if (!DataForm)
-        return;
-    TDataForm &dm = *DataForm;
+    TDataForm &dm = m_data;
     m_NameLB->clear();
 
     m_EmpIDEd->setFocus();
@@ -666,11 +719,11 @@ void QueryWindow::PrintSumBtnClick()
     // An employee number that names nobody prints nothing, nor statistics
     // left from before. What is printed of him is read afresh, so that it
     // carries the state the presence recomputation last wrote.
-    if (m_PrintSumBtn->isHidden() || !m_prints.summary || !DataForm)
+    if (m_PrintSumBtn->isHidden() || !m_prints.summary)
         return;
     const qint64 number = tk::searchNumber(typed);
     const std::optional<rules::EmployeeSummary> employee =
-        number > 0 ? rules::employeeSummary(DataForm->database(), int(number)) : std::nullopt;
+        number > 0 ? rules::employeeSummary(m_data.database(), int(number)) : std::nullopt;
     if (!employee)
         return;
     m_EmpIDEd->setFocus();

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TDataForm;
 
 namespace tk {
 class Dataset;
@@ -38,7 +39,7 @@ public:
     // The items of RadioGroup1, in order.
     enum Choice { Employees, Leave, Absences, Returns, Groups, Offices, Branches, EmpStats };
 
-    explicit QueryWindow(QWidget *parent = nullptr);
+    explicit QueryWindow(TDataForm &data, QWidget *parent = nullptr);
     ~QueryWindow() override;
 
     // The prints the window's buttons start, handed over by the program.
@@ -136,10 +137,11 @@ private:
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
 
+    TDataForm &m_data;
     // The window's lists: the serving employees, the returns, one
-    // employee's statistics. The present and away lists are counted; their
-    // prints read them.
-    tk::Dataset *m_servingRows, *m_returnRows, *m_statsRows;
+    // employee's statistics, the leave and the absences (a page at a time).
+    // The present and away lists are counted; their prints read them.
+    tk::Dataset *m_servingRows, *m_returnRows, *m_statsRows, *m_leaveRows, *m_absenceRows;
     Prints m_prints;
     bool m_bound = false;
     bool m_presenceFresh = false;        // recomputed for the command that shows the window

@@ -42,7 +42,7 @@ public:
         seed();
         m_fx->start();
         optionsWindow->setPreview(false);
-        queryWindow = new QueryWindow;
+        queryWindow = new QueryWindow(*DataForm);
         linkQueryWindow(*queryWindow);
         presentList = new PresentList(*DataForm);
         awayList = new AwayList(*DataForm);

@@ -160,7 +160,10 @@ void tst_MainWindow::paintsSignedOutBeforeConnecting()
 
     QTRY_VERIFY(mainWindow->isStarted());
     QVERIFY(DataForm->connected());
-    QVERIFY(DataForm->EmpTB().isOpen());
+    // The reference lists are read on connecting; employees wait for
+    // their first user.
+    QVERIFY(DataForm->MPosTB().isOpen());
+    QVERIFY(!DataForm->EmpTB().isOpen());
     QVERIFY(mainWindow->IsAdmin());
     QVERIFY(mainWindow->FirstTimePanel()->isVisible());
     QVERIFY(fx.messages().isEmpty());

@@ -250,12 +250,22 @@ void tst_QueryWindow::awayListReasonAndReturnDate()
 void tst_QueryWindow::listsOfLeaveAbsenceAndReturns()
 {
     window().setChoice(QueryWindow::Leave);
-    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->VacSQL());
-    QCOMPARE(DataForm->VacSQL().recordCount(), 4);
+    tk::Dataset &leave = listRows("LeaveRows");
+    QCOMPARE(window().DBGrid1()->dataset(), &leave);
+    QCOMPARE(leave.recordCount(), 4);
+    // The latest first, headed as before.
+    QCOMPARE(leave.value(0, "VacID").toInt() > leave.value(3, "VacID").toInt(), true);
+    QCOMPARE(window().DBGrid1()->columnTitle(leave.fieldIndex("ENAme")), QStringLiteral("الاسم"));
+    QCOMPARE(leave.fieldInfo("RKindLocal").heading, QStringLiteral("نوع الرتبة"));
+    QCOMPARE(leave.fieldInfo("RKindLocal").displayFormat, QStringLiteral("محلي;عسكري"));
+    QCOMPARE(leave.fieldInfo("ISApproval").displayFormat, QStringLiteral("نعم;لا"));
 
     window().setChoice(QueryWindow::Absences);
-    QCOMPARE(window().DBGrid1()->dataset(), &DataForm->NotInTb());
-    QCOMPARE(window().DBNavigator1()->dataset(), &DataForm->NotInTb());
+    tk::Dataset &absences = listRows("AbsenceRows");
+    QCOMPARE(window().DBGrid1()->dataset(), &absences);
+    QCOMPARE(window().DBNavigator1()->dataset(), &absences);
+    QVERIFY(absences.recordCount() > 0);
+    QCOMPARE(absences.tableName(), QStringLiteral("notin"));
 
     // Leave and absence returns; the course return of 106 is not one of them.
     window().setChoice(QueryWindow::Returns);

@@ -357,7 +357,7 @@ void tst_Backup::olderBackupIsBroughtForward()
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
     QCOMPARE(count(QStringLiteral("select count(*) from dora where DName='course' and result is null")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from office where PartOf is null")), 1);
-    QVERIFY(m_form->DoraTB().isOpen() && m_form->DoraTB().hasField(QStringLiteral("Why0")));
+    QVERIFY(m_form->DoraTB().open() && m_form->DoraTB().hasField(QStringLiteral("Why0")));
 }
 
 QTEST_MAIN(tst_Backup)

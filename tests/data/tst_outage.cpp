@@ -209,7 +209,7 @@ void tst_Outage::neverFallsBackToTheEmbeddedCatalog()
     QVERIFY2(m_form->EmpTB().refresh(), qPrintable(m_form->EmpTB().lastError()));
     QVERIFY(m_form->isPostgres());
     QCOMPARE(m_form->EmpTB().recordCount(), 2);
-    QVERIFY(m_form->UserTB().isOpen());
+    QVERIFY(m_form->MPosTB().isOpen());
     QVERIFY(!messages().contains(kLocal));
     QVERIFY(!QFile::exists(QDir(m_embedded->path()).filePath(QStringLiteral("staffrec.db"))));
 }

@@ -121,8 +121,7 @@ void tst_AbsenceWindow::init()
     QVERIFY(m_db->exec(employee, {Off1, QStringLiteral("سعد علي"), Officer}));
     QVERIFY(m_db->exec(employee, {Off2, QStringLiteral("خالد سالم"), Officer}));
     QVERIFY(m_db->exec(employee, {Other, QStringLiteral("علي حمد"), Sergeant}));
-    for (tk::Dataset *ds : {&m_db->form().EmpTB(), &m_db->form().MPosTB()})
-        QVERIFY(ds->refresh());
+    QVERIFY(m_db->form().MPosTB().refresh());
 
     // The windows tied together as the program ties them.
     s_employees = new EmployeeWindow(m_db->form(), m_db->form().session());

@@ -149,6 +149,7 @@ void tst_RecordPeriods::periodOfARecord()
     const QString firstField = leave ? QStringLiteral("VFrom") : QStringLiteral("FromDate");
     const QString lastField = leave ? QStringLiteral("VTo") : QStringLiteral("ToDate");
 
+    QVERIFY(ds.open());
     QVERIFY(ds.insert());
     // The first day, then the number of days: both trigger the rule.
     QVERIFY(ds.setValue(firstField, first));
@@ -183,6 +184,7 @@ void tst_RecordPeriods::approvalFlagFollowsApprovalDate()
     QCOMPARE(rules::approvalFlag(QDate(2024, 1, 2)), 1);
 
     tk::Dataset &vac = form().VacTB();
+    QVERIFY(vac.open());
     QVERIFY(vac.insert());
     QVERIFY(vac.setValue("ApprovDate", QDate(2024, 1, 2)));
     QVERIFY(vac.setValue("ApprovalEmpID", 9));
@@ -203,6 +205,7 @@ void tst_RecordPeriods::defaultReason()
                        {3, QStringLiteral("مرضية"), QString("")}));
 
     tk::Dataset &vac = form().VacTB();
+    QVERIFY(vac.open());
     QVERIFY(vac.insert());
     QVERIFY(vac.setValue("Why", QStringLiteral("نص سابق")));
     QVERIFY(vac.setValue("VKindID", 1));
