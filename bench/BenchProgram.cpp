@@ -20,7 +20,7 @@
 
 // ---- the presence recomputation, counted where the windows call it -------------
 //
-// The link step routes the windows' calls of TDataForm::UpdatePresence
+// The link step routes the windows' calls of DataModule::UpdatePresence
 // through this wrapper (ld --wrap, see CMakeLists.txt), so that the
 // recomputation can be counted and timed inside any operator action without
 // the program knowing.
@@ -29,12 +29,12 @@ namespace {
 bench::PresenceUse g_presence;
 }
 
-extern "C" bool __real__ZN9TDataForm14UpdatePresenceEv(TDataForm *self);
+extern "C" bool __real__ZN10DataModule14UpdatePresenceEv(DataModule *self);
 
-extern "C" bool __wrap__ZN9TDataForm14UpdatePresenceEv(TDataForm *self)
+extern "C" bool __wrap__ZN10DataModule14UpdatePresenceEv(DataModule *self)
 {
     const qint64 start = bench::nowNs();
-    const bool ok = __real__ZN9TDataForm14UpdatePresenceEv(self);
+    const bool ok = __real__ZN10DataModule14UpdatePresenceEv(self);
     g_presence.ms += bench::msSince(start);
     ++g_presence.runs;
     return ok;
@@ -160,7 +160,7 @@ Session::Session(const Target &target) : m_target(target)
             qFatal("cannot copy %s", qPrintable(target.file));
         QFile(m_target.file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    TDataForm::setEmbeddedPath(data);
+    DataModule::setEmbeddedPath(data);
     OptionsWindow::setOptionsPath(m_dir.path() + QStringLiteral("/options.txt"));
     // The options window's fifteen lines: the catalog, and no preview switch
     // (the attendance lists preview whatever it says).
@@ -298,12 +298,12 @@ void selectForBalance(int id) { showEmployee(id); }
 // balance rule, which reads his approved leave per type itself.
 void refreshBalance(int id)
 {
-    rules::balancesOf(DataForm->database(), id, tk::today(), SundayCountStart());
+    rules::balancesOf(dataModule->database(), id, tk::today(), SundayCountStart());
 }
 
-void recomputePresence() { DataForm->UpdatePresence(); }
+void recomputePresence() { dataModule->UpdatePresence(); }
 
-QSqlDatabase programDatabase() { return DataForm->database(); }
+QSqlDatabase programDatabase() { return dataModule->database(); }
 
 // ---- lists ------------------------------------------------------------------------------------
 

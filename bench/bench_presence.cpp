@@ -9,7 +9,8 @@
 //                                          BENCH_PG_PASSWORD)
 
 #include "BenchCatalog.h"
-#include "data/DataU.h"
+#include "app/Program.h"
+#include "data/DataModule.h"
 #include "records/EmployeeWindow.h"
 #include "records/OpeningBalancePanel.h"
 #include "rules/Balances.h"
@@ -39,7 +40,7 @@ bool run(QSqlDatabase db, const QString &sql, const QVariantList &params = {}, i
 
 struct Engine {
     QString name;
-    std::unique_ptr<TDataForm> form;
+    std::unique_ptr<DataModule> form;
     std::unique_ptr<EmployeeWindow> employeeWindow;   // made by the first benchmark that needs it
 };
 
@@ -57,7 +58,7 @@ void addEngine(const bench::Target &target, const QString &folder)
     QString error;
     if (!bench::prepare(target, &error))
         qFatal("%s: %s", qPrintable(target.label()), qPrintable(error));
-    Engine e{target.engine, std::make_unique<TDataForm>(), nullptr};
+    Engine e{target.engine, std::make_unique<DataModule>(), nullptr};
     bool ok = false;
     if (target.isPostgres()) {
         ok = e.form->OpenDB(target.server, target.user, target.password, target.database, &error);
@@ -66,7 +67,7 @@ void addEngine(const bench::Target &target, const QString &folder)
         if (!QFile::copy(target.file, copy))
             qFatal("cannot copy %s", qPrintable(target.file));
         QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        TDataForm::setEmbeddedPath(folder);
+        DataModule::setEmbeddedPath(folder);
         ok = e.form->OpenDB({}, {}, {}, target.engine, &error);
     }
     if (!ok)
@@ -147,27 +148,27 @@ void plainBalanceRefresh(QSqlDatabase db, int id, int sundays)
 
 int employeeOf(int64_t iteration) { return int(iteration * 97 % kEmployees) + 1; }
 
-void UpdatePresence(benchmark::State &state, TDataForm *form)
+void UpdatePresence(benchmark::State &state, DataModule *form)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(form->UpdatePresence());
 }
 
-void UpdatePresencePlain(benchmark::State &state, TDataForm *form)
+void UpdatePresencePlain(benchmark::State &state, DataModule *form)
 {
     for (auto _ : state)
         plainPresence(form->database());
 }
 
 // The present count both windows show: the away sets once, joined.
-void PresentCount(benchmark::State &state, TDataForm *form)
+void PresentCount(benchmark::State &state, DataModule *form)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(rules::presentCount(form->database(), kToday));
 }
 
 // The same count asked per serving employee, one subquery per row.
-void PresentCountPerRow(benchmark::State &state, TDataForm *form)
+void PresentCountPerRow(benchmark::State &state, DataModule *form)
 {
     const QString sql = QStringLiteral(
         "select count(*) from employee E where E.Retire<>1"
@@ -182,9 +183,9 @@ void PresentCountPerRow(benchmark::State &state, TDataForm *form)
 
 // What the employee window runs for the balances of one employee: his
 // approved leave per type, then the balance rule.
-void BalanceRefresh(benchmark::State &state, TDataForm *form)
+void BalanceRefresh(benchmark::State &state, DataModule *form)
 {
-    DataForm = form;
+    dataModule = form;
     int64_t i = 0;
     for (auto _ : state) {
         const int id = employeeOf(i++);
@@ -193,7 +194,7 @@ void BalanceRefresh(benchmark::State &state, TDataForm *form)
     }
 }
 
-void BalanceRefreshPlain(benchmark::State &state, TDataForm *form)
+void BalanceRefreshPlain(benchmark::State &state, DataModule *form)
 {
     int64_t i = 0;
     for (auto _ : state)
@@ -204,9 +205,9 @@ void BalanceRefreshPlain(benchmark::State &state, TDataForm *form)
 // employee: presence word, approved-leave grid, leave taken per type, the
 // opening-balance step and the balances. The window is shown off screen, as
 // the refresh runs only for a visible window.
-EmployeeWindow &employeeWindow(TDataForm *form)
+EmployeeWindow &employeeWindow(DataModule *form)
 {
-    DataForm = form;
+    dataModule = form;
     EmployeeWindow *shown = nullptr;
     for (Engine &e : engines()) {
         if (e.form.get() == form) {
@@ -223,7 +224,7 @@ EmployeeWindow &employeeWindow(TDataForm *form)
     return *shown;
 }
 
-void EmployeeRefresh(benchmark::State &state, TDataForm *form)
+void EmployeeRefresh(benchmark::State &state, DataModule *form)
 {
     EmployeeWindow &window = employeeWindow(form);
     int64_t i = 0;
@@ -241,7 +242,7 @@ void EmployeeRefresh(benchmark::State &state, TDataForm *form)
 // The same statements in the same order on a plain QSqlQuery: the window's
 // approved-leave statement as it ran, then the opening-balance look-up, the
 // leave taken per type and the balance statements.
-void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
+void EmployeeRefreshPlain(benchmark::State &state, DataModule *form)
 {
     EmployeeWindow &window = employeeWindow(form);
     window.refreshEmployee();
@@ -259,7 +260,7 @@ void EmployeeRefreshPlain(benchmark::State &state, TDataForm *form)
 // The opening-balance step alone (part of the refresh above) against its
 // look-up: the step reads that one row into the data module's opening
 // balances and filters them to it.
-void OpeningBalanceStep(benchmark::State &state, TDataForm *form)
+void OpeningBalanceStep(benchmark::State &state, DataModule *form)
 {
     EmployeeWindow &window = employeeWindow(form);
     auto *panel = window.findChild<OpeningBalancePanel *>(QStringLiteral("FBPanel"));
@@ -272,7 +273,7 @@ void OpeningBalanceStep(benchmark::State &state, TDataForm *form)
     }
 }
 
-void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)
+void OpeningBalanceStepPlain(benchmark::State &state, DataModule *form)
 {
     int64_t i = 0;
     for (auto _ : state)
@@ -283,7 +284,7 @@ void OpeningBalanceStepPlain(benchmark::State &state, TDataForm *form)
 // Opening a table dataset (the balance table, which has neither key nor
 // identity): with what the catalogue said kept per connection, asking the
 // catalogue on every open, and the select alone.
-void TableOpen(benchmark::State &state, TDataForm *form, bool cached)
+void TableOpen(benchmark::State &state, DataModule *form, bool cached)
 {
     tk::Dataset sumVac;
     sumVac.setConnectionName(form->connectionName());
@@ -296,7 +297,7 @@ void TableOpen(benchmark::State &state, TDataForm *form, bool cached)
     }
 }
 
-void TableOpenPlain(benchmark::State &state, TDataForm *form)
+void TableOpenPlain(benchmark::State &state, DataModule *form)
 {
     for (auto _ : state)
         run(form->database(), QStringLiteral("select * from sumvac"));
@@ -318,7 +319,7 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsEmpty("BENCH_PG_SERVER"))
         addEngine(bench::postgresTarget(kEmployees), dir.path());
 
-    using Run = std::function<void(benchmark::State &, TDataForm *)>;
+    using Run = std::function<void(benchmark::State &, DataModule *)>;
     const struct {
         const char *name;
         Run run;
@@ -334,9 +335,9 @@ int main(int argc, char **argv)
         {"EmployeeRefresh/plain-query", EmployeeRefreshPlain, benchmark::kMicrosecond},
         {"OpeningBalanceStep/data-module", OpeningBalanceStep, benchmark::kMicrosecond},
         {"OpeningBalanceStep/plain-query", OpeningBalanceStepPlain, benchmark::kMicrosecond},
-        {"TableOpen/data-module", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, true); },
+        {"TableOpen/data-module", [](benchmark::State &s, DataModule *f) { TableOpen(s, f, true); },
          benchmark::kMicrosecond},
-        {"TableOpen/catalogue-every-open", [](benchmark::State &s, TDataForm *f) { TableOpen(s, f, false); },
+        {"TableOpen/catalogue-every-open", [](benchmark::State &s, DataModule *f) { TableOpen(s, f, false); },
          benchmark::kMicrosecond},
         {"TableOpen/plain-query", TableOpenPlain, benchmark::kMicrosecond},
     };
@@ -350,6 +351,6 @@ int main(int argc, char **argv)
         e.employeeWindow.reset();
         e.form->CloseDB();
     }
-    DataForm = nullptr;
+    dataModule = nullptr;
     return 0;
 }

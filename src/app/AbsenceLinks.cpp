@@ -17,7 +17,7 @@ void newAbsence(int employee, AbsenceDialog::Back back)
         leaveWindow->hide();
 }
 
-void createAbsenceWindows(TDataForm &data)
+void createAbsenceWindows(DataModule &data)
 {
     absenceWindow = new AbsenceWindow(data);
     absenceReturnWindow = new AbsenceReturnWindow(data);

@@ -10,7 +10,7 @@ extern AbsenceDialog *absenceDialog;
 extern AbsenceReturnWindow *absenceReturnWindow;
 
 // Creates the three windows on the data module (which must exist).
-void createAbsenceWindows(TDataForm &data);
+void createAbsenceWindows(DataModule &data);
 // Hands over what they lead to and what leads to them: the main window's
 // absence commands, "new absence" of the employee, leave and course
 // windows, and the absence prints.

@@ -1,6 +1,6 @@
 #include "app/CourseLinks.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "app/AbsenceLinks.h"
 #include "records/CourseDialog.h"
 #include "records/CourseReturnWindow.h"
@@ -13,7 +13,7 @@ CourseWindow *courseWindow = nullptr;
 CourseDialog *courseDialog = nullptr;
 CourseReturnWindow *courseReturnWindow = nullptr;
 
-void createCourseWindows(TDataForm &data, Session &session)
+void createCourseWindows(DataModule &data, Session &session)
 {
     courseWindow = new CourseWindow(data, session);
     courseDialog = new CourseDialog(data);

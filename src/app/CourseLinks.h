@@ -7,14 +7,14 @@
 class CourseDialog;
 class CourseReturnWindow;
 class Session;
-class TDataForm;
+class DataModule;
 
 extern CourseWindow *courseWindow;
 extern CourseDialog *courseDialog;
 extern CourseReturnWindow *courseReturnWindow;
 
 // Makes the three windows on the data module; deletes them.
-void createCourseWindows(TDataForm &data, Session &session);
+void createCourseWindows(DataModule &data, Session &session);
 void destroyCourseWindows();
 
 // Ties the course window, the course dialog and the course return window

@@ -10,10 +10,10 @@ AddBalanceWindow *addBalanceWindow = nullptr;
 
 void createEmployeeWindows()
 {
-    employeeWindow = new EmployeeWindow(*DataForm, DataForm->session());
-    employeeChooser = new EmployeeChooser(*DataForm);
-    balanceWindow = new BalanceWindow(*DataForm, DataForm->session());
-    addBalanceWindow = new AddBalanceWindow(*DataForm, DataForm->session());
+    employeeWindow = new EmployeeWindow(*dataModule, dataModule->session());
+    employeeChooser = new EmployeeChooser(*dataModule);
+    balanceWindow = new BalanceWindow(*dataModule, dataModule->session());
+    addBalanceWindow = new AddBalanceWindow(*dataModule, dataModule->session());
 }
 
 void linkEmployees()
@@ -33,7 +33,7 @@ void linkEmployees()
     // The data module's employee list (the account dialog's choice) reads a
     // stored employee.
     employees->setEmployeesChanged([] {
-        tk::Dataset &list = DataForm->EmpTB();
+        tk::Dataset &list = dataModule->EmpTB();
         if (list.isOpen() && !list.isEditing())
             list.refresh();
     });

@@ -12,7 +12,7 @@ LeaveDialog *leaveDialog = nullptr;
 SubstituteDialog *substituteDialog = nullptr;
 LeaveReturnWindow *leaveReturnWindow = nullptr;
 
-void createLeaveWindows(TDataForm &data, Session &session)
+void createLeaveWindows(DataModule &data, Session &session)
 {
     leaveDialog = new LeaveDialog(data);
     leaveWindow = new LeaveWindow(data, session);

@@ -9,7 +9,7 @@
 #include "records/LeaveWindow.h"
 
 class Session;
-class TDataForm;
+class DataModule;
 
 extern LeaveWindow *leaveWindow;
 extern LeaveDialog *leaveDialog;
@@ -17,7 +17,7 @@ extern SubstituteDialog *substituteDialog;
 extern LeaveReturnWindow *leaveReturnWindow;
 
 // Creates the four windows on the data module, and links them to each other.
-void createLeaveWindows(TDataForm &data, Session &session);
+void createLeaveWindows(DataModule &data, Session &session);
 void destroyLeaveWindows();
 
 // What the four windows hand each other: the leave window opens the dialogs

@@ -1,8 +1,8 @@
 #include "app/LookupLinks.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 
-void linkLookups(TDataForm &data)
+void linkLookups(DataModule &data)
 {
     EmployeeLookups *lookups = &data.lookups();
     const auto invalidate = [lookups](tk::Dataset &) { lookups->invalidate(); };

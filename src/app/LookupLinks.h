@@ -1,8 +1,8 @@
 #pragma once
 // The drop-down lists of people follow what the program stores.
 
-class TDataForm;
+class DataModule;
 
 // An employee or a rank stored or deleted makes the lists read again when
 // next looked at.
-void linkLookups(TDataForm &data);
+void linkLookups(DataModule &data);

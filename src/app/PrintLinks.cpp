@@ -59,8 +59,8 @@ void PrintAbsent(int code, const QString &title)
 
 void PrAttendActionExecute()
 {
-    if (DataForm)
-        DataForm->UpdatePresence();
+    if (dataModule)
+        dataModule->UpdatePresence();
     PrintPresent(0, QStringLiteral("الكل"));
 }
 
@@ -94,9 +94,9 @@ void PrintVacNamoSaf(tk::Dataset &vac)
 
 void PrintLeaveRequest(tk::Dataset &vac, bool ncoFormShown)
 {
-    if (!DataForm)
+    if (!dataModule)
         return;
-    switch (rules::leaveRequestForm(DataForm->database(), vac.value(QStringLiteral("VacID")), ncoFormShown)) {
+    switch (rules::leaveRequestForm(dataModule->database(), vac.value(QStringLiteral("VacID")), ncoFormShown)) {
     case rules::LeaveRequestForm::Civilian:
         PrintVacLocal(vac);
         break;
@@ -201,7 +201,7 @@ void linkPrints()
     });
     linkQueryWindow(*queryWindow);
     // The away list's recomputation is the data module's, as every other.
-    setPresenceRecomputation([] { DataForm->UpdatePresence(); });
+    setPresenceRecomputation([] { dataModule->UpdatePresence(); });
 
     mainWindow->setCommand(QStringLiteral("m4"), [] { queryWindow->ShowQuery(); });
     mainWindow->setCommand(QStringLiteral("PrAttendAction"), PrAttendActionExecute);

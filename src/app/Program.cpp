@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+DataModule *dataModule = nullptr;
+
 // The main window's commands that open windows of the record layer.
 static void connectCommands()
 {
@@ -46,34 +48,34 @@ void createWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     // The data module first: every window is handed it.
-    DataForm = new TDataForm;
-    mainWindow = new MainWindow(*DataForm);      // 1
-    civilianLeaveForm = new CivilianLeaveForm(*DataForm); // 9
+    dataModule = new DataModule;
+    mainWindow = new MainWindow(*dataModule);      // 1
+    civilianLeaveForm = new CivilianLeaveForm(*dataModule); // 9
     optionsWindow = new OptionsWindow;           // 10
-    courseNominationForm = new CourseNominationForm(*DataForm); // 13
-    rules::installRecordGuards(*DataForm);
-    rules::installRecordPeriods(*DataForm);
-    createLeaveWindows(*DataForm, DataForm->session());   // 15, 35, 36, 43
-    createReferenceWindows(*DataForm);
-    createUserWindows(*DataForm);
-    createCourseWindows(*DataForm, DataForm->session());
-    linkLookups(*DataForm);
+    courseNominationForm = new CourseNominationForm(*dataModule); // 13
+    rules::installRecordGuards(*dataModule);
+    rules::installRecordPeriods(*dataModule);
+    createLeaveWindows(*dataModule, dataModule->session());   // 15, 35, 36, 43
+    createReferenceWindows(*dataModule);
+    createUserWindows(*dataModule);
+    createCourseWindows(*dataModule, dataModule->session());
+    linkLookups(*dataModule);
     createEmployeeWindows();                  // 2, 7, 27, 34
-    absenceNotice = new AbsenceNotice(*DataForm);        // 18
-    returnNotice = new ReturnNotice(*DataForm);          // 19
-    leaveVoucher = new LeaveVoucher(*DataForm);          // 20
-    menLeaveForm = new MenLeaveForm(*DataForm);          // 21
-    createAbsenceWindows(*DataForm);          // 22, 31, 33
-    awayList = new AwayList(*DataForm);                  // 23
-    employeeAbsenceList = new EmployeeAbsenceList(*DataForm); // 24
+    absenceNotice = new AbsenceNotice(*dataModule);        // 18
+    returnNotice = new ReturnNotice(*dataModule);          // 19
+    leaveVoucher = new LeaveVoucher(*dataModule);          // 20
+    menLeaveForm = new MenLeaveForm(*dataModule);          // 21
+    createAbsenceWindows(*dataModule);          // 22, 31, 33
+    awayList = new AwayList(*dataModule);                  // 23
+    employeeAbsenceList = new EmployeeAbsenceList(*dataModule); // 24
     aboutWindow = new AboutWindow;            // 26
-    queryWindow = new QueryWindow(*DataForm); // 29
-    officersLeaveForm = new OfficersLeaveForm(*DataForm); // 30
-    presentList = new PresentList(*DataForm);            // 39
-    employeeLeaveList = new EmployeeLeaveList(*DataForm); // 41
-    employeeSummaryForm = new EmployeeSummaryForm(*DataForm); // 42
-    leaveRequestLetter = new LeaveRequestLetter(*DataForm); // 44
-    courseEnrolmentLetter = new CourseEnrolmentLetter(*DataForm); // 45
+    queryWindow = new QueryWindow(*dataModule); // 29
+    officersLeaveForm = new OfficersLeaveForm(*dataModule); // 30
+    presentList = new PresentList(*dataModule);            // 39
+    employeeLeaveList = new EmployeeLeaveList(*dataModule); // 41
+    employeeSummaryForm = new EmployeeSummaryForm(*dataModule); // 42
+    leaveRequestLetter = new LeaveRequestLetter(*dataModule); // 44
+    courseEnrolmentLetter = new CourseEnrolmentLetter(*dataModule); // 45
     helpWindow = new HelpWindow;              // 46
     mainWindow->setOptionsWindow(optionsWindow);
     mainWindow->connectWindows();
@@ -120,7 +122,7 @@ void destroyWindows()
     destroy(balanceWindow);
     destroy(employeeChooser);
     destroy(employeeWindow);
-    destroy(DataForm);
+    destroy(dataModule);
     destroy(courseNominationForm);
     destroy(optionsWindow);
     destroy(civilianLeaveForm);

@@ -10,7 +10,7 @@
 #include "app/LeaveLinks.h"
 #include "app/PrintWindows.h"
 #include "app/ShellWindows.h"
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "data/OptionsWindow.h"
 #include "records/ReferenceTableWindow.h"
@@ -20,6 +20,10 @@
 #include "shell/MainWindow.h"
 #include "shell/UserDialog.h"
 #include "shell/UsersWindow.h"
+
+// The program's data module: the connection and the data services, made
+// before the windows and handed to each of them.
+extern DataModule *dataModule;
 
 // Creates the windows into their global instances. Closing the main window
 // for good quits the application's event loop.

@@ -1,9 +1,10 @@
 // Wiring of the reference tables' windows.
+#include "app/Program.h"
 #include "app/ShellWindows.h"
 
 #include "app/AbsenceLinks.h"
 #include "app/LeaveLinks.h"
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/OptionsWindow.h"
 #include "records/AbsenceDialog.h"
 #include "records/LeaveDialog.h"
@@ -38,18 +39,18 @@ namespace {
 struct ReferenceWindow {
     ReferenceTableWindow *&window;
     ReferenceTableDescription (*description)();
-    tk::Dataset &(TDataForm::*shared)();
+    tk::Dataset &(DataModule::*shared)();
 };
 
 const ReferenceWindow kReferenceWindows[] = {
-    {departmentWindow, departmentTable, &TDataForm::DepTB},
-    {sectionWindow, sectionTable, &TDataForm::SecTB},
-    {branchWindow, branchTable, &TDataForm::BranchTB},
-    {officeWindow, officeTable, &TDataForm::OfficeTB},
-    {rankWindow, rankTable, &TDataForm::RangeTB},
-    {groupWindow, groupTable, &TDataForm::GroupTB},
-    {approverTitleWindow, approverTitleTable, &TDataForm::MPosTB},
-    {leaveTypeWindow, leaveTypeTable, &TDataForm::VacTypeTB},
+    {departmentWindow, departmentTable, &DataModule::DepTB},
+    {sectionWindow, sectionTable, &DataModule::SecTB},
+    {branchWindow, branchTable, &DataModule::BranchTB},
+    {officeWindow, officeTable, &DataModule::OfficeTB},
+    {rankWindow, rankTable, &DataModule::RangeTB},
+    {groupWindow, groupTable, &DataModule::GroupTB},
+    {approverTitleWindow, approverTitleTable, &DataModule::MPosTB},
+    {leaveTypeWindow, leaveTypeTable, &DataModule::VacTypeTB},
 };
 
 } // namespace
@@ -61,7 +62,7 @@ void linkAdministration()
     mainWindow->setCommand(QStringLiteral("AboutM"), [] { aboutWindow->showFront(); });
 }
 
-void createReferenceWindows(TDataForm &data)
+void createReferenceWindows(DataModule &data)
 {
     for (const ReferenceWindow &r : kReferenceWindows)
         r.window = new ReferenceTableWindow(r.description(), data);
@@ -73,14 +74,11 @@ void linkReferenceWindows()
     for (const ReferenceWindow &r : kReferenceWindows) {
         auto shared = r.shared;
         QObject::connect(r.window, &ReferenceTableWindow::stored, [shared] {
-            tk::Dataset &list = (DataForm->*shared)();
+            tk::Dataset &list = (dataModule->*shared)();
             if (list.isOpen() && !list.isEditing())
                 list.refresh();
         });
     }
-    // The leave list shows the approver's title.
-    QObject::connect(approverTitleWindow, &ReferenceTableWindow::stored, [] { DataForm->VacTBAfterPost(); });
-
     // The reference tables other than leave types are administrators' own:
     // the handler checks again, not only the disabled menu.
     auto adminShows = [](const char *item, QWidget *window) {
@@ -113,7 +111,7 @@ void destroyReferenceWindows()
     }
 }
 
-void createUserWindows(TDataForm &data)
+void createUserWindows(DataModule &data)
 {
     usersWindow = new UsersWindow(data);
     userDialog = new UserDialog(data);
@@ -162,8 +160,8 @@ void linkOptions()
         absenceDialog->setReason([] { return optionsWindow ? optionsWindow->notInSentence() : QString(); });
     if (optionsWindow)
         optionsWindow->onReconnect = [] {
-            if (DataForm && optionsWindow)
-                DataForm->OpenDB(optionsWindow->server(), optionsWindow->userName(), optionsWindow->password(),
+            if (dataModule && optionsWindow)
+                dataModule->OpenDB(optionsWindow->server(), optionsWindow->userName(), optionsWindow->password(),
                                  optionsWindow->catalog());
         };
 }

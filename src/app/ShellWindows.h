@@ -9,7 +9,7 @@ class MainWindow;
 class OptionsWindow;
 class HelpWindow;
 class ReferenceTableWindow;
-class TDataForm;
+class DataModule;
 class UserDialog;
 class UsersWindow;
 
@@ -37,7 +37,7 @@ extern ReferenceTableWindow *approverTitleWindow;
 extern ReferenceTableWindow *leaveTypeWindow;
 
 // Creates the reference tables' windows on the data module's connection.
-void createReferenceWindows(TDataForm &data);
+void createReferenceWindows(DataModule &data);
 // Their commands of the main window, and what follows a stored row.
 void linkReferenceWindows();
 void destroyReferenceWindows();
@@ -46,6 +46,6 @@ void destroyReferenceWindows();
 extern UsersWindow *usersWindow;
 extern UserDialog *userDialog;
 
-void createUserWindows(TDataForm &data);
+void createUserWindows(DataModule &data);
 void linkUserWindows();
 void destroyUserWindows();

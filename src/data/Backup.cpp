@@ -1,6 +1,6 @@
 #include "data/Backup.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Schema.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
@@ -536,7 +536,7 @@ const QString kCopyError = QStringLiteral("خطأ في النسخ");
 const QString kNothingRestored = QStringLiteral("خطأ لم يتم استرجاع شيء");
 } // namespace
 
-bool TDataForm::BackUp(const QString &fileName)
+bool DataModule::BackUp(const QString &fileName)
 {
     // The file system would take the name only up to a NUL.
     if (tk::hasForbiddenCharacter(fileName)) {
@@ -554,7 +554,7 @@ bool TDataForm::BackUp(const QString &fileName)
     return false;
 }
 
-TDataForm::RestoreResult TDataForm::Restore(const QString &fileName,
+DataModule::RestoreResult DataModule::Restore(const QString &fileName,
                                             const std::function<bool()> &passwordGate)
 {
     if (tk::hasForbiddenCharacter(fileName)) {

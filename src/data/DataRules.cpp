@@ -2,7 +2,7 @@
 // the presence recomputation. What a record derives from
 // its typed values are rules (rules/RecordPeriods), hung on these datasets
 // from above.
-#include "DataU.h"
+#include "DataModule.h"
 
 #include "data/DateTexts.h"
 #include "data/EmployeeRules.h"
@@ -13,7 +13,7 @@
 #include <initializer_list>
 #include <utility>
 
-void TDataForm::InstallRules()
+void DataModule::InstallRules()
 {
     // The employee and balance windows hold their own datasets to the same.
     FBalanceTB().onPostError([](tk::Dataset &, const QString &) {
@@ -22,7 +22,7 @@ void TDataForm::InstallRules()
     data::installEmployeeRules(EmpTB());
 }
 
-bool TDataForm::UpdatePresence()
+bool DataModule::UpdatePresence()
 {
     return presence::recompute(database(), tk::today());
 }

@@ -2,7 +2,7 @@
 // change is written, whichever window, dialog or navigator asked for it.
 #include "data/Rights.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 
 #include "toolkit/Failures.h"
 
@@ -45,7 +45,7 @@ void data::accountRights(tk::Dataset &users, const Session &session)
     });
 }
 
-void TDataForm::InstallRights()
+void DataModule::InstallRights()
 {
     using Write = tk::Dataset::Write;
     // Employees, the reference tables (leave types excepted) and added
@@ -69,7 +69,7 @@ void TDataForm::InstallRights()
     installRecordRights(*m_DoraTB);
 }
 
-void TDataForm::installRecordRights(tk::Dataset &records)
+void DataModule::installRecordRights(tk::Dataset &records)
 {
     using Write = tk::Dataset::Write;
     // Leave and courses: anyone records a new one (not approved) and its

@@ -1,6 +1,6 @@
 #include "records/AbsenceDialog.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "records/AbsenceFields.h"
 #include "rules/RecordPeriods.h"
@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
-AbsenceDialog::AbsenceDialog(TDataForm &data, QWidget *parent)
+AbsenceDialog::AbsenceDialog(DataModule &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("AbsenceDialog"), QStringLiteral("إضافة تغيب")}, parent, Qt::WindowFlags()),
       m_data(data)
 {

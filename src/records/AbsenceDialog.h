@@ -8,7 +8,7 @@
 #include <functional>
 
 class AbsenceFields;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -19,7 +19,7 @@ class AbsenceDialog : public RecordDialogBase {
 public:
     using Back = std::function<void()>;
 
-    explicit AbsenceDialog(TDataForm &data, QWidget *parent = nullptr);
+    explicit AbsenceDialog(DataModule &data, QWidget *parent = nullptr);
     ~AbsenceDialog() override;
 
     // What was stored, by absence number: the lists that show it read it again.
@@ -56,7 +56,7 @@ private:
     // Reads absence `notInId` (none: an empty list to insert into).
     bool read(const QVariant &notInId);
 
-    TDataForm &m_data;
+    DataModule &m_data;
     tk::Dataset *m_absence = nullptr;
     AbsenceFields *m_fields = nullptr;
     Back m_back;

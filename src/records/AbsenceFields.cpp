@@ -1,6 +1,6 @@
 #include "records/AbsenceFields.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -26,7 +26,7 @@ QLabel *label(const QString &text, QWidget *parent)
 
 namespace absences {
 
-tk::Dataset *newDataset(TDataForm &data, const QString &name, QObject *owner, bool guarded)
+tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner, bool guarded)
 {
     auto *absence = new tk::Dataset(name, owner);
     absence->setConnectionName(data.connectionName());
@@ -74,7 +74,7 @@ void reloadLists(const tk::Dataset &absence)
 
 } // namespace absences
 
-AbsenceFields::AbsenceFields(Mode mode, TDataForm &data, QWidget *parent) : QWidget(parent), m_data(data), m_mode(mode)
+AbsenceFields::AbsenceFields(Mode mode, DataModule &data, QWidget *parent) : QWidget(parent), m_data(data), m_mode(mode)
 {
     using recordparts::edit;
     auto *grid = new QGridLayout(this);

@@ -12,7 +12,7 @@
 class QLabel;
 class QLayout;
 class QToolButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -26,7 +26,7 @@ namespace absences {
 // A dataset of the notin table on the data module's connection, named
 // `name` and owned by `owner`, with the absence's headings and flag looks; it reads nothing until its rows are set and it is opened.
 // With `guarded`, a store obeys the record rules (rules::installRecordGuards).
-tk::Dataset *newDataset(TDataForm &data, const QString &name, QObject *owner, bool guarded);
+tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner, bool guarded);
 
 // The approver lists of the absence windows: the serving officers other
 // than the employee of the current absence of `absence`.
@@ -41,7 +41,7 @@ class AbsenceFields : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Entry, Record };
-    AbsenceFields(Mode mode, TDataForm &data, QWidget *parent = nullptr);
+    AbsenceFields(Mode mode, DataModule &data, QWidget *parent = nullptr);
 
     // Binds every control to `absence`; done once.
     void bind(tk::Dataset *absence);
@@ -77,7 +77,7 @@ private:
     QLayout *buildDateLine();
     QLayout *buildPeriodLine();
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Mode m_mode;
     tk::Dataset *m_absence = nullptr;
     tk::DbEdit *m_orderDate = nullptr;

@@ -1,6 +1,6 @@
 #include "records/AbsenceReturnWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "records/AbsenceFields.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
@@ -24,7 +24,7 @@ ReturnWindowBase::Kind absenceReturn()
 
 } // namespace
 
-AbsenceReturnWindow::AbsenceReturnWindow(TDataForm &data, QWidget *parent) : ReturnWindowBase(absenceReturn(), data, parent)
+AbsenceReturnWindow::AbsenceReturnWindow(DataModule &data, QWidget *parent) : ReturnWindowBase(absenceReturn(), data, parent)
 {
     m_absence = absences::newDataset(data, QStringLiteral("AbsenceReturn"), this, true);
     m_absence->onAfterPost([this](tk::Dataset &absence) {

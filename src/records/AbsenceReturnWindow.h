@@ -9,14 +9,14 @@
 
 #include <functional>
 
-class TDataForm;
+class DataModule;
 
 class AbsenceReturnWindow : public ReturnWindowBase {
     Q_OBJECT
 public:
     using NoticeHandler = std::function<void(int notInId)>;
 
-    explicit AbsenceReturnWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit AbsenceReturnWindow(DataModule &data, QWidget *parent = nullptr);
 
     // From the absence window: absence `notInId`, editable, its return
     // order dated today when it has none.

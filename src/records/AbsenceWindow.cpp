@@ -1,6 +1,6 @@
 #include "records/AbsenceWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "records/AbsenceFields.h"
 #include "rules/RecordPeriods.h"
@@ -38,7 +38,7 @@ RecordWindowBase::Kind absenceWindowKind()
 
 } // namespace
 
-AbsenceWindow::AbsenceWindow(TDataForm &data, QWidget *parent)
+AbsenceWindow::AbsenceWindow(DataModule &data, QWidget *parent)
     : RecordWindowBase(absenceWindowKind(), data, parent)
 {
     m_list = absences::newDataset(data, QStringLiteral("Absences"), this, true);

@@ -15,7 +15,7 @@
 class AbsenceFields;
 class QAction;
 class QPushButton;
-class TDataForm;
+class DataModule;
 
 class AbsenceWindow : public RecordWindowBase {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
         std::function<void(int notInId)> printRequest;     // F6
     };
 
-    explicit AbsenceWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit AbsenceWindow(DataModule &data, QWidget *parent = nullptr);
     ~AbsenceWindow() override;
 
     void setLinks(Links links);

@@ -1,6 +1,6 @@
 #include "records/AddBalanceWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "data/DateDialog.h"
 #include "data/Session.h"
@@ -69,7 +69,7 @@ QGroupBox *scopePanel(QWidget *parent, const QString &caption, const QString &na
 
 } // namespace
 
-AddBalanceWindow::AddBalanceWindow(TDataForm &data, Session &session, QWidget *parent)
+AddBalanceWindow::AddBalanceWindow(DataModule &data, Session &session, QWidget *parent)
     : tk::Form(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("AddBalanceForm"));

@@ -6,7 +6,7 @@
 
 class QComboBox;
 class Session;
-class TDataForm;
+class DataModule;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -23,7 +23,7 @@ class AddBalanceWindow : public tk::Form {
 public:
     enum Scope { All = 0, Group = 1, Employee = 2 };
 
-    AddBalanceWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    AddBalanceWindow(DataModule &data, Session &session, QWidget *parent = nullptr);
 
     // Writes the balances for the chosen scope in one statement: the leave
     // type, the group and the serving employee current in this window's
@@ -66,7 +66,7 @@ private:
     tk::Dataset *m_VacTypes = nullptr;
     tk::Dataset *m_Serving = nullptr;
     tk::Dataset *m_Groups = nullptr;
-    TDataForm &m_data;
+    DataModule &m_data;
     Session &m_session;
     QWidget *m_GroupPanel = nullptr;
     QWidget *m_EmpPanel = nullptr;

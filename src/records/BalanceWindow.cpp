@@ -1,6 +1,6 @@
 #include "records/BalanceWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/EmployeeRules.h"
 #include "data/Session.h"
 #include "records/WindowData.h"
@@ -30,7 +30,7 @@ using records::tableOf;
 
 // ---- the balances window -------------------------------------------------------
 
-BalanceWindow::BalanceWindow(TDataForm &data, Session &session, QWidget *parent)
+BalanceWindow::BalanceWindow(DataModule &data, Session &session, QWidget *parent)
     : tk::Form(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("BalanceForm"));

@@ -22,7 +22,7 @@ class DbText;
 }
 
 class Session;
-class TDataForm;
+class DataModule;
 
 // ---- the balances window "الأرصدة المضافة" ---------------------------------
 //
@@ -32,7 +32,7 @@ class TDataForm;
 class BalanceWindow : public tk::Form {
     Q_OBJECT
 public:
-    BalanceWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    BalanceWindow(DataModule &data, Session &session, QWidget *parent = nullptr);
     ~BalanceWindow() override;
 
     // What "إضافة رصيد" opens: the add-balance window (not modal).
@@ -60,7 +60,7 @@ private:
     void applyRights();
     void showEmployeeName();
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Session &m_session;
     tk::Dataset *m_balance = nullptr;     // the balance rows
     tk::Dataset *m_types = nullptr;       // leave type names

@@ -1,6 +1,6 @@
 #include "records/CourseDialog.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "records/CourseFields.h"
 #include "records/RecordParts.h"
@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QToolButton>
 
-CourseDialog::CourseDialog(TDataForm &data, QWidget *parent)
+CourseDialog::CourseDialog(DataModule &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("CourseDialog"), QStringLiteral("إضافة دورة")}, parent)
 {
     m_course = newCourseRecords(data, QStringLiteral("DialogCourse"), this);

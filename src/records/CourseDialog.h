@@ -9,7 +9,7 @@
 #include <QVariant>
 
 class CourseFields;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -18,7 +18,7 @@ class Dataset;
 class CourseDialog : public RecordDialogBase {
     Q_OBJECT
 public:
-    explicit CourseDialog(TDataForm &data, QWidget *parent = nullptr);
+    explicit CourseDialog(DataModule &data, QWidget *parent = nullptr);
     ~CourseDialog() override;
 
     // A new course (order date today), or stored course `courseId` for

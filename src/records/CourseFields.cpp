@@ -1,6 +1,6 @@
 #include "records/CourseFields.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
@@ -21,7 +21,7 @@ QLabel *label(const QString &text, QWidget *parent) { return new QLabel(text, pa
 
 } // namespace
 
-tk::Dataset *newCourseRecords(TDataForm &data, const QString &objectName, QObject *parent)
+tk::Dataset *newCourseRecords(DataModule &data, const QString &objectName, QObject *parent)
 {
     auto *course = new tk::Dataset(objectName, parent);
     course->setConnectionName(data.connectionName());
@@ -57,7 +57,7 @@ tk::Dataset *newCourseRecords(TDataForm &data, const QString &objectName, QObjec
     return course;
 }
 
-CourseFields::CourseFields(Mode mode, TDataForm &data, QWidget *parent)
+CourseFields::CourseFields(Mode mode, DataModule &data, QWidget *parent)
     : QWidget(parent), m_data(data), m_mode(mode)
 {
     using recordparts::edit;

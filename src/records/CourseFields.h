@@ -12,7 +12,7 @@
 
 class QLabel;
 class QToolButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -26,13 +26,13 @@ class DbText;
 // nothing until its owner opens it, with the rules every course obeys (the
 // store guards, the period, who may write) and the headings the windows
 // show.
-tk::Dataset *newCourseRecords(TDataForm &data, const QString &objectName, QObject *parent);
+tk::Dataset *newCourseRecords(DataModule &data, const QString &objectName, QObject *parent);
 
 class CourseFields : public QWidget {
     Q_OBJECT
 public:
     enum Mode { Entry, Record };
-    CourseFields(Mode mode, TDataForm &data, QWidget *parent = nullptr);
+    CourseFields(Mode mode, DataModule &data, QWidget *parent = nullptr);
 
     // Binds every control to `course`; done once.
     void bind(tk::Dataset *course);
@@ -56,7 +56,7 @@ private:
     // trainee, and a trainee chosen as his own approver is taken out.
     void filterApprovers();
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Mode m_mode;
     tk::Dataset *m_course = nullptr;
     tk::Dataset *m_earlierCourses = nullptr;

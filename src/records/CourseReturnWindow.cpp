@@ -23,7 +23,7 @@ ReturnWindowBase::Kind courseReturnKind()
 
 } // namespace
 
-CourseReturnWindow::CourseReturnWindow(TDataForm &data, QWidget *parent)
+CourseReturnWindow::CourseReturnWindow(DataModule &data, QWidget *parent)
     : ReturnWindowBase(courseReturnKind(), data, parent)
 {
     m_course = newCourseRecords(data, QStringLiteral("ReturnCourse"), this);

@@ -8,12 +8,12 @@
 
 #include <functional>
 
-class TDataForm;
+class DataModule;
 
 class CourseReturnWindow : public ReturnWindowBase {
     Q_OBJECT
 public:
-    explicit CourseReturnWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit CourseReturnWindow(DataModule &data, QWidget *parent = nullptr);
 
     // Reads stored course `courseId` and shows it for its return, with the
     // return order dated today when it has none.

@@ -1,6 +1,6 @@
 #include "records/CourseWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Session.h"
 #include "records/CourseFields.h"
 #include "records/RecordParts.h"
@@ -37,7 +37,7 @@ RecordWindowBase::Kind courseWindowKind()
 
 } // namespace
 
-CourseWindow::CourseWindow(TDataForm &data, Session &session, QWidget *parent)
+CourseWindow::CourseWindow(DataModule &data, Session &session, QWidget *parent)
     : RecordWindowBase(courseWindowKind(), data, parent), m_session(session)
 {
     buildCommands();

@@ -16,7 +16,7 @@ class CourseFields;
 class QAction;
 class QPushButton;
 class Session;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -26,7 +26,7 @@ class DbGrid;
 class CourseWindow : public RecordWindowBase {
     Q_OBJECT
 public:
-    CourseWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    CourseWindow(DataModule &data, Session &session, QWidget *parent = nullptr);
     ~CourseWindow() override;
 
     // What the window reaches outside itself; a link not set does nothing.

@@ -1,6 +1,6 @@
 #include "records/EmployeeChooser.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "records/WindowData.h"
 #include "toolkit/Dataset.h"
 
@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-EmployeeChooser::EmployeeChooser(TDataForm &data, QWidget *parent) : tk::Dialog(parent)
+EmployeeChooser::EmployeeChooser(DataModule &data, QWidget *parent) : tk::Dialog(parent)
 {
     setObjectName(QStringLiteral("ChoseEmpForm"));
     setWindowTitle(QStringLiteral("اختيار موظف"));

@@ -5,7 +5,7 @@
 #include "toolkit/Form.h"
 
 class QComboBox;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -16,7 +16,7 @@ class QRadioButton;
 class EmployeeChooser : public tk::Dialog {
     Q_OBJECT
 public:
-    explicit EmployeeChooser(TDataForm &data, QWidget *parent = nullptr);
+    explicit EmployeeChooser(DataModule &data, QWidget *parent = nullptr);
     ~EmployeeChooser() override;
 
     // Shows the chooser over every employee, read afresh. Returns the chosen

@@ -1,6 +1,6 @@
 #include "records/EmployeeWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "data/EmployeeRules.h"
 #include "data/OptionsWindow.h"
@@ -67,7 +67,7 @@ const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
 const QString kYesNo = QStringLiteral("نعم;لا");
 
 // A list dataset of the data module, picked when the controls are bound.
-using DataModuleTable = tk::Dataset &(TDataForm::*)();
+using DataModuleTable = tk::Dataset &(DataModule::*)();
 
 const char *const kCommandNames[] = {"AddVac", "NotIn", "VacAction", "PrVacDetail", "PrNotInDetail"};
 
@@ -96,7 +96,7 @@ void paintText(QWidget *widget, const QColor &color)
 
 } // namespace
 
-EmployeeWindow::EmployeeWindow(TDataForm &data, Session &session, QWidget *parent)
+EmployeeWindow::EmployeeWindow(DataModule &data, Session &session, QWidget *parent)
     : tk::Form(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("EmployeeForm"));
@@ -391,9 +391,9 @@ QWidget *EmployeeWindow::buildRecordPanel()
 
     addRow(QStringLiteral("* الاســــــــــــــــــــم"), addEdit("d1", "EName"));
     addRow(QStringLiteral("* الرتبة أو الوظيفة"),
-           addLookup("d3", "RangeID", &TDataForm::RangeTB, "RangeID", "RangeName", false),
-           narrow(addLookup("d4", "RangeID", &TDataForm::RangeTB, "RangeID", "RKindLocal", true)),
-           narrow(addLookup("d5", "RangeID", &TDataForm::RangeTB, "RangeID", "Madany", true)));
+           addLookup("d3", "RangeID", &DataModule::RangeTB, "RangeID", "RangeName", false),
+           narrow(addLookup("d4", "RangeID", &DataModule::RangeTB, "RangeID", "RKindLocal", true)),
+           narrow(addLookup("d5", "RangeID", &DataModule::RangeTB, "RangeID", "Madany", true)));
     tk::DbEdit *d6 = addEdit("d6", "AppointDate");
     addRow(QStringLiteral("* تاريخ التعييــــــن"), d6, addDateButton(d6, QStringLiteral("تاريخ التعيين")));
     tk::DbEdit *d7 = addEdit("d7", "LastPromotionDate");
@@ -405,12 +405,12 @@ QWidget *EmployeeWindow::buildRecordPanel()
     r = 0;
     column = 2;
     addRow(QStringLiteral("الفــــــــــــــــــــــرع"),
-           addLookup("d11", "BranchID", &TDataForm::BranchTB, "BranchID", "BranchName", false));
+           addLookup("d11", "BranchID", &DataModule::BranchTB, "BranchID", "BranchName", false));
     addRow(QStringLiteral("المكتــــــــــــــــــــب"),
-           addLookup("d12", "OfficeID", &TDataForm::OfficeTB, "OfficeID", "OfficeName", false),
-           narrow(addLookup("PartOfLookup", "OfficeID", &TDataForm::OfficeTB, "OfficeID", "PartOf", true)));
+           addLookup("d12", "OfficeID", &DataModule::OfficeTB, "OfficeID", "OfficeName", false),
+           narrow(addLookup("PartOfLookup", "OfficeID", &DataModule::OfficeTB, "OfficeID", "PartOf", true)));
     addRow(QStringLiteral("* المجموعـــــــــــة"),
-           addLookup("d13", "GID", &TDataForm::GroupTB, "GID", "GName", false));
+           addLookup("d13", "GID", &DataModule::GroupTB, "GID", "GName", false));
     addRow(QStringLiteral("الهاتف الأرضــــــي"), addEdit("d14", "Tel"));
     addRow(QStringLiteral("الهاتف المتحـــــرك"), addEdit("d15", "Mobile"));
 

@@ -25,7 +25,7 @@ class QRadioButton;
 class QToolButton;
 class OpeningBalancePanel;
 class Session;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class ActionList;
@@ -47,7 +47,7 @@ public:
     // employee's number. A button without a handler stays disabled.
     using EmployeeHandler = std::function<void(int id)>;
 
-    EmployeeWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    EmployeeWindow(DataModule &data, Session &session, QWidget *parent = nullptr);
     ~EmployeeWindow() override;
 
     // ---- modes and the ways in -------------------------------------------
@@ -152,7 +152,7 @@ private:
     tk::DbCheckBox *dataCheck(QWidget *parent, const char *objectName, const char *field,
                               const QString &caption);
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Session &m_session;
     tk::Dataset *m_employee = nullptr;       // the employees searched for, or the one edited
     tk::Dataset *m_approved = nullptr;       // his approved leave (VacGrd)

@@ -1,6 +1,6 @@
 #include "records/LeaveDialog.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
@@ -142,7 +142,7 @@ LeaveFields::LeaveFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
     connect(m_BackDateEd, &QLineEdit::textChanged, this, &LeaveFields::showDayName);
 }
 
-void LeaveFields::bindData(TDataForm &data, tk::Dataset *leave)
+void LeaveFields::bindData(DataModule &data, tk::Dataset *leave)
 {
 
     m_OrderDateEd->bind(leave, QStringLiteral("OrderDate"));
@@ -198,7 +198,7 @@ void LeaveFields::showDayName()
 
 // ==== LeaveDialog ===========================================================
 
-LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
+LeaveDialog::LeaveDialog(DataModule &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("LeaveDialog"), QStringLiteral("إضافة إجازة"), QStringLiteral("تخزين F10 ")},
                         parent, Qt::WindowFlags()),
       m_data(data)
@@ -209,7 +209,6 @@ LeaveDialog::LeaveDialog(TDataForm &data, QWidget *parent)
     m_data.installRecordRights(*m_leave);
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
     // The data module's leave list (the query window's) shows what was stored.
-    m_leave->onAfterPost([this](tk::Dataset &) { m_data.VacTBAfterPost(); });
     rules::installLeavePeriods(m_data, *m_leave);
 
     m_fields = new LeaveFields(LeaveFields::Entry, this);

@@ -11,7 +11,7 @@
 
 class QLabel;
 class QToolButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class ActionList;
@@ -33,7 +33,7 @@ public:
 
     // Binds every control to `leave` and the lists to the data module's;
     // done once.
-    void bindData(TDataForm &data, tk::Dataset *leave);
+    void bindData(DataModule &data, tk::Dataset *leave);
     // Reads the leave types offered again (every showing of the window).
     void reloadLists();
     Mode mode() const { return m_mode; }
@@ -79,7 +79,7 @@ private:
 class LeaveDialog : public RecordDialogBase {
     Q_OBJECT
 public:
-    explicit LeaveDialog(TDataForm &data, QWidget *parent = nullptr);
+    explicit LeaveDialog(DataModule &data, QWidget *parent = nullptr);
     ~LeaveDialog() override;
 
     // A new leave (of `employee` when given), or stored leave vacId (not
@@ -124,7 +124,7 @@ signals:
 private:
     bool openOn(bool insert, const QVariant &vacId, QWidget *returnTo, const QVariant &employee = QVariant());
 
-    TDataForm &m_data;
+    DataModule &m_data;
     tk::Dataset *m_leave = nullptr;       // the leave being entered or edited
     LeaveFields *m_fields = nullptr;
     tk::ActionList *m_actions = nullptr;

@@ -1,6 +1,6 @@
 #include "records/LeaveReturnWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -28,7 +28,7 @@ ReturnWindowBase::Kind leaveReturn()
 
 } // namespace
 
-LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
+LeaveReturnWindow::LeaveReturnWindow(DataModule &data, QWidget *parent)
     : ReturnWindowBase(leaveReturn(), data, parent)
 {
     m_leave = new tk::Dataset(QStringLiteral("LeaveReturnRows"), this);
@@ -37,7 +37,6 @@ LeaveReturnWindow::LeaveReturnWindow(TDataForm &data, QWidget *parent)
     m_data.installRecordRights(*m_leave);
     rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
     // The data module's leave list (the query window's) shows what was stored.
-    m_leave->onAfterPost([this](tk::Dataset &) { m_data.VacTBAfterPost(); });
     m_leave->onAfterPost([this](tk::Dataset &ds) { emit returnChanged(ds.value(QStringLiteral("VacID"))); });
     m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);
     m_types->setConnectionName(m_data.connectionName());

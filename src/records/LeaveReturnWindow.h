@@ -9,12 +9,12 @@
 #include <QVariant>
 #include <functional>
 
-class TDataForm;
+class DataModule;
 
 class LeaveReturnWindow : public ReturnWindowBase {
     Q_OBJECT
 public:
-    explicit LeaveReturnWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit LeaveReturnWindow(DataModule &data, QWidget *parent = nullptr);
 
     // "المباشرة" of the leave window: the return of leave vacId, editable.
     void recordReturn(const QVariant &vacId);

@@ -1,6 +1,6 @@
 #include "records/LeaveWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Session.h"
 #include "records/LeaveDialog.h"
 #include "records/RecordParts.h"
@@ -81,7 +81,7 @@ private:
 
 } // namespace
 
-LeaveWindow::LeaveWindow(TDataForm &data, Session &session, QWidget *parent)
+LeaveWindow::LeaveWindow(DataModule &data, Session &session, QWidget *parent)
     : RecordWindowBase(leaveWindowKind(), data, parent), m_session(session)
 {
     buildCommands();

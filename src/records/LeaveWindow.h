@@ -20,7 +20,7 @@
 class QAction;
 class QPushButton;
 class Session;
-class TDataForm;
+class DataModule;
 class LeaveFields;
 
 namespace tk {
@@ -32,7 +32,7 @@ class DbNavigator;
 class LeaveWindow : public RecordWindowBase {
     Q_OBJECT
 public:
-    LeaveWindow(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    LeaveWindow(DataModule &data, Session &session, QWidget *parent = nullptr);
     ~LeaveWindow() override;
 
     // What the window asks of the other windows of the leave family and of

@@ -2,7 +2,7 @@
 // ways into the leave return window.
 #include "records/LeaveWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/RecordRules.h"
 #include "rules/Substitutes.h"
 #include "toolkit/Dataset.h"

@@ -1,6 +1,6 @@
 #include "records/OpeningBalancePanel.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/EmployeeRules.h"
 #include "data/Session.h"
 #include "records/WindowData.h"
@@ -24,7 +24,7 @@ using records::tableOf;
 
 // ---- the opening-balance panel ------------------------------------------------
 
-OpeningBalancePanel::OpeningBalancePanel(TDataForm &data, Session &session, QWidget *parent)
+OpeningBalancePanel::OpeningBalancePanel(DataModule &data, Session &session, QWidget *parent)
     : QWidget(parent), m_data(data), m_session(session)
 {
     setObjectName(QStringLiteral("FBPanel"));

@@ -16,7 +16,7 @@ class DbText;
 }
 
 class Session;
-class TDataForm;
+class DataModule;
 
 // ---- the opening-balance panel (FBPanel), embedded by the employee window ----
 //
@@ -33,7 +33,7 @@ class TDataForm;
 class OpeningBalancePanel : public QWidget {
     Q_OBJECT
 public:
-    OpeningBalancePanel(TDataForm &data, Session &session, QWidget *parent = nullptr);
+    OpeningBalancePanel(DataModule &data, Session &session, QWidget *parent = nullptr);
     ~OpeningBalancePanel() override;
 
     // Whose opening balances it shows (the employee window's current
@@ -60,7 +60,7 @@ private:
     void typeChanged();
     void typeChosen();
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Session &m_session;
     tk::Dataset *m_types = nullptr;      // leave types that keep balances
     tk::Dataset *m_opening = nullptr;    // the one opening balance shown

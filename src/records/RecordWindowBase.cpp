@@ -1,6 +1,6 @@
 #include "records/RecordWindowBase.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "records/RecordDialogBase.h"
 #include "rules/Approval.h"
 #include "toolkit/Dataset.h"
@@ -19,7 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-RecordWindowBase::RecordWindowBase(const Kind &kind, TDataForm &data, QWidget *parent)
+RecordWindowBase::RecordWindowBase(const Kind &kind, DataModule &data, QWidget *parent)
     : tk::Form(parent), m_data(data)
 {
     setObjectName(kind.objectName);

@@ -22,7 +22,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 class RecordDialogBase;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -68,7 +68,7 @@ public:
     tk::DbGrid *GridView() const { return m_grid; }
 
 protected:
-    RecordWindowBase(const Kind &kind, TDataForm &data, QWidget *parent);
+    RecordWindowBase(const Kind &kind, DataModule &data, QWidget *parent);
 
     // A command of the window's action list.
     QAction *addAction(const char *name, const QString &caption, const QKeySequence &key,
@@ -99,7 +99,7 @@ protected:
 
     bool signedInAdmin() const;
     // The data module the window reads and writes through.
-    TDataForm &m_data;
+    DataModule &m_data;
     // Puts `records` into insert or edit and shows `dialog` maximised, to
     // come back to this window when it closes. A record already being
     // entered in the dialog is brought back instead of being replaced.

@@ -1,6 +1,6 @@
 #include "records/ReferenceTableWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Rights.h"
 #include "data/TableDataset.h"
 #include "rules/ReferenceRows.h"
@@ -33,7 +33,7 @@ QFont largeBoldType()
 
 } // namespace
 
-ReferenceTableWindow::ReferenceTableWindow(const ReferenceTableDescription &description, TDataForm &data,
+ReferenceTableWindow::ReferenceTableWindow(const ReferenceTableDescription &description, DataModule &data,
                                            QWidget *parent)
     : tk::Form(parent), m_description(description), m_data(data)
 {

@@ -19,7 +19,7 @@
 
 class QKeyEvent;
 class QPushButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -69,7 +69,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ReferenceTableDescription::Options)
 class ReferenceTableWindow : public tk::Form {
     Q_OBJECT
 public:
-    ReferenceTableWindow(const ReferenceTableDescription &description, TDataForm &data,
+    ReferenceTableWindow(const ReferenceTableDescription &description, DataModule &data,
                          QWidget *parent = nullptr);
 
     // "إغلاق": posts a pending edit or insert, then closes. A failed post is
@@ -99,7 +99,7 @@ private:
     void readRows();
 
     ReferenceTableDescription m_description;
-    TDataForm &m_data;
+    DataModule &m_data;
     tk::Dataset *m_table = nullptr;
     QVector<tk::Dataset *> m_lists;                       // one per lookup box
     tk::DbNavigator *m_navigator = nullptr;

@@ -1,6 +1,6 @@
 #include "records/ReturnWindowBase.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "rules/ReturnToWork.h"
 #include "toolkit/ActionList.h"
@@ -29,7 +29,7 @@ const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري")
 
 } // namespace
 
-ReturnWindowBase::ReturnWindowBase(const Kind &kind, TDataForm &data, QWidget *parent)
+ReturnWindowBase::ReturnWindowBase(const Kind &kind, DataModule &data, QWidget *parent)
     : tk::Form(parent), m_data(data), m_kind(kind)
 {
     setObjectName(kind.objectName);

@@ -15,7 +15,7 @@
 #include "toolkit/WindowParts.h"
 
 class QAction;
-class TDataForm;
+class DataModule;
 class QGridLayout;
 class QLabel;
 class QLayout;
@@ -104,10 +104,10 @@ public:
     tk::ActionList *Actions() const { return m_actions; }
 
 protected:
-    ReturnWindowBase(const Kind &kind, TDataForm &data, QWidget *parent);
+    ReturnWindowBase(const Kind &kind, DataModule &data, QWidget *parent);
 
     // The data module the window reads and writes through.
-    TDataForm &m_data;
+    DataModule &m_data;
 
     // The data module's dataset of the records; nullptr before it exists.
     virtual tk::Dataset *records() const = 0;

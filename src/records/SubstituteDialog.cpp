@@ -1,6 +1,6 @@
 #include "records/SubstituteDialog.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateDialog.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
@@ -33,7 +33,7 @@ QVariant dateParam(const QDate &date)
 
 } // namespace
 
-SubstituteDialog::SubstituteDialog(TDataForm &data, QWidget *parent)
+SubstituteDialog::SubstituteDialog(DataModule &data, QWidget *parent)
     : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
     setObjectName(QStringLiteral("SubstituteDialog"));

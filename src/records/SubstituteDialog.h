@@ -10,7 +10,7 @@
 
 class QPushButton;
 class QToolButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class ActionList;
@@ -22,7 +22,7 @@ class DbLookupCombo;
 class SubstituteDialog : public tk::Form {
     Q_OBJECT
 public:
-    explicit SubstituteDialog(TDataForm &data, QWidget *parent = nullptr);
+    explicit SubstituteDialog(DataModule &data, QWidget *parent = nullptr);
 
     // A new substitute of leave vacId of `employee`, from `from` to `to` to
     // begin with. A substitute already being entered is finished first.
@@ -59,7 +59,7 @@ private:
     QPushButton *m_SaveBtn = nullptr;
     QPushButton *m_CancelBtn = nullptr;
     tk::ActionList *m_actions = nullptr;
-    TDataForm &m_data;
+    DataModule &m_data;
     tk::Dataset *m_substitute = nullptr;   // the new row
     tk::Dataset *m_candidates = nullptr;   // who may stand in
 };

@@ -1,12 +1,12 @@
 #include "records/WindowData.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Schema.h"
 #include "toolkit/Dataset.h"
 
 namespace records {
 
-tk::Dataset *tableOf(QObject *owner, const TDataForm &data, const QString &name, const QString &table)
+tk::Dataset *tableOf(QObject *owner, const DataModule &data, const QString &name, const QString &table)
 {
     auto *ds = new tk::Dataset(name, owner);
     ds->setConnectionName(data.connectionName());
@@ -22,7 +22,7 @@ tk::Dataset *tableOf(QObject *owner, const TDataForm &data, const QString &name,
     return ds;
 }
 
-tk::Dataset *queryOf(QObject *owner, const TDataForm &data, const QString &name, const QString &sql)
+tk::Dataset *queryOf(QObject *owner, const DataModule &data, const QString &name, const QString &sql)
 {
     auto *ds = new tk::Dataset(name, owner);
     ds->setConnectionName(data.connectionName());

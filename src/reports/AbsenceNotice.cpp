@@ -1,9 +1,9 @@
 #include "reports/AbsenceNotice.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 
-AbsenceNotice::AbsenceNotice(TDataForm &data, QObject *parent)
+AbsenceNotice::AbsenceNotice(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrNotBackForm"), QStringLiteral("طباعة تغيب"), QStringLiteral("تغيب"), parent)
 {
     LetterDesign design;

@@ -4,12 +4,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class AbsenceNotice : public Letter {
     Q_OBJECT
 public:
-    explicit AbsenceNotice(TDataForm &data, QObject *parent = nullptr);
+    explicit AbsenceNotice(DataModule &data, QObject *parent = nullptr);
 
     // Fill and preview or print the notice of one absence.
     void PrintNotIn(int notInId);

@@ -1,10 +1,10 @@
 #include "reports/AwayList.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "reports/AttendanceLists.h"
 #include "toolkit/Dataset.h"
 
-AwayList::AwayList(TDataForm &data, QObject *parent)
+AwayList::AwayList(DataModule &data, QObject *parent)
     : PrintedList(data, QStringLiteral("PrNotAttendForm"), QStringLiteral("غير المتواجدين"), QStringLiteral("غير المتواجدين"),
                 parent)
 {

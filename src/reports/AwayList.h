@@ -5,12 +5,12 @@
 #include "reports/ListBase.h"
 #include "rules/EmpFilter.h"
 
-class TDataForm;
+class DataModule;
 
 class AwayList : public PrintedList {
     Q_OBJECT
 public:
-    explicit AwayList(TDataForm &data, QObject *parent = nullptr);
+    explicit AwayList(DataModule &data, QObject *parent = nullptr);
 
     // The away employees of the set under `title`, the presence recomputed
     // first unless the caller just did.

@@ -1,6 +1,6 @@
 #include "reports/CivilianLeaveForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "reports/FormSheet.h"
 #include "toolkit/Dataset.h"
@@ -31,7 +31,7 @@ constexpr double kLeft = 16;
 
 } // namespace
 
-CivilianLeaveForm::CivilianLeaveForm(TDataForm &data, QObject *parent)
+CivilianLeaveForm::CivilianLeaveForm(DataModule &data, QObject *parent)
     : PrintedForm(data, QStringLiteral("PrVacLocalForm"), QStringLiteral("نموذج طلب إجازة للمدنيين"),
                   QStringLiteral("نموذج إجازة مدنيين"), parent)
 {

@@ -3,12 +3,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class CivilianLeaveForm : public PrintedForm {
     Q_OBJECT
 public:
-    explicit CivilianLeaveForm(TDataForm &data, QObject *parent = nullptr);
+    explicit CivilianLeaveForm(DataModule &data, QObject *parent = nullptr);
 
     // Fills and prints the form of the leave `vac` is on. When the leave's
     // select finds no row (no approver title, no rank or leave type), says

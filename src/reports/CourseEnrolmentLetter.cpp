@@ -1,6 +1,6 @@
 #include "reports/CourseEnrolmentLetter.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 
 QString CourseRecordSql()
@@ -10,7 +10,7 @@ QString CourseRecordSql()
                           " where D.DID=?");
 }
 
-CourseEnrolmentLetter::CourseEnrolmentLetter(TDataForm &data, QObject *parent)
+CourseEnrolmentLetter::CourseEnrolmentLetter(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("إلحاق بدورة"),
                   parent)
 {

@@ -4,12 +4,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class CourseEnrolmentLetter : public Letter {
     Q_OBJECT
 public:
-    explicit CourseEnrolmentLetter(TDataForm &data, QObject *parent = nullptr);
+    explicit CourseEnrolmentLetter(DataModule &data, QObject *parent = nullptr);
 
     // Fill and preview or print the letter of one course, by its key.
     void PrintDoraTo(int doraId);

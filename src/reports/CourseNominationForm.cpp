@@ -1,6 +1,6 @@
 #include "reports/CourseNominationForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "reports/CourseEnrolmentLetter.h"
 #include "toolkit/Messages.h"
@@ -91,7 +91,7 @@ QString rowName(int row, int column) { return QStringLiteral("D%1%2LB").arg(row)
 
 } // namespace
 
-CourseNominationForm::CourseNominationForm(TDataForm &data, QObject *parent)
+CourseNominationForm::CourseNominationForm(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrDoraFormForm"), QStringLiteral("طباعة إستمارة ترشيح لدورة تدريبية"),
                   QStringLiteral("إستمارة ترشيح لدورة تدريبية"), parent)
 {

@@ -8,14 +8,14 @@
 
 #include <QImage>
 
-class TDataForm;
+class DataModule;
 
 class CourseNominationForm : public Letter {
     Q_OBJECT
 public:
     // Takes the options' logo now and follows the start page's logo from
     // then on.
-    explicit CourseNominationForm(TDataForm &data, QObject *parent = nullptr);
+    explicit CourseNominationForm(DataModule &data, QObject *parent = nullptr);
 
     // Fill and preview or print the form of one course. Values the form
     // cannot do without (the course's dates, the employee's marital flag,

@@ -8,7 +8,7 @@ const QString kApprovedAbsences = QStringLiteral(
 
 } // namespace
 
-EmployeeAbsenceList::EmployeeAbsenceList(TDataForm &data, QObject *parent)
+EmployeeAbsenceList::EmployeeAbsenceList(DataModule &data, QObject *parent)
     : EmployeeRecordList(data, QStringLiteral("PrEmpNotInForm"), QStringLiteral("تغيب موظف"), QStringLiteral("تفصيل التغيب"),
                    detailColumns(ListColumn::fixed(QStringLiteral("الموضوع"), QStringLiteral("QRLabel9"), 150,
                                                    QStringLiteral("تغيب")),

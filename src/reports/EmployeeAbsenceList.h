@@ -6,10 +6,10 @@
 
 #include "reports/ListBase.h"
 
-class TDataForm;
+class DataModule;
 
 class EmployeeAbsenceList : public EmployeeRecordList {
     Q_OBJECT
 public:
-    explicit EmployeeAbsenceList(TDataForm &data, QObject *parent = nullptr);
+    explicit EmployeeAbsenceList(DataModule &data, QObject *parent = nullptr);
 };

@@ -13,7 +13,7 @@ const QString kApprovedLeave = QStringLiteral(
 
 } // namespace
 
-EmployeeLeaveList::EmployeeLeaveList(TDataForm &data, QObject *parent)
+EmployeeLeaveList::EmployeeLeaveList(DataModule &data, QObject *parent)
     : EmployeeRecordList(data, QStringLiteral("PrEmpVacForm"), QStringLiteral("إجازات موظف"), QStringLiteral("تفصيل الإجازات"),
                    detailColumns(ListColumn::field(QStringLiteral("نوع الإجازة"), QStringLiteral("QRDBText1"), 150,
                                                    QStringLiteral("VacName")),

@@ -5,10 +5,10 @@
 
 #include "reports/ListBase.h"
 
-class TDataForm;
+class DataModule;
 
 class EmployeeLeaveList : public EmployeeRecordList {
     Q_OBJECT
 public:
-    explicit EmployeeLeaveList(TDataForm &data, QObject *parent = nullptr);
+    explicit EmployeeLeaveList(DataModule &data, QObject *parent = nullptr);
 };

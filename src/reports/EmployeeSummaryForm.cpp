@@ -1,6 +1,6 @@
 #include "reports/EmployeeSummaryForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/EmployeeSummary.h"
 #include "toolkit/Dataset.h"
 
@@ -46,7 +46,7 @@ constexpr double kPairsTop = 60;
 
 } // namespace
 
-EmployeeSummaryForm::EmployeeSummaryForm(TDataForm &data, QObject *parent)
+EmployeeSummaryForm::EmployeeSummaryForm(DataModule &data, QObject *parent)
     : PrintedList(data, QStringLiteral("PrEmpSumForm"), QStringLiteral("ملخص بيانات موظف"), QStringLiteral("ملخص بيانات موظف"),
                 parent)
 {

@@ -10,12 +10,12 @@ namespace rules {
 struct EmployeeSummary;
 }
 
-class TDataForm;
+class DataModule;
 
 class EmployeeSummaryForm : public PrintedList {
     Q_OBJECT
 public:
-    explicit EmployeeSummaryForm(TDataForm &data, QObject *parent = nullptr);
+    explicit EmployeeSummaryForm(DataModule &data, QObject *parent = nullptr);
 
     // Prints `employee`'s values and the rows of `stats` (the query
     // window's statistics of that employee).

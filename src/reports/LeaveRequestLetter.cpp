@@ -1,6 +1,6 @@
 #include "reports/LeaveRequestLetter.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "reports/LeaveVoucher.h"
 #include "reports/CivilianLeaveForm.h"
 #include "reports/MenLeaveForm.h"
@@ -22,7 +22,7 @@ const QString kApprover = QStringLiteral(
 
 } // namespace
 
-LeaveRequestLetter::LeaveRequestLetter(TDataForm &data, QObject *parent)
+LeaveRequestLetter::LeaveRequestLetter(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrVRForm"), QStringLiteral("طباعة طلب إجازة"), QStringLiteral("طلب إجازة"), parent)
 {
     LetterDesign design;

@@ -6,12 +6,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class LeaveRequestLetter : public Letter {
     Q_OBJECT
 public:
-    explicit LeaveRequestLetter(TDataForm &data, QObject *parent = nullptr);
+    explicit LeaveRequestLetter(DataModule &data, QObject *parent = nullptr);
 
     // The letter for the leave `vac` is on (the form of an ordinary leave
     // type).

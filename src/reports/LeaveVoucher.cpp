@@ -1,6 +1,6 @@
 #include "reports/LeaveVoucher.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "reports/FormSheet.h"
 #include "toolkit/Dataset.h"
@@ -29,7 +29,7 @@ constexpr double kGrantRankWidth = 200;
 
 } // namespace
 
-LeaveVoucher::LeaveVoucher(TDataForm &data, QObject *parent)
+LeaveVoucher::LeaveVoucher(DataModule &data, QObject *parent)
     : PrintedForm(data, QStringLiteral("PrVacCardForm"), QStringLiteral("قسيمة إجازة"), QStringLiteral("قسيمة إجازة"), parent)
 {
     qr1().setMargins(kMargin, kMargin, kMargin, kMargin);

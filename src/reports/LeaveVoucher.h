@@ -4,12 +4,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class LeaveVoucher : public PrintedForm {
     Q_OBJECT
 public:
-    explicit LeaveVoucher(TDataForm &data, QObject *parent = nullptr);
+    explicit LeaveVoucher(DataModule &data, QObject *parent = nullptr);
 
     // Fills and prints the voucher of the leave `vac` is on.
     void PrintCard(tk::Dataset &vac);

@@ -1,6 +1,6 @@
 #include "reports/LetterBase.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "data/Schema.h"
 #include "toolkit/Dataset.h"
@@ -80,7 +80,7 @@ HeaderDates headerDates() { return headerDateSource() ? headerDateSource()() : H
 
 // ---- a form -----------------------------------------------------------------------
 
-PrintedForm::PrintedForm(TDataForm &data, const QString &objectName, const QString &caption,
+PrintedForm::PrintedForm(DataModule &data, const QString &objectName, const QString &caption,
                          const QString &reportTitle, QObject *parent)
     : QObject(parent), m_data(data), m_caption(caption), m_report(reportTitle)
 {
@@ -216,7 +216,7 @@ rep::TextElement *centredLine(rep::Band *band, const QString &name, const QStrin
 
 } // namespace
 
-Letter::Letter(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+Letter::Letter(DataModule &data, const QString &objectName, const QString &caption, const QString &reportTitle,
                QObject *parent)
     : PrintedForm(data, objectName, caption, reportTitle, parent)
 {

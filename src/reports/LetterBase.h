@@ -19,7 +19,7 @@
 #include <QSqlDatabase>
 #include <functional>
 
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -76,7 +76,7 @@ public:
     // `caption`: the window caption of the layout; `reportTitle`: the name
     // the print job and the preview are listed under.
     // `data`: the data module whose connection the form reads its rows on.
-    PrintedForm(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+    PrintedForm(DataModule &data, const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
 
     QString caption() const { return m_caption; }
@@ -113,7 +113,7 @@ protected:
     rep::Band *addPageBand(const QString &name = QStringLiteral("TitleBand"));
 
 private:
-    TDataForm &m_data;
+    DataModule &m_data;
     QString m_caption;
     rep::Report m_report;
 };
@@ -186,7 +186,7 @@ public:
     void finish(int subjectGap);
 
 protected:
-    Letter(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+    Letter(DataModule &data, const QString &objectName, const QString &caption, const QString &reportTitle,
            QObject *parent = nullptr);
     // The letter from the letterhead down to the signature block.
     void buildLetter(const LetterDesign &design);

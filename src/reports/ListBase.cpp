@@ -1,6 +1,6 @@
 #include "reports/ListBase.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 
 namespace {
@@ -58,7 +58,7 @@ std::shared_ptr<rep::RowSource> snapshotRows(const tk::Dataset &dataset, const Q
 
 // ---- a list -------------------------------------------------------------------------
 
-PrintedList::PrintedList(TDataForm &data, const QString &objectName, const QString &caption,
+PrintedList::PrintedList(DataModule &data, const QString &objectName, const QString &caption,
                          const QString &reportTitle, QObject *parent)
     : PrintedForm(data, objectName, caption, reportTitle, parent)
 {
@@ -197,7 +197,7 @@ const QString kEmployeeHeading = QStringLiteral(
 
 } // namespace
 
-EmployeeRecordList::EmployeeRecordList(TDataForm &data, const QString &objectName, const QString &caption, const QString &heading,
+EmployeeRecordList::EmployeeRecordList(DataModule &data, const QString &objectName, const QString &caption, const QString &heading,
                            const QList<ListColumn> &columns, const QString &rowsSql, QObject *parent)
     : PrintedList(data, objectName, caption, caption, parent), m_rowsSql(rowsSql)
 {

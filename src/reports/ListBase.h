@@ -47,7 +47,7 @@ public:
     static void placeRightToLeft(const QList<rep::TextElement *> &labels, double right, double gap);
 
 protected:
-    PrintedList(TDataForm &data, const QString &objectName, const QString &caption, const QString &reportTitle,
+    PrintedList(DataModule &data, const QString &objectName, const QString &caption, const QString &reportTitle,
                 QObject *parent = nullptr);
 
     rep::Band *addPageHeader(double height);
@@ -94,7 +94,7 @@ protected:
                                            const QString &toField);
     // `rowsSql` takes the employee's number as its one value; the columns'
     // fields are read from its rows, IsBack printed as "نعم" or "لا".
-    EmployeeRecordList(TDataForm &data, const QString &objectName, const QString &caption, const QString &heading,
+    EmployeeRecordList(DataModule &data, const QString &objectName, const QString &caption, const QString &heading,
                  const QList<ListColumn> &columns, const QString &rowsSql, QObject *parent = nullptr);
 
 private:

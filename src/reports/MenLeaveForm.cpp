@@ -1,9 +1,9 @@
 #include "reports/MenLeaveForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 
-MenLeaveForm::MenLeaveForm(TDataForm &data, QObject *parent)
+MenLeaveForm::MenLeaveForm(DataModule &data, QObject *parent)
     : MinistryLeaveForm(data, Kind::Men, QStringLiteral("PrVacNamoSafForm"), QStringLiteral("نموذج طلب إجازة لصف الضباط والأفراد"),
                      QStringLiteral("نموذج إجازة صف ضباط وأفراد"), parent)
 {

@@ -3,12 +3,12 @@
 
 #include "reports/MinistryLeaveForm.h"
 
-class TDataForm;
+class DataModule;
 
 class MenLeaveForm : public MinistryLeaveForm {
     Q_OBJECT
 public:
-    explicit MenLeaveForm(TDataForm &data, QObject *parent = nullptr);
+    explicit MenLeaveForm(DataModule &data, QObject *parent = nullptr);
 
     // Fills and prints the form of the leave `vac` is on.
     void PrintNamoSaf(tk::Dataset &vac);

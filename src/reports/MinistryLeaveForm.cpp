@@ -1,6 +1,6 @@
 #include "reports/MinistryLeaveForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "reports/FormSheet.h"
 #include "toolkit/Dataset.h"
@@ -26,7 +26,7 @@ QFont boldFont() { return rep::printFont(11, true); }
 
 } // namespace
 
-MinistryLeaveForm::MinistryLeaveForm(TDataForm &data, Kind kind, const QString &objectName, const QString &caption,
+MinistryLeaveForm::MinistryLeaveForm(DataModule &data, Kind kind, const QString &objectName, const QString &caption,
                                const QString &reportTitle, QObject *parent)
     : PrintedForm(data, objectName, caption, reportTitle, parent), m_kind(kind)
 {

@@ -12,7 +12,7 @@ class MinistryLeaveForm : public PrintedForm {
     Q_OBJECT
 protected:
     enum class Kind { Officers, Men };
-    MinistryLeaveForm(TDataForm &data, Kind kind, const QString &objectName, const QString &caption, const QString &reportTitle,
+    MinistryLeaveForm(DataModule &data, Kind kind, const QString &objectName, const QString &caption, const QString &reportTitle,
                    QObject *parent);
 
     // Reads the form's row for the leave `vac` is on and writes from it the

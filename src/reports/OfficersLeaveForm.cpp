@@ -1,6 +1,6 @@
 #include "reports/OfficersLeaveForm.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 
@@ -32,7 +32,7 @@ std::optional<QString> chainDate(const RecordRow &row, const QString &column)
 
 } // namespace
 
-OfficersLeaveForm::OfficersLeaveForm(TDataForm &data, QObject *parent)
+OfficersLeaveForm::OfficersLeaveForm(DataModule &data, QObject *parent)
     : MinistryLeaveForm(data, Kind::Officers, QStringLiteral("PrVacNamoForm"), QStringLiteral("نموذج طلب إجازة للضباط "),
                      QStringLiteral("نموذج إجازة ضباط"), parent)
 {

@@ -3,12 +3,12 @@
 
 #include "reports/MinistryLeaveForm.h"
 
-class TDataForm;
+class DataModule;
 
 class OfficersLeaveForm : public MinistryLeaveForm {
     Q_OBJECT
 public:
-    explicit OfficersLeaveForm(TDataForm &data, QObject *parent = nullptr);
+    explicit OfficersLeaveForm(DataModule &data, QObject *parent = nullptr);
 
     // Fills and prints the form of the leave `vac` is on.
     void PrintNamo(tk::Dataset &vac);

@@ -1,6 +1,6 @@
 #include "reports/PresentList.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "reports/AttendanceLists.h"
 #include "toolkit/Dataset.h"
 
@@ -12,7 +12,7 @@ const QString kServingOfEnd = QStringLiteral(" Group By ID,Ename,RangeName order
 
 } // namespace
 
-PresentList::PresentList(TDataForm &data, QObject *parent)
+PresentList::PresentList(DataModule &data, QObject *parent)
     : PrintedList(data, QStringLiteral("PrAttendForm"), QStringLiteral("المتواجدون"), QStringLiteral("المتواجدون"), parent)
 {
     addAttendanceTitles(QStringLiteral("المتواجدون"));

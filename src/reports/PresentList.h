@@ -6,12 +6,12 @@
 #include "reports/ListBase.h"
 #include "rules/EmpFilter.h"
 
-class TDataForm;
+class DataModule;
 
 class PresentList : public PrintedList {
     Q_OBJECT
 public:
-    explicit PresentList(TDataForm &data, QObject *parent = nullptr);
+    explicit PresentList(DataModule &data, QObject *parent = nullptr);
 
     // The present employees of the set under `title`, with "المتواجدون" on
     // the title band.

@@ -1,6 +1,6 @@
 #include "reports/QueryWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/OptionsWindow.h"
 #include "data/Schema.h"
 #include "data/TableDataset.h"
@@ -155,7 +155,7 @@ tk::Dataset *listDataset(const QString &name, QObject *owner)
 
 // ---- the window --------------------------------------------------------------------
 
-QueryWindow::QueryWindow(TDataForm &data, QWidget *parent) : tk::Form(parent), m_data(data)
+QueryWindow::QueryWindow(DataModule &data, QWidget *parent) : tk::Form(parent), m_data(data)
 {
     setObjectName(QStringLiteral("QueryForm"));
     setWindowTitle(QStringLiteral("استعلام"));
@@ -347,7 +347,7 @@ void QueryWindow::bindData()
     if (m_bound)
         return;
     m_bound = true;
-    TDataForm &dm = m_data;
+    DataModule &dm = m_data;
     for (tk::Dataset *rows : {m_servingRows, m_returnRows, m_statsRows, m_leaveRows})
         rows->setConnectionName(dm.connectionName());
     // The shared reference lists are read by their first user.
@@ -594,7 +594,7 @@ void QueryWindow::branchChanged()
 
 EmpFilter QueryWindow::chosenSet() const
 {
-    TDataForm &dm = m_data;
+    DataModule &dm = m_data;
     std::optional<int> key;
     switch (choice()) {
     case Groups:
@@ -618,7 +618,7 @@ EmpFilter QueryWindow::chosenSet() const
 QString QueryWindow::chosenTitle() const
 {
     const EmpFilter set = chosenSet();
-    TDataForm &dm = m_data;
+    DataModule &dm = m_data;
     switch (set.kind()) {
     case EmpFilter::Kind::Group:
         return dm.GroupTB().asString(QStringLiteral("GName"));
@@ -666,7 +666,7 @@ void QueryWindow::EmpIDEdChange() { ShowEmpStats(m_EmpIDEd->text()); }
 
 void QueryWindow::ShowEmpStats(const QString &typed)
 {
-    TDataForm &dm = m_data;
+    DataModule &dm = m_data;
     m_NameLB->clear();
 
     m_EmpIDEd->setFocus();

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -39,7 +39,7 @@ public:
     // The items of RadioGroup1, in order.
     enum Choice { Employees, Leave, Absences, Returns, Groups, Offices, Branches, EmpStats };
 
-    explicit QueryWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit QueryWindow(DataModule &data, QWidget *parent = nullptr);
     ~QueryWindow() override;
 
     // The prints the window's buttons start, handed over by the program.
@@ -137,7 +137,7 @@ private:
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
 
-    TDataForm &m_data;
+    DataModule &m_data;
     // The window's lists: the serving employees, the returns, one
     // employee's statistics, the leave and the absences (a page at a time).
     // The present and away lists are counted; their prints read them.

@@ -1,6 +1,6 @@
 #include "reports/ReturnNotice.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 
 namespace {
@@ -88,7 +88,7 @@ void printBack(ReturnNotice &form, tk::Dataset &returnDate, const Kind &kind, in
 
 } // namespace
 
-ReturnNotice::ReturnNotice(TDataForm &data, QObject *parent)
+ReturnNotice::ReturnNotice(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrBackForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"), parent)
 {
     LetterDesign design;

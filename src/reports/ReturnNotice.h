@@ -6,12 +6,12 @@
 
 #include "reports/LetterBase.h"
 
-class TDataForm;
+class DataModule;
 
 class ReturnNotice : public Letter {
     Q_OBJECT
 public:
-    explicit ReturnNotice(TDataForm &data, QObject *parent = nullptr);
+    explicit ReturnNotice(DataModule &data, QObject *parent = nullptr);
 
     // Fill and preview or print the notice of one record, by its key.
     void PrintVacBack(int vacId);

@@ -1,6 +1,6 @@
 #include "rules/Approval.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
@@ -118,7 +118,7 @@ int findOverlap(const QSqlDatabase &db, RecordKind kind, const QVariant &key, Re
     return findOverlap(db, approved, record.value(t.employee), from, to);
 }
 
-ApprovalResult approve(TDataForm &data, RecordKind kind, const QVariant &key)
+ApprovalResult approve(DataModule &data, RecordKind kind, const QVariant &key)
 {
     if (!data.session().isAdmin())
         return failed(notPermittedText());
@@ -155,7 +155,7 @@ ApprovalResult approve(TDataForm &data, RecordKind kind, const QVariant &key)
     return writeApproval(record, t, true);
 }
 
-ApprovalResult withdrawApproval(TDataForm &data, RecordKind kind, const QVariant &key)
+ApprovalResult withdrawApproval(DataModule &data, RecordKind kind, const QVariant &key)
 {
     if (!data.session().isAdmin())
         return failed(notPermittedText());

@@ -14,7 +14,7 @@
 #include <QVariant>
 #include <optional>
 
-class TDataForm;
+class DataModule;
 
 namespace rules {
 
@@ -51,8 +51,8 @@ struct ApprovalResult : WriteResult {
 // for a leave an approved leave first, then an approved course; for a
 // course the other way round. A record found approved already is left as
 // it is.
-ApprovalResult approve(TDataForm &data, RecordKind kind, const QVariant &key);
+ApprovalResult approve(DataModule &data, RecordKind kind, const QVariant &key);
 // IsApproval cleared and the approval date emptied, without a check.
-ApprovalResult withdrawApproval(TDataForm &data, RecordKind kind, const QVariant &key);
+ApprovalResult withdrawApproval(DataModule &data, RecordKind kind, const QVariant &key);
 
 } // namespace rules

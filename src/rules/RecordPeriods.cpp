@@ -1,6 +1,6 @@
 #include "rules/RecordPeriods.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "rules/Rows.h"
 #include "toolkit/Dataset.h"
@@ -66,7 +66,7 @@ std::optional<QString> defaultReason(const QSqlDatabase &db, const QVariant &typ
 
 int approvalFlag(const QVariant &approvalDate) { return approvalDate.isNull() ? 0 : 1; }
 
-void installRecordPeriods(TDataForm &data)
+void installRecordPeriods(DataModule &data)
 {
     if (data.findChild<QObject *>(QStringLiteral("RecordPeriods"), Qt::FindDirectChildrenOnly))
         return;
@@ -76,7 +76,7 @@ void installRecordPeriods(TDataForm &data)
     installCoursePeriod(data.DoraTB());
 }
 
-void installLeavePeriods(TDataForm &data, tk::Dataset &leave)
+void installLeavePeriods(DataModule &data, tk::Dataset &leave)
 {
     leave.onFieldChange(QStringLiteral("ApprovalEmpID"), [](tk::Dataset &ds, const QString &) {
         ds.setValue(QStringLiteral("IsApproval"), approvalFlag(ds.value(QStringLiteral("ApprovDate"))));

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -50,12 +50,12 @@ int approvalFlag(const QVariant &approvalDate);
 //   or days, an edited row's last day and day of return are emptied;
 // - a leave's approver (ApprovalEmpID) sets IsApproval from ApprovDate;
 // - a leave's type (VKindID) sets its reason (Why) to the type's default.
-void installRecordPeriods(TDataForm &data);
+void installRecordPeriods(DataModule &data);
 // A course's period rule (FromDate and Days give ToDate and BackDate) on a
 // window's own course dataset.
 void installCoursePeriod(tk::Dataset &course);
 // The leave's part of these rules on a window's own leave dataset.
-void installLeavePeriods(TDataForm &data, tk::Dataset &leave);
+void installLeavePeriods(DataModule &data, tk::Dataset &leave);
 
 // What an absence's record panel shows beside its days: whether he is still
 // absent, the first day's name and the last day's (none while still absent).

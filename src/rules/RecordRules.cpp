@@ -1,6 +1,6 @@
 #include "rules/RecordRules.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Statements.h"
@@ -68,7 +68,7 @@ bool touches(const QStringList &changed, const QStringList &columns)
 
 // Runs `sql` with `params` into `row`, a query dataset of its own on the
 // data module's connection (dates read as dates on both engines).
-bool readRow(TDataForm &data, const QString &sql, const QVariantList &params, tk::Dataset &row)
+bool readRow(DataModule &data, const QString &sql, const QVariantList &params, tk::Dataset &row)
 {
     row.setConnectionName(data.connectionName());
     row.setSql(sql, params);
@@ -164,7 +164,7 @@ QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant 
     return {};
 }
 
-QString approvalProblem(TDataForm &data, RecordKind kind, const QVariant &key)
+QString approvalProblem(DataModule &data, RecordKind kind, const QVariant &key)
 {
     const RecordTable &t = recordTable(kind);
     if (!t.hasPeriod)
@@ -185,7 +185,7 @@ QString approvalProblem(TDataForm &data, RecordKind kind, const QVariant &key)
     return {};
 }
 
-QString employeeProblem(TDataForm &data, const QVariant &employee)
+QString employeeProblem(DataModule &data, const QVariant &employee)
 {
     if (employee.isNull() || !employee.isValid() || employee.toString().trimmed().isEmpty())
         return kNoEmployee;
@@ -197,7 +197,7 @@ QString employeeProblem(TDataForm &data, const QVariant &employee)
     return {};
 }
 
-QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &records)
+QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &records)
 {
     const RecordTable &t = recordTable(kind);
     const bool inserting = records.state() == tk::Dataset::State::Insert;
@@ -236,7 +236,7 @@ namespace {
 class RecordGuards : public QObject {
 public:
     // Lives with `owner`: the data module, or the dataset a window made.
-    RecordGuards(TDataForm &data, QObject *owner) : QObject(owner), m_data(data)
+    RecordGuards(DataModule &data, QObject *owner) : QObject(owner), m_data(data)
     {
         setObjectName(QStringLiteral("RecordGuards"));
     }
@@ -270,7 +270,7 @@ private:
         const bool inserting = records.state() == tk::Dataset::State::Insert;
         if (!inserting && records.changedFields().isEmpty())
             return;   // nothing will be written
-        std::unique_ptr<TDataForm::EmployeeLock> lock;
+        std::unique_ptr<DataModule::EmployeeLock> lock;
         if (!m_data.inUnitOfWork()) {
             QVariantList employees{records.value(t.employee)};
             if (!inserting) {
@@ -280,7 +280,7 @@ private:
                     && !stored.isEmpty())
                     employees << stored.value(t.employee);
             }
-            lock = std::make_unique<TDataForm::EmployeeLock>(m_data, employees);
+            lock = std::make_unique<DataModule::EmployeeLock>(m_data, employees);
             if (!lock->held()) {
                 records.refusePost(lock->error());
                 return;
@@ -296,7 +296,7 @@ private:
 
     void afterPost(tk::Dataset &records)
     {
-        const std::unique_ptr<TDataForm::EmployeeLock> lock = std::move(m_pending);
+        const std::unique_ptr<DataModule::EmployeeLock> lock = std::move(m_pending);
         if (lock && !lock->commit()) {
             // The row on show was not stored after all.
             const QString error = lock->error();
@@ -305,13 +305,13 @@ private:
         }
     }
 
-    TDataForm &m_data;
-    std::unique_ptr<TDataForm::EmployeeLock> m_pending;
+    DataModule &m_data;
+    std::unique_ptr<DataModule::EmployeeLock> m_pending;
 };
 
 } // namespace
 
-void installRecordGuards(TDataForm &data)
+void installRecordGuards(DataModule &data)
 {
     if (data.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
         return;
@@ -322,7 +322,7 @@ void installRecordGuards(TDataForm &data)
     guards->guardSubstitutes(data.BadelTB());
 }
 
-void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind)
+void installRecordGuards(DataModule &data, tk::Dataset &records, RecordKind kind)
 {
     // A child of the dataset: the hooks that use it go with it.
     if (records.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
@@ -330,14 +330,14 @@ void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind)
     (new RecordGuards(data, &records))->guard(records, kind);
 }
 
-void installSubstituteGuard(TDataForm &data, tk::Dataset &substitutes)
+void installSubstituteGuard(DataModule &data, tk::Dataset &substitutes)
 {
     (new RecordGuards(data, &substitutes))->guardSubstitutes(substitutes);
 }
 
 // ---- deleting a leave -------------------------------------------------------------
 
-bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message)
+bool deleteLeave(DataModule &data, tk::Dataset &leave, QString *message)
 {
     auto fail = [message](const QString &why) {
         if (message)

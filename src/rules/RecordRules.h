@@ -16,7 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -61,15 +61,15 @@ QVariantList sharedDayParams(const QDate &from, const QDate &to);
 QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant &days);
 // Why stored record `key` cannot be approved: its period as periodProblem
 // sees it, or no last day; empty when it can (absences always can).
-QString approvalProblem(TDataForm &data, RecordKind kind, const QVariant &key);
+QString approvalProblem(DataModule &data, RecordKind kind, const QVariant &key);
 // Why `employee` cannot be named by a record: none chosen, no such
 // employee, or the lookup failed; empty when he exists.
-QString employeeProblem(TDataForm &data, const QVariant &employee);
+QString employeeProblem(DataModule &data, const QVariant &employee);
 
 // Why the pending row of `records` (the data module's table of `kind`)
 // cannot be stored; empty when it can. Reads the stored row, so it belongs
 // inside the unit of work that writes it.
-QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &records);
+QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &records);
 
 // Hangs these rules on the data module's VacTB, DoraTB, NotInTb and BadelTB
 // (once; repeating is harmless): every post of a leave, course or absence
@@ -78,16 +78,16 @@ QString storeProblem(TDataForm &data, RecordKind kind, const tk::Dataset &record
 // message and keeps the row pending. A post made inside a unit of work that
 // is already open (an approval toggle) joins it. A substitute must name an
 // employee who exists.
-void installRecordGuards(TDataForm &data);
+void installRecordGuards(DataModule &data);
 // The same rules on a window's own dataset of `kind` (the window installs
 // them once on each dataset it writes through).
-void installRecordGuards(TDataForm &data, tk::Dataset &records, RecordKind kind);
+void installRecordGuards(DataModule &data, tk::Dataset &records, RecordKind kind);
 // A substitute row (badel) must name an employee who exists.
-void installSubstituteGuard(TDataForm &data, tk::Dataset &substitutes);
+void installSubstituteGuard(DataModule &data, tk::Dataset &substitutes);
 
 // Deletes the current leave of `leave` (a dataset on the vacation table) and its
 // substitutes in one transaction: both go, or neither and `message` says
 // why.
-bool deleteLeave(TDataForm &data, tk::Dataset &leave, QString *message);
+bool deleteLeave(DataModule &data, tk::Dataset &leave, QString *message);
 
 } // namespace rules

@@ -1,6 +1,6 @@
 #include "rules/ReturnToWork.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Dataset.h"
 
 #include <functional>
@@ -10,7 +10,7 @@ namespace rules {
 namespace {
 
 // What `write` changes on the stored record, for a signed-in user.
-WriteResult writeReturn(TDataForm &data, RecordKind kind, const QVariant &key,
+WriteResult writeReturn(DataModule &data, RecordKind kind, const QVariant &key,
                         const std::function<bool(StoredRecord &)> &write)
 {
     WriteResult result;
@@ -27,7 +27,7 @@ WriteResult writeReturn(TDataForm &data, RecordKind kind, const QVariant &key,
 
 } // namespace
 
-WriteResult toggleReturn(TDataForm &data, RecordKind kind, const QVariant &key)
+WriteResult toggleReturn(DataModule &data, RecordKind kind, const QVariant &key)
 {
     return writeReturn(data, kind, key, [](StoredRecord &record) {
         return record.flag(QStringLiteral("IsBack"))
@@ -36,7 +36,7 @@ WriteResult toggleReturn(TDataForm &data, RecordKind kind, const QVariant &key)
     });
 }
 
-WriteResult deleteReturn(TDataForm &data, RecordKind kind, const QVariant &key)
+WriteResult deleteReturn(DataModule &data, RecordKind kind, const QVariant &key)
 {
     QString assignments = QStringLiteral("IsBack=0, BackApprovDate=null, BackNote=null, BackApprovalEmpID=0");
     if (kind == RecordKind::Absence)

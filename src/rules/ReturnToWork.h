@@ -8,17 +8,17 @@
 
 #include <QVariant>
 
-class TDataForm;
+class DataModule;
 
 namespace rules {
 
 // Flips IsBack of stored record `key` of `kind`: returned, with today as
 // its return approval date, or not returned, with none.
-WriteResult toggleReturn(TDataForm &data, RecordKind kind, const QVariant &key);
+WriteResult toggleReturn(DataModule &data, RecordKind kind, const QVariant &key);
 
 // Takes the record back to not returned: IsBack 0, no return approval date,
 // no return note, approver 0; an absence also loses its return order date.
 // The return day and the approver's title stay.
-WriteResult deleteReturn(TDataForm &data, RecordKind kind, const QVariant &key);
+WriteResult deleteReturn(DataModule &data, RecordKind kind, const QVariant &key);
 
 } // namespace rules

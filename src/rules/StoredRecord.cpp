@@ -8,13 +8,13 @@
 
 namespace rules {
 
-StoredRecord::StoredRecord(TDataForm &data, RecordKind kind, const QVariant &key)
+StoredRecord::StoredRecord(DataModule &data, RecordKind kind, const QVariant &key)
     : m_data(data), m_table(recordTable(kind)), m_key(key), m_row(std::make_unique<tk::Dataset>())
 {
     if (!read())
         return;
     const QVariant employee = value(m_table.employee);
-    m_lock = std::make_unique<TDataForm::EmployeeLock>(data, employee);
+    m_lock = std::make_unique<DataModule::EmployeeLock>(data, employee);
     if (!m_lock->held()) {
         m_failure = m_lock->error();
         return;

@@ -4,7 +4,7 @@
 // records takes), changed by one statement and committed, so that what the
 // rule checked on the record is what it writes over.
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "rules/RecordRules.h"
 
 #include <QDate>
@@ -30,7 +30,7 @@ public:
     // Reads record `key` of `kind` and holds its employee; held() is false
     // when it is gone, cannot be read or the employee cannot be held
     // (failure() says which).
-    StoredRecord(TDataForm &data, RecordKind kind, const QVariant &key);
+    StoredRecord(DataModule &data, RecordKind kind, const QVariant &key);
     ~StoredRecord();
     StoredRecord(const StoredRecord &) = delete;
     StoredRecord &operator=(const StoredRecord &) = delete;
@@ -53,11 +53,11 @@ public:
 private:
     bool read();
 
-    TDataForm &m_data;
+    DataModule &m_data;
     const RecordTable &m_table;
     QVariant m_key;
     std::unique_ptr<tk::Dataset> m_row;
-    std::unique_ptr<TDataForm::EmployeeLock> m_lock;
+    std::unique_ptr<DataModule::EmployeeLock> m_lock;
     QString m_failure;
 };
 

@@ -1,11 +1,11 @@
 #include "shell/Accounts.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Rights.h"
 #include "data/TableDataset.h"
 #include "toolkit/Dataset.h"
 
-tk::Dataset *newAccountsDataset(TDataForm &data, const QString &objectName, QObject *parent)
+tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent)
 {
     tk::Dataset *users = data::newTableDataset(objectName, data.connectionName(), QStringLiteral("users"), parent);
     users->setHeading(QStringLiteral("UName"), QStringLiteral("اسم المستخدم"));

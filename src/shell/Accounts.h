@@ -3,7 +3,7 @@
 
 class QObject;
 class QString;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -12,4 +12,4 @@ class Dataset;
 // A dataset on the accounts on the data module's connection, not opened
 // yet: the account's kind shows as words, and who may write follows the
 // signed-in session.
-tk::Dataset *newAccountsDataset(TDataForm &data, const QString &objectName, QObject *parent);
+tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent);

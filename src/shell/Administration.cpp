@@ -1,6 +1,6 @@
 #include "shell/Administration.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "shell/MainWindow.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
@@ -60,7 +60,7 @@ ConfirmedAccount &lastConfirmed()
     return account;
 }
 
-QString storedPassword(TDataForm &data, int uid)
+QString storedPassword(DataModule &data, int uid)
 {
     QSqlQuery q(data.database());
     q.prepare(QStringLiteral("select Pass from users where UID=?"));
@@ -68,7 +68,7 @@ QString storedPassword(TDataForm &data, int uid)
     return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
-bool accountExists(TDataForm &data, int uid)
+bool accountExists(DataModule &data, int uid)
 {
     QSqlQuery q(data.database());
     q.prepare(QStringLiteral("select 1 from users where UID=?"));
@@ -82,7 +82,7 @@ bool isSignedInPassword(const MainWindow &main, const QString &typed)
     if (main.VerifySignedInPassword(typed))
         return true;
     const ConfirmedAccount &last = lastConfirmed();
-    TDataForm *data = main.dataModule();
+    DataModule *data = main.dataModule();
     return last.uid > 0 && last.uid == main.SignedInUid()
            && last.userName == main.SignedInUserName() && data && data->connected()
            && !accountExists(*data, last.uid) && verifyPassword(typed, last.stored);
@@ -100,7 +100,7 @@ bool passwordConfirmed(const MainWindow &main)
 // The restore asks no password of the automatic first-time administrator
 // of a catalog that has no administrator account at all; never because the
 // connection or the question failed.
-bool noAdministratorYet(TDataForm &data)
+bool noAdministratorYet(DataModule &data)
 {
     if (!data.session().automatic())
         return false;
@@ -154,7 +154,7 @@ void MainWindow::restoreCatalog()
     std::function<bool()> gate;
     if (!noAdministratorYet(*m_data))
         gate = [this] { return passwordConfirmed(*this); };
-    if (m_data->Restore(file, gate) != TDataForm::RestoreResult::Refused)
+    if (m_data->Restore(file, gate) != DataModule::RestoreResult::Refused)
         RestartProgram(*this);
 }
 
@@ -172,7 +172,7 @@ void MainWindow::confirmDeleteAllData()
 
 void DeleteAllData(MainWindow &main)
 {
-    TDataForm *data = main.dataModule();
+    DataModule *data = main.dataModule();
     if (!data)
         return;
     if (!passwordConfirmed(main)) {
@@ -202,7 +202,7 @@ void UpgradeSchema(MainWindow &main)
     // One transaction: refused or cut short, the catalog stays as it was,
     // and the operator is told.
     QString error;
-    TDataForm *data = main.dataModule();
+    DataModule *data = main.dataModule();
     if (data && !data->UpgradeCatalog(&error))
         tk::msg::error(error);
     RestartProgram(main);

@@ -1,6 +1,6 @@
 #include "shell/MainWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "data/OptionsWindow.h"
 #include "rules/Passwords.h"
@@ -84,7 +84,7 @@ private:
     QColor m_brush;
 };
 
-MainWindow::MainWindow(TDataForm &data, QWidget *parent) : QMainWindow(parent), m_data(&data)
+MainWindow::MainWindow(DataModule &data, QWidget *parent) : QMainWindow(parent), m_data(&data)
 {
     Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("MainWindow"));
@@ -585,7 +585,7 @@ void MainWindow::setLogo(const QImage &logo)
         m_Image1->setPixmap(QPixmap::fromImage(logo));
 }
 
-TDataForm *MainWindow::dataModule() const { return m_data; }
+DataModule *MainWindow::dataModule() const { return m_data; }
 
 void MainWindow::setOptionsWindow(OptionsWindow *options) { m_options = options; }
 

@@ -16,7 +16,7 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class QToolButton;
-class TDataForm;
+class DataModule;
 class OptionsWindow;
 class TProPasswordDialog;
 class TStartShape;
@@ -40,7 +40,7 @@ public:
     void setOptionsWindow(OptionsWindow *options);
 
     // `data`: the data module it connects, signs in on and administers.
-    explicit MainWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit MainWindow(DataModule &data, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // ---- state shared with the other windows --------------------------
@@ -64,7 +64,7 @@ public:
     // for the automatic administrator and while signed out.
     bool VerifySignedInPassword(const QString &typed) const;
     // The data module; nullptr once it is gone.
-    TDataForm *dataModule() const;
+    DataModule *dataModule() const;
 
     // ---- start-up, sign-in, sign-out ----------------------------------
     // The first showing, before the window first paints: options,
@@ -190,7 +190,7 @@ private:
 
     Links m_links;
     // Checked: the program deletes the data module before this window.
-    QPointer<TDataForm> m_data;
+    QPointer<DataModule> m_data;
     QPointer<OptionsWindow> m_options;
     std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;

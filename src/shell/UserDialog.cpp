@@ -1,6 +1,6 @@
 #include "shell/UserDialog.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/TableDataset.h"
 #include "rules/Passwords.h"
 #include "rules/Rows.h"
@@ -22,7 +22,7 @@ namespace {
 const QString kBadEntry = QStringLiteral("خطأ في البيانات المدخلة");
 }
 
-UserDialog::UserDialog(TDataForm &data, QWidget *parent)
+UserDialog::UserDialog(DataModule &data, QWidget *parent)
     : tk::Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
     setObjectName(QStringLiteral("AddUserForm"));

@@ -10,7 +10,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -25,7 +25,7 @@ class UserDialog : public tk::Dialog {
 public:
     enum class Mode { Add, Edit, OwnAccount };
 
-    explicit UserDialog(TDataForm &data, QWidget *parent = nullptr);
+    explicit UserDialog(DataModule &data, QWidget *parent = nullptr);
 
     // The old reversible password encoding, kept to read accounts stored
     // with it.
@@ -61,7 +61,7 @@ private:
     void present(Mode mode);
     bool nameTaken(const QString &name, int uid) const;
 
-    TDataForm &m_data;
+    DataModule &m_data;
     tk::Dataset *m_account = nullptr;    // the one account shown
     tk::Dataset *m_employees = nullptr;  // whom a new account may belong to
     QWidget *m_Panel2 = nullptr;

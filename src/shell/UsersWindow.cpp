@@ -1,6 +1,6 @@
 #include "shell/UsersWindow.h"
 
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "shell/Accounts.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-UsersWindow::UsersWindow(TDataForm &data, QWidget *parent)
+UsersWindow::UsersWindow(DataModule &data, QWidget *parent)
     : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
 {
     setObjectName(QStringLiteral("UsersForm"));

@@ -9,7 +9,7 @@
 
 class QLabel;
 class QPushButton;
-class TDataForm;
+class DataModule;
 
 namespace tk {
 class Dataset;
@@ -25,7 +25,7 @@ public:
         std::function<bool(int uid)> editAccount;     // on this account; false when it is not there
     };
 
-    explicit UsersWindow(TDataForm &data, QWidget *parent = nullptr);
+    explicit UsersWindow(DataModule &data, QWidget *parent = nullptr);
     void setLinks(Links links) { m_links = std::move(links); }
 
     void addUser();                      // "إضافة مستخدم"
@@ -41,7 +41,7 @@ private:
     void buildWidgets();
     bool signedInAdmin() const;
 
-    TDataForm &m_data;
+    DataModule &m_data;
     Links m_links;
     tk::Dataset *m_users = nullptr;
     QLabel *m_titleLabel = nullptr;

@@ -42,13 +42,13 @@ public:
         seed();
         m_fx->start();
         optionsWindow->setPreview(false);
-        queryWindow = new QueryWindow(*DataForm);
+        queryWindow = new QueryWindow(*dataModule);
         linkQueryWindow(*queryWindow);
-        presentList = new PresentList(*DataForm);
-        awayList = new AwayList(*DataForm);
-        employeeLeaveList = new EmployeeLeaveList(*DataForm);
-        employeeAbsenceList = new EmployeeAbsenceList(*DataForm);
-        employeeSummaryForm = new EmployeeSummaryForm(*DataForm);
+        presentList = new PresentList(*dataModule);
+        awayList = new AwayList(*dataModule);
+        employeeLeaveList = new EmployeeLeaveList(*dataModule);
+        employeeAbsenceList = new EmployeeAbsenceList(*dataModule);
+        employeeSummaryForm = new EmployeeSummaryForm(*dataModule);
         rep::setPrintToFolder(m_printDir.path());
         rep::setRecordOutputs(true);
         rep::clearLastOutput();
@@ -88,7 +88,7 @@ public:
     bool insertKeyed(const QString &table, const QStringList &columns, const QVariantList &values)
     {
         const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(','));
-        const QString overriding = DataForm->isPostgres() ? QStringLiteral(" overriding system value") : QString();
+        const QString overriding = dataModule->isPostgres() ? QStringLiteral(" overriding system value") : QString();
         return exec(QStringLiteral("insert into %1 (%2)%3 values (%4)")
                         .arg(table, columns.join(QLatin1Char(',')), overriding, marks),
                     values);

@@ -39,7 +39,7 @@ public:
     explicit FormInstance(T *&global) : m_global(global)
     {
         if (!m_global) {
-            m_own = std::make_unique<T>(*DataForm);
+            m_own = std::make_unique<T>(*dataModule);
             m_global = m_own.get();
         }
     }
@@ -100,7 +100,7 @@ public:
         m_fx->start();
         optionsWindow->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
         optionsWindow->setPreview(false);
-        for (tk::Dataset *ds : {&DataForm->VacTB(), &DataForm->NotInTb(), &DataForm->DoraTB()})
+        for (tk::Dataset *ds : {&dataModule->VacTB(), &dataModule->NotInTb(), &dataModule->DoraTB()})
             if (!ds->refresh())
                 return false;
         rep::setPrintToFolder(m_printDir.path());

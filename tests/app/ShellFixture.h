@@ -26,7 +26,7 @@ public:
     {
         tk::msg::clearLog();
         tk::msg::setResponder([this](tk::msg::Kind, const QString &) { return answerYes; });
-        TDataForm::setEmbeddedPath(m_dir.path() + QStringLiteral("/data"));
+        DataModule::setEmbeddedPath(m_dir.path() + QStringLiteral("/data"));
         OptionsWindow::setOptionsPath(optionsPath());
         const testdb::Catalog c = testdb::fresh(testdb::engine());
         if (c.engine == QLatin1String("postgres")) {
@@ -64,7 +64,7 @@ public:
     // Connects the data module so that rows can be seeded before start().
     bool connect()
     {
-        return DataForm->OpenDB(m_server, m_user, m_password, m_catalog);
+        return dataModule->OpenDB(m_server, m_user, m_password, m_catalog);
     }
 
     // The main window's first showing, and the start-up that follows its
@@ -79,7 +79,7 @@ public:
     // A statement with bound values; a failure is logged.
     QSqlQuery run(const QString &sql, const QVariantList &values = {})
     {
-        QSqlQuery q(DataForm->database());
+        QSqlQuery q(dataModule->database());
         q.prepare(sql);
         for (const QVariant &v : values)
             q.addBindValue(v);

@@ -146,7 +146,7 @@ void tst_Administration::startAs(ShellFixture &fx, Who who)
 
 bool tst_Administration::ddl(const QString &sql)
 {
-    QSqlQuery q(DataForm->database());
+    QSqlQuery q(dataModule->database());
     if (q.exec(sql))
         return true;
     qWarning() << sql << q.lastError().text();
@@ -160,7 +160,7 @@ int tst_Administration::count(ShellFixture &fx, const QString &table)
 
 QStringList tst_Administration::columns(ShellFixture &fx, const QString &table)
 {
-    const bool pg = schema::engineOf(DataForm->database()) == schema::Engine::Postgres;
+    const bool pg = schema::engineOf(dataModule->database()) == schema::Engine::Postgres;
     QSqlQuery q = fx.run(
         pg ? QStringLiteral("select column_name || ' ' || data_type || ' ' || is_nullable || ' ' || "
                             "coalesce(column_default, '') from information_schema.columns "
@@ -224,7 +224,7 @@ void tst_Administration::restoreCommand()
     startAs(fx, who);
     QTemporaryDir dir;
     const QString backupFile = dir.filePath(QStringLiteral("copy.bak"));
-    QVERIFY(DataForm->BackUp(backupFile));
+    QVERIFY(dataModule->BackUp(backupFile));
     QVERIFY(fx.exec(QStringLiteral("delete from employee where ID=2")));
 
     if (file == QLatin1String("good")) {
@@ -246,7 +246,7 @@ void tst_Administration::restoreCommand()
     // The program starts again after the restore, whether it worked or not.
     QCOMPARE(m_started, restarted ? QStringList{QCoreApplication::applicationFilePath()} : QStringList{});
     QCOMPARE(mainWindow->ConfirmExit(), !restarted);
-    if (!DataForm->connected())
+    if (!dataModule->connected())
         QVERIFY(fx.connect());
     QCOMPARE(count(fx, QStringLiteral("employee")), employees);
 }
@@ -307,8 +307,8 @@ void tst_Administration::deleteAllTwice()
             QVERIFY2(count(fx, QString::fromLatin1(table)) == 0, table);
         // The presence tables are not the command's.
         QCOMPARE(count(fx, QStringLiteral("idin")), 1);
-        QVERIFY(DataForm->EmpTB().isOpen() && DataForm->EmpTB().isEmpty());
-        QVERIFY(DataForm->UserTB().isOpen() && DataForm->EValTB().isOpen());
+        QVERIFY(dataModule->EmpTB().isOpen() && dataModule->EmpTB().isEmpty());
+        QVERIFY(dataModule->UserTB().isOpen() && dataModule->EValTB().isOpen());
         QVERIFY(m_started.isEmpty());
         QVERIFY(fx.addEmployee(5, QStringLiteral("بعد")));
     }
@@ -335,8 +335,8 @@ void tst_Administration::deleteAllIsAllOrNothing()
     for (const char *table : kEmptied)
         QVERIFY2(count(fx, QString::fromLatin1(table)) > 0, table);
     // The windows see the rows again.
-    QVERIFY(!DataForm->UserTB().isEmpty());
-    QVERIFY(!DataForm->EValTB().isEmpty());
+    QVERIFY(!dataModule->UserTB().isEmpty());
+    QVERIFY(!dataModule->EValTB().isEmpty());
 }
 
 // ---- schema upgrade ---------------------------------------------------------------
@@ -369,7 +369,7 @@ void tst_Administration::upgradeBringsAnOldCatalogForward()
 
     ShellFixture fx;
     QVERIFY(fx.connect());
-    const schema::Engine engine = schema::engineOf(DataForm->database());
+    const schema::Engine engine = schema::engineOf(dataModule->database());
 
     // The shape before the upgrade, made by hand.
     schema::Table oldBranch = *schema::table(QStringLiteral("branch"));
@@ -400,7 +400,7 @@ void tst_Administration::upgradeBringsAnOldCatalogForward()
     QVERIFY(fx.exec(QStringLiteral("insert into dora (EmpID) values (1)")));
     fx.start();                                   // no account: the automatic administrator
     fx.messages();
-    const QSqlDatabase db = DataForm->database();
+    const QSqlDatabase db = dataModule->database();
 
     QStringList shapeAfterFirstRun;
     for (int run = 1; run <= 2; ++run) {
@@ -461,7 +461,7 @@ void tst_Administration::upgradeIsAllOrNothing()
     QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, CerDate) values (1, 'e', '2001-05-03')")));
     fx.start();
     fx.messages();
-    const QSqlDatabase db = DataForm->database();
+    const QSqlDatabase db = dataModule->database();
 
     mainWindow->confirmUpgradeCatalog();
     const QStringList said = fx.messages();

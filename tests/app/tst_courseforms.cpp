@@ -111,7 +111,7 @@ void tst_CourseForms::seed(ShellFixture &fx)
 
 void tst_CourseForms::print(void (*printer)(int), int doraId)
 {
-    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
+    QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), doraId));
     printer(doraId);
     checkPrintedPage(printer == PrintDoraTo ? kEnrolment : kNomination);
 }
@@ -120,7 +120,7 @@ void tst_CourseForms::print(void (*printer)(int), int doraId)
 // come from the current course, which stays current.
 void tst_CourseForms::enrolmentLetter()
 {
-    tk::Dataset &courses = DataForm->DoraTB();
+    tk::Dataset &courses = dataModule->DoraTB();
     QVERIFY(courses.setWhere(QStringLiteral("EmpID=?"), {1234}));
     print(PrintDoraTo, Current);
     QCOMPARE(courses.asInt(QStringLiteral("DID")), int(Current));
@@ -189,9 +189,9 @@ void tst_CourseForms::enrolmentLetterWithoutRows()
 
 void tst_CourseForms::nominationForm()
 {
-    DataForm->DoraTB().locate(QStringLiteral("DID"), Earlier);
+    dataModule->DoraTB().locate(QStringLiteral("DID"), Earlier);
     PrintDoraNomination(Current);
-    QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), int(Earlier));
+    QCOMPARE(dataModule->DoraTB().asInt(QStringLiteral("DID")), int(Earlier));
     typeMargins(QStringLiteral("5"), QStringLiteral("abc"));
     print(PrintDoraNomination, Current);
     // The form's tables are as wide as the band: a left margin of 0 would
@@ -308,13 +308,13 @@ void tst_CourseForms::nominationFormStopsWithoutRequiredValues()
 {
     QFETCH(int, doraId);
     QFETCH(QString, message);
-    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), doraId));
+    QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), doraId));
     PrintDoraNomination(doraId);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::None);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Error);
     QCOMPARE(tk::msg::lastText(), message);
-    QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), doraId);
+    QCOMPARE(dataModule->DoraTB().asInt(QStringLiteral("DID")), doraId);
 }
 
 // The approver title is optional; the form has no line for it.
@@ -373,7 +373,7 @@ void tst_CourseForms::nominationFormFollowsTheLogo()
     const QString path = QDir(m_shell->folder()).filePath(QStringLiteral("logo.png"));
     QVERIFY(red.save(path));
     optionsWindow->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(path);
-    const CourseNominationForm made(*DataForm);
+    const CourseNominationForm made(*dataModule);
     QCOMPARE(made.logo().size(), QSize(40, 30));
 }
 
@@ -382,7 +382,7 @@ QTEST_MAIN(tst_CourseForms)
 // themselves do.
 void tst_CourseForms::courseWindowCommands()
 {
-    QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), int(Current)));
+    QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), int(Current)));
     // The course window on the same course, from its own list.
     courseWindow->searchFor(QStringLiteral("*"));
     auto *list = courseWindow->findChild<tk::Dataset *>(QStringLiteral("CourseList"));

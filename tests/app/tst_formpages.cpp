@@ -119,7 +119,7 @@ void tst_FormPages::seed(ShellFixture &fx)
 
 void tst_FormPages::print(Form form)
 {
-    tk::Dataset &vac = DataForm->VacTB();
+    tk::Dataset &vac = dataModule->VacTB();
     const auto leave = [&vac](int id) { QVERIFY(vac.locate(QStringLiteral("VacID"), id)); };
     switch (form) {
     case Form::Letter:
@@ -147,23 +147,23 @@ void tst_FormPages::print(Form form)
         PrintVacBack(1);
         break;
     case Form::AbsenceReturn:
-        QVERIFY(DataForm->NotInTb().locate(QStringLiteral("NotInID"), 1));
+        QVERIFY(dataModule->NotInTb().locate(QStringLiteral("NotInID"), 1));
         PrintNotInBack(1);
         break;
     case Form::CourseReturn:
-        QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), 1));
+        QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), 1));
         PrintDoraBack(1);
         break;
     case Form::Absence:
-        QVERIFY(DataForm->NotInTb().locate(QStringLiteral("NotInID"), 1));
+        QVERIFY(dataModule->NotInTb().locate(QStringLiteral("NotInID"), 1));
         PrintNotIn(1);
         break;
     case Form::Enrolment:
-        QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), 1));
+        QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), 1));
         PrintDoraTo(1);
         break;
     case Form::Nomination:
-        QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), 1));
+        QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), 1));
         PrintDoraNomination(1);
         break;
     }

@@ -139,7 +139,7 @@ void tst_LeaveForms::seed(ShellFixture &fx)
 
 void tst_LeaveForms::print(int vacId, const std::function<void(tk::Dataset &)> &print)
 {
-    tk::Dataset &vac = DataForm->VacTB();
+    tk::Dataset &vac = dataModule->VacTB();
     QVERIFY(vac.locate(QStringLiteral("VacID"), vacId));
     const int row = vac.recNo();
     rep::clearLastOutput();
@@ -394,7 +394,7 @@ void tst_LeaveForms::civilianForm()
 // deleted meanwhile (by another workstation) prints nothing.
 void tst_LeaveForms::civilianFormOfALeaveGone()
 {
-    tk::Dataset &vac = DataForm->VacTB();
+    tk::Dataset &vac = dataModule->VacTB();
     QVERIFY(vac.locate(QStringLiteral("VacID"), 5));
     QVERIFY(m_shell->fixture().exec(QStringLiteral("delete from vacation where VacID=5")));
     print(5, PrintVacLocal);
@@ -415,7 +415,7 @@ void tst_LeaveForms::requestOfALeaveGone_data()
 void tst_LeaveForms::requestOfALeaveGone()
 {
     QFETCH(int, vacId);
-    tk::Dataset &vac = DataForm->VacTB();
+    tk::Dataset &vac = dataModule->VacTB();
     QVERIFY(vac.locate(QStringLiteral("VacID"), vacId));
     QVERIFY(m_shell->fixture().exec(QStringLiteral("delete from vacation where VacID=?"), {vacId}));
     print(vacId, [](tk::Dataset &vac) { PrintLeaveRequest(vac, true); });
@@ -484,10 +484,10 @@ void tst_LeaveForms::leaveWindowCommands()
     }
     // The return notice shows the return date of the leave the window
     // stands on, wherever the data module's leave table stands.
-    QSqlQuery update(DataForm->database());
+    QSqlQuery update(dataModule->database());
     QVERIFY(update.exec(QStringLiteral("update vacation set BackDate='2009-12-30' where VacID=1")));
     QVERIFY(vac.locate(QStringLiteral("VacID"), 1));
-    QVERIFY(DataForm->VacTB().locate(QStringLiteral("VacID"), 2));
+    QVERIFY(dataModule->VacTB().locate(QStringLiteral("VacID"), 2));
     QVERIFY(!printedPages([] { leaveWindow->printReturnNotice(); }).isEmpty());
     QCOMPARE(printed(QStringLiteral("BackDateLB")), QStringLiteral("2009/12/30"));
     QVERIFY(update.exec(QStringLiteral("update vacation set BackDate=null where VacID=1")));

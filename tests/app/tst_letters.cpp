@@ -16,7 +16,7 @@ const QString kAddressee = QStringLiteral("السيد/ مدير إدارة ال�
 // A letter as the forms describe theirs: a return-to-work notice for a leave.
 class TSampleLetter : public Letter {
 public:
-    TSampleLetter() : Letter(*DataForm, QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
+    TSampleLetter() : Letter(*dataModule, QStringLiteral("PrSampleForm"), QStringLiteral("طباعة مباشرة"), QStringLiteral("مباشرة"))
     {
         LetterDesign design;
         design.subjectCaption = QStringLiteral("مباشرة عمل");
@@ -24,7 +24,7 @@ public:
                         LetterColumn::label(QStringLiteral("الرتبة"), QStringLiteral("RangeLB"), 130),
                         LetterColumn::label(QStringLiteral("الاسم"), QStringLiteral("NameLB"), 250),
                         LetterColumn::data(QStringLiteral("تاريخ المباشرة"), QStringLiteral("BackDateLB"), 130,
-                                           &DataForm->VacTB(), QStringLiteral("BackDate"))};
+                                           &dataModule->VacTB(), QStringLiteral("BackDate"))};
         buildLetter(design);
     }
 
@@ -98,7 +98,7 @@ void tst_Letters::init()
     m_fx->start();
     optionsWindow->findChild<QLineEdit *>(QStringLiteral("ToEd"))->setText(kAddressee);
     optionsWindow->setPreview(false);
-    DataForm->VacTB().refresh();
+    dataModule->VacTB().refresh();
     m_letter = std::make_unique<TSampleLetter>();
     rep::setPrintToFolder(m_printDir.path());
     rep::setRecordOutputs(true);
@@ -141,7 +141,7 @@ void tst_Letters::seed()
 
 void tst_Letters::printLetter(int vacId)
 {
-    QVERIFY(DataForm->VacTB().locate(QStringLiteral("VacID"), vacId));
+    QVERIFY(dataModule->VacTB().locate(QStringLiteral("VacID"), vacId));
     m_letter->print(vacId);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::PdfFile);
     QCOMPARE(rep::lastOutput().document.pages.size(), 1);
@@ -149,10 +149,10 @@ void tst_Letters::printLetter(int vacId)
 
 void tst_Letters::letterPrintsItsWordsSearchably()
 {
-    DataForm->VacTB().locate(QStringLiteral("VacID"), 2);
-    const int before = DataForm->VacTB().recNo();
+    dataModule->VacTB().locate(QStringLiteral("VacID"), 2);
+    const int before = dataModule->VacTB().recNo();
     m_letter->print(1);
-    QCOMPARE(DataForm->VacTB().recNo(), before);   // printing moves no record
+    QCOMPARE(dataModule->VacTB().recNo(), before);   // printing moves no record
 
     // The data-bound return date reads the dataset's current record.
     printLetter(1);

@@ -85,7 +85,7 @@ void tst_Lists::cleanup() { m_fx.reset(); }
 // numbered; the preview opens although the switch is off.
 void tst_Lists::presentListAlwaysPreviews()
 {
-    DataForm->UpdatePresence();
+    dataModule->UpdatePresence();
     PrintPresent(2, QStringLiteral("الثانية"));
     QCOMPARE(m_fx->previews(), 1);
     QCOMPARE(rep::lastOutput().kind, rep::OutputKind::Preview);
@@ -167,7 +167,7 @@ void tst_Lists::longListRunsOntoMorePages()
     for (int id = 200; id < 260; ++id)
         QVERIFY(m_fx->exec(QStringLiteral("insert into employee (ID, EName, RangeID, GID, EmpCase) values (?, ?, 1, 2, 1)"),
                            {id, QStringLiteral("موظف رقم %1").arg(id)}));
-    DataForm->UpdatePresence();
+    dataModule->UpdatePresence();
     PrintPresent(0, QStringLiteral("الكل"));
     QVERIFY(document().pages.size() > 1);
     const QStringList numbers = cells("lb1");
@@ -363,7 +363,7 @@ void tst_Lists::longValuesFitTheirCells()
     check("leave list", QStringLiteral("NameLB"));
     ::employeeAbsenceList->PrintEmployee(105);
     check("absence list", QStringLiteral("QRDBText5"));
-    DataForm->UpdatePresence();
+    dataModule->UpdatePresence();
     PrintPresent(0, QStringLiteral("الكل"));
     check("present list", QStringLiteral("lb4"));
     PrintAbsent(0, QStringLiteral("الكل"));

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "app/LookupLinks.h"
 #include "toolkit/LookupModel.h"
 
@@ -22,12 +22,12 @@ private:
     // Every row of `list`, as "ID EName RangeName RKindLocal Madany".
     static QStringList rows(tk::LookupModel &list);
     EmployeeLookups &lookups() { return m_db->form().lookups(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_LookupLinks::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     linkLookups(m_db->form());
     QVERIFY(m_db->insertWithKey("range", {"RangeID", "RangeName", "IsOfficer", "RKindLocal", "Madany"},

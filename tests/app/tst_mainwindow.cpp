@@ -30,7 +30,7 @@ protected:
     {
         if (event->type() == QEvent::Paint && !painted) {
             painted = true;
-            connected = DataForm->connected();
+            connected = dataModule->connected();
             signInShown = mainWindow->UserInPanel()->isVisible();
             commandsShown = menuShown("m1") || mainWindow->ToolBar1()->isEnabled();
         }
@@ -159,11 +159,11 @@ void tst_MainWindow::paintsSignedOutBeforeConnecting()
     QVERIFY(!probe.commandsShown);
 
     QTRY_VERIFY(mainWindow->isStarted());
-    QVERIFY(DataForm->connected());
+    QVERIFY(dataModule->connected());
     // The reference lists are read on connecting; employees wait for
     // their first user.
-    QVERIFY(DataForm->MPosTB().isOpen());
-    QVERIFY(!DataForm->EmpTB().isOpen());
+    QVERIFY(dataModule->MPosTB().isOpen());
+    QVERIFY(!dataModule->EmpTB().isOpen());
     QVERIFY(mainWindow->IsAdmin());
     QVERIFY(mainWindow->FirstTimePanel()->isVisible());
     QVERIFY(fx.messages().isEmpty());
@@ -175,7 +175,7 @@ void tst_MainWindow::failedConnectionSignsNobodyIn()
     // Neither the options' server nor the embedded catalog can be reached.
     fx.writeOptions(testdb::engine() == QLatin1String("postgres") ? QStringLiteral("127.0.0.1:1")
                                                                    : QString());
-    TDataForm::setEmbeddedPath(QStringLiteral("/dev/null/staffrec"));
+    DataModule::setEmbeddedPath(QStringLiteral("/dev/null/staffrec"));
     fx.start();
 
     QVERIFY(!mainWindow->IsAdmin());
@@ -259,8 +259,8 @@ void tst_MainWindow::signInRights()
     int heard = 0;
     QObject::connect(mainWindow, &MainWindow::signedIn, mainWindow, [&] {
         ++heard;
-        QCOMPARE(DataForm->session().userName(), name);
-        QCOMPARE(DataForm->session().isAdmin(), admin);
+        QCOMPARE(dataModule->session().userName(), name);
+        QCOMPARE(dataModule->session().isAdmin(), admin);
     });
     fx.signIn(name, password);
     QCOMPARE(heard, 1);
@@ -271,7 +271,7 @@ void tst_MainWindow::signInRights()
                                                       "where U.EID=E.ID and U.UName=?"), {name}).toString();
     QCOMPARE(mainWindow->UNameLb()->text(), kUser + employee);
     // The letters print the session's line: the same text.
-    QCOMPARE(DataForm->session().userLine(), mainWindow->UNameLb()->text());
+    QCOMPARE(dataModule->session().userLine(), mainWindow->UNameLb()->text());
     QVERIFY(!mainWindow->UserInPanel()->isVisible());
     QVERIFY(mainWindow->UserOutPanel()->isVisible());
     QVERIFY(mainWindow->PEdit()->text().isEmpty());
@@ -311,7 +311,7 @@ void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn()
     fx.start();
 
     QVERIFY(!mainWindow->IsAdmin());
-    QVERIFY(!DataForm->session().signedIn());
+    QVERIFY(!dataModule->session().signedIn());
     QVERIFY(mainWindow->UserInPanel()->isVisible());
     QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
     QVERIFY(mainWindow->ActionList1()->isSuspended());
@@ -320,8 +320,8 @@ void tst_MainWindow::administratorAccountStopsTheAutomaticSignIn()
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
     QVERIFY(fx.messages().isEmpty());
     QVERIFY(mainWindow->IsAdmin());
-    QVERIFY(DataForm->session().isAdmin());
-    QVERIFY(!DataForm->session().automatic());
+    QVERIFY(dataModule->session().isAdmin());
+    QVERIFY(!dataModule->session().automatic());
     QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("ali"));
 }
 
@@ -332,12 +332,12 @@ void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
     fx.start();
     QVERIFY(mainWindow->FirstTimePanel()->isVisible());
-    QVERIFY(DataForm->session().automatic());
+    QVERIFY(dataModule->session().automatic());
 
     // The automatic administrator makes the first account, then signs out.
     QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
     QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
-    QVERIFY(!DataForm->session().signedIn());
+    QVERIFY(!dataModule->session().signedIn());
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
 
     QVERIFY(fx.messages().isEmpty());
@@ -345,8 +345,8 @@ void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
     QVERIFY(mainWindow->UserOutPanel()->isVisible());
     QVERIFY(mainWindow->findChild<QWidget *>(QStringLiteral("SignOutBtn"))->isVisible());
     QCOMPARE(mainWindow->UNameLb()->text(), kUser + QStringLiteral("علي"));
-    QVERIFY(DataForm->session().isAdmin());
-    QVERIFY(!DataForm->session().automatic());
+    QVERIFY(dataModule->session().isAdmin());
+    QVERIFY(!dataModule->session().automatic());
 }
 
 void tst_MainWindow::signInThatCannotAskSaysSo()
@@ -356,7 +356,7 @@ void tst_MainWindow::signInThatCannotAskSaysSo()
     QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
     QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
     fx.start();
-    DataForm->CloseDB();
+    dataModule->CloseDB();
 
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
     const QStringList said = fx.messages();
@@ -423,13 +423,13 @@ void tst_MainWindow::exitQuestion()
     QVERIFY(mainWindow->IsAdmin());
     QVERIFY(mainWindow->UserOutPanel()->isVisible());
     QVERIFY(!QFile::exists(fx.optionsPath()));
-    QVERIFY(DataForm->connected());
+    QVERIFY(dataModule->connected());
     QCOMPARE(ending.count(), 0);
 
     fx.answerYes = true;
     QVERIFY(mainWindow->close());
     QVERIFY(QFile::exists(fx.optionsPath()));
-    QVERIFY(!DataForm->connected());
+    QVERIFY(!dataModule->connected());
     QVERIFY(!mainWindow->IsAdmin());
     QCOMPARE(ending.count(), 1);
 }
@@ -495,12 +495,12 @@ void tst_MainWindow::savedConnectionReconnects()
     ShellFixture fx;
     QVERIFY(fx.connect());
     fx.start();
-    DataForm->CloseDB();
-    QVERIFY(!DataForm->connected());
+    dataModule->CloseDB();
+    QVERIFY(!dataModule->connected());
     optionsWindow->findChild<QPushButton *>(QStringLiteral("UnlockBtn"))->click();
     optionsWindow->findChild<QPushButton *>(QStringLiteral("SaveBtn"))->click();
     QVERIFY(mainWindow->UserInPanel()->isVisible());
-    QVERIFY(DataForm->connected());
+    QVERIFY(dataModule->connected());
 }
 
 void tst_MainWindow::windowsWithoutPlaceOpenOverMainWindow()

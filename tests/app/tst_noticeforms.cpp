@@ -101,15 +101,15 @@ void tst_NoticeForms::printBack(Kind kind, int id)
 {
     switch (kind) {
     case Kind::Leave:
-        QVERIFY(DataForm->VacTB().locate(QStringLiteral("VacID"), id));
+        QVERIFY(dataModule->VacTB().locate(QStringLiteral("VacID"), id));
         PrintVacBack(id);
         break;
     case Kind::Absence:
-        QVERIFY(DataForm->NotInTb().locate(QStringLiteral("NotInID"), id));
+        QVERIFY(dataModule->NotInTb().locate(QStringLiteral("NotInID"), id));
         PrintNotInBack(id);
         break;
     case Kind::Course:
-        QVERIFY(DataForm->DoraTB().locate(QStringLiteral("DID"), id));
+        QVERIFY(dataModule->DoraTB().locate(QStringLiteral("DID"), id));
         PrintDoraBack(id);
         break;
     }
@@ -118,7 +118,7 @@ void tst_NoticeForms::printBack(Kind kind, int id)
 
 void tst_NoticeForms::printNotIn(int id)
 {
-    QVERIFY(DataForm->NotInTb().locate(QStringLiteral("NotInID"), id));
+    QVERIFY(dataModule->NotInTb().locate(QStringLiteral("NotInID"), id));
     PrintNotIn(id);
     checkPrintedPage(QStringLiteral("تغيب"));
 }
@@ -148,13 +148,13 @@ void tst_NoticeForms::returnNoticeOfEachKind()
     QFETCH(QString, backDate);
     QFETCH(int, gap);
     // Another record is current in every list: printing moves none of them.
-    DataForm->VacTB().locate(QStringLiteral("VacID"), 2);
-    DataForm->DoraTB().locate(QStringLiteral("DID"), 2);
-    DataForm->NotInTb().locate(QStringLiteral("NotInID"), 2);
+    dataModule->VacTB().locate(QStringLiteral("VacID"), 2);
+    dataModule->DoraTB().locate(QStringLiteral("DID"), 2);
+    dataModule->NotInTb().locate(QStringLiteral("NotInID"), 2);
     printBack(kind, 1);
-    QCOMPARE(DataForm->VacTB().asInt(QStringLiteral("VacID")), kind == Kind::Leave ? 1 : 2);
-    QCOMPARE(DataForm->NotInTb().asInt(QStringLiteral("NotInID")), kind == Kind::Absence ? 1 : 2);
-    QCOMPARE(DataForm->DoraTB().asInt(QStringLiteral("DID")), kind == Kind::Course ? 1 : 2);
+    QCOMPARE(dataModule->VacTB().asInt(QStringLiteral("VacID")), kind == Kind::Leave ? 1 : 2);
+    QCOMPARE(dataModule->NotInTb().asInt(QStringLiteral("NotInID")), kind == Kind::Absence ? 1 : 2);
+    QCOMPARE(dataModule->DoraTB().asInt(QStringLiteral("DID")), kind == Kind::Course ? 1 : 2);
 
     QCOMPARE(printed(QStringLiteral("WhyLB")), kBody + subject);
     QCOMPARE(printed(QStringLiteral("VacTypeLB")), QStringLiteral("مباشرة عمل"));
@@ -237,9 +237,9 @@ void tst_NoticeForms::datesAreTheMainWindowsHeader()
 
 void tst_NoticeForms::absenceNotice()
 {
-    DataForm->NotInTb().locate(QStringLiteral("NotInID"), 3);
+    dataModule->NotInTb().locate(QStringLiteral("NotInID"), 3);
     PrintNotIn(1);
-    QCOMPARE(DataForm->NotInTb().asInt(QStringLiteral("NotInID")), 3);
+    QCOMPARE(dataModule->NotInTb().asInt(QStringLiteral("NotInID")), 3);
     printNotIn(1);
     QCOMPARE((*m_notIn)->qr1().previewZoom(), 80);
     QCOMPARE(printed(QStringLiteral("DateLB")), QStringLiteral("التاريخ: 26/محرم/1431 هـ"));

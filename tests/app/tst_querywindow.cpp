@@ -147,11 +147,11 @@ void tst_QueryWindow::everybodyOnShow()
         QVERIFY(!panel->isVisible());
     // The present list is read by its print, into a list of its own: the
     // data module's scratch rows stay as they were.
-    QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
+    QVERIFY(dataModule->DoSql(QStringLiteral("select 7 as n")));
     QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintPresentButton")), Qt::LeftButton);
     QCOMPARE(column(printedRows(presentList, "PresentRows"), "ID"),
              (QStringList{"100", "101", "102", "103", "108", "110"}));
-    QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
+    QCOMPARE(column(dataModule->sql1(), "n"), QStringList{"7"});
 }
 
 // Both windows count the present alike: the absent 105 and the overdue 107
@@ -188,9 +188,9 @@ void tst_QueryWindow::oneGroupOfficeOrBranch()
     QFETCH(int, key);
     QFETCH(QStringList, counts);
     QFETCH(QStringList, listed);
-    tk::Dataset &list = choice == QueryWindow::Groups    ? DataForm->GroupTB()
-                        : choice == QueryWindow::Offices ? DataForm->OfficeTB()
-                                                        : DataForm->BranchTB();
+    tk::Dataset &list = choice == QueryWindow::Groups    ? dataModule->GroupTB()
+                        : choice == QueryWindow::Offices ? dataModule->OfficeTB()
+                                                        : dataModule->BranchTB();
     const QString keyField = choice == QueryWindow::Groups    ? QStringLiteral("GID")
                              : choice == QueryWindow::Offices ? QStringLiteral("OfficeID")
                                                              : QStringLiteral("BranchID");
@@ -208,7 +208,7 @@ void tst_QueryWindow::oneGroupOfficeOrBranch()
 // recomputed under the statistics or while the window is hidden.
 void tst_QueryWindow::movingTheListRecomputes()
 {
-    choose(DataForm->GroupTB(), "GID", 1);
+    choose(dataModule->GroupTB(), "GID", 1);
     window().setChoice(QueryWindow::Groups);
     QCOMPARE(counts(), (QStringList{"0", "1", "1"}));
     auto *list = window().findChild<tk::DbLookupList *>(QStringLiteral("GroupList"));
@@ -216,15 +216,15 @@ void tst_QueryWindow::movingTheListRecomputes()
     const QModelIndex group2 = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("الثانية")).value(0);
     QVERIFY(group2.isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(group2).center());
-    QCOMPARE(DataForm->GroupTB().asInt("GID"), 2);
+    QCOMPARE(dataModule->GroupTB().asInt("GID"), 2);
     QCOMPARE(counts(), (QStringList{"4", "3", "7"}));
 
     window().setChoice(QueryWindow::EmpStats);
-    choose(DataForm->GroupTB(), "GID", 1);
+    choose(dataModule->GroupTB(), "GID", 1);
     QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
     window().setChoice(QueryWindow::Groups);
     window().hide();
-    choose(DataForm->GroupTB(), "GID", 2);
+    choose(dataModule->GroupTB(), "GID", 2);
     QCOMPARE(counts(), (QStringList{"0", "1", "1"}));
 }
 
@@ -234,7 +234,7 @@ void tst_QueryWindow::awayListReasonAndReturnDate()
 {
     // A stale state is put right before the list is built.
     QVERIFY(m_fx->exec(QStringLiteral("update employee set EmpCase=1 where ID=104")));
-    QVERIFY(DataForm->DoSql(QStringLiteral("select 7 as n")));
+    QVERIFY(dataModule->DoSql(QStringLiteral("select 7 as n")));
     QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintAwayButton")), Qt::LeftButton);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
     tk::Dataset &away = printedRows(awayList, "AwayRows");
@@ -243,7 +243,7 @@ void tst_QueryWindow::awayListReasonAndReturnDate()
     // not date his absence; 107 is overdue with no absence row at all.
     QCOMPARE(column(away, "BackName"), (QStringList{"إجازة", "تغيب", "دورة", "تغيب"}));
     QCOMPARE(column(away, "BackDate"), (QStringList{"2024/03/15", "", "2024/03/13", ""}));
-    QCOMPARE(column(DataForm->sql1(), "n"), QStringList{"7"});
+    QCOMPARE(column(dataModule->sql1(), "n"), QStringList{"7"});
     QCOMPARE(column(away, "RangeName").first(), QStringLiteral("رقيب"));
 }
 
@@ -304,14 +304,14 @@ void tst_QueryWindow::openingRecomputesOnce()
 {
     window().hide();
     // Every recomputation lists 100 among those present.
-    QVERIFY(DataForm->DoSql(QStringLiteral("create table recomputed (n int)")));
-    if (DataForm->isPostgres()) {
-        QVERIFY(DataForm->DoSql(QStringLiteral("create function counted() returns trigger language plpgsql as "
+    QVERIFY(dataModule->DoSql(QStringLiteral("create table recomputed (n int)")));
+    if (dataModule->isPostgres()) {
+        QVERIFY(dataModule->DoSql(QStringLiteral("create function counted() returns trigger language plpgsql as "
                                                "$$ begin insert into recomputed values (1); return null; end $$")));
-        QVERIFY(DataForm->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
+        QVERIFY(dataModule->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
                                                "when (new.empid = 100) execute function counted()")));
     } else {
-        QVERIFY(DataForm->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
+        QVERIFY(dataModule->DoSql(QStringLiteral("create trigger counted after insert on idin for each row "
                                                "when new.EmpID = 100 begin insert into recomputed values (1); end")));
     }
     auto recomputations = [this] {
@@ -340,7 +340,7 @@ void tst_QueryWindow::openingRecomputesOnce()
 // list the print reads is empty, not an older one.
 void tst_QueryWindow::failedStatementKeepsTheCount()
 {
-    QVERIFY(DataForm->DoSql(QStringLiteral("drop table dora")));
+    QVERIFY(dataModule->DoSql(QStringLiteral("drop table dora")));
     window().FillNotPresentList(0);
     QCOMPARE(window().c2()->text(), QStringLiteral("4"));
     QTest::mouseClick(window().findChild<QPushButton *>(QStringLiteral("PrintAwayButton")), Qt::LeftButton);
@@ -509,8 +509,8 @@ void tst_QueryWindow::printButtonsFollowTheChoice()
     QFETCH(QStringList, present);
     QFETCH(QStringList, away);
     QFETCH(QStringList, all);
-    choose(DataForm->GroupTB(), "GID", 2);
-    choose(DataForm->OfficeTB(), "OfficeID", 1);
+    choose(dataModule->GroupTB(), "GID", 2);
+    choose(dataModule->OfficeTB(), "OfficeID", 1);
     window().setChoice(choice);
 
     const struct {

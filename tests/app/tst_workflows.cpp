@@ -300,7 +300,7 @@ void tst_Workflows::firstStartToEverydayUse()
     QVERIFY(mainWindow->close());
     QCOMPARE(fx.messages(), QStringList{QStringLiteral("هل أنت متأكد أنك تريد الخروج من البرنامج؟ـ")});
     QVERIFY(QFile::exists(fx.optionsPath()));
-    QVERIFY(!DataForm->connected());
+    QVERIFY(!dataModule->connected());
 
     // The next start finds an administrator: the sign-in panel.
     destroyWindows();

@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "DataModuleFixture.h"
 #include "data/Backup.h"
 #include "data/Schema.h"
 
@@ -43,9 +43,9 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     bool sqlite() const { return m_engine == QLatin1String("sqlite"); }
 
-    std::unique_ptr<DataFormFixture> m_fx;
+    std::unique_ptr<DataModuleFixture> m_fx;
     std::unique_ptr<QTemporaryDir> m_dir;
-    TDataForm *m_form = nullptr;
+    DataModule *m_form = nullptr;
     QString m_engine, m_server, m_user, m_password, m_catalog;
 };
 
@@ -57,7 +57,7 @@ void tst_Backup::init()
             || backup::postgresTool(QStringLiteral("psql")).isEmpty()))
         QSKIP("PostgreSQL client programs are not installed");
     m_dir = std::make_unique<QTemporaryDir>();
-    m_fx = std::make_unique<DataFormFixture>();
+    m_fx = std::make_unique<DataModuleFixture>();
     QVERIFY(m_fx->open());
     m_form = &m_fx->form();
     const QSqlDatabase db = m_form->database();
@@ -99,7 +99,7 @@ void tst_Backup::restoreBringsBackWhatWasBackedUp()
 
     QVERIFY(exec(QStringLiteral("delete from employee where ID=1")));
     QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (3, 'later')")));
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Restored);
     QVERIFY(!m_form->connected());
     QVERIFY(messages().isEmpty());
 
@@ -114,7 +114,7 @@ void tst_Backup::restoreBringsBackWhatWasBackedUp()
     // A second backup over the first one replaces it.
     QVERIFY(exec(QStringLiteral("delete from employee")));
     QVERIFY(m_form->BackUp(file));
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Restored);
     QVERIFY(open());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 0);
 }
@@ -125,7 +125,7 @@ void tst_Backup::nameWithNulIsRefused()
     const QString file = path(QStringLiteral("cut")) + QChar(u'\0') + QStringLiteral("tail.bak");
     QVERIFY(!m_form->BackUp(file));
     QCOMPARE(messages(), QStringList{QStringLiteral("اسم الملف غير صحيح")});
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Refused);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Refused);
     QCOMPARE(messages(), QStringList{QStringLiteral("اسم الملف غير صحيح")});
     QVERIFY(QDir(m_dir->path()).entryList(QDir::Files).isEmpty());
     QVERIFY(m_form->connected());
@@ -187,12 +187,12 @@ void tst_Backup::badFileLeavesTheCatalogAlone()
         testdb::disconnect(QStringLiteral("other"));
     }
 
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Failed);
     QCOMPARE(messages(), QStringList{kCopyError});
     // Nothing was closed or replaced.
     QVERIFY(m_form->connected());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
-    QStringList files = QDir(TDataForm::embeddedPath()).entryList(QDir::Files);
+    QStringList files = QDir(DataModule::embeddedPath()).entryList(QDir::Files);
     files.removeAll(QStringLiteral("staffrec.log"));
     QCOMPARE(files, sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
 }
@@ -203,13 +203,13 @@ void tst_Backup::refusedGateChangesNothing()
     QVERIFY(m_form->BackUp(file));
     QVERIFY(exec(QStringLiteral("delete from employee")));
     int asked = 0;
-    QCOMPARE(m_form->Restore(file, [&] { return ++asked, false; }), TDataForm::RestoreResult::Refused);
+    QCOMPARE(m_form->Restore(file, [&] { return ++asked, false; }), DataModule::RestoreResult::Refused);
     QCOMPARE(asked, 1);
     QCOMPARE(messages(), QStringList{kNothingRestored});
     QVERIFY(m_form->connected());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 0);
 
-    QCOMPARE(m_form->Restore(file, [] { return true; }), TDataForm::RestoreResult::Restored);
+    QCOMPARE(m_form->Restore(file, [] { return true; }), DataModule::RestoreResult::Restored);
     QVERIFY(open());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
 }
@@ -227,7 +227,7 @@ void tst_Backup::failedReplacementLeavesTheCatalogAlone()
     QSqlDatabase locker = m_fx->otherConnection();
     QVERIFY(locker.transaction());
     QVERIFY(QSqlQuery(locker).exec(QStringLiteral("lock table vactype in access exclusive mode")));
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Failed);
     QCOMPARE(messages(), QStringList{kCopyError});
     locker.rollback();
 
@@ -267,8 +267,8 @@ void tst_Backup::backupOntoTheLiveCatalogIsRefused()
     QFETCH(QString, target);
     if (!sqlite())
         QSKIP("the server writes no file of the workstation's");
-    const QString catalog = QDir(TDataForm::embeddedPath()).filePath(QStringLiteral("staffrec.db"));
-    QString file = QDir(TDataForm::embeddedPath()).filePath(target);
+    const QString catalog = QDir(DataModule::embeddedPath()).filePath(QStringLiteral("staffrec.db"));
+    QString file = QDir(DataModule::embeddedPath()).filePath(target);
     if (target == QLatin1String("link.bak")) {
         file = path(target);
         QVERIFY(QFile::link(catalog, file));
@@ -311,7 +311,7 @@ void tst_Backup::restoreChecksShapeAndVersion()
     QVERIFY(m_form->BackUp(file));
     if (undo.isEmpty()) {
         // A table gone for good: the catalog comes back from the whole copy.
-        QCOMPARE(m_form->Restore(path(QStringLiteral("whole.bak"))), TDataForm::RestoreResult::Restored);
+        QCOMPARE(m_form->Restore(path(QStringLiteral("whole.bak"))), DataModule::RestoreResult::Restored);
         QVERIFY(open());
     } else {
         QVERIFY(ddl(undo));
@@ -319,7 +319,7 @@ void tst_Backup::restoreChecksShapeAndVersion()
     QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
     messages();
 
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Failed);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Failed);
     QCOMPARE(messages(), QStringList{kCopyError});
     QVERIFY(m_form->connected());
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 1);
@@ -347,7 +347,7 @@ void tst_Backup::olderBackupIsBroughtForward()
     QVERIFY(m_form->BackUp(file));
     QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
 
-    QCOMPARE(m_form->Restore(file), TDataForm::RestoreResult::Restored);
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Restored);
     QVERIFY(messages().isEmpty());
     QVERIFY(open());
     const QSqlDatabase db = m_form->database();

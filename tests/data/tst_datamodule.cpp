@@ -1,4 +1,4 @@
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/Schema.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
@@ -36,24 +36,24 @@ private slots:
     void passwordWithSeparatorsIsOneValue();
 
 private:
-    bool open(TDataForm &form, QString *error = nullptr);
-    int scalar(TDataForm &form, const QString &sql);
+    bool open(DataModule &form, QString *error = nullptr);
+    int scalar(DataModule &form, const QString &sql);
     bool isPostgres() const { return m_catalog.engine == QLatin1String("postgres"); }
 
     testdb::Catalog m_catalog;
     std::unique_ptr<QTemporaryDir> m_embedded;
-    std::unique_ptr<TDataForm> m_form;
+    std::unique_ptr<DataModule> m_form;
 };
 
 void tst_DataModule::init()
 {
     m_catalog = testdb::fresh(testdb::engine());
     m_embedded = std::make_unique<QTemporaryDir>();
-    TDataForm::setEmbeddedPath(m_embedded->path());
+    DataModule::setEmbeddedPath(m_embedded->path());
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
     tk::msg::clearLog();
     QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
-    m_form = std::make_unique<TDataForm>();
+    m_form = std::make_unique<DataModule>();
     m_form->session().signIn({0, QStringLiteral("tester"), QStringLiteral("tester"), true, false});
 }
 
@@ -64,12 +64,12 @@ void tst_DataModule::cleanup()
     tk::msg::setResponder({});
 }
 
-bool tst_DataModule::open(TDataForm &form, QString *error)
+bool tst_DataModule::open(DataModule &form, QString *error)
 {
     return form.OpenDB(m_catalog.server, m_catalog.user, m_catalog.password, m_catalog.name, error);
 }
 
-int tst_DataModule::scalar(TDataForm &form, const QString &sql)
+int tst_DataModule::scalar(DataModule &form, const QString &sql)
 {
     if (!form.DoSql(sql) || form.sql1().isEmpty())
         return -1;
@@ -78,7 +78,7 @@ int tst_DataModule::scalar(TDataForm &form, const QString &sql)
 
 void tst_DataModule::createsCatalogOnceAndReopens()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(!f.connected());
     QString error;
     QVERIFY2(open(f, &error), qPrintable(error));
@@ -123,7 +123,7 @@ void tst_DataModule::createsCatalogOnceAndReopens()
 // the next one.
 void tst_DataModule::statementsEndWithTheirConnection()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     const QString name = QStringLiteral("select EName from employee where ID=?");
     QVERIFY(f.DoSql("insert into employee (ID, EName) values (?, ?)", {1, QStringLiteral("a")}));
@@ -141,7 +141,7 @@ void tst_DataModule::statementsEndWithTheirConnection()
 
 void tst_DataModule::datasetsAndQueryTexts()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     QVERIFY(f.DoSql("insert into range (RangeName, IsOfficer) values (?, 1)", {QStringLiteral("رائد")}));
     const int rank = scalar(f, "select max(RangeID) from range");
@@ -193,7 +193,7 @@ void tst_DataModule::datasetsAndQueryTexts()
 
 void tst_DataModule::duplicateEmployeeFailsToPost()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     tk::Dataset &emp = f.EmpTB();
     QVERIFY(emp.open());
@@ -210,7 +210,7 @@ void tst_DataModule::duplicateEmployeeFailsToPost()
 
 void tst_DataModule::doSqlContract()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     QVERIFY(f.DoSql("insert into employee (ID, EName) values (1, 'a'), (2, 'b')"));
     QVERIFY(!f.sql1().isOpen());
@@ -244,7 +244,7 @@ void tst_DataModule::doSqlContract()
 
 void tst_DataModule::schemaOperations()
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     const QSqlDatabase db = f.database();
     const int officeColumns = db.record("office").count();
@@ -284,7 +284,7 @@ void tst_DataModule::fallsBackToEmbeddedCatalog()
 {
     if (isPostgres())
         QSKIP("engine-independent");
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QList<bool> panel;
     f.showFirstTimePanel = [&panel](bool show) { panel << show; };
     QString error;
@@ -307,7 +307,7 @@ void tst_DataModule::bothConnectionsFail()
 {
     if (isPostgres())
         QSKIP("engine-independent");
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     QVERIFY(open(f));
     QList<bool> panel;
     f.showFirstTimePanel = [&panel](bool show) { panel << show; };
@@ -316,7 +316,7 @@ void tst_DataModule::bothConnectionsFail()
     QFile file(blocked);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    TDataForm::setEmbeddedPath(blocked + "/sub");
+    DataModule::setEmbeddedPath(blocked + "/sub");
     QString error;
     QVERIFY(!f.OpenDB("127.0.0.1:1", "sa", "", "staffrec", &error));
     QVERIFY(!error.isEmpty());

@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 
@@ -19,8 +19,8 @@ private slots:
     void substituteTakesItsLeave();
 
 private:
-    TDataForm &form() { return m_db->form(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    DataModule &form() { return m_db->form(); }
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_DataRules::initTestCase()
@@ -31,7 +31,7 @@ void tst_DataRules::initTestCase()
 void tst_DataRules::init()
 {
     tk::setToday(QDate(2024, 1, 10));
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
 }
 
@@ -152,7 +152,7 @@ void tst_DataRules::everyTypedDateField()
         {&form().BalanceTB(), {"ADate"}},
     };
     for (const auto &[dataset, names] : fields) {
-        TDataForm::OpenTable(*dataset);
+        DataModule::OpenTable(*dataset);
         QVERIFY(dataset->isOpen());
         QVERIFY(dataset->insert());
         for (const QString &name : names) {
@@ -171,7 +171,7 @@ void tst_DataRules::everyTypedDateField()
 void tst_DataRules::militaryNumberIsPositive()
 {
     tk::Dataset &employees = form().EmpTB();
-    TDataForm::OpenTable(employees);
+    DataModule::OpenTable(employees);
     QVERIFY(employees.isOpen());
     QVERIFY(employees.insert());
     QVERIFY(employees.setText("ID", "١٠١"));

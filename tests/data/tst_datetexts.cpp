@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 
@@ -198,7 +198,7 @@ void tst_DateTexts::textToDate()
 
 void tst_DateTexts::rankOrProfession()
 {
-    DataFormFixture fixture;
+    DataModuleFixture fixture;
     QVERIFY(fixture.open());
     tk::Dataset rows;
     rows.setConnectionName(fixture.form().connectionName());

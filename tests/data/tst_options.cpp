@@ -1,4 +1,4 @@
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "data/DateTexts.h"
 #include "data/OptionsWindow.h"
 #include "toolkit/Messages.h"
@@ -529,8 +529,8 @@ void tst_Options::saveChangesSignsOutAndReconnects()
 {
     QFETCH(QString, engine);
     const testdb::Catalog catalog = testdb::fresh(engine);
-    TDataForm::setEmbeddedPath(catalog.sqlitePath);
-    TDataForm data;
+    DataModule::setEmbeddedPath(catalog.sqlitePath);
+    DataModule data;
     Seen seen;
     auto form = makeForm(&seen);
     // The program reopens the data module on the saved settings, once the

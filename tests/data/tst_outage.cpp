@@ -2,7 +2,7 @@
 // say so in Arabic, the connection is regained without a restart, and the
 // program never moves to the embedded catalog.
 #include "PgServer.h"
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 
@@ -40,7 +40,7 @@ private:
 
     testdb::PgServer m_server;
     std::unique_ptr<QTemporaryDir> m_embedded;
-    std::unique_ptr<TDataForm> m_form;
+    std::unique_ptr<DataModule> m_form;
     QString m_catalog;
 };
 
@@ -57,9 +57,9 @@ void tst_Outage::init()
     m_catalog = QStringLiteral("outage_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
     QVERIFY2(m_server.createDatabase(m_catalog), qPrintable(m_server.why()));
     m_embedded = std::make_unique<QTemporaryDir>();
-    TDataForm::setEmbeddedPath(m_embedded->path());
+    DataModule::setEmbeddedPath(m_embedded->path());
     tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
-    m_form = std::make_unique<TDataForm>();
+    m_form = std::make_unique<DataModule>();
     QString error;
     QVERIFY2(m_form->OpenDB(m_server.server(), QStringLiteral("postgres"), QString(), m_catalog, &error),
              qPrintable(error));
@@ -187,7 +187,7 @@ void tst_Outage::endedSessionIsRegained()
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
     QCOMPARE(messages(), QStringList{kLost});
     // A unit of work holding an employee starts on the regained connection.
-    TDataForm::EmployeeLock lock(*m_form, 1);
+    DataModule::EmployeeLock lock(*m_form, 1);
     QVERIFY2(lock.held(), qPrintable(lock.error()));
     QVERIFY(lock.commit());
 }

@@ -1,4 +1,4 @@
-#include "DataFormFixture.h"
+#include "DataModuleFixture.h"
 #include "toolkit/Dataset.h"
 
 #include "data/Presence.h"
@@ -32,13 +32,13 @@ private:
     QVariant empCase(int id);
     QSet<int> members(const QString &table);
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_Presence::init()
 {
     tk::setToday(kToday);
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
 }
 

@@ -3,7 +3,7 @@
 // fixture rows with their keys given, choosing in a lookup as the user does,
 // typing any text, and what another workstation sees.
 
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "data/OptionsWindow.h"
 #include "rules/RecordPeriods.h"
@@ -22,13 +22,13 @@ namespace recordtest {
 // pinned, a fresh catalog with the record rules on its datasets, the main
 // window and, where asked, the options window (the Sunday count follows its
 // date). Going, it takes them away again; delete the windows first.
-class ProgramFixture : public DataFormFixture {
+class ProgramFixture : public DataModuleFixture {
 public:
     bool open(const QDate &today, bool withOptions = false)
     {
         tk::setToday(today);
         setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-        if (!DataFormFixture::open())
+        if (!DataModuleFixture::open())
             return false;
         rules::installRecordGuards(form());
         rules::installRecordPeriods(form());
@@ -59,8 +59,8 @@ private:
     std::unique_ptr<MainWindow> m_main;
 };
 
-// A row with its key given (DataFormFixture::insertWithKey).
-inline bool insertWithKey(DataFormFixture &db, const QString &table, const QStringList &columns,
+// A row with its key given (DataModuleFixture::insertWithKey).
+inline bool insertWithKey(DataModuleFixture &db, const QString &table, const QStringList &columns,
                           const QVariantList &values)
 {
     return db.insertWithKey(table, columns, values);
@@ -117,7 +117,7 @@ inline void typeText(QWidget *widget, const QString &text)
 // What another workstation reads with `sql` (one "?" for `key`) right after
 // writing `employee`'s row, as a number; -1 when it cannot, as when a unit
 // of work was left holding the row.
-inline int readElsewhere(DataFormFixture &db, int employee, const QString &sql, const QVariant &key)
+inline int readElsewhere(DataModuleFixture &db, int employee, const QString &sql, const QVariant &key)
 {
     QSqlQuery q(db.otherConnection());
     q.prepare(QStringLiteral("update employee set Tel='1' where ID=?"));

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "records/AddBalanceWindow.h"
 #include "records/BalanceWindow.h"
@@ -54,7 +54,7 @@ private:
     void addBalance(int emp, int type, int days);
     void signIn(bool admin);
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -62,7 +62,7 @@ void tst_BalanceWindow::init()
 {
     tk::setToday(kToday);
     setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     addType(Annual, QStringLiteral("اعتيادية"), true);
     addType(Urgent, QStringLiteral("اضطرارية"), true);
@@ -109,7 +109,7 @@ void tst_BalanceWindow::signIn(bool admin)
 void tst_BalanceWindow::openingBalanceStep()
 {
     addEmployee(25, 1, false);
-    TDataForm &f = m_db->form();
+    DataModule &f = m_db->form();
     OpeningBalancePanel panel(f, f.session());
     qint64 employee = 0;
     panel.setEmployee([&employee] { return employee; });
@@ -178,7 +178,7 @@ void tst_BalanceWindow::saveBalance()
     addEmployee(4, group1, false);
     signIn(true);
 
-    TDataForm &f = m_db->form();
+    DataModule &f = m_db->form();
     AddBalanceWindow window(f, f.session());
     // The balances window shows what was written.
     BalanceWindow balances(f, f.session());

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "records/EmployeeChooser.h"
 #include "records/EmployeeWindow.h"
@@ -89,7 +89,7 @@ private:
         return m_db->scalar(QStringLiteral("select EName from employee where ID=?"), {id}).toString();
     }
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<EmployeeWindow> m_window;
     std::unique_ptr<EmployeeChooser> m_chooser;
@@ -103,7 +103,7 @@ void tst_EmployeeWindow::initTestCase()
 
 void tst_EmployeeWindow::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     // Serving 25, 30 and 40; 31 retired. 30 is on leave and on a course
     // today, 31 on leave, 40 absent.
@@ -131,7 +131,7 @@ void tst_EmployeeWindow::init()
                        {kToday.addDays(-1), kToday.addDays(1)}));
     QVERIFY(m_db->exec(QStringLiteral("insert into notin (EmpID, IsApproval, FromDate) values (40, 1, ?)"),
                        {kToday.addDays(-2)}));
-    for (tk::Dataset *ds : {&DataForm->RangeTB(), &DataForm->GroupTB()})
+    for (tk::Dataset *ds : {&m_db->form().RangeTB(), &m_db->form().GroupTB()})
         QVERIFY(ds->refresh());
 
     m_main = std::make_unique<MainWindow>(m_db->form());

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "records/ReferenceTables.h"
 #include "toolkit/DatasetModel.h"
 #include "toolkit/DbControls.h"
@@ -93,12 +93,12 @@ private slots:
 private:
     QVariant insertReference(const QString &table, const QString &key, const QString &nameColumn,
                              const QString &name);
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_ReferenceWindows::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
 }
 

@@ -1,5 +1,5 @@
-#include "../data/DataFormFixture.h"
-#include "data/DataU.h"
+#include "../data/DataModuleFixture.h"
+#include "data/DataModule.h"
 #include "reports/RecordRow.h"
 
 #include <QtTest>
@@ -20,12 +20,12 @@ private slots:
 
 private:
     QSqlDatabase db() { return m_db->form().database(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_RecordRow::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     QVERIFY(m_db->exec("insert into range (RangeID, RangeName, Madany) values (1, 'رقيب', 0)"));
     const QString employee = "insert into employee (ID, EName, RangeID, Profession, BirthDate) values (?, ?, ?, ?, ?)";

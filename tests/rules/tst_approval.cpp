@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "OtherWorkstation.h"
 #include "rules/Approval.h"
 #include "toolkit/Dataset.h"
@@ -43,7 +43,7 @@ private slots:
     void approvalWaitsForAnOverlapApprovedElsewhere();
 
 private:
-    TDataForm &form() { return m_db->form(); }
+    DataModule &form() { return m_db->form(); }
     QSqlDatabase db() { return form().database(); }
     int addLeave(const QVariant &emp, const QDate &from, const QDate &to, bool approved);
     int addCourse(const QVariant &emp, const QString &name, const QDate &from, const QDate &to, bool approved);
@@ -57,13 +57,13 @@ private:
         return m_db->scalar(QStringLiteral("select %1 from %2 where %3=?").arg(name, tableOf(kind), keyOf(kind)), {key});
     }
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_Approval::init()
 {
     tk::setToday(kToday);
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     for (int id : {Emp, Other})
         QVERIFY(m_db->exec("insert into employee (ID, EName) values (?, ?)", {id, QStringLiteral("موظف %1").arg(id)}));

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/Balances.h"
 
 #include <QMap>
@@ -34,7 +34,7 @@ private:
     QMap<QString, QString> balances(int emp, const QSqlDatabase &db);
     QMap<QString, QString> balances(int emp) { return balances(emp, m_db->form().database()); }
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 namespace {
@@ -46,7 +46,7 @@ const QDate kCountStart(2010, 1, 1);
 
 void tst_Balances::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     addType(Annual, QStringLiteral("اعتيادية"), true);
     addType(Urgent, QStringLiteral("اضطرارية"), true);

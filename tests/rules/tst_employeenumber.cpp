@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/EmployeeNumber.h"
 #include "toolkit/Dataset.h"
 
@@ -21,7 +21,7 @@ private:
     // How many rows of each referring column hold the number.
     QStringList holders(int id);
     tk::Dataset &employees() { return m_db->form().EmpTB(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 static const char *const kColumns[] = {
@@ -43,7 +43,7 @@ QStringList tst_EmployeeNumber::holders(int id)
 
 void tst_EmployeeNumber::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     for (int id : {1, 2, 3})
         QVERIFY(m_db->exec("insert into employee (ID, EName) values (?, ?)", {id, QStringLiteral("موظف %1").arg(id)}));

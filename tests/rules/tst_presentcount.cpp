@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/Presence.h"
 
 // The present count: serving employees on no approved leave or course
@@ -18,7 +18,7 @@ private slots:
     void sameSetAsTheRecomputation();
 
 private:
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 static const QDate kToday(2024, 1, 10);
@@ -26,7 +26,7 @@ static const QDate kToday(2024, 1, 10);
 void tst_PresentCount::init()
 {
     tk::setToday(kToday);
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     // id, group, office, branch, retired
     const int people[][5] = {{1, 1, 1, 1, 0}, {2, 1, 1, 0, 0}, {3, 1, 2, 0, 0}, {4, 1, 2, 0, 0}, {5, 2, 1, 1, 0},

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/PrintRouting.h"
 
 #include <QtTest>
@@ -26,12 +26,12 @@ private slots:
     void leaveRequestForm();
 
 private:
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_PrintRouting::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     QVERIFY(m_db->exec("insert into range (RangeID, RangeName, Madany) values (?, ?, 0)", {Sergeant, "رقيب"}));
     QVERIFY(m_db->exec("insert into range (RangeID, RangeName, Madany) values (?, ?, 1)", {Clerk, "كاتب"}));

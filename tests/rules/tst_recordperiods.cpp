@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "toolkit/Dataset.h"
@@ -27,8 +27,8 @@ private slots:
     void absenceDaysOfARecord();
 
 private:
-    TDataForm &form() { return m_db->form(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    DataModule &form() { return m_db->form(); }
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_RecordPeriods::initTestCase()
@@ -39,7 +39,7 @@ void tst_RecordPeriods::initTestCase()
 void tst_RecordPeriods::init()
 {
     tk::setToday(QDate(2024, 1, 10));
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     rules::installRecordPeriods(form());
     rules::installRecordPeriods(form());   // once is enough; twice changes nothing

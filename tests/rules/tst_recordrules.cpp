@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "OtherWorkstation.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Dataset.h"
@@ -59,7 +59,7 @@ private slots:
     void deleteLeaveAllOrNothing();
 
 private:
-    TDataForm &form() { return m_db->form(); }
+    DataModule &form() { return m_db->form(); }
     tk::Dataset &records(RecordKind kind);
     // A stored record of Emp from kFirst for `days` days.
     int addRecord(RecordKind kind, bool approved, const QVariant &days = 3);
@@ -68,12 +68,12 @@ private:
     void goTo(RecordKind kind, int key);
     bool postgres() { return form().isPostgres(); }
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_RecordRules::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     rules::installRecordGuards(form());
     rules::installRecordGuards(form());   // once is enough; twice changes nothing

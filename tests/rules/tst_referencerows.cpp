@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/ReferenceRows.h"
 #include "toolkit/Dataset.h"
 
@@ -17,12 +17,12 @@ private slots:
     void otherTablesAreLeftAlone();
 
 private:
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_ReferenceRows::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
 }
 

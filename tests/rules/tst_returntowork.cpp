@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/ReturnToWork.h"
 
 #include <QtTest>
@@ -55,13 +55,13 @@ private:
         return m_db->scalar(QStringLiteral("select %1 from %2 where %3=?").arg(name, t.name, t.key), {key});
     }
 
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 void tst_ReturnToWork::init()
 {
     tk::setToday(kToday);
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     for (int id : {Emp, Approver})
         QVERIFY(m_db->exec("insert into employee (ID, EName) values (?, ?)", {id, QStringLiteral("موظف %1").arg(id)}));

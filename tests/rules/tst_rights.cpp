@@ -1,6 +1,6 @@
 // Who may write what, checked where the data module writes: whatever window,
 // dialog or navigator asks, the signed-in user's rights at that moment decide.
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/Schema.h"
 #include "rules/RecordRules.h"
 #include "toolkit/Failures.h"
@@ -39,15 +39,15 @@ private:
         return m_fx->scalar(sql, values).toInt();
     }
 
-    std::unique_ptr<DataFormFixture> m_fx;
-    TDataForm *m_form = nullptr;
+    std::unique_ptr<DataModuleFixture> m_fx;
+    DataModule *m_form = nullptr;
     int m_bossUid = 0;
     int m_clerkUid = 0;               // the ordinary user's own account
 };
 
 void tst_Rights::init()
 {
-    m_fx = std::make_unique<DataFormFixture>();
+    m_fx = std::make_unique<DataModuleFixture>();
     QVERIFY(m_fx->open());
     m_form = &m_fx->form();
     const bool pg = m_form->isPostgres();
@@ -87,7 +87,7 @@ void tst_Rights::signIn(Who who)
 
 bool tst_Rights::write(const QString &what)
 {
-    TDataForm &f = *m_form;
+    DataModule &f = *m_form;
     tk::Dataset &users = f.UserTB();
     tk::Dataset &leave = f.VacTB();
     auto store = [](tk::Dataset &ds, const QString &field, const QVariant &value) {
@@ -239,7 +239,7 @@ void tst_Rights::administrationServicesAskTheSession()
         QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
         QVERIFY(!m_form->UpgradeCatalog());
         // Whatever the caller's gate says.
-        QCOMPARE(m_form->Restore(file, [] { return true; }), TDataForm::RestoreResult::Refused);
+        QCOMPARE(m_form->Restore(file, [] { return true; }), DataModule::RestoreResult::Refused);
         QVERIFY(m_form->connected());
     }
     QCOMPARE(tk::msg::log().size(), 2);           // "خطأ لم يتم استرجاع شيء", once per restore

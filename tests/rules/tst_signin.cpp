@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "rules/Passwords.h"
 #include "rules/SignIn.h"
 
@@ -22,7 +22,7 @@ private slots:
 private:
     int addAccount(int employee, const QString &name, const QString &stored, bool admin);
     QSqlDatabase db() { return m_db->form().database(); }
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
 };
 
 using Outcome = rules::SignInResult::Outcome;
@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(Outcome)
 
 void tst_SignIn::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     QVERIFY(m_db->exec("insert into employee (ID, EName) values (1, ?), (2, ?)",
                        {QStringLiteral("علي"), QStringLiteral("سارة")}));

@@ -1,4 +1,4 @@
-#include "../data/DataFormFixture.h"
+#include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
 #include "rules/Substitutes.h"
 #include "toolkit/Dataset.h"
@@ -20,7 +20,7 @@ private slots:
 
 private:
     int addLeave(const QVariant &emp, const QDate &from, const QDate &to, bool approved);
-    std::unique_ptr<DataFormFixture> m_db;
+    std::unique_ptr<DataModuleFixture> m_db;
     int m_leave = 0;
 };
 
@@ -38,7 +38,7 @@ int tst_Substitutes::addLeave(const QVariant &emp, const QDate &from, const QDat
 
 void tst_Substitutes::init()
 {
-    m_db = std::make_unique<DataFormFixture>();
+    m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     QVERIFY(m_db->exec("insert into range (RangeName, IsOfficer) values ('نقيب', 1)"));
     QVERIFY(m_db->exec("insert into range (RangeName, IsOfficer) values ('رقيب', 0)"));

@@ -1,4 +1,4 @@
-#include "data/DataU.h"
+#include "data/DataModule.h"
 
 #include "data/Schema.h"
 #include "data/TableDataset.h"
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-TDataForm *DataForm = nullptr;
 
 namespace {
 
@@ -128,7 +127,7 @@ bool plainCatalogName(const QString &name)
 
 // ---- construction ------------------------------------------------------
 
-TDataForm::TDataForm(QObject *parent)
+DataModule::DataModule(QObject *parent)
     : QObject(parent), m_connectionName(claimConnectionName()),
       m_lookups(new EmployeeLookups(m_connectionName, this))
 {
@@ -248,7 +247,7 @@ TDataForm::TDataForm(QObject *parent)
     tk::failure::setLogFile(logFilePath(embeddedPath()));
 }
 
-TDataForm::~TDataForm()
+DataModule::~DataModule()
 {
     CloseDB();
     namesInUse().remove(m_connectionName);
@@ -256,34 +255,34 @@ TDataForm::~TDataForm()
 
 // ---- connection --------------------------------------------------------
 
-void TDataForm::setEmbeddedPath(const QString &path)
+void DataModule::setEmbeddedPath(const QString &path)
 {
     embeddedPathSetting() = path;
     tk::failure::setLogFile(logFilePath(embeddedPath()));
 }
 
-QString TDataForm::embeddedPath()
+QString DataModule::embeddedPath()
 {
     if (embeddedPathSetting().isEmpty())
         return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     return embeddedPathSetting();
 }
 
-QSqlDatabase TDataForm::database() const { return QSqlDatabase::database(m_connectionName, false); }
-QString TDataForm::connectionName() const { return m_connectionName; }
-bool TDataForm::connected() const { return database().isOpen(); }
-bool TDataForm::isPostgres() const { return database().driverName() == QLatin1String("QPSQL"); }
+QSqlDatabase DataModule::database() const { return QSqlDatabase::database(m_connectionName, false); }
+QString DataModule::connectionName() const { return m_connectionName; }
+bool DataModule::connected() const { return database().isOpen(); }
+bool DataModule::isPostgres() const { return database().driverName() == QLatin1String("QPSQL"); }
 
 // The small reference lists that other windows' lookups show, read when the
 // catalog is opened. The tables that grow with the catalog (employees, their
 // leave, absences, courses, balances, accounts) are read by their first user.
-static QList<tk::Dataset *> openingOrder(TDataForm &f)
+static QList<tk::Dataset *> openingOrder(DataModule &f)
 {
     return {&f.BranchTB(), &f.SecTB(),     &f.DepTB(), &f.OfficeTB(),
             &f.RangeTB(),  &f.GroupTB(),   &f.VacTypeTB(), &f.MPosTB()};
 }
 
-void TDataForm::CloseDB()
+void DataModule::CloseDB()
 {
     tk::failure::clearRecovery(m_connectionName);
     m_tablesOpened = false;
@@ -331,7 +330,7 @@ static bool openEmbedded(const QString &name, const QString &catalog, QString *e
         *error = QStringLiteral("invalid catalog name: ") + file;
         return false;
     }
-    const QString folder = TDataForm::embeddedPath();
+    const QString folder = DataModule::embeddedPath();
     if (!QDir().mkpath(folder)) {
         *error = QStringLiteral("cannot create folder ") + folder;
         return false;
@@ -346,14 +345,14 @@ static bool openEmbedded(const QString &name, const QString &catalog, QString *e
     return true;
 }
 
-bool TDataForm::connectServer(QString *error)
+bool DataModule::connectServer(QString *error)
 {
     return openServer(m_connectionName, m_server, m_user, m_password, m_catalog, error);
 }
 
 // The catalog's tables (made when there are none) and this connection's own
 // work table.
-bool TDataForm::prepareCatalog(QString *error)
+bool DataModule::prepareCatalog(QString *error)
 {
     const QSqlDatabase db = database();
     QString schemaError;
@@ -372,7 +371,7 @@ bool TDataForm::prepareCatalog(QString *error)
     return true;
 }
 
-void TDataForm::openTables()
+void DataModule::openTables()
 {
     m_tablesOpened = true;
     m_lookups->invalidate();
@@ -380,7 +379,7 @@ void TDataForm::openTables()
         OpenTable(*ds);
 }
 
-bool TDataForm::OpenDB(const QString &server, const QString &userName, const QString &password,
+bool DataModule::OpenDB(const QString &server, const QString &userName, const QString &password,
                        const QString &catalog, QString *error)
 {
     CloseDB();
@@ -445,7 +444,7 @@ bool TDataForm::OpenDB(const QString &server, const QString &userName, const QSt
     return true;
 }
 
-bool TDataForm::regain()
+bool DataModule::regain()
 {
     if (!m_connectionLost) {
         m_connectionLost = true;
@@ -459,7 +458,7 @@ bool TDataForm::regain()
     return true;
 }
 
-bool TDataForm::Reconnect()
+bool DataModule::Reconnect()
 {
     if (m_server.isEmpty())
         return false;
@@ -490,16 +489,16 @@ bool TDataForm::Reconnect()
     return true;
 }
 
-void TDataForm::OpenTable(tk::Dataset &table) { table.open(); }
+void DataModule::OpenTable(tk::Dataset &table) { table.open(); }
 
 // ---- units of work -----------------------------------------------------
 
-TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariant &employee)
+DataModule::EmployeeLock::EmployeeLock(DataModule &data, const QVariant &employee)
     : EmployeeLock(data, QVariantList{employee})
 {
 }
 
-TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariantList &employees)
+DataModule::EmployeeLock::EmployeeLock(DataModule &data, const QVariantList &employees)
     : m_data(data), m_db(data.database())
 {
     tk::failure::Kind kind = take(data, employees);
@@ -513,7 +512,7 @@ TDataForm::EmployeeLock::EmployeeLock(TDataForm &data, const QVariantList &emplo
     }
 }
 
-tk::failure::Kind TDataForm::EmployeeLock::take(TDataForm &data, const QVariantList &employees)
+tk::failure::Kind DataModule::EmployeeLock::take(DataModule &data, const QVariantList &employees)
 {
     auto failed = [this](const QSqlError &error) {
         const tk::failure::Kind kind = tk::failure::classify(error, m_db);
@@ -560,7 +559,7 @@ tk::failure::Kind TDataForm::EmployeeLock::take(TDataForm &data, const QVariantL
     return tk::failure::Kind::None;
 }
 
-TDataForm::EmployeeLock::~EmployeeLock()
+DataModule::EmployeeLock::~EmployeeLock()
 {
     if (m_open) {
         end();
@@ -568,13 +567,13 @@ TDataForm::EmployeeLock::~EmployeeLock()
     }
 }
 
-void TDataForm::EmployeeLock::end()
+void DataModule::EmployeeLock::end()
 {
     m_open = false;
     --m_data.m_unitsOfWork;
 }
 
-bool TDataForm::EmployeeLock::commit()
+bool DataModule::EmployeeLock::commit()
 {
     if (!m_open)
         return false;
@@ -598,7 +597,7 @@ static bool runOn(tk::Dataset &ds, const QString &sql, const QVariantList &param
     return ds.open();
 }
 
-bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
+bool DataModule::DoSql(const QString &sql, const QVariantList &params)
 {
     if (returnsRows(sql))
         return runOn(*m_sql1, sql, params);
@@ -633,7 +632,7 @@ bool TDataForm::DoSql(const QString &sql, const QVariantList &params)
 // original server are translated for this engine. SQLite has no ADD/DROP
 // CONSTRAINT: AddRelation and DelRelation are refused there and return false.
 
-bool TDataForm::Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
+bool DataModule::Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
                           bool hasDefault, const QString &defaultText, bool notNull)
 {
     QString sql = QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" ADD ")
@@ -646,13 +645,13 @@ bool TDataForm::Add2Table(tk::Dataset &table, const QString &column, const QStri
     return DoSql(sql);
 }
 
-bool TDataForm::DelFromTable(tk::Dataset &table, const QString &column)
+bool DataModule::DelFromTable(tk::Dataset &table, const QString &column)
 {
     return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" DROP COLUMN ")
                  + column);
 }
 
-bool TDataForm::AddRelation(tk::Dataset &table, tk::Dataset &refTable, const QString &column,
+bool DataModule::AddRelation(tk::Dataset &table, tk::Dataset &refTable, const QString &column,
                             const QString &refColumn, const QString &constraint)
 {
     return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" ADD CONSTRAINT ")
@@ -660,7 +659,7 @@ bool TDataForm::AddRelation(tk::Dataset &table, tk::Dataset &refTable, const QSt
                  + refTable.tableName() + QLatin1Char('(') + refColumn + QLatin1Char(')'));
 }
 
-bool TDataForm::DelRelation(tk::Dataset &table, const QString &constraint)
+bool DataModule::DelRelation(tk::Dataset &table, const QString &constraint)
 {
     return DoSql(QStringLiteral("ALTER TABLE ") + table.tableName() + QStringLiteral(" DROP CONSTRAINT ")
                  + constraint);
@@ -668,7 +667,7 @@ bool TDataForm::DelRelation(tk::Dataset &table, const QString &constraint)
 
 // ---- administration --------------------------------------------------------
 
-bool TDataForm::EmptyTable(tk::Dataset &table)
+bool DataModule::EmptyTable(tk::Dataset &table)
 {
     table.close();
     // After a refused delete the transaction is lost on PostgreSQL: the
@@ -682,7 +681,7 @@ bool TDataForm::EmptyTable(tk::Dataset &table)
     return true;
 }
 
-bool TDataForm::EmptyAllTables()
+bool DataModule::EmptyAllTables()
 {
     if (!m_session.isAdmin()) {
         tk::failure::log(QStringLiteral("emptying the catalog refused"), QStringLiteral("not an administrator"));
@@ -714,7 +713,7 @@ bool TDataForm::EmptyAllTables()
     return false;
 }
 
-bool TDataForm::UpgradeCatalog(QString *error)
+bool DataModule::UpgradeCatalog(QString *error)
 {
     if (!m_session.isAdmin()) {
         if (error)

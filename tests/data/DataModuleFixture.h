@@ -4,7 +4,7 @@
 // bound values.
 
 #include "TestDb.h"
-#include "data/DataU.h"
+#include "data/DataModule.h"
 #include "toolkit/Messages.h"
 
 #include <QSqlError>
@@ -13,17 +13,16 @@
 #include <QtTest>
 #include <memory>
 
-class DataFormFixture {
+class DataModuleFixture {
 public:
-    // Opens the module and makes it the program's DataForm.
+    // Opens the module.
     bool open()
     {
         tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
         tk::msg::clearLog();
         const testdb::Catalog catalog = testdb::fresh(testdb::engine());
-        TDataForm::setEmbeddedPath(m_dir.path());
-        m_form = std::make_unique<TDataForm>();
-        DataForm = m_form.get();
+        DataModule::setEmbeddedPath(m_dir.path());
+        m_form = std::make_unique<DataModule>();
         QString error;
         const bool ok = catalog.engine == QLatin1String("sqlite")
             ? m_form->OpenDB(QString(), QString(), QString(), QStringLiteral("staffrec"), &error)
@@ -36,17 +35,16 @@ public:
         return ok;
     }
 
-    ~DataFormFixture()
+    ~DataModuleFixture()
     {
         if (QSqlDatabase::contains(kOther))
             testdb::disconnect(kOther);
         if (m_form)
             m_form->CloseDB();
-        DataForm = nullptr;
         tk::msg::setResponder({});
     }
 
-    TDataForm &form() { return *m_form; }
+    DataModule &form() { return *m_form; }
 
     // Runs a statement with bound values; fails the test's check when it fails.
     bool exec(const QString &sql, const QVariantList &values = {})
@@ -95,5 +93,5 @@ public:
 private:
     static inline const QString kOther = QStringLiteral("fixture_other");
     QTemporaryDir m_dir;
-    std::unique_ptr<TDataForm> m_form;
+    std::unique_ptr<DataModule> m_form;
 };

@@ -11,11 +11,11 @@
 #include <QSqlDatabase>
 #include <functional>
 
-class TDataForm : public QObject {
+class DataModule : public QObject {
     Q_OBJECT
 public:
-    explicit TDataForm(QObject *parent = nullptr);
-    ~TDataForm() override;
+    explicit DataModule(QObject *parent = nullptr);
+    ~DataModule() override;
 
     // ---- connection ---------------------------------------------------
     // Connects with the options' settings (empty server: the embedded
@@ -74,8 +74,8 @@ public:
     // two units of work never wait for each other crosswise.
     class EmployeeLock {
     public:
-        EmployeeLock(TDataForm &data, const QVariant &employee);
-        EmployeeLock(TDataForm &data, const QVariantList &employees);
+        EmployeeLock(DataModule &data, const QVariant &employee);
+        EmployeeLock(DataModule &data, const QVariantList &employees);
         ~EmployeeLock();
         EmployeeLock(const EmployeeLock &) = delete;
         EmployeeLock &operator=(const EmployeeLock &) = delete;
@@ -86,9 +86,9 @@ public:
 
     private:
         void end();
-        tk::failure::Kind take(TDataForm &data, const QVariantList &employees);
+        tk::failure::Kind take(DataModule &data, const QVariantList &employees);
 
-        TDataForm &m_data;
+        DataModule &m_data;
         QSqlDatabase m_db;
         bool m_open = false;
         QString m_error;
@@ -138,8 +138,6 @@ public:
     // when a statement failed (it was skipped) or the transaction could not
     // be committed.
     bool UpdatePresence();
-    // Nothing any more: the windows that list leave re-read their own lists.
-    void VacTBAfterPost() {}
     // A hook into a window of a later layer (the absence window: what
     // rules::updateAbsenceDays found).
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;
@@ -190,4 +188,3 @@ private:
     void openTables();
 };
 
-extern TDataForm *DataForm;
