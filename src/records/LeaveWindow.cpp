@@ -2,7 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Session.h"
-#include "records/LeaveDialog.h"
+#include "records/LeaveFields.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
 #include "toolkit/ActionList.h"
@@ -41,12 +41,6 @@ const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد من حذ
 const QString kYesNo = QStringLiteral("نعم;لا");
 const QString kRankKind = QStringLiteral("محلي;عسكري");
 const QString kCivilian = QStringLiteral("مدني;-");
-
-void reopen(tk::Dataset &dataset)
-{
-    dataset.close();
-    dataset.open();
-}
 
 RecordWindowBase::Kind leaveWindowKind()
 {

@@ -1,14 +1,9 @@
 #include "reports/CourseEnrolmentLetter.h"
 
+#include "reports/RecordRow.h"
+
 #include "data/DataModule.h"
 #include "toolkit/Dataset.h"
-
-QString CourseRecordSql()
-{
-    return QStringLiteral("select E.*, D.*, R.*, MP.* from dora D left join employee E on E.ID=D.EmpID"
-                          " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=D.MPosID"
-                          " where D.DID=?");
-}
 
 CourseEnrolmentLetter::CourseEnrolmentLetter(DataModule &data, QObject *parent)
     : Letter(data, QStringLiteral("PrDoraToForm"), QStringLiteral("طباعة إلحاق بدورة"), QStringLiteral("إلحاق بدورة"),

@@ -18,7 +18,3 @@ private:
     tk::Dataset *m_dates;   // the course's dates, read per print
 };
 
-// The course by its number (one bound value) with its employee, his rank and
-// the course's approver title, each read whatever rows of the others are
-// missing (the title is optional). The nomination form reads it too.
-QString CourseRecordSql();

@@ -2,7 +2,6 @@
 
 #include "data/DataModule.h"
 #include "data/DateTexts.h"
-#include "reports/CourseEnrolmentLetter.h"
 #include "toolkit/Messages.h"
 
 namespace {

@@ -92,3 +92,10 @@ QString RecordRow::rankOrProfession() const
     };
     return RankOrProfession(valueOf(QStringLiteral("RangeName")), valueOf(QStringLiteral("Profession")));
 }
+
+QString CourseRecordSql()
+{
+    return QStringLiteral("select E.*, D.*, R.*, MP.* from dora D left join employee E on E.ID=D.EmpID"
+                          " left join Range R on R.RangeID=E.RangeID left join MPos MP on MP.MPID=D.MPosID"
+                          " where D.DID=?");
+}

@@ -45,3 +45,9 @@ private:
     QHash<QString, Cell> m_cells;   // by lower-case column name
     bool m_found = false;
 };
+
+// The course by its number (one bound value) with its employee, his rank and
+// the course's approver title, each read whatever rows of the others are
+// missing (the title is optional): the enrolment letter and the nomination
+// form print from it.
+QString CourseRecordSql();
