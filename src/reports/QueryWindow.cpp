@@ -350,9 +350,10 @@ void QueryWindow::bindData()
     DataModule &dm = m_data;
     for (tk::Dataset *rows : {m_servingRows, m_returnRows, m_statsRows, m_leaveRows})
         rows->setConnectionName(dm.connectionName());
-    // The shared reference lists are read by their first user.
+    // The shared reference lists are read by their first user; before the
+    // catalog is connected the connection reads them itself.
     for (tk::Dataset *list : {&dm.GroupTB(), &dm.OfficeTB(), &dm.BranchTB()})
-        if (!list->isOpen())
+        if (!list->isOpen() && dm.connected())
             list->open();
     m_GroupList->setList(&dm.GroupTB(), QStringLiteral("GID"), QStringLiteral("GName"));
     m_OfficeList->setDataset(&dm.OfficeTB());
