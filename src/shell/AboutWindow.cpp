@@ -70,7 +70,7 @@ void AboutWindow::buildWidgets()
     linkFont.setBold(true);
     linkFont.setPixelSize(13);
     auto link = [&](const char *name, const QString &caption, const QString &url) {
-        auto *label = new TProUrlLabel(caption, panel);
+        auto *label = new LinkLabel(caption, panel);
         label->setObjectName(QString::fromLatin1(name));
         QFont f = linkFont;
         f.setUnderline(label->font().underline());

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QPushButton;
-class TProUrlLabel;
+class LinkLabel;
 
 class AboutWindow : public tk::Dialog {
     Q_OBJECT
@@ -24,8 +24,8 @@ private:
     QLabel *m_ProgramIcon = nullptr;
     QLabel *m_ProductName = nullptr;
     QLabel *m_Version = nullptr;
-    TProUrlLabel *m_ProUrlLabel1 = nullptr;
-    TProUrlLabel *m_ProUrlLabel2 = nullptr;
+    LinkLabel *m_ProUrlLabel1 = nullptr;
+    LinkLabel *m_ProUrlLabel2 = nullptr;
     QPushButton *m_OKButton = nullptr;
     bool m_centred = false;
 };

@@ -92,7 +92,7 @@ bool isSignedInPassword(const MainWindow &main, const QString &typed)
 // hash of the signed-in account. The prompt starts empty every time.
 bool passwordConfirmed(const MainWindow &main)
 {
-    TProPasswordDialog *prompt = main.ProPasswordDialog1();
+    PasswordPrompt *prompt = main.ProPasswordDialog1();
     prompt->setPassword(QString());
     return prompt->Execute() && main.IsAdmin() && isSignedInPassword(main, prompt->Password());
 }

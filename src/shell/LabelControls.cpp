@@ -12,22 +12,22 @@
 #include <climits>
 
 // ---------------------------------------------------------------------------
-// TProCustomLabel
+// ShadowLabelBase
 
 namespace {
 
 constexpr int kMaxShadow = 1280;
 
 struct StylePreset {
-    TProCustomLabel::TDirection highlightDirection;
+    ShadowLabelBase::TDirection highlightDirection;
     int highlightDepth;
-    TProCustomLabel::TDirection shadowDirection;
+    ShadowLabelBase::TDirection shadowDirection;
     int shadowDepth;
     int shadowSize;
     bool buttonFaceText;
 };
 
-using L = TProCustomLabel;
+using L = ShadowLabelBase;
 
 // Indexed by TShadowStyle; ssCustom's row is never applied.
 constexpr std::array<StylePreset, 11> kPresets{{
@@ -56,9 +56,9 @@ bool changeValue(T &field, const T &value)
 
 } // namespace
 
-TProCustomLabel::TProCustomLabel(QWidget *parent) : TProCustomLabel(QString(), parent) {}
+ShadowLabelBase::ShadowLabelBase(QWidget *parent) : ShadowLabelBase(QString(), parent) {}
 
-TProCustomLabel::TProCustomLabel(const QString &text, QWidget *parent)
+ShadowLabelBase::ShadowLabelBase(const QString &text, QWidget *parent)
     : QWidget(parent),
       m_highlightColor(palette().color(QPalette::Light)),
       m_shadowColor(palette().color(QPalette::Dark))
@@ -67,7 +67,7 @@ TProCustomLabel::TProCustomLabel(const QString &text, QWidget *parent)
     textChanged();
 }
 
-QPoint TProCustomLabel::step(TDirection direction)
+QPoint ShadowLabelBase::step(TDirection direction)
 {
     switch (direction) {
     case drNone: return {0, 0};
@@ -83,7 +83,7 @@ QPoint TProCustomLabel::step(TDirection direction)
     return {0, 0};
 }
 
-void TProCustomLabel::setText(const QString &text)
+void ShadowLabelBase::setText(const QString &text)
 {
     if (!changeValue(m_text, text))
         return;
@@ -91,19 +91,19 @@ void TProCustomLabel::setText(const QString &text)
     textChanged();
 }
 
-void TProCustomLabel::setAlignment(Qt::Alignment alignment)
+void ShadowLabelBase::setAlignment(Qt::Alignment alignment)
 {
     if (changeValue(m_alignment, alignment & Qt::AlignHorizontal_Mask))
         update();
 }
 
-void TProCustomLabel::setWordWrap(bool on)
+void ShadowLabelBase::setWordWrap(bool on)
 {
     if (changeValue(m_wordWrap, on))
         textChanged();
 }
 
-void TProCustomLabel::setShowAccelChar(bool on)
+void ShadowLabelBase::setShowAccelChar(bool on)
 {
     if (!changeValue(m_showAccelChar, on))
         return;
@@ -111,25 +111,25 @@ void TProCustomLabel::setShowAccelChar(bool on)
     textChanged();
 }
 
-void TProCustomLabel::setFocusControl(QWidget *control)
+void ShadowLabelBase::setFocusControl(QWidget *control)
 {
     m_focusControl = control;
     updateShortcut();
 }
 
-void TProCustomLabel::setAutoSize(bool on)
+void ShadowLabelBase::setAutoSize(bool on)
 {
     if (changeValue(m_autoSize, on))
         textChanged();
 }
 
-void TProCustomLabel::setTransparent(bool on)
+void ShadowLabelBase::setTransparent(bool on)
 {
     if (changeValue(m_transparent, on))
         update();
 }
 
-void TProCustomLabel::setAngle(int degrees)
+void ShadowLabelBase::setAngle(int degrees)
 {
     int angle = degrees % 360;
     if (angle < 0)
@@ -142,7 +142,7 @@ void TProCustomLabel::setAngle(int degrees)
     update();
 }
 
-void TProCustomLabel::setOffsetX(int pixels)
+void ShadowLabelBase::setOffsetX(int pixels)
 {
     if (!changeValue(m_offsetX, pixels))
         return;
@@ -151,7 +151,7 @@ void TProCustomLabel::setOffsetX(int pixels)
     update();
 }
 
-void TProCustomLabel::setOffsetY(int pixels)
+void ShadowLabelBase::setOffsetY(int pixels)
 {
     if (!changeValue(m_offsetY, pixels))
         return;
@@ -160,13 +160,13 @@ void TProCustomLabel::setOffsetY(int pixels)
     update();
 }
 
-void TProCustomLabel::setVerticalAlignment(TVerticalAlignment alignment)
+void ShadowLabelBase::setVerticalAlignment(TVerticalAlignment alignment)
 {
     if (changeValue(m_verticalAlignment, alignment))
         update();
 }
 
-void TProCustomLabel::setShadowStyle(TShadowStyle style)
+void ShadowLabelBase::setShadowStyle(TShadowStyle style)
 {
     if (!changeValue(m_shadowStyle, style) || style == ssCustom)
         return;
@@ -187,55 +187,55 @@ void TProCustomLabel::setShadowStyle(TShadowStyle style)
 }
 
 // One of the seven highlight and shadow values changed on its own.
-void TProCustomLabel::customised()
+void ShadowLabelBase::customised()
 {
     m_shadowStyle = ssCustom;
     update();
 }
 
-void TProCustomLabel::setHighlightDirection(TDirection direction)
+void ShadowLabelBase::setHighlightDirection(TDirection direction)
 {
     if (changeValue(m_highlightDirection, direction))
         customised();
 }
 
-void TProCustomLabel::setHighlightDepth(int pixels)
+void ShadowLabelBase::setHighlightDepth(int pixels)
 {
     if (changeValue(m_highlightDepth, pixels))
         customised();
 }
 
-void TProCustomLabel::setHighlightColor(const QColor &color)
+void ShadowLabelBase::setHighlightColor(const QColor &color)
 {
     if (changeValue(m_highlightColor, color))
         customised();
 }
 
-void TProCustomLabel::setShadowDirection(TDirection direction)
+void ShadowLabelBase::setShadowDirection(TDirection direction)
 {
     if (changeValue(m_shadowDirection, direction))
         customised();
 }
 
-void TProCustomLabel::setShadowDepth(int pixels)
+void ShadowLabelBase::setShadowDepth(int pixels)
 {
     if (changeValue(m_shadowDepth, std::clamp(pixels, 0, kMaxShadow)))
         customised();
 }
 
-void TProCustomLabel::setShadowSize(int copies)
+void ShadowLabelBase::setShadowSize(int copies)
 {
     if (changeValue(m_shadowSize, std::clamp(copies, 0, kMaxShadow)))
         customised();
 }
 
-void TProCustomLabel::setShadowColor(const QColor &color)
+void ShadowLabelBase::setShadowColor(const QColor &color)
 {
     if (changeValue(m_shadowColor, color))
         customised();
 }
 
-int TProCustomLabel::textFlags() const
+int ShadowLabelBase::textFlags() const
 {
     int flags = int(QStyle::visualAlignment(layoutDirection(), m_alignment)) | Qt::AlignTop
                 | Qt::TextExpandTabs;
@@ -247,7 +247,7 @@ int TProCustomLabel::textFlags() const
     return flags;
 }
 
-QSize TProCustomLabel::textSize() const
+QSize ShadowLabelBase::textSize() const
 {
     const QFontMetrics metrics(font());
     if (m_angle != 0) {
@@ -262,19 +262,19 @@ QSize TProCustomLabel::textSize() const
     return metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), textFlags(), m_text).size();
 }
 
-QSize TProCustomLabel::sizeHint() const
+QSize ShadowLabelBase::sizeHint() const
 {
     const QSize text = textSize();
     const QMargins margins = contentsMargins();
     return {text.width() + margins.left() + margins.right(), text.height() + margins.top() + margins.bottom()};
 }
 
-QSize TProCustomLabel::minimumSizeHint() const
+QSize ShadowLabelBase::minimumSizeHint() const
 {
     return m_wordWrap ? QSize() : sizeHint();
 }
 
-void TProCustomLabel::textChanged()
+void ShadowLabelBase::textChanged()
 {
     updateGeometry();
     if (m_autoSize) {
@@ -284,7 +284,7 @@ void TProCustomLabel::textChanged()
     update();
 }
 
-void TProCustomLabel::updateShortcut()
+void ShadowLabelBase::updateShortcut()
 {
     if (m_shortcutId != 0) {
         releaseShortcut(m_shortcutId);
@@ -294,7 +294,7 @@ void TProCustomLabel::updateShortcut()
         m_shortcutId = grabShortcut(QKeySequence::mnemonic(m_text));
 }
 
-bool TProCustomLabel::event(QEvent *event)
+bool ShadowLabelBase::event(QEvent *event)
 {
     if (event->type() == QEvent::Shortcut && m_focusControl) {
         m_focusControl->setFocus(Qt::ShortcutFocusReason);
@@ -303,7 +303,7 @@ bool TProCustomLabel::event(QEvent *event)
     return QWidget::event(event);
 }
 
-void TProCustomLabel::changeEvent(QEvent *event)
+void ShadowLabelBase::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
@@ -312,29 +312,29 @@ void TProCustomLabel::changeEvent(QEvent *event)
         update();
 }
 
-void TProCustomLabel::mouseEnter()
+void ShadowLabelBase::mouseEnter()
 {
     emit mouseEntered(this);
 }
 
-void TProCustomLabel::mouseLeave()
+void ShadowLabelBase::mouseLeave()
 {
     emit mouseLeft(this);
 }
 
-void TProCustomLabel::enterEvent(QEnterEvent *event)
+void ShadowLabelBase::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
     mouseEnter();
 }
 
-void TProCustomLabel::leaveEvent(QEvent *event)
+void ShadowLabelBase::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     mouseLeave();
 }
 
-void TProCustomLabel::paintEvent(QPaintEvent *)
+void ShadowLabelBase::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     // A painter reads text in the program's direction, not the label's.
@@ -454,11 +454,11 @@ int helpContext(const QWidget *widget)
 }
 
 // ---------------------------------------------------------------------------
-// TProButton
+// DialogButton
 
 namespace {
 
-using B = TProButton;
+using B = DialogButton;
 
 enum ButtonType { btOk, btCancel, btHelp, btYes, btNo, btClose, btAbort, btRetry, btIgnore, btAll,
                   btDone, btPrev, btNext, btFinish, ButtonTypeCount };
@@ -487,7 +487,7 @@ constexpr std::array<TypeInfo, ButtonTypeCount> kTypes{{
     {B::mrFinish, true, false, QStyle::SP_DialogApplyButton},
 }};
 
-// Captions per type (from cancel on), in the order of TLanguage.
+// Captions per type (from cancel on), in the order of Language.
 constexpr std::array<std::array<const char *, B::LanguageCount>, ButtonTypeCount - 1> kCaptions{{
     {"Cancel", "Отмена", "Скасувати", "Annuler", "Cancelar", "Cancelar", "Abbrechen", "Annuller",
      "Annulla", "Avbryt", "Annuleren", "Anuluj", "Mégse", "İptal", "Zrušiť", "취소", "取消"},
@@ -524,7 +524,7 @@ constexpr std::array<std::array<const char *, B::LanguageCount>, ButtonTypeCount
      "마침(&F)", "完成(&F)"},
 }};
 
-int typeOf(B::TProButtonKind kind)
+int typeOf(B::ButtonKind kind)
 {
     if (kind == B::pbkOk)
         return btOk;
@@ -538,25 +538,25 @@ bool validKind(int kind)
 
 } // namespace
 
-TProButton::TProButton(QWidget *parent) : QPushButton(parent)
+DialogButton::DialogButton(QWidget *parent) : QPushButton(parent)
 {
-    connect(this, &QAbstractButton::clicked, this, &TProButton::clickAction);
+    connect(this, &QAbstractButton::clicked, this, &DialogButton::clickAction);
 }
 
-TProButton::TProButton(TProButtonKind kind, QWidget *parent) : TProButton(parent)
+DialogButton::DialogButton(ButtonKind kind, QWidget *parent) : DialogButton(parent)
 {
     setKind(kind);
 }
 
-TProButton::TProButtonKind TProButton::localised(TProButtonKind englishKind, TLanguage language)
+DialogButton::ButtonKind DialogButton::localised(ButtonKind englishKind, Language language)
 {
     if (englishKind <= pbkOk || !validKind(englishKind))
         return englishKind;
     const int english = pbkCancel + (int(englishKind) - pbkCancel) / LanguageCount * LanguageCount;
-    return TProButtonKind(english + int(language));
+    return ButtonKind(english + int(language));
 }
 
-QString TProButton::caption(TProButtonKind kind)
+QString DialogButton::caption(ButtonKind kind)
 {
     if (kind == pbkCustom || !validKind(kind))
         return QString();
@@ -566,12 +566,12 @@ QString TProButton::caption(TProButtonKind kind)
     return QString::fromUtf8(kCaptions[size_t(offset / LanguageCount)][size_t(offset % LanguageCount)]);
 }
 
-void TProButton::setHelpHandler(std::function<void(int)> handler)
+void DialogButton::setHelpHandler(std::function<void(int)> handler)
 {
     helpHandler() = std::move(handler);
 }
 
-TProButton::TProButtonKind TProButton::kind() const
+DialogButton::ButtonKind DialogButton::kind() const
 {
     if (m_kind != pbkCustom) {
         const TypeInfo &info = kTypes[size_t(typeOf(m_kind))];
@@ -581,7 +581,7 @@ TProButton::TProButtonKind TProButton::kind() const
     return m_kind;
 }
 
-void TProButton::setKind(TProButtonKind kind)
+void DialogButton::setKind(ButtonKind kind)
 {
     if (!validKind(kind) || kind == this->kind())
         return;
@@ -597,7 +597,7 @@ void TProButton::setKind(TProButtonKind kind)
         setIcon(style()->standardIcon(info.icon, nullptr, this));
 }
 
-void TProButton::setCancel(bool on)
+void DialogButton::setCancel(bool on)
 {
     m_cancel = on;
     if (on && !m_cancelShortcut) {
@@ -612,9 +612,9 @@ void TProButton::setCancel(bool on)
         m_cancelShortcut->setEnabled(on);
 }
 
-void TProButton::clickAction()
+void DialogButton::clickAction()
 {
-    const TProButtonKind current = kind();
+    const ButtonKind current = kind();
     const int type = current == pbkCustom ? -1 : typeOf(current);
     if (type == btHelp && helpHandler()) {
         for (const QWidget *w = this; w; w = w->parentWidget()) {

@@ -12,7 +12,7 @@
 
 class QShortcut;
 
-class TProCustomLabel : public QWidget {
+class ShadowLabelBase : public QWidget {
     Q_OBJECT
 public:
     enum TDirection { drNone, drUp, drDown, drLeft, drRight, drUpLeft, drUpRight, drDownLeft, drDownRight };
@@ -34,8 +34,8 @@ public:
     enum TVerticalAlignment { vaTop, vaCenter, vaBottom };
     Q_ENUM(TVerticalAlignment)
 
-    explicit TProCustomLabel(QWidget *parent = nullptr);
-    explicit TProCustomLabel(const QString &text, QWidget *parent = nullptr);
+    explicit ShadowLabelBase(QWidget *parent = nullptr);
+    explicit ShadowLabelBase(const QString &text, QWidget *parent = nullptr);
 
     // ---- the usual label properties -----------------------------------
     QString text() const { return m_text; }
@@ -99,8 +99,8 @@ public:
     static QPoint step(TDirection direction);
 
 signals:
-    void mouseEntered(TProCustomLabel *sender);
-    void mouseLeft(TProCustomLabel *sender);
+    void mouseEntered(ShadowLabelBase *sender);
+    void mouseLeft(ShadowLabelBase *sender);
 
 protected:
     // Raise mouseEntered / mouseLeft; descendants may extend them.
@@ -145,17 +145,17 @@ private:
     QColor m_shadowColor;
 };
 
-class TProLabel : public TProCustomLabel {
+class ShadowLabel : public ShadowLabelBase {
     Q_OBJECT
 public:
-    using TProCustomLabel::TProCustomLabel;
+    using ShadowLabelBase::ShadowLabelBase;
 };
 
 // Help contexts are kept on widgets; 0 means none.
 void setHelpContext(QWidget *widget, int context);
 int helpContext(const QWidget *widget);
 
-class TProButton : public QPushButton {
+class DialogButton : public QPushButton {
     Q_OBJECT
 public:
     // The window's result when the button closes it (a QDialog's done()).
@@ -175,13 +175,13 @@ public:
     Q_ENUM(ModalResult)
 
     // Button languages: English, then the variants in this order.
-    enum TLanguage { lnEnglish, lnRus, lnUkr, lnFr, lnPor, lnEsp, lnGer, lnDan, lnIta, lnSwe,
+    enum Language { lnEnglish, lnRus, lnUkr, lnFr, lnPor, lnEsp, lnGer, lnDan, lnIta, lnSwe,
                      lnDut, lnPol, lnHun, lnTur, lnSlk, lnKor, lnChn, LanguageCount };
-    Q_ENUM(TLanguage)
+    Q_ENUM(Language)
 
     // pbkCustom, pbkOk, then each type's English value followed by its
     // sixteen language variants (see localised()).
-    enum TProButtonKind {
+    enum ButtonKind {
         pbkCustom = 0,
         pbkOk = 1,
         pbkCancel = 2,
@@ -199,15 +199,15 @@ public:
         pbkFinish = pbkNext + LanguageCount,
         pbkLast = pbkFinish + LanguageCount - 1
     };
-    Q_ENUM(TProButtonKind)
+    Q_ENUM(ButtonKind)
 
-    explicit TProButton(QWidget *parent = nullptr);
-    explicit TProButton(TProButtonKind kind, QWidget *parent = nullptr);
+    explicit DialogButton(QWidget *parent = nullptr);
+    explicit DialogButton(ButtonKind kind, QWidget *parent = nullptr);
 
     // The kind falls back to pbkCustom once the default or cancel role or
     // the modal result no longer match it.
-    TProButtonKind kind() const;
-    void setKind(TProButtonKind kind);
+    ButtonKind kind() const;
+    void setKind(ButtonKind kind);
 
     int modalResult() const { return m_modalResult; }
     void setModalResult(int result) { m_modalResult = result; }
@@ -217,8 +217,8 @@ public:
 
     // A kind in another language: localised(pbkCancel, lnGer) is pbkCancelGer.
     // OK and custom have no variants.
-    static TProButtonKind localised(TProButtonKind englishKind, TLanguage language);
-    static QString caption(TProButtonKind kind);
+    static ButtonKind localised(ButtonKind englishKind, Language language);
+    static QString caption(ButtonKind kind);
 
     // Shows a help topic; the help window installs it.
     static void setHelpHandler(std::function<void(int context)> handler);
@@ -226,7 +226,7 @@ public:
 private:
     void clickAction();
 
-    mutable TProButtonKind m_kind = pbkCustom;
+    mutable ButtonKind m_kind = pbkCustom;
     int m_modalResult = mrNone;
     bool m_cancel = false;
     QShortcut *m_cancelShortcut = nullptr;

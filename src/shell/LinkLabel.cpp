@@ -55,20 +55,20 @@ void setLinkOpener(std::function<void(const QUrl &)> opener) { linkOpener() = st
 
 // ---------------------------------------------------------------------------
 
-TProUrlLabel::TProUrlLabel(QWidget *parent) : TProUrlLabel(QString(), parent) {}
+LinkLabel::LinkLabel(QWidget *parent) : LinkLabel(QString(), parent) {}
 
-TProUrlLabel::TProUrlLabel(const QString &caption, QWidget *parent) : TProLabel(caption, parent)
+LinkLabel::LinkLabel(const QString &caption, QWidget *parent) : ShadowLabel(caption, parent)
 {
     setCursor(ProCursor(crProHandPoint));
     setUnderline(true);
     paintText(m_unvisitedColor);
 }
 
-QColor TProUrlLabel::textColor() const { return palette().color(foregroundRole()); }
+QColor LinkLabel::textColor() const { return palette().color(foregroundRole()); }
 
-QColor TProUrlLabel::restingColor() const { return m_visited ? m_visitedColor : m_unvisitedColor; }
+QColor LinkLabel::restingColor() const { return m_visited ? m_visitedColor : m_unvisitedColor; }
 
-void TProUrlLabel::paintText(const QColor &color)
+void LinkLabel::paintText(const QColor &color)
 {
     // Our own recolouring is no colour given from outside (see changeEvent).
     m_painting = true;
@@ -78,45 +78,45 @@ void TProUrlLabel::paintText(const QColor &color)
     m_painting = false;
 }
 
-void TProUrlLabel::setUnderline(bool on)
+void LinkLabel::setUnderline(bool on)
 {
     QFont f = font();
     f.setUnderline(on);
     setFont(f);
 }
 
-void TProUrlLabel::setUnvisitedColor(const QColor &color)
+void LinkLabel::setUnvisitedColor(const QColor &color)
 {
     m_unvisitedColor = color;
     if (!m_visited)
         paintText(color);
 }
 
-void TProUrlLabel::setVisitedColor(const QColor &color)
+void LinkLabel::setVisitedColor(const QColor &color)
 {
     m_visitedColor = color;
     if (m_visited)
         paintText(color);
 }
 
-void TProUrlLabel::setCanHover(bool on)
+void LinkLabel::setCanHover(bool on)
 {
     m_canHover = on;
     setUnderline(!on);
 }
 
-void TProUrlLabel::mousePressEvent(QMouseEvent *event)
+void LinkLabel::mousePressEvent(QMouseEvent *event)
 {
-    TProLabel::mousePressEvent(event);
+    ShadowLabel::mousePressEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = true;
     paintText(m_activatedColor);
 }
 
-void TProUrlLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    TProLabel::mouseReleaseEvent(event);
+    ShadowLabel::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton)
         return;
     // The right and bottom edges still count as the label.
@@ -133,9 +133,9 @@ void TProUrlLabel::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
 }
 
-void TProUrlLabel::mouseEnter()
+void LinkLabel::mouseEnter()
 {
-    TProLabel::mouseEnter();
+    ShadowLabel::mouseEnter();
     if (m_canHover)
         setUnderline(true);
     if (m_pressed)
@@ -144,17 +144,17 @@ void TProUrlLabel::mouseEnter()
         paintText(m_hoveredColor);
 }
 
-void TProUrlLabel::mouseLeave()
+void LinkLabel::mouseLeave()
 {
-    TProLabel::mouseLeave();
+    ShadowLabel::mouseLeave();
     if (m_canHover)
         setUnderline(false);
     paintText(restingColor());
 }
 
-void TProUrlLabel::changeEvent(QEvent *event)
+void LinkLabel::changeEvent(QEvent *event)
 {
-    TProLabel::changeEvent(event);
+    ShadowLabel::changeEvent(event);
     // A colour given to the label from outside becomes its current state's.
     if (event->type() != QEvent::PaletteChange || m_painting || m_canHover || m_pressed)
         return;

@@ -30,11 +30,11 @@ void OpenLink(const QString &target);
 // goes back to the desktop.
 void setLinkOpener(std::function<void(const QUrl &)> opener);
 
-class TProUrlLabel : public TProLabel {
+class LinkLabel : public ShadowLabel {
     Q_OBJECT
 public:
-    explicit TProUrlLabel(QWidget *parent = nullptr);
-    explicit TProUrlLabel(const QString &caption, QWidget *parent = nullptr);
+    explicit LinkLabel(QWidget *parent = nullptr);
+    explicit LinkLabel(const QString &caption, QWidget *parent = nullptr);
 
     // Target of a completed click; when empty the caption is opened.
     QString URL() const { return m_url; }

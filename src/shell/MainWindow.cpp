@@ -58,9 +58,9 @@ void paintPanel(QWidget *panel, const QColor &color)
 } // namespace
 
 // The start page's background: a rounded rectangle in the start-page colour.
-class TStartShape : public QWidget {
+class StartShape : public QWidget {
 public:
-    explicit TStartShape(QWidget *parent) : QWidget(parent) {}
+    explicit StartShape(QWidget *parent) : QWidget(parent) {}
     void setBrushColor(const QColor &color)
     {
         m_brush = color;
@@ -95,7 +95,7 @@ MainWindow::MainWindow(DataModule &data, QWidget *parent) : QMainWindow(parent),
     f.setFamily(QStringLiteral("Noto Sans Arabic"));
     setFont(f);
 
-    m_ProPasswordDialog1 = new TProPasswordDialog(this);
+    m_ProPasswordDialog1 = new PasswordPrompt(this);
     m_ProPasswordDialog1->setObjectName(QStringLiteral("ProPasswordDialog1"));
 
     buildActions();
@@ -327,7 +327,7 @@ void MainWindow::buildStartPage()
     auto *panel1 = new QWidget(central);
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setFixedWidth(49);
-    m_Shape1 = new TStartShape(central);
+    m_Shape1 = new StartShape(central);
     m_Shape1->setObjectName(QStringLiteral("Shape1"));
     middle->addWidget(panel3);
     middle->addWidget(m_Shape1, 1);

@@ -18,8 +18,8 @@ class QToolBar;
 class QToolButton;
 class DataModule;
 class OptionsWindow;
-class TProPasswordDialog;
-class TStartShape;
+class PasswordPrompt;
+class StartShape;
 
 namespace tk {
 class ActionList;
@@ -129,7 +129,7 @@ public:
     QLineEdit *PEdit() const { return m_PEdit; }
     QToolBar *ToolBar1() const { return m_ToolBar1; }
     QLabel *Image1() const { return m_Image1; }
-    TProPasswordDialog *ProPasswordDialog1() const { return m_ProPasswordDialog1; }
+    PasswordPrompt *ProPasswordDialog1() const { return m_ProPasswordDialog1; }
     void setStartColor(const QColor &color);
     QColor startColor() const;
     void setLogo(const QImage &logo);
@@ -171,7 +171,7 @@ private:
     QHash<QAction *, bool> m_wantEnabled;        // before a missing handler disables it
     QAction *m_queryItem = nullptr;              // "استعلام" on the menu bar
     QToolBar *m_ToolBar1 = nullptr;
-    TStartShape *m_Shape1 = nullptr;
+    StartShape *m_Shape1 = nullptr;
     QLabel *m_Image1 = nullptr;
     QLabel *m_DateLB = nullptr;
     QLabel *m_DateLB1 = nullptr;
@@ -186,7 +186,7 @@ private:
     QPushButton *m_signInBtn = nullptr;
     QPushButton *m_signOutBtn = nullptr;
     QPushButton *m_optionsBtn = nullptr;
-    TProPasswordDialog *m_ProPasswordDialog1 = nullptr;
+    PasswordPrompt *m_ProPasswordDialog1 = nullptr;
 
     Links m_links;
     // Checked: the program deletes the data module before this window.

@@ -69,30 +69,30 @@ QPixmap keyPicture(int size)
 
 // ---------------------------------------------------------------------------
 
-TProCommonDialog::TProCommonDialog(QObject *owner) : QObject(owner) {}
+CommonDialog::CommonDialog(QObject *owner) : QObject(owner) {}
 
-void TProCommonDialog::playSound() const
+void CommonDialog::playSound() const
 {
     // The desktop offers one alert sound for every kind.
     if (m_soundType != stNoSound)
         QApplication::beep();
 }
 
-TProPasswordDialog::TProPasswordDialog(QObject *owner) : TProCommonDialog(owner), m_font(QApplication::font()) {}
+PasswordPrompt::PasswordPrompt(QObject *owner) : CommonDialog(owner), m_font(QApplication::font()) {}
 
-bool TProPasswordDialog::Execute()
+bool PasswordPrompt::Execute()
 {
     auto *ownerWidget = qobject_cast<QWidget *>(parent());
-    const auto form = std::make_unique<TPasswordForm>(ownerWidget ? ownerWidget->window() : nullptr);
+    const auto form = std::make_unique<PasswordPromptForm>(ownerWidget ? ownerWidget->window() : nullptr);
 
     if (Language() != dlEnglish) {
         const PromptTexts &texts = kPromptTexts[size_t(Language())];
         form->setWindowTitle(QString::fromUtf8(texts.caption));
         form->PasswordLabel()->setText(QString::fromUtf8(texts.label));
         // Button and dialog languages share their order.
-        const auto language = TProButton::TLanguage(Language());
-        form->CancelButton()->setKind(TProButton::localised(TProButton::pbkCancel, language));
-        form->HelpButton()->setKind(TProButton::localised(TProButton::pbkHelp, language));
+        const auto language = DialogButton::Language(Language());
+        form->CancelButton()->setKind(DialogButton::localised(DialogButton::pbkCancel, language));
+        form->HelpButton()->setKind(DialogButton::localised(DialogButton::pbkHelp, language));
     }
     if (!m_caption.isEmpty())
         form->setWindowTitle(m_caption);
@@ -116,14 +116,14 @@ bool TProPasswordDialog::Execute()
     playSound();
 
     form->PasswordEdit()->setFocus();
-    const bool ok = tk::msg::exec(form.get()) == TProButton::mrOk;
+    const bool ok = tk::msg::exec(form.get()) == DialogButton::mrOk;
     m_password = ok ? form->PasswordEdit()->text() : QString();
     return ok;
 }
 
 // ---------------------------------------------------------------------------
 
-TCommonDialogForm::TCommonDialogForm(QWidget *parent, QSize clientSize)
+FixedSizeDialog::FixedSizeDialog(QWidget *parent, QSize clientSize)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
@@ -132,7 +132,7 @@ TCommonDialogForm::TCommonDialogForm(QWidget *parent, QSize clientSize)
     setFixedSize(clientSize);
 }
 
-void TCommonDialogForm::scaleToScreen()
+void FixedSizeDialog::scaleToScreen()
 {
     const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -149,7 +149,7 @@ void TCommonDialogForm::scaleToScreen()
     setFixedSize(qRound(width() * factor), qRound(height() * factor));
 }
 
-void TCommonDialogForm::centreOnScreen()
+void FixedSizeDialog::centreOnScreen()
 {
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     if (screen)
@@ -158,7 +158,7 @@ void TCommonDialogForm::centreOnScreen()
 
 // ---------------------------------------------------------------------------
 
-TPasswordForm::TPasswordForm(QWidget *parent) : TCommonDialogForm(parent, QSize(269, 117))
+PasswordPromptForm::PasswordPromptForm(QWidget *parent) : FixedSizeDialog(parent, QSize(269, 117))
 {
     setWindowTitle(QStringLiteral("Password"));
 
@@ -176,23 +176,23 @@ TPasswordForm::TPasswordForm(QWidget *parent) : TCommonDialogForm(parent, QSize(
     m_edit->setGeometry(77, 39, 162, 21);
     m_edit->setEchoMode(QLineEdit::Password);   // "*" for each character (the program's style)
 
-    m_label = new TProLabel(QStringLiteral("&Enter password:"), this);
+    m_label = new ShadowLabel(QStringLiteral("&Enter password:"), this);
     m_label->setObjectName(QStringLiteral("PasswordLabel"));
     m_label->setAutoSize(false);
     m_label->setWordWrap(true);
     m_label->setGeometry(77, 22, 162, 15);
     m_label->setFocusControl(m_edit);
 
-    m_ok = new TProButton(TProButton::pbkOk, this);
+    m_ok = new DialogButton(DialogButton::pbkOk, this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setGeometry(13, 86, 78, 23);
     m_ok->setEnabled(false);
 
-    m_cancel = new TProButton(TProButton::pbkCancel, this);
+    m_cancel = new DialogButton(DialogButton::pbkCancel, this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setGeometry(96, 86, 78, 23);
 
-    m_help = new TProButton(TProButton::pbkHelp, this);
+    m_help = new DialogButton(DialogButton::pbkHelp, this);
     m_help->setObjectName(QStringLiteral("HelpButton"));
     m_help->setGeometry(179, 86, 78, 23);
 
@@ -200,10 +200,10 @@ TPasswordForm::TPasswordForm(QWidget *parent) : TCommonDialogForm(parent, QSize(
     setTabOrder(m_ok, m_cancel);
     setTabOrder(m_cancel, m_help);
 
-    connect(m_edit, &QLineEdit::textChanged, this, &TPasswordForm::EditChange);
+    connect(m_edit, &QLineEdit::textChanged, this, &PasswordPromptForm::EditChange);
 }
 
-void TPasswordForm::fitLabelToFont()
+void PasswordPromptForm::fitLabelToFont()
 {
     // The label's design height holds an 8-point line; a larger font grows
     // it upwards, so that it still ends just above the password box.
@@ -212,7 +212,7 @@ void TPasswordForm::fitLabelToFont()
     m_label->setGeometry(design.x(), design.bottom() + 1 - height, design.width(), height);
 }
 
-void TPasswordForm::EditChange()
+void PasswordPromptForm::EditChange()
 {
     m_ok->setEnabled(m_allowEmpty || !m_edit->text().isEmpty());
 }

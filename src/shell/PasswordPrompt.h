@@ -8,10 +8,10 @@
 #include <QString>
 
 class QLineEdit;
-class TProButton;
-class TProLabel;
+class DialogButton;
+class ShadowLabel;
 
-class TProCommonDialog : public QObject {
+class CommonDialog : public QObject {
     Q_OBJECT
 public:
     enum TDialogLanguage { dlEnglish, dlRussian, dlUkranian, dlFrench, dlPortuguese, dlSpanish,
@@ -23,7 +23,7 @@ public:
                       stDefault };
     Q_ENUM(TSoundType)
 
-    explicit TProCommonDialog(QObject *owner = nullptr);
+    explicit CommonDialog(QObject *owner = nullptr);
 
     TDialogLanguage Language() const { return m_language; }
     void setLanguage(TDialogLanguage language) { m_language = language; }
@@ -42,10 +42,10 @@ private:
     int m_helpContext = 0;
 };
 
-class TProPasswordDialog : public TProCommonDialog {
+class PasswordPrompt : public CommonDialog {
     Q_OBJECT
 public:
-    explicit TProPasswordDialog(QObject *owner = nullptr);
+    explicit PasswordPrompt(QObject *owner = nullptr);
 
     // Shows the prompt modally; true when it was closed with OK, and then
     // Password() holds the text typed. Otherwise Password() is cleared.
@@ -77,25 +77,25 @@ private:
 
 // A fixed-size dialog laid out in pixels, centred on the screen and scaled
 // with the screen's resolution.
-class TCommonDialogForm : public QDialog {
+class FixedSizeDialog : public QDialog {
     Q_OBJECT
 public:
-    TCommonDialogForm(QWidget *parent, QSize clientSize);
+    FixedSizeDialog(QWidget *parent, QSize clientSize);
     // Scales the window and its controls by the screen's dots per inch / 96.
     void scaleToScreen();
     void centreOnScreen();
 };
 
-class TPasswordForm : public TCommonDialogForm {
+class PasswordPromptForm : public FixedSizeDialog {
     Q_OBJECT
 public:
-    explicit TPasswordForm(QWidget *parent = nullptr);
+    explicit PasswordPromptForm(QWidget *parent = nullptr);
 
-    TProLabel *PasswordLabel() const { return m_label; }
+    ShadowLabel *PasswordLabel() const { return m_label; }
     QLineEdit *PasswordEdit() const { return m_edit; }
-    TProButton *OKButton() const { return m_ok; }
-    TProButton *CancelButton() const { return m_cancel; }
-    TProButton *HelpButton() const { return m_help; }
+    DialogButton *OKButton() const { return m_ok; }
+    DialogButton *CancelButton() const { return m_cancel; }
+    DialogButton *HelpButton() const { return m_help; }
 
     void setAllowEmptyPassword(bool allow) { m_allowEmpty = allow; }
     // OK is enabled while the box holds text or an empty one is allowed.
@@ -104,10 +104,10 @@ public:
     void fitLabelToFont();
 
 private:
-    TProLabel *m_label = nullptr;
+    ShadowLabel *m_label = nullptr;
     QLineEdit *m_edit = nullptr;
-    TProButton *m_ok = nullptr;
-    TProButton *m_cancel = nullptr;
-    TProButton *m_help = nullptr;
+    DialogButton *m_ok = nullptr;
+    DialogButton *m_cancel = nullptr;
+    DialogButton *m_help = nullptr;
     bool m_allowEmpty = false;
 };

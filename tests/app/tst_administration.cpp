@@ -111,7 +111,7 @@ void tst_Administration::answerDialogs()
             files->accept();
             return files->result();
         }
-        if (auto *prompt = qobject_cast<TPasswordForm *>(dialog)) {
+        if (auto *prompt = qobject_cast<PasswordPromptForm *>(dialog)) {
             ++m_prompts;
             // Every gate starts with an empty box.
             if (!prompt->PasswordEdit()->text().isEmpty())

@@ -117,7 +117,7 @@ void tst_About::clickColoursAndOpens()
     QFETCH(QString, opened);
     QFETCH(QColor, colour);
 
-    TProUrlLabel label(QStringLiteral("https://caption.example"));
+    LinkLabel label(QStringLiteral("https://caption.example"));
     label.setAutoSize(false);
     label.resize(100, 20);
     label.setURL(url);
@@ -135,7 +135,7 @@ void tst_About::clickColoursAndOpens()
 
 void tst_About::hoverMode()
 {
-    TProUrlLabel label(QStringLiteral("link"));
+    LinkLabel label(QStringLiteral("link"));
     label.setURL(QStringLiteral("https://www.orvelle.example/"));
     label.setCanHover(true);
     QVERIFY(!label.font().underline());
@@ -159,7 +159,7 @@ void tst_About::hoverMode()
 
 void tst_About::colourGivenFromOutside()
 {
-    TProUrlLabel label(QStringLiteral("link"));
+    LinkLabel label(QStringLiteral("link"));
     QPalette pal = label.palette();
     pal.setColor(QPalette::WindowText, Qt::darkGreen);
     label.setPalette(pal);
@@ -186,29 +186,29 @@ void tst_About::aboutWindow()
     QCOMPARE(box.findChild<QLabel *>(QStringLiteral("ProductName"))->text(), QStringLiteral("برنامج شؤون الموظفين  Dravo"));
     QCOMPARE(box.findChild<QLabel *>(QStringLiteral("Version"))->text(), QStringLiteral("1.5"));
     QVERIFY(box.findChild<QPushButton *>(QStringLiteral("OKButton"))->isDefault());
-    for (TProUrlLabel *link : {box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1")), box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2"))}) {
+    for (LinkLabel *link : {box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel1")), box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel2"))}) {
         QVERIFY(link->font().bold() && link->font().underline());
         QCOMPARE(link->font().pixelSize(), 13);
         QCOMPARE(link->textColor(), kBlue);
         QVERIFY(!link->CanHover());
     }
-    QVERIFY(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2"))->URL().startsWith(QStringLiteral("MailTo:")));
+    QVERIFY(box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel2"))->URL().startsWith(QStringLiteral("MailTo:")));
     const QString dir = qEnvironmentVariable("STAFFREC_GRAB_DIR");
     if (!dir.isEmpty())
         QVERIFY(box.grab().save(QDir(dir).filePath(QStringLiteral("about.png"))));
 
-    QTest::mouseClick(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1")), Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::mouseClick(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel2")), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel1")), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel2")), Qt::LeftButton, {}, QPoint(2, 2));
     QCOMPARE(m_opened.size(), 2);
     QCOMPARE(m_opened[0].scheme(), QStringLiteral("https"));
     QCOMPARE(m_opened[1].scheme(), QStringLiteral("mailto"));
-    QCOMPARE(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
+    QCOMPARE(box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
 
     box.findChild<QPushButton *>(QStringLiteral("OKButton"))->click();
     QVERIFY(box.isHidden());
     // Shown again, the visited link stays navy.
     box.show();
-    QCOMPARE(box.findChild<TProUrlLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
+    QCOMPARE(box.findChild<LinkLabel *>(QStringLiteral("ProUrlLabel1"))->textColor(), kNavy);
 }
 
 void tst_About::helpWindow()

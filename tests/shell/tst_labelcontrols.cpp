@@ -24,7 +24,7 @@ void tst_LabelControls::labelReadsInItsOwnDirection()
 {
     // A left-to-right label draws the same whatever the program's direction
     // (the colon of "Enter password:" stays at the end).
-    TProLabel label(QStringLiteral("Enter password:"));
+    ShadowLabel label(QStringLiteral("Enter password:"));
     label.setLayoutDirection(Qt::LeftToRight);
     label.resize(label.sizeHint());
     QApplication::setLayoutDirection(Qt::LeftToRight);
@@ -50,7 +50,7 @@ void tst_LabelControls::angle()
     QFETCH(int, set);
     QFETCH(int, read);
     QFETCH(bool, autoSize);
-    TProLabel label(QStringLiteral("text"));
+    ShadowLabel label(QStringLiteral("text"));
     QVERIFY(label.autoSize());
     label.setAngle(set);
     QCOMPARE(label.angle(), read);
@@ -59,19 +59,19 @@ void tst_LabelControls::angle()
 
 void tst_LabelControls::changedValueMakesStyleCustom()
 {
-    TProLabel label;
-    label.setShadowStyle(TProLabel::ssRaisedShadow);
-    QCOMPARE(label.highlightDirection(), TProLabel::drUpLeft);
+    ShadowLabel label;
+    label.setShadowStyle(ShadowLabel::ssRaisedShadow);
+    QCOMPARE(label.highlightDirection(), ShadowLabel::drUpLeft);
     QCOMPARE(label.shadowSize(), 1);
     label.setShadowSize(1);   // unchanged: still the preset
-    QCOMPARE(label.shadowStyle(), TProLabel::ssRaisedShadow);
+    QCOMPARE(label.shadowStyle(), ShadowLabel::ssRaisedShadow);
     label.setShadowSize(3);
-    QCOMPARE(label.shadowStyle(), TProLabel::ssCustom);
+    QCOMPARE(label.shadowStyle(), ShadowLabel::ssCustom);
     QCOMPARE(label.shadowSize(), 3);
-    QCOMPARE(label.shadowDirection(), TProLabel::drDownRight);
+    QCOMPARE(label.shadowDirection(), ShadowLabel::drDownRight);
     QCOMPARE(label.shadowDepth(), 1);
     QCOMPARE(label.highlightDepth(), 1);
-    label.setShadowStyle(TProLabel::ssCustom);   // changes nothing
+    label.setShadowStyle(ShadowLabel::ssCustom);   // changes nothing
     QCOMPARE(label.shadowSize(), 3);
 }
 
@@ -114,7 +114,7 @@ void tst_LabelControls::painting()
     QFETCH(bool, embossSeen);
 
     const QColor shadow(Qt::blue), highlight(Qt::red), light(Qt::green), dark(Qt::magenta);
-    TProLabel label(QStringLiteral("WM"));
+    ShadowLabel label(QStringLiteral("WM"));
     QFont font = label.font();
     font.setPixelSize(40);
     font.setBold(true);
@@ -125,7 +125,7 @@ void tst_LabelControls::painting()
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::WindowText, Qt::black);
     label.setPalette(palette);
-    label.setShadowStyle(TProLabel::ssRaisedShadow);
+    label.setShadowStyle(ShadowLabel::ssRaisedShadow);
     label.setShadowDepth(6);
     label.setShadowSize(shadowSize);
     label.setHighlightDepth(6);
@@ -151,13 +151,13 @@ void tst_LabelControls::kinds_data()
     QTest::addColumn<int>("modalResult");
     QTest::addColumn<bool>("isDefault");
     QTest::addColumn<bool>("isCancel");
-    QTest::newRow("ok") << int(TProButton::pbkOk) << "OK" << 1 << true << false;
-    QTest::newRow("cancel") << int(TProButton::pbkCancel) << "Cancel" << 2 << false << true;
-    QTest::newRow("help") << int(TProButton::pbkHelp) << "&Help" << 0 << false << false;
-    QTest::newRow("no, german") << int(TProButton::localised(TProButton::pbkNo, TProButton::lnGer))
+    QTest::newRow("ok") << int(DialogButton::pbkOk) << "OK" << 1 << true << false;
+    QTest::newRow("cancel") << int(DialogButton::pbkCancel) << "Cancel" << 2 << false << true;
+    QTest::newRow("help") << int(DialogButton::pbkHelp) << "&Help" << 0 << false << false;
+    QTest::newRow("no, german") << int(DialogButton::localised(DialogButton::pbkNo, DialogButton::lnGer))
                                 << "&Nein" << 7 << false << true;
-    QTest::newRow("back") << int(TProButton::pbkPrev) << "< &Back" << 0 << false << false;
-    QTest::newRow("finish, chinese") << int(TProButton::pbkLast) << "完成(&F)" << 10 << true << false;
+    QTest::newRow("back") << int(DialogButton::pbkPrev) << "< &Back" << 0 << false << false;
+    QTest::newRow("finish, chinese") << int(DialogButton::pbkLast) << "完成(&F)" << 10 << true << false;
 }
 
 void tst_LabelControls::kinds()
@@ -167,7 +167,7 @@ void tst_LabelControls::kinds()
     QFETCH(int, modalResult);
     QFETCH(bool, isDefault);
     QFETCH(bool, isCancel);
-    TProButton button{TProButton::TProButtonKind(kind)};
+    DialogButton button{DialogButton::ButtonKind(kind)};
     QCOMPARE(int(button.kind()), kind);
     QCOMPARE(button.text(), caption);
     QCOMPARE(button.modalResult(), modalResult);
@@ -177,28 +177,28 @@ void tst_LabelControls::kinds()
 
 void tst_LabelControls::kindRevertsToCustom()
 {
-    TProButton button(TProButton::pbkOk);
-    button.setModalResult(TProButton::mrCancel);
-    QCOMPARE(button.kind(), TProButton::pbkCustom);
+    DialogButton button(DialogButton::pbkOk);
+    button.setModalResult(DialogButton::mrCancel);
+    QCOMPARE(button.kind(), DialogButton::pbkCustom);
     QCOMPARE(button.text(), QStringLiteral("OK"));
 
-    TProButton cancel(TProButton::pbkCancel);
+    DialogButton cancel(DialogButton::pbkCancel);
     cancel.setCancel(false);
-    QCOMPARE(cancel.kind(), TProButton::pbkCustom);
+    QCOMPARE(cancel.kind(), DialogButton::pbkCustom);
 }
 
 void tst_LabelControls::clicks()
 {
     QDialog dialog;
-    auto *help = new TProButton(TProButton::pbkHelp, &dialog);
-    auto *ok = new TProButton(TProButton::pbkOk, &dialog);
+    auto *help = new DialogButton(DialogButton::pbkHelp, &dialog);
+    auto *ok = new DialogButton(DialogButton::pbkOk, &dialog);
     dialog.show();
     QSignalSpy finished(&dialog, &QDialog::finished);
 
     // A help button without a help context anywhere is an ordinary button of
     // modal result none: the window stays open.
     int topic = -1;
-    TProButton::setHelpHandler([&](int context) { topic = context; });
+    DialogButton::setHelpHandler([&](int context) { topic = context; });
     QTest::mouseClick(help, Qt::LeftButton);
     QCOMPARE(topic, -1);
     QVERIFY(dialog.isVisible());
@@ -206,14 +206,14 @@ void tst_LabelControls::clicks()
     QTest::mouseClick(help, Qt::LeftButton);
     QCOMPARE(topic, 7);
     QVERIFY(dialog.isVisible());
-    TProButton::setHelpHandler({});
+    DialogButton::setHelpHandler({});
 
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(finished.count(), 1);
-    QCOMPARE(dialog.result(), int(TProButton::mrOk));
+    QCOMPARE(dialog.result(), int(DialogButton::mrOk));
 
     QWidget window;
-    auto *close = new TProButton(TProButton::pbkClose, &window);
+    auto *close = new DialogButton(DialogButton::pbkClose, &window);
     window.show();
     QTest::mouseClick(close, Qt::LeftButton);
     QVERIFY(!window.isVisible());

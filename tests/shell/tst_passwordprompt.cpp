@@ -22,19 +22,19 @@ private slots:
 
 private:
     // Runs Execute with `user` playing the prompt window.
-    bool run(TProPasswordDialog &dialog, const std::function<void(TPasswordForm *)> &user);
+    bool run(PasswordPrompt &dialog, const std::function<void(PasswordPromptForm *)> &user);
 };
 
 void tst_PasswordPrompt::cleanup()
 {
     tk::msg::setDialogResponder({});
-    TProButton::setHelpHandler({});
+    DialogButton::setHelpHandler({});
 }
 
-bool tst_PasswordPrompt::run(TProPasswordDialog &dialog, const std::function<void(TPasswordForm *)> &user)
+bool tst_PasswordPrompt::run(PasswordPrompt &dialog, const std::function<void(PasswordPromptForm *)> &user)
 {
     tk::msg::setDialogResponder([&](QDialog *d) {
-        auto *form = qobject_cast<TPasswordForm *>(d);
+        auto *form = qobject_cast<PasswordPromptForm *>(d);
         if (!form)
             return int(QDialog::Rejected);
         user(form);
@@ -46,8 +46,8 @@ bool tst_PasswordPrompt::run(TProPasswordDialog &dialog, const std::function<voi
 void tst_PasswordPrompt::okNeedsTextAndCarriesIt()
 {
     QWidget owner;
-    TProPasswordDialog dialog(&owner);
-    QVERIFY(run(dialog, [](TPasswordForm *form) {
+    PasswordPrompt dialog(&owner);
+    QVERIFY(run(dialog, [](PasswordPromptForm *form) {
         QLineEdit *edit = form->PasswordEdit();
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
         QCOMPARE(form->focusWidget(), edit);
@@ -63,7 +63,7 @@ void tst_PasswordPrompt::okNeedsTextAndCarriesIt()
     QCOMPARE(dialog.Password(), QStringLiteral("pw"));
 
     // The next call starts with the accepted text, OK enabled; Enter presses OK.
-    QVERIFY(run(dialog, [](TPasswordForm *form) {
+    QVERIFY(run(dialog, [](PasswordPromptForm *form) {
         QCOMPARE(form->PasswordEdit()->text(), QStringLiteral("pw"));
         QVERIFY(form->OKButton()->isEnabled());
         QTest::keyClick(form->PasswordEdit(), Qt::Key_Return);
@@ -82,9 +82,9 @@ void tst_PasswordPrompt::notOk_data()
 void tst_PasswordPrompt::notOk()
 {
     QFETCH(QString, how);
-    TProPasswordDialog dialog;
+    PasswordPrompt dialog;
     dialog.setPassword(QStringLiteral("before"));
-    QVERIFY(!run(dialog, [&](TPasswordForm *form) {
+    QVERIFY(!run(dialog, [&](PasswordPromptForm *form) {
         QTest::keyClicks(form->PasswordEdit(), QStringLiteral("typed"));
         if (how == QLatin1String("cancel"))
             QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
@@ -98,9 +98,9 @@ void tst_PasswordPrompt::notOk()
 
 void tst_PasswordPrompt::allowEmptyPassword()
 {
-    TProPasswordDialog dialog;
+    PasswordPrompt dialog;
     dialog.setAllowEmptyPassword(true);
-    QVERIFY(run(dialog, [](TPasswordForm *form) {
+    QVERIFY(run(dialog, [](PasswordPromptForm *form) {
         QVERIFY(form->OKButton()->isEnabled());
         QTest::mouseClick(form->OKButton(), Qt::LeftButton);
     }));
@@ -124,11 +124,11 @@ void tst_PasswordPrompt::buttonsByHelpContext()
     QFETCH(int, okLeft);
     QFETCH(int, cancelLeft);
     int helpShownFor = 0;
-    TProButton::setHelpHandler([&](int topic) { helpShownFor = topic; });
+    DialogButton::setHelpHandler([&](int topic) { helpShownFor = topic; });
 
-    TProPasswordDialog dialog;
+    PasswordPrompt dialog;
     dialog.setHelpContext(context);
-    QVERIFY(!run(dialog, [&](TPasswordForm *form) {
+    QVERIFY(!run(dialog, [&](PasswordPromptForm *form) {
         QCOMPARE(form->HelpButton()->isVisible(), helpShown);
         QCOMPARE(form->OKButton()->x(), okLeft);
         QCOMPARE(form->CancelButton()->x(), cancelLeft);
@@ -150,12 +150,12 @@ void tst_PasswordPrompt::texts_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("cancel");
-    QTest::newRow("english") << int(TProCommonDialog::dlEnglish) << QString() << QStringLiteral("Password")
+    QTest::newRow("english") << int(CommonDialog::dlEnglish) << QString() << QStringLiteral("Password")
                              << QStringLiteral("&Enter password:") << QStringLiteral("Cancel");
-    QTest::newRow("own caption") << int(TProCommonDialog::dlEnglish) << QStringLiteral("Restore")
+    QTest::newRow("own caption") << int(CommonDialog::dlEnglish) << QStringLiteral("Restore")
                                  << QStringLiteral("Restore") << QStringLiteral("&Enter password:")
                                  << QStringLiteral("Cancel");
-    QTest::newRow("german") << int(TProCommonDialog::dlGerman) << QString() << QStringLiteral("Kennwort")
+    QTest::newRow("german") << int(CommonDialog::dlGerman) << QString() << QStringLiteral("Kennwort")
                             << QStringLiteral("&Kennwort eingeben:") << QStringLiteral("Abbrechen");
 }
 
@@ -166,10 +166,10 @@ void tst_PasswordPrompt::texts()
     QFETCH(QString, title);
     QFETCH(QString, label);
     QFETCH(QString, cancel);
-    TProPasswordDialog dialog;
-    dialog.setLanguage(TProCommonDialog::TDialogLanguage(language));
+    PasswordPrompt dialog;
+    dialog.setLanguage(CommonDialog::TDialogLanguage(language));
     dialog.setCaption(caption);
-    run(dialog, [&](TPasswordForm *form) {
+    run(dialog, [&](PasswordPromptForm *form) {
         QCOMPARE(form->windowTitle(), title);
         QCOMPARE(form->PasswordLabel()->text(), label);
         QCOMPARE(form->OKButton()->text(), QStringLiteral("OK"));
