@@ -350,7 +350,7 @@ double printLastListToPdf(const QString &folder)
 
 int lastListRows()
 {
-    const auto *rows = presentList ? presentList->findChild<tk::Dataset *>(QStringLiteral("PresentRows")) : nullptr;
+    const auto *rows = presentList ? presentList->findChild<tk::Dataset *>(QStringLiteral("ServingRows")) : nullptr;
     return rows && rows->isOpen() ? rows->recordCount() : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/EmployeeRules.h"
 #include "data/Session.h"
+#include "records/RecordWindowBase.h"
 #include "records/WindowData.h"
 #include "rules/Balances.h"
 #include "toolkit/Dataset.h"
@@ -114,6 +115,8 @@ void BalanceWindow::buildWidgets()
 void BalanceWindow::buildData()
 {
     m_balance = tableOf(this, m_data, QStringLiteral("Balance"), QStringLiteral("balance"));
+    // Opening reads the first page; the grid reads on as it scrolls.
+    m_balance->setPageSize(RecordWindowBase::kListPageSize);
     const struct {
         const char *field, *heading;
     } headings[] = {{"BID", "م"},           {"EmpID", "م الموظف"},       {"VacKindID", "م نوع الإجازة"},
