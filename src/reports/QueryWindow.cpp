@@ -8,6 +8,7 @@
 #include "reports/RecordRow.h"
 #include "rules/EmployeeSummary.h"
 #include "rules/Balances.h"
+#include "rules/Count.h"
 #include "rules/Presence.h"
 #include "rules/RecordPeriods.h"
 #include "toolkit/Dataset.h"
@@ -211,7 +212,7 @@ QueryWindow::QueryWindow(DataModule &data, QWidget *parent) : tk::Form(parent), 
                               {"BackApprovDate", "تاريخ اعتماد المباشرة", {}},
                               {"BackNote", "ملاحظات المباشرة", {}},
                               {"MPosIDBack", "منصب معتمد المباشرة", {}}});
-    for (tk::Dataset *rows : {m_leaveRows, m_absenceRows})
+    for (tk::Dataset *rows : {m_leaveRows, m_absenceRows, m_servingRows})
         rows->setPageSize(kListPageSize);
     buildWidgets();
     bindData();
@@ -517,7 +518,14 @@ void QueryWindow::ShowEmpQuery(const EmpFilter &set)
 {
     const bool ok = openList(*m_servingRows, kServing + set.condition() + kServingEnd, set.params());
     showOnGrid(*m_servingRows);
-    setCount(m_c3, ok ? m_servingRows->recordCount() : -1);
+    // The grid reads a page at a time; the count is the engine's.
+    const std::optional<qint64> serving =
+        ok ? rules::count(m_data.database(),
+                          QStringLiteral("select count(*) from (") + kServing + set.condition()
+                              + QStringLiteral(" and E.GID=G.GID) serving"),
+                          set.params())
+           : std::nullopt;
+    setCount(m_c3, serving ? int(*serving) : -1);
 }
 
 void QueryWindow::ShowVacQuery()
