@@ -47,22 +47,6 @@ QString claimConnectionName()
     return name;
 }
 
-struct FieldLook {
-    const char *field;
-    const char *heading;
-    QString display;
-};
-
-void describe(tk::Dataset &ds, std::initializer_list<FieldLook> looks)
-{
-    for (const FieldLook &l : looks) {
-        if (l.heading && *l.heading)
-            ds.setHeading(QString::fromLatin1(l.field), QString::fromUtf8(l.heading));
-        if (!l.display.isEmpty())
-            ds.setDisplayFormat(QString::fromLatin1(l.field), l.display);
-    }
-}
-
 void formatDates(tk::Dataset &ds, const QStringList &dateFields)
 {
     for (const QString &f : dateFields)

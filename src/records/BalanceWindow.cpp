@@ -116,7 +116,7 @@ void BalanceWindow::buildData()
 {
     m_balance = tableOf(this, m_data, QStringLiteral("Balance"), QStringLiteral("balance"));
     // Opening reads the first page; the grid reads on as it scrolls.
-    m_balance->setPageSize(RecordWindowBase::kListPageSize);
+    m_balance->setPageSize(tk::kListPageSize);
     const struct {
         const char *field, *heading;
     } headings[] = {{"BID", "م"},           {"EmpID", "م الموظف"},       {"VacKindID", "م نوع الإجازة"},

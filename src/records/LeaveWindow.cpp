@@ -114,11 +114,7 @@ void LeaveWindow::buildDatasets()
 
     m_list = new tk::Dataset(QStringLiteral("LeaveList"), this);
     m_list->setConnectionName(m_data.connectionName());
-    const struct {
-        const char *field;
-        const char *heading;
-        QString display;
-    } looks[] = {{"VacID", "م", {}},
+    tk::describe(*m_list, {{"VacID", "م", {}},
                  {"ID", "الرقم العسكري", {}},
                  {"ENAme", "الاسم", {}},
                  {"VacName", "الإجازة", {}},
@@ -130,12 +126,7 @@ void LeaveWindow::buildDatasets()
                  {"RangeName", "الرتبة", {}},
                  {"IsOfficer", "ضابط", kYesNo},
                  {"RKindLocal", "محلي", kRankKind},
-                 {"Madany", "وظيفة مدنية", kCivilian}};
-    for (const auto &look : looks) {
-        m_list->setHeading(QString::fromLatin1(look.field), QString::fromUtf8(look.heading));
-        if (!look.display.isEmpty())
-            m_list->setDisplayFormat(QString::fromLatin1(look.field), look.display);
-    }
+                 {"Madany", "وظيفة مدنية", kCivilian}});
 
     m_substitutes = new tk::Dataset(QStringLiteral("SubstituteList"), this);
     m_substitutes->setConnectionName(m_data.connectionName());

@@ -8,6 +8,7 @@
 
 #include "rules/RecordRules.h"
 #include "toolkit/ActionList.h"
+#include "toolkit/Dataset.h"
 #include "toolkit/Form.h"
 #include "toolkit/WindowParts.h"
 
@@ -44,9 +45,8 @@ public:
 
     ~RecordWindowBase() override;
 
-    // Rows a record list reads at a time: its first page on opening, the
-    // next ones as its grid scrolls down.
-    static constexpr int kListPageSize = 200;
+    // Rows a record list reads at a time (the toolkit's page size).
+    static constexpr int kListPageSize = tk::kListPageSize;
 
     // Swaps the record view and the grid view.
     void ViewBtnClick();

@@ -75,24 +75,7 @@ const QString kLeaveList = QStringLiteral(
     "where V.EmployeeID= E.ID and V.VKindID=VT.VacTID and E.RangeID=R.RangeID \n"
     "ORDER BY VacID DESC");
 
-// The leave and absence lists read a page at a time as the grid scrolls.
-constexpr int kListPageSize = 200;
-
 const QString kYesNo = QStringLiteral("نعم;لا");
-
-struct Heading {
-    const char *field, *heading;
-    QString display;
-};
-
-void describe(tk::Dataset &rows, std::initializer_list<Heading> headings)
-{
-    for (const Heading &h : headings) {
-        rows.setHeading(QString::fromLatin1(h.field), QString::fromUtf8(h.heading));
-        if (!h.display.isEmpty())
-            rows.setDisplayFormat(QString::fromLatin1(h.field), h.display);
-    }
-}
 
 const QString kEmployeeName = QStringLiteral("select EName from Employee where ID=?");
 const QString kApprovedAbsences = QStringLiteral("select FromDate,ToDate from NotIn where IsApproval=1 and EmpID=?");
@@ -213,7 +196,7 @@ QueryWindow::QueryWindow(DataModule &data, QWidget *parent) : tk::Form(parent), 
                               {"BackNote", "ملاحظات المباشرة", {}},
                               {"MPosIDBack", "منصب معتمد المباشرة", {}}});
     for (tk::Dataset *rows : {m_leaveRows, m_absenceRows, m_servingRows})
-        rows->setPageSize(kListPageSize);
+        rows->setPageSize(tk::kListPageSize);
     buildWidgets();
     bindData();
 }

@@ -2126,6 +2126,16 @@ QDate today()
     return pinned.isValid() ? pinned : QDate::currentDate();
 }
 
+void describe(Dataset &dataset, std::initializer_list<FieldLook> looks)
+{
+    for (const FieldLook &l : looks) {
+        if (l.heading && *l.heading)
+            dataset.setHeading(QString::fromLatin1(l.field), QString::fromUtf8(l.heading));
+        if (!l.display.isEmpty())
+            dataset.setDisplayFormat(QString::fromLatin1(l.field), l.display);
+    }
+}
+
 void setToday(const QDate &date) { pinnedToday() = date; }
 
 } // namespace tk

@@ -11,6 +11,7 @@
 // everything else keeps the driver's type. Errors never throw: operations
 // return false and leave the message in lastError().
 
+#include <initializer_list>
 #include <QDate>
 #include <QHash>
 #include <QObject>
@@ -310,6 +311,19 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Rows a list shown in a grid reads at a time: its first page on opening,
+// the next ones as the grid scrolls down.
+constexpr int kListPageSize = 200;
+
+// How a grid shows one field: its heading and, when given, its display
+// format ("yes;no" pairs, date formats).
+struct FieldLook {
+    const char *field;
+    const char *heading;
+    QString display;
+};
+void describe(Dataset &dataset, std::initializer_list<FieldLook> looks);
 
 // The current date of the program. Tests pin it with setToday.
 QDate today();
