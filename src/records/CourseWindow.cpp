@@ -128,11 +128,6 @@ void CourseWindow::showEvent(QShowEvent *event)
     updateCommands();
 }
 
-void CourseWindow::closeEvent(QCloseEvent *event)
-{
-    tk::Form::closeEvent(event);
-}
-
 void CourseWindow::search()
 {
     if (m_courses->isEditing() || (m_links.dialogEntering && m_links.dialogEntering()))
