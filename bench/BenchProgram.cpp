@@ -71,43 +71,60 @@ namespace {
 // Watches for the first paint of a window or any widget in it.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    // `window` is asked as paints arrive: it may not exist yet when watching starts.
+    explicit PaintWatch(std::function<QWidget *()> window) : m_window(std::move(window))
+    {
+        qApp->installEventFilter(this);
+    }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
 
-    bool wait(int timeoutMs)
+    // The moment the first painting of the window was over, or 0 on a timeout.
+    qint64 wait(int timeoutMs)
     {
         const qint64 deadline = nowNs() + qint64(timeoutMs) * 1000000;
-        while (!m_painted && nowNs() < deadline)
+        while (!m_paintedAt && nowNs() < deadline)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        return m_painted;
+        return m_paintedAt;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && m_window && watched->isWidgetType()) {
+        if (event->type() == QEvent::Paint && !m_seen && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w == m_window || m_window->isAncestorOf(w))
-                m_painted = true;
+            QWidget *window = m_window();
+            if (window && (w == window || window->isAncestorOf(w))) {
+                m_seen = true;
+                // A window paints all its widgets in one go; what is posted
+                // now runs when that is over, before anything the painting
+                // itself queued.
+                QMetaObject::invokeMethod(this, [this] { m_paintedAt = nowNs(); }, Qt::QueuedConnection);
+            }
         }
         return false;
     }
 
 private:
-    QPointer<QWidget> m_window;
-    bool m_painted = false;
+    std::function<QWidget *()> m_window;
+    bool m_seen = false;
+    qint64 m_paintedAt = 0;
 };
 
 // An action on a window, timed until the window has painted and what the
-// action queued (an activation, say) has run.
-double untilPainted(QWidget *window, const std::function<void()> &action)
+// action queued (an activation, say) has run. `paintedAt`, when given,
+// receives the moment of the first paint itself.
+double untilPainted(const std::function<QWidget *()> &window, const std::function<void()> &action,
+                    qint64 *paintedAt = nullptr)
 {
     const qint64 start = nowNs();
     {
         PaintWatch watch(window);
         action();
-        if (!watch.wait(600000))
-            std::fprintf(stderr, "no paint of %s\n", qPrintable(window->objectName()));
+        const qint64 painted = watch.wait(600000);
+        if (!painted)
+            std::fprintf(stderr, "no paint of %s\n", window() ? qPrintable(window()->objectName()) : "a window");
+        if (paintedAt)
+            *paintedAt = painted;
     }
     settle();
     return msSince(start);
@@ -126,8 +143,9 @@ double showEmptyWindow(qint64 sinceNs)
     static QMainWindow *window = nullptr;
     delete window;
     window = new QMainWindow;
-    untilPainted(window, [] { window->showMaximized(); });
-    return msSince(sinceNs);
+    qint64 painted = 0;
+    untilPainted([] { return static_cast<QWidget *>(window); }, [] { window->showMaximized(); }, &painted);
+    return double(painted - sinceNs) / 1e6;
 }
 
 // ---- the session ----------------------------------------------------------------------
@@ -196,10 +214,14 @@ void Session::answerDialogs(std::function<int(QDialog *)> responder)
 double Session::start(qint64 sinceNs)
 {
     answerDialogs();
-    createWindows();
+    qint64 painted = 0;
+    // As the program body starts: the main window shown, the rest made
+    // after its first paint; then the catalog connected.
+    untilPainted([] { return static_cast<QWidget *>(mainWindow); }, startProgram, &painted);
     m_started = true;
-    untilPainted(mainWindow, [] { tk::showMaximizedFront(mainWindow); });
-    return msSince(sinceNs);
+    while (!mainWindow->isStarted())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return double(painted - sinceNs) / 1e6;
 }
 
 bool Session::signIn()
@@ -267,7 +289,8 @@ double openWindow(const WindowUse &w)
     QAction *command = mainWindow->action(w.command);
     if (!command || !command->isEnabled())
         qFatal("the command %s cannot run", qPrintable(w.command));
-    return untilPainted(w.window(), [command] { command->trigger(); });
+    QPointer<QWidget> target = w.window();
+    return untilPainted([target] { return target.data(); }, [command] { command->trigger(); });
 }
 
 void closeWindow(const WindowUse &w)
@@ -316,7 +339,7 @@ double timePreview(const std::function<void()> &print)
     double ms = -1;
     const qint64 start = nowNs();
     Session::answerDialogs([&](QDialog *dialog) {
-        PaintWatch watch(dialog);
+        PaintWatch watch([dialog] { return static_cast<QWidget *>(dialog); });
         dialog->show();
         watch.wait(600000);
         ms = msSince(start);

@@ -51,9 +51,10 @@ public:
     // The catalog this session's program uses (for the engine's client).
     const Target &target() const { return m_target; }
 
-    // Makes every window as the program body does and shows the main window
-    // maximised; returns the milliseconds from `sinceNs` (see nowNs) until
-    // it first painted.
+    // Starts as the program body does (the main window shown maximised, the
+    // other windows made after its first paint, then the catalog connected);
+    // returns the milliseconds from `sinceNs` (see nowNs) until the main
+    // window first painted.
     double start(qint64 sinceNs = nowNs());
     // Signs in with the generated administrator's account.
     bool signIn();

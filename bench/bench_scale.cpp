@@ -200,8 +200,8 @@ int emptyPaintWorker(int argc, char **argv)
 {
     QApplication app(argc, argv);
     likeTheProgram();
-    showEmptyWindow();
-    report(QStringLiteral("paint.at"), double(nowNs()));
+    const qint64 started = nowNs();
+    report(QStringLiteral("paint.at"), double(started) + showEmptyWindow(started) * 1e6);
     return 0;
 }
 
@@ -215,8 +215,8 @@ int runProgram(int argc, char **argv, const WorkerArgs &args, const std::functio
     report(QStringLiteral("paint.setup"), msSince(begin));
     app = std::make_unique<QApplication>(argc, argv);
     likeTheProgram();
-    session.start();
-    report(QStringLiteral("paint.at"), double(nowNs()));
+    const qint64 started = nowNs();
+    report(QStringLiteral("paint.at"), double(started) + session.start(started) * 1e6);
     if (then) {
         if (!session.signIn())
             qFatal("cannot sign in");

@@ -199,6 +199,9 @@ void linkPrints()
         if (nomination)
             nomination->setLogo(logo);
     });
+    // The options may have been read before the form was made.
+    if (optionsWindow && !optionsWindow->logoPath().isEmpty())
+        courseNominationForm->setLogo(optionsWindow->logo());
     linkQueryWindow(*queryWindow);
     // The away list's recomputation is the data module's, as every other.
     setPresenceRecomputation([] { dataModule->UpdatePresence(); });

@@ -44,14 +44,23 @@ static void connectCommands()
 
 // Numbers are the places in the creation order; the windows not listed here
 // take their places between these. The data module comes before them all.
-void createWindows()
+void createStartWindows()
 {
     setShortDateFormat(QString());            // the user's own, from the system locale
     // The data module first: every window is handed it.
     dataModule = new DataModule;
     mainWindow = new MainWindow(*dataModule);      // 1
-    civilianLeaveForm = new CivilianLeaveForm(*dataModule); // 9
     optionsWindow = new OptionsWindow;           // 10
+    mainWindow->setOptionsWindow(optionsWindow);
+    mainWindow->connectWindows();
+    tk::centreOverWhenShown(optionsWindow, mainWindow);
+    QObject::connect(mainWindow, &MainWindow::programEnding, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+}
+
+void createRemainingWindows()
+{
+    civilianLeaveForm = new CivilianLeaveForm(*dataModule); // 9
     courseNominationForm = new CourseNominationForm(*dataModule); // 13
     rules::installRecordGuards(*dataModule);
     rules::installRecordPeriods(*dataModule);
@@ -77,16 +86,27 @@ void createWindows()
     leaveRequestLetter = new LeaveRequestLetter(*dataModule); // 44
     courseEnrolmentLetter = new CourseEnrolmentLetter(*dataModule); // 45
     helpWindow = new HelpWindow;              // 46
-    mainWindow->setOptionsWindow(optionsWindow);
-    mainWindow->connectWindows();
     connectCommands();
     linkPrints();
     linkOptions();
     // Windows with no place of their own open over the main window.
-    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, optionsWindow, queryWindow, helpWindow})
+    for (QWidget *w : std::initializer_list<QWidget *>{balanceWindow, addBalanceWindow, queryWindow, helpWindow})
         tk::centreOverWhenShown(w, mainWindow);
-    QObject::connect(mainWindow, &MainWindow::programEnding, qApp, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+}
+
+void createWindows()
+{
+    createStartWindows();
+    createRemainingWindows();
+}
+
+void startProgram()
+{
+    createStartWindows();
+    // The rest is made once the signed-out window has painted, before the
+    // catalog is connected: the operator sees the program at once.
+    mainWindow->setAfterFirstPaint(createRemainingWindows);
+    tk::showMaximizedFront(mainWindow);
 }
 
 template <typename T>

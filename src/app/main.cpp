@@ -1,5 +1,5 @@
-// Program body: create every window once, in order, then run the loop until
-// the main window closes.
+// Program body: show the main window and make the others, then run the loop
+// until the main window closes.
 #include "shell/MainWindow.h"
 #include "app/Program.h"
 #include "toolkit/Application.h"
@@ -13,8 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("staffrec"));
     tk::setUpApplication();
 
-    createWindows();
-    tk::showMaximizedFront(mainWindow);
+    startProgram();
     const int rc = app.exec();
     destroyWindows();
     return rc;

@@ -89,7 +89,6 @@ MainWindow::MainWindow(DataModule &data, QWidget *parent) : QMainWindow(parent),
     Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("MainWindow"));
     setWindowTitle(QStringLiteral("برنامج شؤون الموظفين"));
-    setWindowIcon(QIcon(QStringLiteral(":/shell/app.png")));
     setLayoutDirection(Qt::RightToLeft);
     QFont f = font();
     f.setFamily(QStringLiteral("Noto Sans Arabic"));
@@ -561,6 +560,8 @@ void MainWindow::setLogoListener(std::function<void(const QImage &)> listener)
     m_logoListener = std::move(listener);
 }
 
+void MainWindow::setAfterFirstPaint(std::function<void()> work) { m_afterFirstPaint = std::move(work); }
+
 // ---- start page --------------------------------------------------------------
 
 void MainWindow::setStartColor(const QColor &color)
@@ -643,6 +644,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // Decoding the icon's picture can wait for the first paint too.
+                setWindowIcon(QIcon(QStringLiteral(":/shell/app.png")));
+                if (m_afterFirstPaint)
+                    std::exchange(m_afterFirstPaint, {})();
                 ConnectCatalog();
                 m_started = true;
                 emit started();

@@ -111,6 +111,8 @@ public:
     void setVacActions(tk::ActionList *list, QAction *editVacAction);
     // The course form's logo follows the start page's.
     void setLogoListener(std::function<void(const QImage &)> listener);
+    // Runs once the window has first painted, before the catalog is connected.
+    void setAfterFirstPaint(std::function<void()> work);
     // Ties the options window and the data module to this window; called
     // by the first showing, harmless to repeat.
     void connectWindows();
@@ -194,6 +196,7 @@ private:
     QPointer<OptionsWindow> m_options;
     std::function<void(int)> m_editEmployee;
     std::function<void(const QImage &)> m_logoListener;
+    std::function<void()> m_afterFirstPaint;
     QPointer<tk::ActionList> m_vacActions;
     QPointer<QAction> m_editVacAction;
 

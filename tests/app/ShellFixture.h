@@ -22,7 +22,9 @@ public:
     // Answer to Yes/No questions.
     bool answerYes = true;
 
-    ShellFixture()
+    // `makeWindows` false leaves making them to the test (the program's own
+    // start, say).
+    explicit ShellFixture(bool makeWindows = true)
     {
         tk::msg::clearLog();
         tk::msg::setResponder([this](tk::msg::Kind, const QString &) { return answerYes; });
@@ -36,7 +38,8 @@ public:
             m_catalog = c.name;
         }
         writeOptions();
-        createWindows();
+        if (makeWindows)
+            createWindows();
     }
 
     ~ShellFixture()

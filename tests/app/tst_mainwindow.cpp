@@ -24,6 +24,7 @@ public:
     bool connected = false;
     bool signInShown = false;
     bool commandsShown = false;
+    bool otherWindowsMade = false;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -33,6 +34,7 @@ protected:
             connected = dataModule->connected();
             signInShown = mainWindow->UserInPanel()->isVisible();
             commandsShown = menuShown("m1") || mainWindow->ToolBar1()->isEnabled();
+            otherWindowsMade = leaveWindow || queryWindow || employeeWindow;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -143,22 +145,28 @@ void tst_MainWindow::startsSignedOutWithAnAdministrator()
     QCOMPARE(mainWindow->startColor(), QColor(0, 0, 128));
 }
 
-// The window paints signed out before the catalog is connected and its
-// data loaded; the start-up then goes on as before (here: no account, so
-// the automatic administrator).
+// The program's start: the window paints signed out before the other
+// windows are made and before the catalog is connected and its data
+// loaded; the start-up then goes on as before (here: no account, so the
+// automatic administrator).
 void tst_MainWindow::paintsSignedOutBeforeConnecting()
 {
-    ShellFixture fx;
+    ShellFixture fx(false);
+    startProgram();
     FirstPaint probe;
     mainWindow->centralWidget()->installEventFilter(&probe);
-    mainWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
     QTRY_VERIFY(probe.painted);
     QVERIFY(!probe.connected);
     QVERIFY(probe.signInShown);
     QVERIFY(!probe.commandsShown);
+    QVERIFY(!probe.otherWindowsMade);
+    // The start page already wears the options' colour (navy).
+    QCOMPARE(mainWindow->startColor(), QColor(0, 0, 128));
 
     QTRY_VERIFY(mainWindow->isStarted());
+    QVERIFY(leaveWindow && queryWindow && employeeWindow && courseNominationForm);
+    QVERIFY(optionsWindow->preview());
     QVERIFY(dataModule->connected());
     // The reference lists are read on connecting; employees wait for
     // their first user.
