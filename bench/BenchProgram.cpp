@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <chrono>
@@ -138,11 +139,18 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-double showEmptyWindow(qint64 sinceNs)
+double showEmptyWindow(qint64 sinceNs, bool withText)
 {
     static QMainWindow *window = nullptr;
     delete window;
     window = new QMainWindow;
+    if (withText) {
+        auto *line = new QLabel(QStringLiteral("برنامج شؤون الموظفين"));
+        QFont font = line->font();
+        font.setFamily(QStringLiteral("Noto Sans Arabic"));
+        line->setFont(font);
+        window->setCentralWidget(line);
+    }
     qint64 painted = 0;
     untilPainted([] { return static_cast<QWidget *>(window); }, [] { window->showMaximized(); }, &painted);
     return double(painted - sinceNs) / 1e6;

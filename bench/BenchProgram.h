@@ -68,9 +68,10 @@ private:
     bool m_started = false;
 };
 
-// An empty maximised main window; the milliseconds from `sinceNs` until it
-// first painted.
-double showEmptyWindow(qint64 sinceNs = nowNs());
+// An empty maximised main window, or one that shows a line of Arabic text
+// in the program's font; the milliseconds from `sinceNs` until it first
+// painted.
+double showEmptyWindow(qint64 sinceNs = nowNs(), bool withText = false);
 
 // ---- the record windows, the query window and their searches ----------------
 

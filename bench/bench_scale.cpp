@@ -196,12 +196,12 @@ QList<int> sampleEmployees(int employees, int count)
 // process to the first paint (the worker's own preparation, copying the
 // catalog, left out): the clock is the system's monotonic one, which both
 // processes read.
-int emptyPaintWorker(int argc, char **argv)
+int emptyPaintWorker(int argc, char **argv, bool withText)
 {
     QApplication app(argc, argv);
     likeTheProgram();
     const qint64 started = nowNs();
-    report(QStringLiteral("paint.at"), double(started) + showEmptyWindow(started) * 1e6);
+    report(QStringLiteral("paint.at"), double(started) + showEmptyWindow(started, withText) * 1e6);
     return 0;
 }
 
@@ -362,8 +362,10 @@ public:
 
     void run()
     {
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < 5; ++i) {
             worker(QStringLiteral("empty-paint"), QString(), 0, QStringLiteral("all"));
+            worker(QStringLiteral("text-paint"), QString(), 0, QStringLiteral("all"));
+        }
         for (int employees : m_scales) {
             for (const QString &engine : m_engines) {
                 if (!prepareCatalog(target(engine, employees)))
@@ -430,7 +432,8 @@ private:
         if (results.contains(QStringLiteral("paint.at"))) {
             const double ms = (results.take(QStringLiteral("paint.at")) - double(spawned)) / 1e6
                               - results.take(QStringLiteral("paint.setup"));
-            results.insert(mode == QLatin1String("empty-paint") ? QStringLiteral("paint.empty")
+            results.insert(mode == QLatin1String("empty-paint")  ? QStringLiteral("paint.empty")
+                           : mode == QLatin1String("text-paint") ? QStringLiteral("paint.text")
                                                                  : QStringLiteral("paint.main"),
                            ms);
         }
@@ -504,6 +507,14 @@ private:
         for (int i = 0; i < m_scales.size(); ++i)
             emptyRow.cells << duration(empty);
         rows << emptyRow;
+        // What showing any text costs first (the fonts' loading): the floor
+        // under every window of the program.
+        const double text = value(QStringLiteral("all"), 0, QStringLiteral("paint.text"));
+        Row textRow{QStringLiteral("  the same with one line of Arabic text"), {}, {}, {}};
+        for (int i = 0; i < m_scales.size(); ++i)
+            textRow.cells << duration(text);
+        textRow.ratio = QString::number(text / empty, 'f', 2) + QStringLiteral("× empty");
+        rows << textRow;
         rows << scaled(engine, QStringLiteral("first paint: signed-out main window"), QStringLiteral("paint.main"), {});
         rows << quotient(QStringLiteral("  main window / empty window"),
                          [&](int n) { return value(engine, n, QStringLiteral("paint.main")) / empty; },
@@ -601,8 +612,8 @@ int main(int argc, char **argv)
         else if (name == QLatin1String("--work"))
             args.work = value;
     }
-    if (args.mode == QLatin1String("empty-paint"))
-        return emptyPaintWorker(argc, argv);
+    if (args.mode == QLatin1String("empty-paint") || args.mode == QLatin1String("text-paint"))
+        return emptyPaintWorker(argc, argv, args.mode == QLatin1String("text-paint"));
     if (args.mode == QLatin1String("main-paint"))
         return runProgram(argc, argv, args);
     if (args.mode == QLatin1String("timing"))

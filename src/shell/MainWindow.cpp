@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -102,6 +103,10 @@ MainWindow::MainWindow(DataModule &data, QWidget *parent) : QMainWindow(parent),
     buildToolBar();
     buildStartPage();
     setStartColor(tk::toQColor(tk::clr::clHotLight, palette()));
+    // Maximised from the start. Sized first, so that the state change does
+    // not measure every widget for a size the window never takes.
+    if (QScreen *s = screen())
+        resize(s->availableGeometry().size());
     setWindowState(Qt::WindowMaximized);
 }
 
