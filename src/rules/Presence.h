@@ -27,4 +27,8 @@ PresentSet presentEmployees(const QDate &day, const EmpFilter &set = {});
 // How many they are; -1 when the count cannot be read.
 int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set = {});
 
+// How many serving employees are on approved leave or an approved course
+// covering the day, each once; -1 when the count cannot be read.
+int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day);
+
 } // namespace rules

@@ -1,4 +1,5 @@
 #include "../data/DataModuleFixture.h"
+#include "data/Presence.h"
 #include "rules/Presence.h"
 
 // The present count: serving employees on no approved leave or course
@@ -16,6 +17,7 @@ private slots:
     void countsBySet_data();
     void countsBySet();
     void sameSetAsTheRecomputation();
+    void recomputationCountsAsTheRules();
 
 private:
     std::unique_ptr<DataModuleFixture> m_db;
@@ -97,6 +99,33 @@ void tst_PresentCount::sameSetAsTheRecomputation()
     QCOMPARE(m_db->scalar("select count(*) from employee where Retire<>1 and EmpCase=1").toInt(), ids.size());
     // Tomorrow 2's leave is still on and 7 still on his course.
     QCOMPARE(rules::presentCount(m_db->form().database(), kToday.addDays(1)), 4);
+}
+
+// What the recomputation counts from its own statements are the present
+// and the away counts of the rules: retired 8 is on leave but counted in
+// neither, 9 on leave and on a course is counted once, 2 on leave and absent
+// as well is counted away, absent 6 and overdue 3 are not present, and leave
+// or a course naming no employee counts nowhere.
+void tst_PresentCount::recomputationCountsAsTheRules()
+{
+    const QVariant noDate = QVariant(QMetaType(QMetaType::QDate));
+    QVERIFY(m_db->exec("insert into notin (EmpID, FromDate, ToDate, IsApproval) values (?, ?, ?, 1)",
+                       {2, kToday, noDate}));
+    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VFrom, VTo, IsApproval, IsBack, BackApprovDate)"
+                       " values (?, ?, ?, 1, 0, ?)",
+                       {99, kToday, kToday, noDate}));
+    QVERIFY(m_db->exec("insert into dora (EmpID, FromDate, ToDate, IsApproval) values (?, ?, ?, 1)",
+                       {98, kToday, kToday}));
+    const QSqlDatabase db = m_db->form().database();
+    for (int run = 0; run < 2; ++run) {   // the second over the sets the first wrote
+        presence::Summary summary;
+        QVERIFY(m_db->form().UpdatePresence(&summary));
+        QCOMPARE(summary.day, kToday);
+        QCOMPARE(summary.present, qint64(rules::presentCount(db, kToday)));
+        QCOMPARE(summary.onLeaveOrCourse, qint64(rules::onLeaveOrCourseCount(db, kToday)));
+        QCOMPARE(summary.present, qint64(4));           // 1, 4, 5, 10
+        QCOMPARE(summary.onLeaveOrCourse, qint64(3));   // 2, 7, 9
+    }
 }
 
 QTEST_MAIN(tst_PresentCount)
