@@ -34,9 +34,8 @@ namespace {
 // The key of the server-wide lock that recomputations take in turn.
 constexpr qint64 kRecomputeLock = 0x5354414646524543;   // "STAFFREC"
 
-// What the rows a statement changed count: IdIn's rows added or taken out,
-// those taken out for leave or a course counted as well.
-enum class Tally { None, Adds, Removes, RemovesOnLeaveOrCourse };
+// Whom the rows a statement changes in IdIn count.
+enum class Tally { None, Employees, Retired, OnLeaveOrCourse, Absent, Count };
 
 struct Statement {
     QString sql;
@@ -67,11 +66,11 @@ QVector<Statement> statements()
         // leave or a course are taken out before the absent ones, so that
         // these two deletes count them once each (the final sets do not
         // depend on the order).
-        {QStringLiteral("insert into IdIn select ID from Employee"), 0, Tally::Adds},
-        {QStringLiteral("delete from IdIn") + retired, 0, Tally::Removes},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdV)"), 0, Tally::RemovesOnLeaveOrCourse},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdDora)"), 0, Tally::RemovesOnLeaveOrCourse},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdNotIn)"), 0, Tally::Removes},
+        {QStringLiteral("insert into IdIn select ID from Employee"), 0, Tally::Employees},
+        {QStringLiteral("delete from IdIn") + retired, 0, Tally::Retired},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdV)"), 0, Tally::OnLeaveOrCourse},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdDora)"), 0, Tally::OnLeaveOrCourse},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdNotIn)"), 0, Tally::Absent},
         // Rows already in the state are not rewritten: the result is the same
         // and a daily recomputation touches only the employees whose state moved.
         {QStringLiteral("UPDATE Employee SET EmpCAse=1 where ID in(select EmpID from IdIn)"
@@ -122,25 +121,13 @@ bool recompute(QSqlDatabase db, const QDate &day, Summary *summary)
     // Each statement stands alone: one that fails is undone back to its
     // savepoint (PostgreSQL would otherwise refuse the rest) and skipped.
     bool allRan = true;
-    qint64 present = 0, onLeaveOrCourse = 0;
+    qint64 tallies[int(Tally::Count)] = {};
     for (const Statement &statement : statements()) {
         const bool guarded = own && run(db, QStringLiteral("savepoint presence"));
         const QVariantList params(statement.dayParams, QVariant(day));
         qint64 changed = 0;
         if (run(db, statement.sql, params, &changed)) {
-            switch (statement.tally) {
-            case Tally::Adds:
-                present += changed;
-                break;
-            case Tally::RemovesOnLeaveOrCourse:
-                onLeaveOrCourse += changed;
-                [[fallthrough]];
-            case Tally::Removes:
-                present -= changed;
-                break;
-            case Tally::None:
-                break;
-            }
+            tallies[int(statement.tally)] += changed;
             if (guarded)
                 run(db, QStringLiteral("release savepoint presence"));
         } else {
@@ -154,8 +141,13 @@ bool recompute(QSqlDatabase db, const QDate &day, Summary *summary)
         db.rollback();
         return false;
     }
-    if (allRan && summary)
-        *summary = Summary{day, present, onLeaveOrCourse};
+    if (allRan && summary) {
+        auto tally = [&tallies](Tally t) { return tallies[int(t)]; };
+        summary->day = day;
+        summary->serving = tally(Tally::Employees) - tally(Tally::Retired);
+        summary->onLeaveOrCourse = tally(Tally::OnLeaveOrCourse);
+        summary->present = summary->serving - summary->onLeaveOrCourse - tally(Tally::Absent);
+    }
     return allRan;
 }
 

@@ -29,6 +29,8 @@ DaySet onCourse();
 // another pass over the catalog.
 struct Summary {
     QDate day;
+    // Not retired.
+    qint64 serving = 0;
     // In none of the away sets (rules::presentCount of everybody).
     qint64 present = 0;
     // On approved leave or an approved course covering the day, each once.

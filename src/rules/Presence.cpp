@@ -15,6 +15,18 @@ const QString kOnLeaveOrCourseSql = QStringLiteral(
     "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
     ") A on A.EmpID=E.ID where E.Retire<>1");
 
+// The serving employees whose column `key` names no row of `table` (keyed
+// by the same name): those between two neighbouring keys, or before the
+// first or after the last, each stretch read from the column's index.
+QString servingBetweenKeys(const QString &table, const QString &key)
+{
+    const QString end = QStringLiteral("9223372036854775807");
+    return QStringLiteral("select E.ID from (select K.%2 as lo, coalesce((select min(N.%2) from %1 N where N.%2>K.%2), "
+                          "%3) as hi from %1 K union all select -%3, coalesce((select min(%2) from %1), %3)) G "
+                          "join employee E on E.%2>G.lo and E.%2<G.hi where E.Retire<>1")
+        .arg(table, key, end);
+}
+
 } // namespace
 
 PresentSet presentEmployees(const QDate &day, const EmpFilter &set)
@@ -48,6 +60,18 @@ int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set)
 int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day)
 {
     const auto n = count(db, kOnLeaveOrCourseSql, {day, day});
+    return n ? int(*n) : -1;
+}
+
+int servingWithoutRankOrGroup(const QSqlDatabase &db)
+{
+    const auto n = count(db, QStringLiteral("select count(*) from ("
+                                            "select ID from employee where Retire<>1 and (RangeID is null or GID is null)"
+                                            " union ")
+                                 + servingBetweenKeys(QStringLiteral("range"), QStringLiteral("RangeID"))
+                                 + QStringLiteral(" union ")
+                                 + servingBetweenKeys(QStringLiteral("groups"), QStringLiteral("GID"))
+                                 + QStringLiteral(") B"));
     return n ? int(*n) : -1;
 }
 

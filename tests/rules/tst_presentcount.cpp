@@ -18,6 +18,7 @@ private slots:
     void countsBySet();
     void sameSetAsTheRecomputation();
     void recomputationCountsAsTheRules();
+    void servingWithRankAndGroup();
 
 private:
     std::unique_ptr<DataModuleFixture> m_db;
@@ -126,6 +127,35 @@ void tst_PresentCount::recomputationCountsAsTheRules()
         QCOMPARE(summary.present, qint64(4));           // 1, 4, 5, 10
         QCOMPARE(summary.onLeaveOrCourse, qint64(3));   // 2, 7, 9
     }
+}
+
+// The serving employees with a rank and a group that exist are the
+// recomputation's serving employees less those the rule finds between the
+// keys: before the first, between two, after the last, or none.
+void tst_PresentCount::servingWithRankAndGroup()
+{
+    for (int range : {2, 5, 9})
+        QVERIFY(m_db->insertWithKey("range", {"RangeID", "RangeName"}, {range, "r"}));
+    for (int group : {1, 2})
+        QVERIFY(m_db->insertWithKey("groups", {"GID", "GName"}, {group, "g"}));
+    // id, rank, group: 1, 2 and 10 have both; 8 is retired; 9 has neither
+    // (a rank between two, a group before the first) and is counted once.
+    const QVariant none;
+    const QVariantList ranks[] = {{1, 2, 1},    {2, 5, 1}, {3, 2, none}, {4, 1, 1}, {5, 12, 2},
+                                  {6, none, 2}, {7, 9, 3}, {8, 3, 2},    {9, 4, 0}, {10, 9, 1}};
+    for (const QVariantList &r : ranks)
+        QVERIFY(m_db->exec("update employee set RangeID=?, GID=? where ID=?", {r.at(1), r.at(2), r.at(0)}));
+    const QString withBoth = "select count(*) from employee E, range R, groups G"
+                             " where E.RangeID=R.RangeID and E.Retire<>1 and E.GID=G.GID";
+    const QSqlDatabase db = m_db->form().database();
+    presence::Summary summary;
+    QVERIFY(m_db->form().UpdatePresence(&summary));
+    QCOMPARE(summary.serving, qint64(9));
+    QCOMPARE(rules::servingWithoutRankOrGroup(db), 6);
+    QCOMPARE(m_db->scalar(withBoth).toInt(), 3);
+    // No rank at all: nobody has one.
+    QVERIFY(m_db->exec("delete from range"));
+    QCOMPARE(rules::servingWithoutRankOrGroup(db), 9);
 }
 
 QTEST_MAIN(tst_PresentCount)
