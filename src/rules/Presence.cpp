@@ -2,6 +2,7 @@
 
 #include "data/Presence.h"
 #include "rules/Count.h"
+#include "rules/Rows.h"
 
 namespace rules {
 
@@ -15,16 +16,29 @@ const QString kOnLeaveOrCourseSql = QStringLiteral(
     "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
     ") A on A.EmpID=E.ID where E.Retire<>1");
 
-// The serving employees whose column `key` names no row of `table` (keyed
-// by the same name): those between two neighbouring keys, or before the
-// first or after the last, each stretch read from the column's index.
-QString servingBetweenKeys(const QString &table, const QString &key)
+// Adds the selects of the serving employees whose column `key` names no row
+// of `table` (keyed by the same name): those before its first key, after
+// its last or between two, each stretch bounded by bound values and read
+// from the column's index; with no rows, all who name one. False when the
+// keys cannot be read.
+bool addOutsideKeys(const QSqlDatabase &db, const QString &table, const QString &key, QStringList *selects,
+                    QVariantList *params)
 {
-    const QString end = QStringLiteral("9223372036854775807");
-    return QStringLiteral("select E.ID from (select K.%2 as lo, coalesce((select min(N.%2) from %1 N where N.%2>K.%2), "
-                          "%3) as hi from %1 K union all select -%3, coalesce((select min(%2) from %1), %3)) G "
-                          "join employee E on E.%2>G.lo and E.%2<G.hi where E.Retire<>1")
-        .arg(table, key, end);
+    const auto keys = readRows(db, QStringLiteral("select %2 from %1 order by %2").arg(table, key));
+    if (!keys)
+        return false;
+    const QString serving = QStringLiteral("select ID from employee where Retire<>1 and ") + key;
+    if (keys->isEmpty()) {
+        *selects << serving + QStringLiteral(" is not null");
+        return true;
+    }
+    *selects << serving + QStringLiteral("<?") << serving + QStringLiteral(">?");
+    *params << keys->first().value(0) << keys->last().value(0);
+    for (int i = 1; i < keys->size(); ++i) {
+        *selects << serving + QStringLiteral(">? and ") + key + QStringLiteral("<?");
+        *params << keys->at(i - 1).value(0) << keys->at(i).value(0);
+    }
+    return true;
 }
 
 } // namespace
@@ -65,13 +79,15 @@ int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day)
 
 int servingWithoutRankOrGroup(const QSqlDatabase &db)
 {
-    const auto n = count(db, QStringLiteral("select count(*) from ("
-                                            "select ID from employee where Retire<>1 and (RangeID is null or GID is null)"
-                                            " union ")
-                                 + servingBetweenKeys(QStringLiteral("range"), QStringLiteral("RangeID"))
-                                 + QStringLiteral(" union ")
-                                 + servingBetweenKeys(QStringLiteral("groups"), QStringLiteral("GID"))
-                                 + QStringLiteral(") B"));
+    QStringList selects{QStringLiteral("select ID from employee where Retire<>1 and (RangeID is null or GID is null)")};
+    QVariantList params;
+    if (!addOutsideKeys(db, QStringLiteral("range"), QStringLiteral("RangeID"), &selects, &params)
+        || !addOutsideKeys(db, QStringLiteral("groups"), QStringLiteral("GID"), &selects, &params))
+        return -1;
+    const auto n = count(db,
+                         QStringLiteral("select count(*) from (") + selects.join(QStringLiteral(" union "))
+                             + QStringLiteral(") B"),
+                         params);
     return n ? int(*n) : -1;
 }
 
