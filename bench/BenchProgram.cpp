@@ -30,12 +30,14 @@ namespace {
 bench::PresenceUse g_presence;
 }
 
-extern "C" bool __real__ZN10DataModule14UpdatePresenceEv(DataModule *self);
+extern "C" bool __real__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(DataModule *self,
+                                                                            presence::Summary *summary);
 
-extern "C" bool __wrap__ZN10DataModule14UpdatePresenceEv(DataModule *self)
+extern "C" bool __wrap__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(DataModule *self,
+                                                                            presence::Summary *summary)
 {
     const qint64 start = bench::nowNs();
-    const bool ok = __real__ZN10DataModule14UpdatePresenceEv(self);
+    const bool ok = __real__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(self, summary);
     g_presence.ms += bench::msSince(start);
     ++g_presence.runs;
     return ok;

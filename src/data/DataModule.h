@@ -11,6 +11,10 @@
 #include <QSqlDatabase>
 #include <functional>
 
+namespace presence {
+struct Summary;
+}
+
 class DataModule : public QObject {
     Q_OBJECT
 public:
@@ -136,8 +140,9 @@ public:
     // Recomputes every serving employee's presence state for today in one
     // transaction (presence::recompute: workstations take turns); false
     // when a statement failed (it was skipped) or the transaction could not
-    // be committed.
-    bool UpdatePresence();
+    // be committed. `summary`, when given, gets what it found when it
+    // returns true.
+    bool UpdatePresence(presence::Summary *summary = nullptr);
     // A hook into a window of a later layer (the absence window: what
     // rules::updateAbsenceDays found).
     std::function<void(bool stillAbsent, const QString &fromDay, const QString &toDay)> onNotInDays;

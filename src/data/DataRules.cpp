@@ -22,7 +22,7 @@ void DataModule::InstallRules()
     data::installEmployeeRules(EmpTB());
 }
 
-bool DataModule::UpdatePresence()
+bool DataModule::UpdatePresence(presence::Summary *summary)
 {
-    return presence::recompute(database(), tk::today());
+    return presence::recompute(database(), tk::today(), summary);
 }

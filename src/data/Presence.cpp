@@ -34,9 +34,13 @@ namespace {
 // The key of the server-wide lock that recomputations take in turn.
 constexpr qint64 kRecomputeLock = 0x5354414646524543;   // "STAFFREC"
 
+// Whom the rows a statement changes in IdIn count.
+enum class Tally { None, Employees, Retired, OnLeaveOrCourse, Absent, Count };
+
 struct Statement {
     QString sql;
     int dayParams = 0;
+    Tally tally = Tally::None;
 };
 
 QVector<Statement> statements()
@@ -58,11 +62,15 @@ QVector<Statement> statements()
         {QStringLiteral("delete from IdDora") + retired},
         {QStringLiteral("insert into IdNotIn ") + away.select, away.dayParams},
         {QStringLiteral("delete from IdNotIn") + retired},
-        {QStringLiteral("insert into IdIn select ID from Employee")},
-        {QStringLiteral("delete from IdIn") + retired},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdNotIn)")},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdV)")},
-        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdDora)")},
+        // IdIn: every employee, less the retired and those away. Those on
+        // leave or a course are taken out before the absent ones, so that
+        // these two deletes count them once each (the final sets do not
+        // depend on the order).
+        {QStringLiteral("insert into IdIn select ID from Employee"), 0, Tally::Employees},
+        {QStringLiteral("delete from IdIn") + retired, 0, Tally::Retired},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdV)"), 0, Tally::OnLeaveOrCourse},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdDora)"), 0, Tally::OnLeaveOrCourse},
+        {QStringLiteral("delete from IdIn where EmpID in (select EmpID from IdNotIn)"), 0, Tally::Absent},
         // Rows already in the state are not rewritten: the result is the same
         // and a daily recomputation touches only the employees whose state moved.
         {QStringLiteral("UPDATE Employee SET EmpCAse=1 where ID in(select EmpID from IdIn)"
@@ -76,7 +84,7 @@ QVector<Statement> statements()
     };
 }
 
-bool run(QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
+bool run(QSqlDatabase &db, const QString &sql, const QVariantList &params = {}, qint64 *changed = nullptr)
 {
     QSqlQuery q(db);
     // Savepoints and settings cannot be prepared on the server.
@@ -87,12 +95,14 @@ bool run(QSqlDatabase &db, const QString &sql, const QVariantList &params = {})
     if (!ok)
         qWarning().noquote() << "presence recomputation failed:" << q.lastError().text().trimmed()
                              << "| statement:" << sql;
+    else if (changed)
+        *changed = q.numRowsAffected();
     return ok;
 }
 
 } // namespace
 
-bool recompute(QSqlDatabase db, const QDate &day)
+bool recompute(QSqlDatabase db, const QDate &day, Summary *summary)
 {
     if (!db.isOpen())
         return false;
@@ -111,10 +121,13 @@ bool recompute(QSqlDatabase db, const QDate &day)
     // Each statement stands alone: one that fails is undone back to its
     // savepoint (PostgreSQL would otherwise refuse the rest) and skipped.
     bool allRan = true;
+    qint64 tallies[int(Tally::Count)] = {};
     for (const Statement &statement : statements()) {
         const bool guarded = own && run(db, QStringLiteral("savepoint presence"));
         const QVariantList params(statement.dayParams, QVariant(day));
-        if (run(db, statement.sql, params)) {
+        qint64 changed = 0;
+        if (run(db, statement.sql, params, &changed)) {
+            tallies[int(statement.tally)] += changed;
             if (guarded)
                 run(db, QStringLiteral("release savepoint presence"));
         } else {
@@ -127,6 +140,13 @@ bool recompute(QSqlDatabase db, const QDate &day)
         qWarning().noquote() << "presence recomputation failed:" << db.lastError().text().trimmed();
         db.rollback();
         return false;
+    }
+    if (allRan && summary) {
+        auto tally = [&tallies](Tally t) { return tallies[int(t)]; };
+        summary->day = day;
+        summary->serving = tally(Tally::Employees) - tally(Tally::Retired);
+        summary->onLeaveOrCourse = tally(Tally::OnLeaveOrCourse);
+        summary->present = summary->serving - summary->onLeaveOrCourse - tally(Tally::Absent);
     }
     return allRan;
 }

@@ -24,11 +24,26 @@ DaySet absent();
 // An approved course whose first to last day covers the day (state 4).
 DaySet onCourse();
 
+// What a recomputation found about the serving employees, read from the
+// rows its own statements changed: the counts the windows show, without
+// another pass over the catalog.
+struct Summary {
+    QDate day;
+    // Not retired.
+    qint64 serving = 0;
+    // In none of the away sets (rules::presentCount of everybody).
+    qint64 present = 0;
+    // On approved leave or an approved course covering the day, each once.
+    qint64 onLeaveOrCourse = 0;
+};
+
 // Rewrites the presence sets and every serving employee's EmpCase for the
 // day in one transaction: 4 over 3 over 2, else 1; retired employees keep
 // their state. A statement that fails is skipped and the rest still run
 // (false is returned). Recomputations of several workstations on one server
 // take turns, so that none of them meets another's half-written sets.
-bool recompute(QSqlDatabase db, const QDate &day);
+// `summary`, when given, is filled only when every statement ran and the
+// transaction was committed.
+bool recompute(QSqlDatabase db, const QDate &day, Summary *summary = nullptr);
 
 } // namespace presence

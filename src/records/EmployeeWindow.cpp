@@ -4,11 +4,11 @@
 #include "data/DateDialog.h"
 #include "data/EmployeeRules.h"
 #include "data/OptionsWindow.h"
+#include "data/Presence.h"
 #include "data/Session.h"
 #include "records/OpeningBalancePanel.h"
 #include "records/WindowData.h"
 #include "rules/Balances.h"
-#include "rules/Count.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/Presence.h"
 #include "toolkit/ActionList.h"
@@ -45,14 +45,6 @@ const QString kNoChange = QStringLiteral("لا يمكنك التعديل!!!!!");
 const QString kNoClipboardPicture = QStringLiteral("لا توجد صورة في الحافظة");
 const QString kBadPictureFile = QStringLiteral("تعذرت قراءة الصورة من الملف");
 
-// Serving employees away today on approved leave or an approved course, each
-// counted once whatever he is on: the set of those away joined to the
-// serving employees, which the engine answers from its indexes.
-const QString kAwaySql = QStringLiteral(
-    "select count(*) from employee E join ("
-    "select V.EmployeeID as EmpID from vacation V where V.IsApproval=1 and ? between V.VFrom and V.VTo "
-    "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
-    ") A on A.EmpID=E.ID where E.Retire<>1");
 // One employee's approved leave, newest first. A leave approved without an
 // approver is listed too, with an empty approver name.
 const QString kApprovedSql = QStringLiteral(
@@ -787,7 +779,8 @@ void EmployeeWindow::readForShowing()
 {
     m_Panel3->show();
     m_unfitted = {m_VacGrd, m_RasidGrd};
-    m_data.UpdatePresence();
+    presence::Summary presence;
+    const bool recomputed = m_data.UpdatePresence(&presence);
     placeSearchBox();
 
     // One refresh at the end instead of one per read dataset.
@@ -805,7 +798,7 @@ void EmployeeWindow::readForShowing()
             m_holdMainCommands(true);
         m_suspendedLists = true;
     }
-    updateCounts();
+    updateCounts(recomputed ? &presence : nullptr);
     m_IDEdit1->setFocus();
     {
         const QSignalBlocker quiet(m_searchEdit);
@@ -985,17 +978,24 @@ void EmployeeWindow::showStateWord(int empCase)
 
 QString EmployeeWindow::stateWord() const { return m_rg1Item->text(); }
 
-void EmployeeWindow::updateCounts()
+void EmployeeWindow::updateCounts(const presence::Summary *recomputed)
 {
     const QDate day = tk::today();
-    const std::optional<qint64> away = rules::count(m_data.database(), kAwaySql, {day, day});
-    if (!away)
-        return;
-    // Present as the query window counts them: absent employees are not.
-    const int present = rules::presentCount(m_data.database(), day);
-    if (present < 0)
-        return;
-    m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(*away));
+    qint64 away = 0, present = 0;
+    if (recomputed && recomputed->day == day) {
+        // What the recomputation of this showing found: the same counts.
+        away = recomputed->onLeaveOrCourse;
+        present = recomputed->present;
+    } else {
+        away = rules::onLeaveOrCourseCount(m_data.database(), day);
+        if (away < 0)
+            return;
+        // Present as the query window counts them: absent employees are not.
+        present = rules::presentCount(m_data.database(), day);
+        if (present < 0)
+            return;
+    }
+    m_OutLB->setText(QStringLiteral("المجـــازون: ") + QString::number(away));
     m_InLB->setText(QStringLiteral("المتواجدون: ") + QString::number(present));
 }
 

@@ -27,6 +27,10 @@ class OpeningBalancePanel;
 class Session;
 class DataModule;
 
+namespace presence {
+struct Summary;
+}
+
 namespace tk {
 class ActionList;
 class Dataset;
@@ -72,7 +76,8 @@ public:
     // The search rule on the search box's text.
     void search();
     // Counts of present and away employees for today.
-    void updateCounts();
+    // The away and present counts; from `recomputed` when it is today's.
+    void updateCounts(const presence::Summary *recomputed = nullptr);
     void editShown();            // "تعديل"
     void addLeave();                // "إضافة إجازة"
     void newAbsence();           // "التغيب"

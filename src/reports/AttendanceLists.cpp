@@ -1,9 +1,11 @@
 #include "reports/AttendanceLists.h"
 
 #include "data/Presence.h"
+#include "rules/Count.h"
 #include "rules/Presence.h"
-#include "rules/Rows.h"
 #include "toolkit/Dataset.h"
+
+#include <QSqlQuery>
 
 namespace {
 
@@ -99,10 +101,19 @@ int LoadNotPresentList(tk::Dataset &rows, const EmpFilter &set, bool recomputePr
 
 int CountAway(const QSqlDatabase &db, const EmpFilter &set)
 {
-    QVariantList params;
-    const QString sql = QStringLiteral("select count(*) from (") + awaySelect(set, &params) + QStringLiteral(") A");
-    const auto rows = rules::readRows(db, sql, params);
-    return rows && !rows->isEmpty() ? rows->first().value(0).toInt() : -1;
+    // A list that cannot be read is not counted: its statement is compiled
+    // by the engine, not run.
+    QVariantList listParams;
+    if (!QSqlQuery(db).prepare(awaySelect(set, &listParams)))
+        return -1;
+    // It holds one row per employee in state 2, 3 or 4 who has a rank:
+    // counted from the state's index, without building the list.
+    const auto n = rules::count(db,
+                                QStringLiteral("select count(*) from employee E join range R on E.RangeID=R.RangeID"
+                                               " where E.EmpCase in (2,3,4)")
+                                    + set.condition(),
+                                set.params());
+    return n ? int(*n) : -1;
 }
 
 void setPresenceRecomputation(std::function<void()> recompute) { presenceRecomputation() = std::move(recompute); }

@@ -390,7 +390,9 @@ void QueryWindow::setCount(QLabel *label, int count)
 // the activation that comes with the showing runs nothing again.
 void QueryWindow::ShowQuery()
 {
-    m_data.UpdatePresence();
+    presence::Summary summary;
+    if (m_data.UpdatePresence(&summary))
+        m_recomputed = summary;
     m_presenceFresh = true;
     if (isVisible()) {
         RadioGroup1Click();
@@ -398,6 +400,13 @@ void QueryWindow::ShowQuery()
     }
     showFront();
     m_presenceFresh = false;
+    m_recomputed.reset();
+}
+
+const presence::Summary *QueryWindow::recomputedFor(const EmpFilter &set) const
+{
+    return set.kind() == EmpFilter::Kind::All && m_recomputed && m_recomputed->day == tk::today() ? &*m_recomputed
+                                                                                                   : nullptr;
 }
 
 void QueryWindow::showEvent(QShowEvent *event)
@@ -483,7 +492,10 @@ void QueryWindow::FillPresentList(int code) { FillPresentList(EmpFilter::fromCod
 void QueryWindow::FillPresentList(const EmpFilter &set)
 {
     // The same count as the employee window's.
-    setCount(m_c1, rules::presentCount(m_data.database(), tk::today(), set));
+    if (const presence::Summary *recomputed = recomputedFor(set))
+        setCount(m_c1, int(recomputed->present));
+    else
+        setCount(m_c1, rules::presentCount(m_data.database(), tk::today(), set));
 }
 
 void QueryWindow::FillNotPresentList(int code) { FillNotPresentList(EmpFilter::fromCode(code)); }
@@ -501,13 +513,20 @@ void QueryWindow::ShowEmpQuery(const EmpFilter &set)
 {
     const bool ok = openList(*m_servingRows, kServing + set.condition() + kServingEnd, set.params());
     showOnGrid(*m_servingRows);
-    // The grid reads a page at a time; the count is the engine's.
-    const std::optional<qint64> serving =
-        ok ? rules::count(m_data.database(),
-                          QStringLiteral("select count(*) from (") + kServing + set.condition()
-                              + QStringLiteral(" and E.GID=G.GID) serving"),
-                          set.params())
-           : std::nullopt;
+    // The grid reads a page at a time; the count is the engine's. Everybody's
+    // is the recomputation's count of the serving employees less those
+    // without a rank or a group.
+    auto servingCount = [&]() -> std::optional<qint64> {
+        if (const presence::Summary *recomputed = recomputedFor(set)) {
+            const int outside = rules::servingWithoutRankOrGroup(m_data.database());
+            return outside >= 0 ? std::optional<qint64>(recomputed->serving - outside) : std::nullopt;
+        }
+        return rules::count(m_data.database(),
+                            QStringLiteral("select count(*) from (") + kServing + set.condition()
+                                + QStringLiteral(" and E.GID=G.GID) serving"),
+                            set.params());
+    };
+    const std::optional<qint64> serving = ok ? servingCount() : std::nullopt;
     setCount(m_c3, serving ? int(*serving) : -1);
 }
 

@@ -6,6 +6,7 @@
 // Its print buttons hand the present and away lists it counted to the
 // prints the program gives it.
 
+#include "data/Presence.h"
 #include "rules/EmpFilter.h"
 #include "toolkit/Form.h"
 #include "toolkit/OperatorAction.h"
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QGroupBox;
@@ -136,6 +138,9 @@ private:
     void recompute(const EmpFilter &set);
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
+    // What the presence recomputation of the showing command found, when
+    // the counts are everybody's and it was for today; else none.
+    const presence::Summary *recomputedFor(const EmpFilter &set) const;
 
     DataModule &m_data;
     // The window's lists: the serving employees, the returns, one
@@ -145,6 +150,7 @@ private:
     Prints m_prints;
     bool m_bound = false;
     bool m_presenceFresh = false;        // recomputed for the command that shows the window
+    std::optional<presence::Summary> m_recomputed;   // what that recomputation found
     tk::ActionMark m_filled;             // the operator's action the lists were filled for
     QGroupBox *m_RadioGroup1 = nullptr;
     QButtonGroup *m_choices = nullptr;

@@ -2,8 +2,46 @@
 
 #include "data/Presence.h"
 #include "rules/Count.h"
+#include "rules/Rows.h"
 
 namespace rules {
+
+namespace {
+
+// The set of those away joined to the serving employees, which the engine
+// answers from its indexes.
+const QString kOnLeaveOrCourseSql = QStringLiteral(
+    "select count(*) from employee E join ("
+    "select V.EmployeeID as EmpID from vacation V where V.IsApproval=1 and ? between V.VFrom and V.VTo "
+    "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
+    ") A on A.EmpID=E.ID where E.Retire<>1");
+
+// Adds the selects of the serving employees whose column `key` names no row
+// of `table` (keyed by the same name): those before its first key, after
+// its last or between two, each stretch bounded by bound values and read
+// from the column's index; with no rows, all who name one. False when the
+// keys cannot be read.
+bool addOutsideKeys(const QSqlDatabase &db, const QString &table, const QString &key, QStringList *selects,
+                    QVariantList *params)
+{
+    const auto keys = readRows(db, QStringLiteral("select %2 from %1 order by %2").arg(table, key));
+    if (!keys)
+        return false;
+    const QString serving = QStringLiteral("select ID from employee where Retire<>1 and ") + key;
+    if (keys->isEmpty()) {
+        *selects << serving + QStringLiteral(" is not null");
+        return true;
+    }
+    *selects << serving + QStringLiteral("<?") << serving + QStringLiteral(">?");
+    *params << keys->first().value(0) << keys->last().value(0);
+    for (int i = 1; i < keys->size(); ++i) {
+        *selects << serving + QStringLiteral(">? and ") + key + QStringLiteral("<?");
+        *params << keys->at(i - 1).value(0) << keys->at(i).value(0);
+    }
+    return true;
+}
+
+} // namespace
 
 PresentSet presentEmployees(const QDate &day, const EmpFilter &set)
 {
@@ -30,6 +68,26 @@ int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set)
     const auto n = count(db, QStringLiteral("select count(*) from employee E") + present.join
                                  + QStringLiteral(" where ") + present.condition,
                          present.params);
+    return n ? int(*n) : -1;
+}
+
+int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day)
+{
+    const auto n = count(db, kOnLeaveOrCourseSql, {day, day});
+    return n ? int(*n) : -1;
+}
+
+int servingWithoutRankOrGroup(const QSqlDatabase &db)
+{
+    QStringList selects{QStringLiteral("select ID from employee where Retire<>1 and (RangeID is null or GID is null)")};
+    QVariantList params;
+    if (!addOutsideKeys(db, QStringLiteral("range"), QStringLiteral("RangeID"), &selects, &params)
+        || !addOutsideKeys(db, QStringLiteral("groups"), QStringLiteral("GID"), &selects, &params))
+        return -1;
+    const auto n = count(db,
+                         QStringLiteral("select count(*) from (") + selects.join(QStringLiteral(" union "))
+                             + QStringLiteral(") B"),
+                         params);
     return n ? int(*n) : -1;
 }
 

@@ -27,4 +27,15 @@ PresentSet presentEmployees(const QDate &day, const EmpFilter &set = {});
 // How many they are; -1 when the count cannot be read.
 int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set = {});
 
+// How many serving employees are on approved leave or an approved course
+// covering the day, each once; -1 when the count cannot be read.
+int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day);
+
+// How many serving employees have no rank or no group that exists (none, or
+// a number that no rank or group has); -1 when the count cannot be read.
+// Those with a rank and a group are the rest of the serving employees. The
+// engine finds them in the indexes of the two columns, outside the keys of
+// the rank and group tables, without reading every employee.
+int servingWithoutRankOrGroup(const QSqlDatabase &db);
+
 } // namespace rules

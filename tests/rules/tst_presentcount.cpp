@@ -1,4 +1,5 @@
 #include "../data/DataModuleFixture.h"
+#include "data/Presence.h"
 #include "rules/Presence.h"
 
 // The present count: serving employees on no approved leave or course
@@ -16,6 +17,8 @@ private slots:
     void countsBySet_data();
     void countsBySet();
     void sameSetAsTheRecomputation();
+    void recomputationCountsAsTheRules();
+    void servingWithRankAndGroup();
 
 private:
     std::unique_ptr<DataModuleFixture> m_db;
@@ -97,6 +100,62 @@ void tst_PresentCount::sameSetAsTheRecomputation()
     QCOMPARE(m_db->scalar("select count(*) from employee where Retire<>1 and EmpCase=1").toInt(), ids.size());
     // Tomorrow 2's leave is still on and 7 still on his course.
     QCOMPARE(rules::presentCount(m_db->form().database(), kToday.addDays(1)), 4);
+}
+
+// What the recomputation counts from its own statements are the present
+// and the away counts of the rules: retired 8 is on leave but counted in
+// neither, 9 on leave and on a course is counted once, 2 on leave and absent
+// as well is counted away, absent 6 and overdue 3 are not present, and leave
+// or a course naming no employee counts nowhere.
+void tst_PresentCount::recomputationCountsAsTheRules()
+{
+    const QVariant noDate = QVariant(QMetaType(QMetaType::QDate));
+    QVERIFY(m_db->exec("insert into notin (EmpID, FromDate, ToDate, IsApproval) values (?, ?, ?, 1)",
+                       {2, kToday, noDate}));
+    QVERIFY(m_db->exec("insert into vacation (EmployeeID, VFrom, VTo, IsApproval, IsBack, BackApprovDate)"
+                       " values (?, ?, ?, 1, 0, ?)",
+                       {99, kToday, kToday, noDate}));
+    QVERIFY(m_db->exec("insert into dora (EmpID, FromDate, ToDate, IsApproval) values (?, ?, ?, 1)",
+                       {98, kToday, kToday}));
+    const QSqlDatabase db = m_db->form().database();
+    for (int run = 0; run < 2; ++run) {   // the second over the sets the first wrote
+        presence::Summary summary;
+        QVERIFY(m_db->form().UpdatePresence(&summary));
+        QCOMPARE(summary.day, kToday);
+        QCOMPARE(summary.present, qint64(rules::presentCount(db, kToday)));
+        QCOMPARE(summary.onLeaveOrCourse, qint64(rules::onLeaveOrCourseCount(db, kToday)));
+        QCOMPARE(summary.present, qint64(4));           // 1, 4, 5, 10
+        QCOMPARE(summary.onLeaveOrCourse, qint64(3));   // 2, 7, 9
+    }
+}
+
+// The serving employees with a rank and a group that exist are the
+// recomputation's serving employees less those the rule finds between the
+// keys: before the first, between two, after the last, or none.
+void tst_PresentCount::servingWithRankAndGroup()
+{
+    for (int range : {2, 5, 9})
+        QVERIFY(m_db->insertWithKey("range", {"RangeID", "RangeName"}, {range, "r"}));
+    for (int group : {1, 2})
+        QVERIFY(m_db->insertWithKey("groups", {"GID", "GName"}, {group, "g"}));
+    // id, rank, group: 1, 2 and 10 have both; 8 is retired; 9 has neither
+    // (a rank between two, a group before the first) and is counted once.
+    const QVariant none;
+    const QVariantList ranks[] = {{1, 2, 1},    {2, 5, 1}, {3, 2, none}, {4, 1, 1}, {5, 12, 2},
+                                  {6, none, 2}, {7, 9, 3}, {8, 3, 2},    {9, 4, 0}, {10, 9, 1}};
+    for (const QVariantList &r : ranks)
+        QVERIFY(m_db->exec("update employee set RangeID=?, GID=? where ID=?", {r.at(1), r.at(2), r.at(0)}));
+    const QString withBoth = "select count(*) from employee E, range R, groups G"
+                             " where E.RangeID=R.RangeID and E.Retire<>1 and E.GID=G.GID";
+    const QSqlDatabase db = m_db->form().database();
+    presence::Summary summary;
+    QVERIFY(m_db->form().UpdatePresence(&summary));
+    QCOMPARE(summary.serving, qint64(9));
+    QCOMPARE(rules::servingWithoutRankOrGroup(db), 6);
+    QCOMPARE(m_db->scalar(withBoth).toInt(), 3);
+    // No rank at all: nobody has one.
+    QVERIFY(m_db->exec("delete from range"));
+    QCOMPARE(rules::servingWithoutRankOrGroup(db), 9);
 }
 
 QTEST_MAIN(tst_PresentCount)
