@@ -292,6 +292,7 @@ public:
     void enableControls();
 
 signals:
+    // Opening and closing are each followed at once by rowsReset.
     void opened();
     void aboutToClose();                 // still open: a pending row is cancelled next
     void closed();
