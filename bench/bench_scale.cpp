@@ -227,7 +227,10 @@ int runProgram(int argc, char **argv, const WorkerArgs &args, const std::functio
 
 void timeWindows(int employees)
 {
-    const QList<int> searched = sampleEmployees(employees, 5);
+    // As many employees as the per-record figures: with five, whether the
+    // few searched for have records of a kind (a course, an absence) at one
+    // size and not at the other decided the ratio.
+    const QList<int> searched = sampleEmployees(employees, 20);
     for (const WindowUse &w : recordWindows()) {
         QList<double> opens;
         int presenceRuns = 0;
@@ -249,7 +252,8 @@ void timeWindows(int employees)
         if (w.searchBox) {
             int next = 0;
             const QList<double> searches =
-                repeat([&] { return searchByNumber(w, searched.at(next++ % searched.size())); }, 5, 5000);
+                repeat([&] { return searchByNumber(w, searched.at(next++ % searched.size())); },
+                       int(searched.size()), 5000);
             report(QStringLiteral("search.") + w.name, searches);
         }
         if (w.showList)
