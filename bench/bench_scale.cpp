@@ -227,10 +227,12 @@ int runProgram(int argc, char **argv, const WorkerArgs &args, const std::functio
 
 void timeWindows(int employees)
 {
-    // As many employees as the per-record figures: with five, whether the
-    // few searched for have records of a kind (a course, an absence) at one
-    // size and not at the other decided the ratio.
-    const QList<int> searched = sampleEmployees(employees, 20);
+    // A search that finds records costs about twice one that finds none,
+    // so the median must fall among employees who have records at every
+    // size: of five, three had no course at 1k and none at 100k, and of
+    // twenty, half had an absence at 1k. Of these twenty-five, at least
+    // sixteen have records of each kind at each size.
+    const QList<int> searched = sampleEmployees(employees, 25);
     for (const WindowUse &w : recordWindows()) {
         QList<double> opens;
         int presenceRuns = 0;
