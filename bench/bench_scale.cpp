@@ -227,7 +227,12 @@ int runProgram(int argc, char **argv, const WorkerArgs &args, const std::functio
 
 void timeWindows(int employees)
 {
-    const QList<int> searched = sampleEmployees(employees, 5);
+    // A search that finds records costs about twice one that finds none,
+    // so the median must fall among employees who have records at every
+    // size: of five, three had no course at 1k and none at 100k, and of
+    // twenty, half had an absence at 1k. Of these twenty-five, at least
+    // sixteen have records of each kind at each size.
+    const QList<int> searched = sampleEmployees(employees, 25);
     for (const WindowUse &w : recordWindows()) {
         QList<double> opens;
         int presenceRuns = 0;
@@ -249,7 +254,8 @@ void timeWindows(int employees)
         if (w.searchBox) {
             int next = 0;
             const QList<double> searches =
-                repeat([&] { return searchByNumber(w, searched.at(next++ % searched.size())); }, 5, 5000);
+                repeat([&] { return searchByNumber(w, searched.at(next++ % searched.size())); },
+                       int(searched.size()), 5000);
             report(QStringLiteral("search.") + w.name, searches);
         }
         if (w.showList)

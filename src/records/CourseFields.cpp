@@ -209,7 +209,7 @@ void CourseFields::bind(tk::Dataset *course)
         m_approved->bind(course, QStringLiteral("IsApproval"));
         m_back->bind(course, QStringLiteral("IsBack"));
     }
-    connect(course, &tk::Dataset::currentChanged, this, &CourseFields::followCourse);
+    connect(course, &tk::Dataset::currentChanged, this, [this] { m_follow(); });
     connect(course, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
         if (field.compare(QStringLiteral("EmpID"), Qt::CaseInsensitive) == 0)
             filterApprovers();

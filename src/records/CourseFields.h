@@ -7,6 +7,7 @@
 // course's employee (its own list) and the approvers without him.
 
 #include "records/RecordParts.h"
+#include "toolkit/HeldCall.h"
 
 #include <QWidget>
 
@@ -44,6 +45,8 @@ public:
     QToolButton *firstDayButton() const { return m_firstDayButton; }     // Entry only
     tk::DbLookupCombo *traineeIdCombo() const { return m_trainee.id; }
     tk::DbLookupCombo *traineeNameCombo() const { return m_trainee.name; }
+    // While the hold lasts the panel follows the course once, when it ends.
+    [[nodiscard]] tk::HeldCall::Hold holdFollowing() { return tk::HeldCall::Hold(m_follow); }
 
 private:
     QLayout *buildEarlierCourses();
@@ -58,6 +61,7 @@ private:
 
     DataModule &m_data;
     Mode m_mode;
+    tk::HeldCall m_follow{[this] { followCourse(); }};
     tk::Dataset *m_course = nullptr;
     tk::Dataset *m_earlierCourses = nullptr;
     tk::DbText *m_number = nullptr;

@@ -61,9 +61,9 @@ CourseWindow::CourseWindow(DataModule &data, Session &session, QWidget *parent)
     DBNavigator1()->setDataset(m_courses);
 
     connect(Edit1(), &QLineEdit::textChanged, this, &CourseWindow::search);
-    connect(m_courses, &tk::Dataset::currentChanged, this, &CourseWindow::updateCommands);
-    connect(m_courses, &tk::Dataset::stateChanged, this, &CourseWindow::updateCommands);
-    connect(m_courses, &tk::Dataset::closed, this, &CourseWindow::updateCommands);
+    connect(m_courses, &tk::Dataset::currentChanged, this, [this] { m_commands(); });
+    connect(m_courses, &tk::Dataset::stateChanged, this, [this] { m_commands(); });
+    connect(m_courses, &tk::Dataset::closed, this, [this] { m_commands(); });
 }
 
 CourseWindow::~CourseWindow() = default;
@@ -132,6 +132,10 @@ void CourseWindow::search()
 {
     if (m_courses->isEditing() || (m_links.dialogEntering && m_links.dialogEntering()))
         return;
+    // The list is read again and then stands on its last course: the
+    // commands and the record view follow that course once.
+    const tk::HeldCall::Hold commands(m_commands);
+    const tk::HeldCall::Hold following = m_recordPanel->holdFollowing();
     const QString text = Edit1()->text();
     const bool all = text == QLatin1String("*");
     const qint64 employee = all ? 0 : tk::searchNumber(text);

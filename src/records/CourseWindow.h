@@ -8,6 +8,7 @@
 // prints are reached through the links the program hands over.
 
 #include "records/RecordWindowBase.h"
+#include "toolkit/HeldCall.h"
 
 #include <QVariant>
 #include <functional>
@@ -92,6 +93,7 @@ private:
 
     Session &m_session;
     Links m_links;
+    tk::HeldCall m_commands{[this] { updateCommands(); }};
     tk::Dataset *m_courses = nullptr;        // the courses listed
     tk::Dataset *m_trainee = nullptr;        // the current course's employee
     CourseFields *m_recordPanel = nullptr;

@@ -910,8 +910,7 @@ void EmployeeWindow::refreshEmployee()
     const bool inserting = emp.state() == tk::Dataset::State::Insert;
     m_FBPanel->setVisible(id != 0 && !inserting);
 
-    m_approved->setSql(kApprovedSql, QVariantList{id});
-    m_approved->open();
+    m_approved->showSql(kApprovedSql, QVariantList{id});
 
     if (emp.isOpen() && !emp.isEmpty())
         showStateWord(emp.asInt(QStringLiteral("EmpCase")));
@@ -934,8 +933,7 @@ void EmployeeWindow::showBalances(qint64 id)
         m_balances->close();
         return;
     }
-    m_balances->setSql(query->sql, query->params);
-    if (m_balances->open())
+    if (m_balances->showSql(query->sql, query->params))
         m_FBPanel->hidePanels();
 }
 

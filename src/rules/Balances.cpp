@@ -3,6 +3,7 @@
 #include "data/Session.h"
 #include "rules/Rows.h"
 #include "toolkit/Failures.h"
+#include "toolkit/Statements.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,13 +109,10 @@ OpeningBalance ensureOpeningBalance(const QSqlDatabase &db, const Session &sessi
     // administrators' (the opening-balance dataset checks those).
     if (!session.signedIn())
         return OpeningBalance::Refused;
-    QSqlQuery q(db);
-    if (q.prepare(kOpeningBalance)) {
-        for (const QVariant &v : QVariantList{employee, type, employee, type})
-            q.addBindValue(v);
-        if (q.exec())
-            return q.numRowsAffected() > 0 ? OpeningBalance::Created : OpeningBalance::Existed;
-    }
+    // Run on every employee shown: prepared once per connection.
+    tk::Statement q(db, kOpeningBalance);
+    if (q.exec(QVariantList{employee, type, employee, type}))
+        return q.query().numRowsAffected() > 0 ? OpeningBalance::Created : OpeningBalance::Existed;
     const QSqlError error = q.lastError();
     tk::failure::log(QStringLiteral("making an opening balance failed"), error.text(), kOpeningBalance);
     return tk::failure::classify(error, db) == tk::failure::Kind::Duplicate ? OpeningBalance::Existed

@@ -785,6 +785,20 @@ void Dataset::setSql(const QString &sql, const QVariantMap &params)
     d->setStatement(sql, {}, params, true);
 }
 
+bool Dataset::showSql(const QString &sql, const QVariantList &params)
+{
+    if (!d->isOpen || sql != d->sql || !d->table.isEmpty() || d->useNamed || isEditing()) {
+        setSql(sql, params);
+        return open();
+    }
+    d->positional = params;
+    if (d->load(true))
+        return true;
+    // As setSql and open would leave it.
+    close();
+    return d->regainConnection() && (d->isOpen || d->load(true));
+}
+
 QString Dataset::sql() const { return d->sql; }
 bool Dataset::isTable() const { return !d->table.isEmpty(); }
 void Dataset::setKeyFields(const QStringList &fields) { d->keyFields = fields; }

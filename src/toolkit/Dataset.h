@@ -89,6 +89,11 @@ public:
     // statement closes the dataset.
     void setSql(const QString &sql, const QVariantList &params = {});
     void setSql(const QString &sql, const QVariantMap &params);
+    // Shows the rows of query statement `sql` with `params` (by position),
+    // as setSql and open do. An open dataset of the same statement reads
+    // them in place, without closing in between: a grid showing it keeps its
+    // columns and resets its rows once. Returns whether it opened.
+    bool showSql(const QString &sql, const QVariantList &params);
     QString sql() const;
     bool isTable() const;
     // Columns that identify a row for update and delete. A table dataset takes
@@ -292,6 +297,7 @@ public:
     void enableControls();
 
 signals:
+    // Opening and closing are each followed at once by rowsReset.
     void opened();
     void aboutToClose();                 // still open: a pending row is cancelled next
     void closed();

@@ -22,9 +22,9 @@ void DatasetModel::setDataset(Dataset *dataset)
     m_connections.clear();
     m_dataset = dataset;
     if (dataset) {
-        m_connections << connect(dataset, &Dataset::opened, this, &DatasetModel::reset)
-                      << connect(dataset, &Dataset::closed, this, &DatasetModel::reset)
-                      << connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset)
+        // Opening and closing are followed at once by rowsReset: one reset of
+        // the views (and one measure of their columns) for each.
+        m_connections << connect(dataset, &Dataset::rowsReset, this, &DatasetModel::reset)
                       << connect(dataset, &Dataset::rowChanged, this, &DatasetModel::rowChanged)
                       << connect(dataset, &Dataset::rowsAboutToBeAppended, this,
                                  [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); })

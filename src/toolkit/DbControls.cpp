@@ -55,6 +55,46 @@ QString keyText(const QVariant &v)
     return (v.isValid() && !v.isNull()) ? v.toString() : QString();
 }
 
+// A grid's heading row. Its height is measured from the headings' texts,
+// which is costly for shaped text; the view asks for it again after every
+// reading of the rows, so the measure is kept while the headings, the font
+// and the sort mark stay the same.
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        // As the table view's own heading row.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+    QSize sizeHint() const override
+    {
+        QStringList key{font().key(), QString::number(isSortIndicatorShown() ? sortIndicatorSection() : -1)};
+        const QAbstractItemModel *m = model();
+        for (int i = 0; m && i < count(); ++i)
+            key << (isSectionHidden(i) ? QStringLiteral("\x1f")
+                                       : m->headerData(i, orientation(), Qt::DisplayRole).toString());
+        if (!m_hint.isValid() || key != m_key) {
+            m_key = key;
+            m_hint = QHeaderView::sizeHint();
+        }
+        return m_hint;
+    }
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::StyleChange || e->type() == QEvent::FontChange)
+            m_hint = QSize();
+        return QHeaderView::event(e);
+    }
+
+private:
+    mutable QStringList m_key;
+    mutable QSize m_hint;
+};
+
 } // namespace
 
 // ==== DataLink ==============================================================
@@ -242,8 +282,10 @@ void DbEdit::load()
     if (m_link->isLoading())
         return;
     DataLink::Loading loading(m_link);
+    // Setting the length sets the text again: only when it changes.
     const int size = m_link->fieldSize();
-    setMaxLength(size > 0 ? size : 32767);
+    if (maxLength() != (size > 0 ? size : 32767))
+        setMaxLength(size > 0 ? size : 32767);
     setText(m_link->displayText());
     setCursorPosition(0);
     QLineEdit::setReadOnly(m_link->showsReadOnly());
@@ -409,8 +451,7 @@ void LookupSource::setList(Dataset *list, const QString &keyField, const QString
     m_key = keyField;
     m_shown = shownFields.isEmpty() ? QStringList{keyField} : shownFields;
     if (list) {
-        connect(list, &Dataset::opened, this, &LookupSource::markDirty);
-        connect(list, &Dataset::closed, this, &LookupSource::markDirty);
+        // Opening and closing are followed at once by rowsReset.
         connect(list, &Dataset::rowsReset, this, &LookupSource::markDirty);
         connect(list, &Dataset::rowChanged, this, &LookupSource::markDirty);
     }
@@ -1047,6 +1088,7 @@ bool postPending(Dataset *ds)
 
 DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(nullptr, this))
 {
+    setHorizontalHeader(new GridHeader(this));
     setModel(m_model);
     setLayoutDirection(Qt::RightToLeft);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -37,6 +37,7 @@ private slots:
     void uniqueViolationReachesCaller();
     void postErrorHookAborts();
     void queryDatasetIsReadOnlyAndBindsParams();
+    void showSqlReadsTheSameStatementInPlace();
     void masterDetail();
     void whereReadsOnlyMatchingRows();
     void postAndDeleteHooks();
@@ -709,6 +710,43 @@ void tst_Dataset::queryDatasetIsReadOnlyAndBindsParams()
     ds.setSql("select nosuchcolumn from person");
     QVERIFY(!ds.open());
     QVERIFY(!ds.lastError().isEmpty());
+}
+
+void tst_Dataset::showSqlReadsTheSameStatementInPlace()
+{
+    addPeople();
+    const QString byGroup = "select PName from Person where Grp = ? order by PName";
+    Dataset ds;
+    ds.setConnectionName(m_conn);
+    QVERIFY2(ds.showSql(byGroup, {2}), qPrintable(ds.lastError()));
+    QCOMPARE(ds.recordCount(), 2);
+    ds.last();
+
+    // Other values of the same statement: new rows, first row current,
+    // without closing in between.
+    QSignalSpy closed(&ds, &Dataset::closed);
+    QSignalSpy reset(&ds, &Dataset::rowsReset);
+    QSignalSpy current(&ds, &Dataset::currentChanged);
+    QVERIFY(ds.showSql(byGroup, {1}));
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(reset.count(), 1);
+    QVERIFY(current.count() >= 1);
+    QCOMPARE(ds.recordCount(), 1);
+    QCOMPARE(ds.asString("pname"), QString("Ali"));
+    QVERIFY(ds.showSql(byGroup, {7}));
+    QVERIFY(ds.isOpen());
+    QCOMPARE(ds.recordCount(), 0);
+
+    // Another statement is set and opened as setSql and open do.
+    QVERIFY(ds.showSql("select PName from Person where PName = ?", {"Omar"}));
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(ds.asString("pname"), QString("Omar"));
+
+    // A failed read leaves it closed, as a failed open does.
+    QVERIFY(ds.showSql("select PName from Person where PName = ?", {"Omar"}));
+    exec("alter table person rename column pname to pname2");
+    QVERIFY(!ds.showSql("select PName from Person where PName = ?", {"Omar"}));
+    QVERIFY(!ds.isOpen());
 }
 
 void tst_Dataset::masterDetail()
