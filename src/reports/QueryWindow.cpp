@@ -390,15 +390,26 @@ void QueryWindow::setCount(QLabel *label, int count)
 // the activation that comes with the showing runs nothing again.
 void QueryWindow::ShowQuery()
 {
+    withOneRecomputation([this] {
+        if (isVisible()) {
+            RadioGroup1Click();
+            m_filled.set(this);
+        }
+        showFront();
+    });
+}
+
+void QueryWindow::withOneRecomputation(const std::function<void()> &fill)
+{
+    if (m_presenceFresh) {
+        fill();
+        return;
+    }
     presence::Summary summary;
     if (m_data.UpdatePresence(&summary))
         m_recomputed = summary;
     m_presenceFresh = true;
-    if (isVisible()) {
-        RadioGroup1Click();
-        m_filled.set(this);
-    }
-    showFront();
+    fill();
     m_presenceFresh = false;
     m_recomputed.reset();
 }
@@ -446,6 +457,12 @@ void QueryWindow::setChoice(int choice)
 }
 
 void QueryWindow::RadioGroup1Click()
+{
+    // Everybody's counts and a group's, office's or branch's share it.
+    withOneRecomputation([this] { fillChoice(); });
+}
+
+void QueryWindow::fillChoice()
 {
     const int current = choice();
     m_GPanel->setVisible(current == Groups);

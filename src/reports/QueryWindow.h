@@ -62,7 +62,7 @@ public:
     // the statement failed).
     void FillPresentList(int code);
     void FillPresentList(const EmpFilter &set);
-    // Presence recomputed (unless this window's opening just did), then
+    // Presence recomputed (unless the action filling the lists just did), then
     // c2 := how many are on leave, absent or not back, or on a course (kept
     // when the statement failed).
     void FillNotPresentList(int code);
@@ -85,7 +85,7 @@ public:
     // ---- handlers ---------------------------------------------------------
     void FormShow();
     void FormActivate();
-    // Runs the choice RadioGroup1 shows.
+    // Runs the choice RadioGroup1 shows, on one presence recomputation.
     void RadioGroup1Click();
     // The current group, office or branch changed: its counts and lists.
     void groupChanged();
@@ -138,7 +138,12 @@ private:
     void recompute(const EmpFilter &set);
     bool recomputeAllowed() const;
     void setCount(QLabel *label, int count);
-    // What the presence recomputation of the showing command found, when
+    // Runs `fill` after one presence recomputation, which the lists it fills
+    // share; nothing is recomputed again inside one that is running.
+    void withOneRecomputation(const std::function<void()> &fill);
+    // The lists and counts of the current choice.
+    void fillChoice();
+    // What the presence recomputation of the action filling the lists found, when
     // the counts are everybody's and it was for today; else none.
     const presence::Summary *recomputedFor(const EmpFilter &set) const;
 
@@ -149,7 +154,7 @@ private:
     tk::Dataset *m_servingRows, *m_returnRows, *m_statsRows, *m_leaveRows, *m_absenceRows;
     Prints m_prints;
     bool m_bound = false;
-    bool m_presenceFresh = false;        // recomputed for the command that shows the window
+    bool m_presenceFresh = false;        // recomputed for the action that fills the lists
     std::optional<presence::Summary> m_recomputed;   // what that recomputation found
     tk::ActionMark m_filled;             // the operator's action the lists were filled for
     QGroupBox *m_RadioGroup1 = nullptr;

@@ -299,7 +299,7 @@ void tst_QueryWindow::activationRecomputes()
 // The main window's command recomputes the presence once for the window
 // it opens, lists and all: neither the away list nor the activation that
 // comes with the showing recomputes it again. Coming back to the window
-// later does.
+// later does, and so does each choice, once.
 void tst_QueryWindow::openingRecomputesOnce()
 {
     window().hide();
@@ -334,6 +334,16 @@ void tst_QueryWindow::openingRecomputesOnce()
     window().activateWindow();
     QTRY_VERIFY(window().isActiveWindow());
     QCOMPARE(recomputations(), 2);
+
+    // A choice recomputes once, everybody's counts and its group's alike.
+    choose(dataModule->GroupTB(), "GID", 2);
+    const int before = recomputations();
+    window().setChoice(QueryWindow::Groups);
+    QCOMPARE(recomputations(), before + 1);
+    QCOMPARE(counts(), (QStringList{"4", "3", "7"}));
+    window().setChoice(QueryWindow::Leave);
+    QCOMPARE(recomputations(), before + 2);
+    QCOMPARE(counts(), (QStringList{"6", "4", "9"}));
 }
 
 // A statement that fails shows nothing and leaves the count as it was; the
