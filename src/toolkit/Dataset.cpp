@@ -374,6 +374,9 @@ struct Dataset::Private {
         lastError = failure::text(lastKind);
         return false;
     }
+    // A read that found the connection gone runs again once it is back
+    // (regaining it may have opened the dataset already).
+    bool readAgainOnceConnected() { return regainConnection() && (isOpen || load(true)); }
 
     bool refuseReadOnly()
     {
@@ -796,7 +799,7 @@ bool Dataset::showSql(const QString &sql, const QVariantList &params)
         return true;
     // As setSql and open would leave it.
     close();
-    return d->regainConnection() && (d->isOpen || d->load(true));
+    return d->readAgainOnceConnected();
 }
 
 QString Dataset::sql() const { return d->sql; }
@@ -926,11 +929,7 @@ void Dataset::Private::detectIdentityAndKey()
 
 bool Dataset::open()
 {
-    if (d->isOpen || d->load(true))
-        return true;
-    // A read that found the connection gone runs again once it is back
-    // (regaining it may have opened this dataset already).
-    return d->regainConnection() && (d->isOpen || d->load(true));
+    return d->isOpen || d->load(true) || d->readAgainOnceConnected();
 }
 
 bool Dataset::execSql()

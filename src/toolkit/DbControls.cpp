@@ -284,8 +284,9 @@ void DbEdit::load()
     DataLink::Loading loading(m_link);
     // Setting the length sets the text again: only when it changes.
     const int size = m_link->fieldSize();
-    if (maxLength() != (size > 0 ? size : 32767))
-        setMaxLength(size > 0 ? size : 32767);
+    const int length = size > 0 ? size : 32767;
+    if (maxLength() != length)
+        setMaxLength(length);
     setText(m_link->displayText());
     setCursorPosition(0);
     QLineEdit::setReadOnly(m_link->showsReadOnly());

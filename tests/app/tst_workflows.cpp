@@ -26,6 +26,14 @@ using recordtest::ownDataset;
 
 namespace {
 
+// One serving employee, 5, a sergeant (the catalog's only rank).
+bool addSergeant(ShellFixture &fx)
+{
+    return fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")})
+           && fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
+                      {QStringLiteral("فهد ناصر")});
+}
+
 const QString kUser = QStringLiteral("المستخدم الحالي: ");
 const QString kDateFormat = QStringLiteral("dd/MM/yyyy");
 
@@ -596,9 +604,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
-    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
-    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
-                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(addSergeant(fx));
     QVERIFY(fx.exec(QStringLiteral("insert into vacation (EmployeeID, VFrom, VTo, Days) values (5, ?, ?, 3)"),
                     {QDate(2024, 3, 10), QDate(2024, 3, 12)}));
     QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
@@ -644,9 +650,7 @@ void tst_Workflows::absenceDialogGoesBackOnlyWhereThisOpeningCameFrom()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
-    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
-    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
-                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(addSergeant(fx));
     QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
     startProgram(fx);
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
@@ -724,9 +728,7 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
-    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
-    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
-                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(addSergeant(fx));
     const QString addLeave = QStringLiteral(
         "insert into vacation (EmployeeID, VFrom, VTo, Days, IsApproval, ApprovDate) values (5, ?, ?, 3, 1, ?)");
     QVERIFY(fx.exec(addLeave, {QDate(2024, 2, 10), QDate(2024, 2, 12), QDate(2024, 2, 1)}));
@@ -764,9 +766,7 @@ void tst_Workflows::newLeaveFromTheEmployeeWindow()
 {
     ShellFixture fx;
     QVERIFY(fx.connect());
-    QVERIFY(fx.exec(QStringLiteral("insert into range (RangeName, IsOfficer) values (?, 0)"), {QStringLiteral("رقيب")}));
-    QVERIFY(fx.exec(QStringLiteral("insert into employee (ID, EName, RangeID, Retire) select 5, ?, RangeID, 0 from range"),
-                    {QStringLiteral("فهد ناصر")}));
+    QVERIFY(addSergeant(fx));
     QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
     startProgram(fx);
     fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
