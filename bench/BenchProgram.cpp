@@ -28,6 +28,7 @@
 
 namespace {
 bench::PresenceUse g_presence;
+double g_presenceHeldMs = 0;
 }
 
 extern "C" bool __real__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(DataModule *self,
@@ -38,6 +39,11 @@ extern "C" bool __wrap__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(Data
 {
     const qint64 start = bench::nowNs();
     const bool ok = __real__ZN10DataModule14UpdatePresenceEPN8presence7SummaryE(self, summary);
+    if (g_presenceHeldMs > 0) {
+        const qint64 until = start + qint64(g_presenceHeldMs * 1e6);
+        while (bench::nowNs() < until) {
+        }
+    }
     g_presence.ms += bench::msSince(start);
     ++g_presence.runs;
     return ok;
@@ -65,6 +71,7 @@ double peakMemoryMiB()
 }
 
 void resetPresenceUse() { g_presence = PresenceUse(); }
+void holdPresenceTo(double ms) { g_presenceHeldMs = ms; }
 PresenceUse presenceUse() { return g_presence; }
 
 // ---- painting ----------------------------------------------------------------------

@@ -37,6 +37,10 @@ struct PresenceUse {
 };
 void resetPresenceUse();
 PresenceUse presenceUse();
+// While non-zero, each recomputation keeps the processor busy until this many
+// milliseconds have passed since it began, so that what a window does after
+// it starts from the same state at every catalog size.
+void holdPresenceTo(double ms);
 
 // ---- the program's session --------------------------------------------------
 
