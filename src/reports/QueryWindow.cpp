@@ -21,7 +21,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -272,7 +271,9 @@ void QueryWindow::buildWidgets()
     m_DBGrid1 = new tk::DbGrid(this);
     m_DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     m_DBGrid1->setReadOnly(true);
-    m_DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Fitted once per list: a header that sizes its sections to their
+    // contents measures the rows again on every change of geometry.
+    m_DBGrid1->setFitColumns(true);
     gridSide->addWidget(m_DBGrid1, 1);
     root->addLayout(gridSide, 1);
 }
