@@ -108,6 +108,8 @@ int CountAway(const QSqlDatabase &db, const EmpFilter &set)
         return -1;
     // It holds one row per employee in state 2, 3 or 4 who has a rank:
     // counted from the state's index, without building the list.
+    if (set.kind() == EmpFilter::Kind::All)
+        return rules::awayWithRankCount(db);
     const auto n = rules::count(db,
                                 QStringLiteral("select count(*) from employee E join range R on E.RangeID=R.RangeID"
                                                " where E.EmpCase in (2,3,4)")

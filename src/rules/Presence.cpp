@@ -16,18 +16,19 @@ const QString kOnLeaveOrCourseSql = QStringLiteral(
     "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
     ") A on A.EmpID=E.ID where E.Retire<>1");
 
-// Adds the selects of the serving employees whose column `key` names no row
-// of `table` (keyed by the same name): those before its first key, after
-// its last or between two, each stretch bounded by bound values and read
-// from the column's index; with no rows, all who name one. False when the
-// keys cannot be read.
-bool addOutsideKeys(const QSqlDatabase &db, const QString &table, const QString &key, QStringList *selects,
-                    QVariantList *params)
+// Adds the selects of the employees of `among` ("select ID from employee
+// where ... and ") whose column `key` names no row of `table` (keyed by the
+// same name): those before its first key, after its last or between two,
+// each stretch bounded by bound values and read from the column's index;
+// with no rows, all who name one. `among` must leave the column's index to
+// these bounds. False when the keys cannot be read.
+bool addOutsideKeys(const QSqlDatabase &db, const QString &among, const QString &table, const QString &key,
+                    QStringList *selects, QVariantList *params)
 {
     const auto keys = readRows(db, QStringLiteral("select %2 from %1 order by %2").arg(table, key));
     if (!keys)
         return false;
-    const QString serving = QStringLiteral("select ID from employee where Retire<>1 and ") + key;
+    const QString serving = among + key;
     if (keys->isEmpty()) {
         *selects << serving + QStringLiteral(" is not null");
         return true;
@@ -39,6 +40,13 @@ bool addOutsideKeys(const QSqlDatabase &db, const QString &table, const QString 
         *params << keys->at(i - 1).value(0) << keys->at(i).value(0);
     }
     return true;
+}
+
+// How many rows the selects give together, each once.
+std::optional<qint64> countOfUnion(const QSqlDatabase &db, const QStringList &selects, const QVariantList &params)
+{
+    return count(db, QStringLiteral("select count(*) from (") + selects.join(QStringLiteral(" union ")) + QStringLiteral(") B"),
+                 params);
 }
 
 } // namespace
@@ -79,16 +87,28 @@ int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day)
 
 int servingWithoutRankOrGroup(const QSqlDatabase &db)
 {
-    QStringList selects{QStringLiteral("select ID from employee where Retire<>1 and (RangeID is null or GID is null)")};
+    const QString serving = QStringLiteral("select ID from employee where Retire<>1 and ");
+    QStringList selects{serving + QStringLiteral("(RangeID is null or GID is null)")};
     QVariantList params;
-    if (!addOutsideKeys(db, QStringLiteral("range"), QStringLiteral("RangeID"), &selects, &params)
-        || !addOutsideKeys(db, QStringLiteral("groups"), QStringLiteral("GID"), &selects, &params))
+    if (!addOutsideKeys(db, serving, QStringLiteral("range"), QStringLiteral("RangeID"), &selects, &params)
+        || !addOutsideKeys(db, serving, QStringLiteral("groups"), QStringLiteral("GID"), &selects, &params))
         return -1;
-    const auto n = count(db,
-                         QStringLiteral("select count(*) from (") + selects.join(QStringLiteral(" union "))
-                             + QStringLiteral(") B"),
-                         params);
+    const auto n = countOfUnion(db, selects, params);
     return n ? int(*n) : -1;
+}
+
+int awayWithRankCount(const QSqlDatabase &db)
+{
+    const auto away = count(db, QStringLiteral("select count(*) from employee where EmpCase in (2,3,4)"));
+    // The state kept out of the index's choice: the rank's index reads the
+    // few outside the rank table's keys.
+    const QString awayAmong = QStringLiteral("select ID from employee where +EmpCase in (2,3,4) and ");
+    QStringList selects{awayAmong + QStringLiteral("RangeID is null")};
+    QVariantList params;
+    if (!away || !addOutsideKeys(db, awayAmong, QStringLiteral("range"), QStringLiteral("RangeID"), &selects, &params))
+        return -1;
+    const auto withoutRank = countOfUnion(db, selects, params);
+    return withoutRank ? int(*away - *withoutRank) : -1;
 }
 
 } // namespace rules

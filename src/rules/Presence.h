@@ -38,4 +38,11 @@ int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day);
 // the rank and group tables, without reading every employee.
 int servingWithoutRankOrGroup(const QSqlDatabase &db);
 
+// How many employees are in state 2, 3 or 4 (the last recomputation's away,
+// and the retired who kept such a state) with a rank that exists; -1 when
+// the count cannot be read. Counted from the state's index, less those the
+// rank's index finds outside the rank table's keys, without joining every
+// one of them to the ranks.
+int awayWithRankCount(const QSqlDatabase &db);
+
 } // namespace rules

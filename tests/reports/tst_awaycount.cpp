@@ -31,6 +31,7 @@ void tst_AwayCount::init()
     m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
     QVERIFY(m_db->insertWithKey("range", {"RangeID", "RangeName"}, {1, QStringLiteral("رقيب")}));
+    QVERIFY(m_db->insertWithKey("range", {"RangeID", "RangeName"}, {5, QStringLiteral("عريف")}));
     const QVariant none;
     // id, rank, group, retired, state kept
     const QVariantList people[] = {
@@ -42,13 +43,15 @@ void tst_AwayCount::init()
         {6, 1, 2, 0, none},   // on leave and on a course
         {7, 1, 1, 0, none},   // present
         {8, 1, 1, 1, none},   // retired, no state
+        {9, 3, 2, 0, none},   // on leave, a rank between two that exist: not listed
+        {10, 5, 1, 1, 4},     // retired, keeps his state on a course
     };
     for (const QVariantList &p : people)
         QVERIFY(m_db->exec("insert into employee (ID, EName, RangeID, GID, Retire, EmpCase) values (?, 'e', ?, ?, ?, ?)",
                            p));
     const QString leave = "insert into vacation (EmployeeID, VFrom, VTo, IsApproval, IsBack) values (?, ?, ?, 1, 0)";
     const QString course = "insert into dora (EmpID, FromDate, ToDate, IsApproval) values (?, ?, ?, 1)";
-    for (int id : {1, 4, 6, 99})
+    for (int id : {1, 4, 6, 9, 99})
         QVERIFY(m_db->exec(leave, {id, kToday, kToday}));
     for (int id : {3, 6})
         QVERIFY(m_db->exec(course, {id, kToday, kToday}));
@@ -66,8 +69,8 @@ void tst_AwayCount::countsTheAwayList_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("away");
-    QTest::newRow("everybody") << 0 << 4;   // 1, 2, 5, 6
-    QTest::newRow("group 1") << 1 << 2;     // 1, 5
+    QTest::newRow("everybody") << 0 << 5;   // 1, 2, 5, 6, 10
+    QTest::newRow("group 1") << 1 << 3;     // 1, 5, 10
     QTest::newRow("group 2") << 2 << 2;     // 2, 6
     QTest::newRow("an empty group") << 3 << 0;
 }
