@@ -3,7 +3,6 @@
 #include "data/DataModule.h"
 #include "data/EmployeeRules.h"
 #include "data/Session.h"
-#include "records/RecordWindowBase.h"
 #include "records/WindowData.h"
 #include "rules/Balances.h"
 #include "toolkit/Dataset.h"

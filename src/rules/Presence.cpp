@@ -4,17 +4,24 @@
 #include "rules/Count.h"
 #include "rules/Rows.h"
 
+#include <initializer_list>
+
 namespace rules {
 
 namespace {
 
-// The set of those away joined to the serving employees, which the engine
-// answers from its indexes.
-const QString kOnLeaveOrCourseSql = QStringLiteral(
-    "select count(*) from employee E join ("
-    "select V.EmployeeID as EmpID from vacation V where V.IsApproval=1 and ? between V.VFrom and V.VTo "
-    "union select D.EmpID from dora D where D.IsApproval=1 and ? between D.FromDate and D.ToDate"
-    ") A on A.EmpID=E.ID where E.Retire<>1");
+// The employees of the sets on the day, each once (column EmpID); the day
+// goes into `params`.
+QString unionOf(std::initializer_list<presence::DaySet> sets, const QDate &day, QVariantList *params)
+{
+    QStringList selects;
+    for (const presence::DaySet &s : sets) {
+        selects << s.select;
+        for (int i = 0; i < s.dayParams; ++i)
+            *params << day;
+    }
+    return selects.join(QStringLiteral(" union "));
+}
 
 // Adds the selects of the employees of `among` ("select ID from employee
 // where ... and ") whose column `key` names no row of `table` (keyed by the
@@ -55,16 +62,10 @@ PresentSet presentEmployees(const QDate &day, const EmpFilter &set)
 {
     // Everybody away today once, joined to the serving employees: those
     // whom it does not name are present.
-    QStringList away;
     QVariantList params;
-    for (const presence::DaySet &s : {presence::onLeave(), presence::absent(), presence::onCourse()}) {
-        away << s.select;
-        for (int i = 0; i < s.dayParams; ++i)
-            params << day;
-    }
+    const QString away = unionOf({presence::onLeave(), presence::absent(), presence::onCourse()}, day, &params);
     PresentSet present;
-    present.join = QStringLiteral(" left join (") + away.join(QStringLiteral(" union "))
-                   + QStringLiteral(") Away on Away.EmpID=E.ID");
+    present.join = QStringLiteral(" left join (") + away + QStringLiteral(") Away on Away.EmpID=E.ID");
     present.condition = QStringLiteral("E.Retire<>1 and Away.EmpID is null") + set.condition();
     present.params = params + set.params();
     return present;
@@ -81,7 +82,14 @@ int presentCount(const QSqlDatabase &db, const QDate &day, const EmpFilter &set)
 
 int onLeaveOrCourseCount(const QSqlDatabase &db, const QDate &day)
 {
-    const auto n = count(db, kOnLeaveOrCourseSql, {day, day});
+    // The set of those away joined to the serving employees, which the
+    // engine answers from its indexes.
+    QVariantList params;
+    const QString away = unionOf({presence::onLeave(), presence::onCourse()}, day, &params);
+    const auto n = count(db,
+                         QStringLiteral("select count(*) from employee E join (") + away
+                             + QStringLiteral(") A on A.EmpID=E.ID where E.Retire<>1"),
+                         params);
     return n ? int(*n) : -1;
 }
 
