@@ -5,6 +5,7 @@
 #include "data/DateTexts.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 
 #include "toolkit/Form.h"
 
@@ -62,7 +63,7 @@ void createRemainingWindows()
 {
     civilianLeaveForm = new CivilianLeaveForm(*dataModule); // 9
     courseNominationForm = new CourseNominationForm(*dataModule); // 13
-    rules::installRecordGuards(*dataModule);
+    rules::installWriteRules(*dataModule);
     rules::installRecordPeriods(*dataModule);
     createLeaveWindows(*dataModule, dataModule->session());   // 15, 35, 36, 43
     createReferenceWindows(*dataModule);

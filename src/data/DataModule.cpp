@@ -226,7 +226,7 @@ DataModule::DataModule(QObject *parent)
     m_sql1 = query("sql1", {});
 
     InstallRules();
-    InstallRights();
+    tk::setWritePath(m_connectionName, &m_writes);
     QDir().mkpath(embeddedPath());
     tk::failure::setLogFile(logFilePath(embeddedPath()));
 }
@@ -234,6 +234,7 @@ DataModule::DataModule(QObject *parent)
 DataModule::~DataModule()
 {
     CloseDB();
+    tk::setWritePath(m_connectionName, nullptr);
     namesInUse().remove(m_connectionName);
 }
 

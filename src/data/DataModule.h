@@ -4,6 +4,7 @@
 
 #include "data/EmployeeLookups.h"
 #include "data/Session.h"
+#include "data/Writes.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 
@@ -53,6 +54,8 @@ public:
     // ---- who is signed in ----------------------------------------------
     Session &session() { return m_session; }
     const Session &session() const { return m_session; }
+    // The write path every change of the catalog passes (Writes.h).
+    data::Writes &writes() { return m_writes; }
 
     // ---- SQL services -------------------------------------------------
     // Runs any statement on sql1; never throws. A query leaves its rows in
@@ -132,11 +135,6 @@ public:
     // ---- dataset rules and presence (DataRules.cpp) -------------------
     // Attaches the dataset rules; called once by the constructor.
     void InstallRules();
-    // Attaches who may write what (Rights.cpp); called once by the constructor.
-    void InstallRights();
-    // Who may write a leave or a course, on `records` (the data module's or a
-    // window's own dataset of the table).
-    void installRecordRights(tk::Dataset &records);
     // Recomputes every serving employee's presence state for today in one
     // transaction (presence::recompute: workstations take turns); false
     // when a statement failed (it was skipped) or the transaction could not
@@ -182,6 +180,7 @@ private:
     EmployeeLookups *m_lookups;
     int m_unitsOfWork = 0;
     Session m_session;
+    data::Writes m_writes{*this};
     // The server settings of the last OpenDB (empty server: embedded).
     QString m_server, m_user, m_password, m_catalog;
     bool m_startedOnServer = false;

@@ -1,7 +1,5 @@
 #include "data/EmployeeRules.h"
 
-#include "data/Session.h"
-
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
@@ -32,22 +30,9 @@ void installEmployeeRules(tk::Dataset &employees)
     employees.setFieldRange(QStringLiteral("ID"), 1, std::numeric_limits<qint32>::max(), kBadMilitaryNumber);
 }
 
-void installOpeningBalanceRules(tk::Dataset &opening, const Session &session)
+void installOpeningBalanceRules(tk::Dataset &opening)
 {
     opening.onPostError([](tk::Dataset &, const QString &) { return tk::Dataset::PostErrorAction::Abort; });
-    opening.onWriteCheck([&session](tk::Dataset &ds, tk::Dataset::Write write) {
-        if (session.isAdmin())
-            return QString();
-        const bool placeholder = write == tk::Dataset::Write::Insert && ds.asInt(QStringLiteral("Days")) == 0;
-        return placeholder && session.signedIn() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
-    });
-}
-
-void installAdministratorsOnly(tk::Dataset &dataset, const Session &session)
-{
-    dataset.onWriteCheck([&session](tk::Dataset &, tk::Dataset::Write) {
-        return session.isAdmin() ? QString() : tk::failure::text(tk::failure::Kind::NotPermitted);
-    });
 }
 
 } // namespace data

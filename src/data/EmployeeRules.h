@@ -2,8 +2,6 @@
 // What every dataset of employees and of opening balances holds to,
 // whichever window or module edits them.
 
-class Session;
-
 namespace tk {
 class Dataset;
 }
@@ -17,13 +15,6 @@ namespace data {
 void installEmployeeRules(tk::Dataset &employees);
 
 // A store of an opening balance the catalog refuses drops the typed days.
-// Opening balances are the administrators' own; the empty row made when a
-// leave type has none yet is anyone's who is signed in (as `session` tells
-// at the moment of the write).
-void installOpeningBalanceRules(tk::Dataset &opening, const Session &session);
-
-// Only an administrator (as `session` tells at the moment of the write)
-// changes the rows: employees, added balances.
-void installAdministratorsOnly(tk::Dataset &dataset, const Session &session);
+void installOpeningBalanceRules(tk::Dataset &opening);
 
 } // namespace data

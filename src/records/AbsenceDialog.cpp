@@ -16,7 +16,7 @@ AbsenceDialog::AbsenceDialog(DataModule &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("AbsenceDialog"), QStringLiteral("إضافة تغيب")}, parent, Qt::WindowFlags()),
       m_data(data)
 {
-    m_absence = absences::newDataset(data, QStringLiteral("Absence"), this, true);
+    m_absence = absences::newDataset(data, QStringLiteral("Absence"), this);
     rules::installAbsenceDays(*m_absence);
     m_fields = new AbsenceFields(AbsenceFields::Entry, data, this);
     m_fields->setObjectName(QStringLiteral("Fields"));

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -26,7 +27,7 @@ QLabel *label(const QString &text, QWidget *parent)
 
 namespace absences {
 
-tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner, bool guarded)
+tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner)
 {
     auto *absence = new tk::Dataset(name, owner);
     absence->setConnectionName(data.connectionName());
@@ -57,8 +58,7 @@ tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner, b
         absence->setHeading(QString::fromLatin1(field), QString::fromUtf8(heading));
     for (const char *flag : {"IsApproval", "IsBack"})
         absence->setDisplayFormat(QString::fromLatin1(flag), kYesNo);
-    if (guarded)
-        rules::installRecordGuards(data, *absence, rules::RecordKind::Absence);
+    rules::installWriteRules(data);
     return absence;
 }
 

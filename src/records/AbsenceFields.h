@@ -25,8 +25,8 @@ namespace absences {
 
 // A dataset of the notin table on the data module's connection, named
 // `name` and owned by `owner`, with the absence's headings and flag looks; it reads nothing until its rows are set and it is opened.
-// With `guarded`, a store obeys the record rules (rules::installRecordGuards).
-tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner, bool guarded);
+// Its stores obey the record rules of the write path (rules/WriteRules.h).
+tk::Dataset *newDataset(DataModule &data, const QString &name, QObject *owner);
 
 // The approver lists of the absence windows: the serving officers other
 // than the employee of the current absence of `absence`.

@@ -26,7 +26,7 @@ ReturnWindowBase::Kind absenceReturn()
 
 AbsenceReturnWindow::AbsenceReturnWindow(DataModule &data, QWidget *parent) : ReturnWindowBase(absenceReturn(), data, parent)
 {
-    m_absence = absences::newDataset(data, QStringLiteral("AbsenceReturn"), this, true);
+    m_absence = absences::newDataset(data, QStringLiteral("AbsenceReturn"), this);
     m_absence->onAfterPost([this](tk::Dataset &absence) {
         if (m_stored && !absence.isNull(QStringLiteral("NotInID")))
             m_stored(absence.asInt(QStringLiteral("NotInID")));

@@ -41,7 +41,7 @@ RecordWindowBase::Kind absenceWindowKind()
 AbsenceWindow::AbsenceWindow(DataModule &data, QWidget *parent)
     : RecordWindowBase(absenceWindowKind(), data, parent)
 {
-    m_list = absences::newDataset(data, QStringLiteral("Absences"), this, true);
+    m_list = absences::newDataset(data, QStringLiteral("Absences"), this);
     m_list->setPageSize(kListPageSize);
     // This window has no menus, and a click in its search box only places the cursor.
     MainMenu1()->hide();

@@ -122,7 +122,6 @@ void BalanceWindow::buildData()
                     {"Days", "الرصيد المضاف"}, {"ADate", "تاريخ الإضافة"}, {"Why", "سبب الإضافة"}};
     for (const auto &h : headings)
         m_balance->setHeading(QString::fromLatin1(h.field), QString::fromUtf8(h.heading));
-    data::installAdministratorsOnly(*m_balance, m_session);
     for (tk::DbText *text : std::as_const(m_record))
         text->bind(m_balance, text->objectName().chopped(5));
     m_types = queryOf(this, m_data, QStringLiteral("BalanceTypes"),

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/WindowParts.h"
@@ -51,9 +52,8 @@ tk::Dataset *newCourseRecords(DataModule &data, const QString &objectName, QObje
         course->setHeading(QString::fromLatin1(field), QString::fromUtf8(heading));
     course->setDisplayFormat(QStringLiteral("IsApproval"), kYesNo);
     course->setDisplayFormat(QStringLiteral("IsBack"), kYesNo);
-    rules::installRecordGuards(data, *course, rules::RecordKind::Course);
+    rules::installWriteRules(data);
     rules::installCoursePeriod(*course);
-    data.installRecordRights(*course);
     return course;
 }
 

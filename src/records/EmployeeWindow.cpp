@@ -9,7 +9,7 @@
 #include "records/OpeningBalancePanel.h"
 #include "records/WindowData.h"
 #include "rules/Balances.h"
-#include "rules/EmployeeNumber.h"
+#include "rules/WriteRules.h"
 #include "rules/Presence.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Color.h"
@@ -116,14 +116,12 @@ void EmployeeWindow::buildData()
     // The window opens on nobody.
     m_employee->setWhere(QStringLiteral("ID=?"), {0});
     data::installEmployeeRules(*m_employee);
-    // Employees are the administrators' own, whatever path a change takes.
-    data::installAdministratorsOnly(*m_employee, m_session);
+    // A new military number takes the employee's records along with it.
+    rules::installWriteRules(m_data);
     m_employee->onBeforePost([this](tk::Dataset &ds) {
         if (!m_session.isAdmin())
             ds.cancel();
     });
-    // A new military number takes the employee's records along with it.
-    rules::followEmployeeNumber(*m_employee);
     m_employee->onPostError([this](tk::Dataset &, const QString &) {
         m_storeErrorShown = true;
         return tk::Dataset::PostErrorAction::Fail;

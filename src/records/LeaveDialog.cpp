@@ -4,6 +4,7 @@
 #include "data/DateDialog.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "rules/Rows.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
@@ -36,8 +37,7 @@ LeaveDialog::LeaveDialog(DataModule &data, QWidget *parent)
     m_leave = new tk::Dataset(QStringLiteral("LeaveEntry"), this);
     m_leave->setConnectionName(m_data.connectionName());
     m_leave->setTableName(QStringLiteral("vacation"));
-    m_data.installRecordRights(*m_leave);
-    rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    rules::installWriteRules(m_data);
     // The data module's leave list (the query window's) shows what was stored.
     rules::installLeavePeriods(m_data, *m_leave);
 

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -34,8 +35,7 @@ LeaveReturnWindow::LeaveReturnWindow(DataModule &data, QWidget *parent)
     m_leave = new tk::Dataset(QStringLiteral("LeaveReturnRows"), this);
     m_leave->setConnectionName(m_data.connectionName());
     m_leave->setTableName(QStringLiteral("vacation"));
-    m_data.installRecordRights(*m_leave);
-    rules::installRecordGuards(m_data, *m_leave, rules::RecordKind::Leave);
+    rules::installWriteRules(m_data);
     // The data module's leave list (the query window's) shows what was stored.
     m_leave->onAfterPost([this](tk::Dataset &ds) { emit returnChanged(ds.value(QStringLiteral("VacID"))); });
     m_types = new tk::Dataset(QStringLiteral("LeaveTypes"), this);

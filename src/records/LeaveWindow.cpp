@@ -5,6 +5,7 @@
 #include "records/LeaveFields.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
@@ -108,9 +109,7 @@ void LeaveWindow::buildDatasets()
     m_leaves->setTableName(QStringLiteral("vacation"));
     m_leaves->setHeading(QStringLiteral("BackDate"), QStringLiteral("تاريخ المباشرة"));
     m_leaves->setDisplayFormat(QStringLiteral("IsApproval"), kYesNo);
-    // The window deletes leave; the rights and the record rules hold on it.
-    m_data.installRecordRights(*m_leaves);
-    rules::installRecordGuards(m_data, *m_leaves, rules::RecordKind::Leave);
+    rules::installWriteRules(m_data);
 
     m_list = new tk::Dataset(QStringLiteral("LeaveList"), this);
     m_list->setConnectionName(m_data.connectionName());

@@ -65,7 +65,7 @@ void LeaveWindow::deleteSubstitute()
         const QString question = QStringLiteral("هل أنت متأكد من حذف البديل ") + badelId.toString()
             + QStringLiteral(": ") + substitutes.asString(QStringLiteral("Ename"));
         if (tk::msg::confirm(question))
-            rules::deleteSubstitute(m_data.database(), badelId);
+            rules::deleteSubstitute(m_data, badelId);
     }
     if (substitutes.isOpen()) {
         substitutes.close();

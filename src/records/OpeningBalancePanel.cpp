@@ -31,7 +31,7 @@ OpeningBalancePanel::OpeningBalancePanel(DataModule &data, Session &session, QWi
     m_types = queryOf(this, data, QStringLiteral("OpeningBalanceTypes"), kBalanceTypes);
     m_opening = tableOf(this, data, QStringLiteral("OpeningBalance"), QStringLiteral("firstbalance"));
     m_opening->setWhere(QStringLiteral("EmpID=? and VacTID=?"), {0, 0});
-    data::installOpeningBalanceRules(*m_opening, m_session);
+    data::installOpeningBalanceRules(*m_opening);
     buildWidgets();
     connect(m_types, &tk::Dataset::currentChanged, this, &OpeningBalancePanel::typeChanged);
 }

@@ -1,9 +1,8 @@
 #include "records/ReferenceTableWindow.h"
 
 #include "data/DataModule.h"
-#include "data/Rights.h"
 #include "data/TableDataset.h"
-#include "rules/ReferenceRows.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Messages.h"
@@ -45,12 +44,10 @@ ReferenceTableWindow::ReferenceTableWindow(const ReferenceTableDescription &desc
     resize(m_description.size);
 
     m_table = data::newTableDataset(QStringLiteral("Table"), m_data.connectionName(), m_description.table, this);
+    // A row is stored with its name or not at all, whichever way it is posted.
+    rules::installWriteRules(m_data);
     for (const auto &[field, display] : std::as_const(m_description.displays))
         m_table->setDisplayFormat(field, display);
-    // A row is stored with its name or not at all, whichever way it is posted.
-    rules::requireReferenceName(*m_table);
-    if (m_description.options.testFlag(ReferenceTableDescription::AdministratorsOnly))
-        data::administratorsOnly(*m_table, m_data.session());
     m_table->onAfterPost([this](tk::Dataset &) { emit stored(); });
     m_table->onAfterDelete([this](tk::Dataset &) { emit stored(); });
 
@@ -151,6 +148,8 @@ QWidget *ReferenceTableWindow::createControl(const ReferenceField &f)
         combo->setLayoutDirection(Qt::LeftToRight);
         tk::Dataset *list = data::newTableDataset(f.field + QStringLiteral("List"), m_data.connectionName(),
                                                   f.listTable, this);
+        // A list to choose from: nothing is changed through it.
+        list->setReadOnly(true);
         m_lists.append(list);
         combo->bind(m_table, f.field);
         combo->setList(list, f.listKey, {f.listShown});

@@ -4,6 +4,7 @@
 #include "data/DateDialog.h"
 #include "records/RecordParts.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "rules/Substitutes.h"
 #include "toolkit/ActionList.h"
 #include "toolkit/Dataset.h"
@@ -53,10 +54,7 @@ SubstituteDialog::SubstituteDialog(DataModule &data, QWidget *parent)
                      {m_RankCombo, QStringLiteral("RangeName")}});
     m_FromDEd->bind(m_substitute, QStringLiteral("FromD"));
     m_ToDEd->bind(m_substitute, QStringLiteral("ToD"));
-    // The substitute names an employee who exists, and one officer stands
-    // in once per leave, whichever way the row is posted.
-    rules::installSubstituteGuard(m_data, *m_substitute);
-    rules::guardSubstitutes(*m_substitute);
+    rules::installWriteRules(m_data);
 }
 
 void SubstituteDialog::newSubstitute(const QVariant &vacId, const QVariant &employee, const QDate &from,

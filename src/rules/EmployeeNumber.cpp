@@ -2,7 +2,6 @@
 
 #include "data/Schema.h"
 #include "rules/Count.h"
-#include "toolkit/Dataset.h"
 
 #include <QDebug>
 #include <QSqlError>
@@ -113,27 +112,13 @@ QString employeeDeletionRefusal(const QSqlDatabase &db, const QVariant &id)
     return *accounts > 0 ? kHasAccount : QString();
 }
 
-void followEmployeeNumber(tk::Dataset &employees)
+QString moveEmployee(QSqlDatabase db, const QVariant &from, const QVariant &to)
 {
-    const QString id = QStringLiteral("ID");
-    employees.onBeforePost([id](tk::Dataset &row) {
-        if (row.state() != tk::Dataset::State::Edit)
-            return;
-        const QVariant from = row.oldValue(id), to = row.value(id);
-        if (from.isNull() || to.isNull() || from.toLongLong() == to.toLongLong())
-            return;
-        QString why;
-        if (renumberEmployee(QSqlDatabase::database(row.connectionName(), false), from, to, &why))
-            row.setStoredValue(id, to);
-        else
-            row.refuse(why);
-    });
-    employees.onBeforeDelete([id](tk::Dataset &row) {
-        const QString refusal =
-            employeeDeletionRefusal(QSqlDatabase::database(row.connectionName(), false), row.value(id));
-        if (!refusal.isEmpty())
-            row.refuse(refusal);
-    });
+    QString error;
+    const QString refusal = moveEverything(db, from, to, &error);
+    if (!error.isEmpty())
+        qWarning().noquote() << "renumbering employee" << from.toString() << "failed:" << error;
+    return refusal;
 }
 
 } // namespace rules

@@ -7,10 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace tk {
-class Dataset;
-}
-
 namespace rules {
 
 // Changes employee `from`'s number to `to` and moves every row that refers
@@ -24,10 +20,9 @@ bool renumberEmployee(QSqlDatabase db, const QVariant &from, const QVariant &to,
 // he can.
 QString employeeDeletionRefusal(const QSqlDatabase &db, const QVariant &id);
 
-// On the employee dataset: storing a changed number renumbers the employee
-// as above before the rest of the row is stored (refused with the reason
-// otherwise, the row still pending), and deleting an employee with an
-// account is refused with the reason.
-void followEmployeeNumber(tk::Dataset &employees);
+// The renumbering's statements inside a unit of work already open (the
+// store of the employee's row); empty when they went through, else why not
+// for the operator (the engine's text goes to the log).
+QString moveEmployee(QSqlDatabase db, const QVariant &from, const QVariant &to);
 
 } // namespace rules

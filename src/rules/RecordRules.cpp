@@ -4,7 +4,7 @@
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Statements.h"
-#include "toolkit/Messages.h"
+#include "toolkit/WritePath.h"
 
 #include <QDebug>
 #include <QSqlDatabase>
@@ -17,16 +17,6 @@
 namespace rules {
 
 namespace {
-
-// Runs a statement without rows; a failure is logged with the statement.
-bool execute(const QSqlDatabase &db, const QString &sql, const QVariantList &params)
-{
-    tk::Statement statement(db, sql);
-    if (statement.exec(params))
-        return true;
-    tk::failure::log(QStringLiteral("removing substitutes failed"), statement.lastError().text(), sql);
-    return false;
-}
 
 const QStringList kReturnColumns{QStringLiteral("BackOrderDate"),     QStringLiteral("BackDate"),
                                  QStringLiteral("IsBack"),            QStringLiteral("BackApprovalEmpID"),
@@ -197,11 +187,11 @@ QString employeeProblem(DataModule &data, const QVariant &employee)
     return {};
 }
 
-QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &records)
+QString storeProblem(DataModule &data, RecordKind kind, const tk::Change &records)
 {
     const RecordTable &t = recordTable(kind);
-    const bool inserting = records.state() == tk::Dataset::State::Insert;
-    const QStringList changed = records.changedFields();
+    const bool inserting = records.kind == tk::Dataset::Write::Insert;
+    const QStringList &changed = records.fields;
 
     if (inserting || contains(changed, t.employee)) {
         const QString problem = employeeProblem(data, records.value(t.employee));
@@ -210,8 +200,8 @@ QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &recor
     }
     if (!inserting) {
         tk::Dataset stored;
-        if (!readRow(data, QStringLiteral("select IsApproval from %1 where %2=?").arg(t.name, t.key),
-                     {records.value(t.key)}, stored))
+        const QVariant key = records.storedValue(t.key).isValid() ? records.storedValue(t.key) : records.value(t.key);
+        if (!readRow(data, QStringLiteral("select IsApproval from %1 where %2=?").arg(t.name, t.key), {key}, stored))
             return kStoredReadFailed;
         if (stored.isEmpty())
             return changedElsewhereText();
@@ -226,118 +216,9 @@ QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &recor
     return {};
 }
 
-// ---- the rules on the data module's datasets --------------------------------------
-
-namespace {
-
-// The unit of work of the post under way, committed after it and rolled
-// back when it fails; a child of the data module, so it lives as long as
-// the hooks that use it.
-class RecordGuards : public QObject {
-public:
-    // Lives with `owner`: the data module, or the dataset a window made.
-    RecordGuards(DataModule &data, QObject *owner) : QObject(owner), m_data(data)
-    {
-        setObjectName(QStringLiteral("RecordGuards"));
-    }
-
-    void guard(tk::Dataset &records, RecordKind kind)
-    {
-        records.onBeforePost([this, kind](tk::Dataset &ds) { beforePost(ds, kind); });
-        records.onAfterPost([this](tk::Dataset &ds) { afterPost(ds); });
-        records.onPostError([this](tk::Dataset &, const QString &) {
-            m_pending.reset();
-            return tk::Dataset::PostErrorAction::Fail;
-        });
-    }
-
-    void guardSubstitutes(tk::Dataset &substitutes)
-    {
-        substitutes.onBeforePost([this](tk::Dataset &ds) {
-            const QString employee = QStringLiteral("EmployeeID");
-            if (ds.state() != tk::Dataset::State::Insert && !contains(ds.changedFields(), employee))
-                return;
-            const QString problem = employeeProblem(m_data, ds.value(employee));
-            if (!problem.isEmpty())
-                ds.refusePost(problem);
-        });
-    }
-
-private:
-    void beforePost(tk::Dataset &records, RecordKind kind)
-    {
-        const RecordTable &t = recordTable(kind);
-        const bool inserting = records.state() == tk::Dataset::State::Insert;
-        if (!inserting && records.changedFields().isEmpty())
-            return;   // nothing will be written
-        std::unique_ptr<DataModule::EmployeeLock> lock;
-        if (!m_data.inUnitOfWork()) {
-            QVariantList employees{records.value(t.employee)};
-            if (!inserting) {
-                tk::Dataset stored;
-                if (readRow(m_data, QStringLiteral("select %1 from %2 where %3=?").arg(t.employee, t.name, t.key),
-                            {records.value(t.key)}, stored)
-                    && !stored.isEmpty())
-                    employees << stored.value(t.employee);
-            }
-            lock = std::make_unique<DataModule::EmployeeLock>(m_data, employees);
-            if (!lock->held()) {
-                records.refusePost(lock->error());
-                return;
-            }
-        }
-        const QString problem = storeProblem(m_data, kind, records);
-        if (!problem.isEmpty()) {
-            records.refusePost(problem);
-            return;
-        }
-        m_pending = std::move(lock);
-    }
-
-    void afterPost(tk::Dataset &records)
-    {
-        const std::unique_ptr<DataModule::EmployeeLock> lock = std::move(m_pending);
-        if (lock && !lock->commit()) {
-            // The row on show was not stored after all.
-            const QString error = lock->error();
-            records.refresh();
-            tk::msg::error(error);
-        }
-    }
-
-    DataModule &m_data;
-    std::unique_ptr<DataModule::EmployeeLock> m_pending;
-};
-
-} // namespace
-
-void installRecordGuards(DataModule &data)
-{
-    if (data.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
-        return;
-    auto *guards = new RecordGuards(data, &data);
-    guards->guard(data.VacTB(), RecordKind::Leave);
-    guards->guard(data.DoraTB(), RecordKind::Course);
-    guards->guard(data.NotInTb(), RecordKind::Absence);
-    guards->guardSubstitutes(data.BadelTB());
-}
-
-void installRecordGuards(DataModule &data, tk::Dataset &records, RecordKind kind)
-{
-    // A child of the dataset: the hooks that use it go with it.
-    if (records.findChild<QObject *>(QStringLiteral("RecordGuards"), Qt::FindDirectChildrenOnly))
-        return;
-    (new RecordGuards(data, &records))->guard(records, kind);
-}
-
-void installSubstituteGuard(DataModule &data, tk::Dataset &substitutes)
-{
-    (new RecordGuards(data, &substitutes))->guardSubstitutes(substitutes);
-}
-
 // ---- deleting a leave -------------------------------------------------------------
 
-bool deleteLeave(DataModule &data, tk::Dataset &leave, QString *message)
+bool deleteLeave(DataModule &, tk::Dataset &leave, QString *message)
 {
     auto fail = [message](const QString &why) {
         if (message)
@@ -347,27 +228,11 @@ bool deleteLeave(DataModule &data, tk::Dataset &leave, QString *message)
     if (!leave.isOpen() || leave.isEmpty() || leave.state() == tk::Dataset::State::Insert
         || leave.isNull(QStringLiteral("VacID")))
         return fail(noRecordText(RecordKind::Leave));
-    const QVariant vacId = leave.value(QStringLiteral("VacID"));
-    QSqlDatabase db = data.database();
-    if (!db.transaction())
-        return fail(kDeleteFailed);
-    if (!execute(db, QStringLiteral("delete from badel where VacID=?"), {vacId})) {
-        db.rollback();
-        return fail(kDeleteFailed);
-    }
-    if (!leave.remove()) {
-        const QString error = leave.lastError();
-        db.rollback();
-        qWarning().noquote() << "deleting leave" << vacId.toString() << "failed:" << error;
-        return fail(kDeleteFailed);
-    }
-    if (!db.commit()) {
-        qWarning().noquote() << "deleting leave" << vacId.toString() << "failed:" << db.lastError().text();
-        db.rollback();
-        leave.refresh();
-        return fail(kDeleteFailed);
-    }
-    return true;
+    if (leave.remove())
+        return true;
+    qWarning().noquote() << "deleting leave" << leave.value(QStringLiteral("VacID")).toString()
+                         << "failed:" << leave.engineError();
+    return fail(leave.failureKind() == tk::failure::Kind::NotPermitted ? leave.lastError() : kDeleteFailed);
 }
 
 } // namespace rules

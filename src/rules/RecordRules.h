@@ -10,6 +10,7 @@
 //   employee lock that the approval toggles take, so two workstations
 //   cannot interleave a change and an approval;
 // - a leave goes with its substitutes, or neither goes.
+// The write path (WriteRules.h) runs them on every change of these tables.
 
 #include <QDate>
 #include <QString>
@@ -20,6 +21,7 @@ class DataModule;
 
 namespace tk {
 class Dataset;
+struct Change;
 }
 
 namespace rules {
@@ -66,28 +68,14 @@ QString approvalProblem(DataModule &data, RecordKind kind, const QVariant &key);
 // employee, or the lookup failed; empty when he exists.
 QString employeeProblem(DataModule &data, const QVariant &employee);
 
-// Why the pending row of `records` (the data module's table of `kind`)
-// cannot be stored; empty when it can. Reads the stored row, so it belongs
-// inside the unit of work that writes it.
-QString storeProblem(DataModule &data, RecordKind kind, const tk::Dataset &records);
+// Why the change of a leave, course or absence cannot be stored; empty
+// when it can. Reads the stored row, so it belongs inside the unit of work
+// that writes it (the write path runs it there, WriteRules.h).
+QString storeProblem(DataModule &data, RecordKind kind, const tk::Change &change);
 
-// Hangs these rules on the data module's VacTB, DoraTB, NotInTb and BadelTB
-// (once; repeating is harmless): every post of a leave, course or absence
-// runs storeProblem under the lock of its employee (the stored one and the
-// new one) and is written in that unit of work, or fails with the rule's
-// message and keeps the row pending. A post made inside a unit of work that
-// is already open (an approval toggle) joins it. A substitute must name an
-// employee who exists.
-void installRecordGuards(DataModule &data);
-// The same rules on a window's own dataset of `kind` (the window installs
-// them once on each dataset it writes through).
-void installRecordGuards(DataModule &data, tk::Dataset &records, RecordKind kind);
-// A substitute row (badel) must name an employee who exists.
-void installSubstituteGuard(DataModule &data, tk::Dataset &substitutes);
-
-// Deletes the current leave of `leave` (a dataset on the vacation table) and its
-// substitutes in one transaction: both go, or neither and `message` says
-// why.
+// Deletes the current leave of `leave` (a dataset on the vacation table);
+// its substitutes go with it in the same unit of work: both go, or neither
+// and `message` says why.
 bool deleteLeave(DataModule &data, tk::Dataset &leave, QString *message);
 
 } // namespace rules

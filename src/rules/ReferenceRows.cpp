@@ -1,6 +1,5 @@
 #include "rules/ReferenceRows.h"
 
-#include "toolkit/Dataset.h"
 
 namespace rules {
 
@@ -30,19 +29,6 @@ QString referenceRowRefusal(const QString &table, const QVariant &name)
     if (reference.column.isEmpty() || !name.toString().trimmed().isEmpty())
         return {};
     return QStringLiteral("يجب إدخال ") + reference.caption + QStringLiteral(" قبل التخزين");
-}
-
-void requireReferenceName(tk::Dataset &table)
-{
-    const QString tableName = table.tableName();
-    const QString column = referenceName(tableName).column;
-    if (column.isEmpty())
-        return;
-    table.onBeforePost([tableName, column](tk::Dataset &row) {
-        const QString refusal = referenceRowRefusal(tableName, row.value(column));
-        if (!refusal.isEmpty())
-            row.refuse(refusal);
-    });
 }
 
 } // namespace rules

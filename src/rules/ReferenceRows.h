@@ -5,10 +5,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace tk {
-class Dataset;
-}
-
 namespace rules {
 
 // The column that names a row of a reference table and the caption the
@@ -22,10 +18,5 @@ ReferenceName referenceName(const QString &table);
 // Why a row of the reference table with this name cannot be stored; empty
 // when it can. A name of blanks only is no name.
 QString referenceRowRefusal(const QString &table, const QVariant &name);
-
-// Makes every post of the reference table's dataset refuse a row without
-// its name, with that reason; the row stays pending so the name can be
-// typed. Nothing happens for a dataset of another table.
-void requireReferenceName(tk::Dataset &table);
 
 } // namespace rules

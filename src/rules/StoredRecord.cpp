@@ -2,6 +2,7 @@
 
 #include "toolkit/Dataset.h"
 #include "toolkit/Failures.h"
+#include "toolkit/WritePath.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +49,22 @@ bool StoredRecord::update(const QString &assignments, const QVariantList &params
     if (!held())
         return false;
     const QString sql = QStringLiteral("update %1 set %2 where %3=?").arg(m_table.name, assignments, m_table.key);
+    // The same rights and rules as any other change of the record, inside
+    // the unit of work this record holds.
+    tk::Change change;
+    change.table = m_table.name;
+    change.kind = tk::Dataset::Write::Update;
+    for (const QString &assignment : assignments.split(QLatin1Char(',')))
+        change.fields << assignment.section(QLatin1Char('='), 0, 0).trimmed();
+    for (int i = 0; i < m_row->fieldCount(); ++i) {
+        const QString column = m_row->fieldInfo(i).name;
+        change.values.insert(column.toLower(), m_row->value(column));
+    }
+    tk::Refusal refusal;
+    if (!m_data.writes().begin(change, &refusal)) {
+        m_failure = refusal.text;
+        return false;
+    }
     const QSqlDatabase db = m_data.database();
     QSqlQuery query(db);
     bool ok = query.prepare(sql);

@@ -3,6 +3,8 @@
 #include "data/DateTexts.h"
 #include "rules/Count.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
+#include "toolkit/WritePath.h"
 #include "toolkit/Dataset.h"
 
 #include <QDebug>
@@ -82,27 +84,13 @@ QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const Q
     return *rows > 0 ? kAlreadySubstitute : QString();
 }
 
-void guardSubstitutes(tk::Dataset &substitutes)
+bool deleteSubstitute(DataModule &data, const QVariant &substituteRow, QString *why)
 {
-    substitutes.onBeforePost([](tk::Dataset &row) {
-        const QString refusal = substituteRefusal(QSqlDatabase::database(row.connectionName(), false),
-                                                  row.value(QStringLiteral("VacID")),
-                                                  row.value(QStringLiteral("EmployeeID")),
-                                                  row.value(QStringLiteral("BadelID")));
-        if (!refusal.isEmpty())
-            row.refuse(refusal);
-    });
-}
-
-bool deleteSubstitute(const QSqlDatabase &db, const QVariant &substituteRow)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("delete from badel where BadelID=?"));
-    query.addBindValue(substituteRow);
-    if (query.exec())
-        return true;
-    qWarning().noquote() << "deleting substitute" << substituteRow.toString() << "failed:" << query.lastError().text();
-    return false;
+    tk::Change change;
+    change.table = QStringLiteral("badel");
+    change.kind = tk::Dataset::Write::Delete;
+    change.values.insert(QStringLiteral("badelid"), substituteRow);
+    return writeThrough(data, change, QStringLiteral("delete from badel where BadelID=?"), {substituteRow}, why);
 }
 
 } // namespace rules

@@ -9,9 +9,7 @@
 #include <QVariant>
 #include <QVariantList>
 
-namespace tk {
-class Dataset;
-}
+class DataModule;
 
 namespace rules {
 
@@ -46,11 +44,8 @@ QString substitutesMisfit(const QDate &from, const QDate &to, int days, const QL
 QString substituteRefusal(const QSqlDatabase &db, const QVariant &leave, const QVariant &officer,
                           const QVariant &substituteRow);
 
-// Makes every post of the substitutes dataset refuse a row that
-// substituteRefusal refuses, with its reason; the row stays pending.
-void guardSubstitutes(tk::Dataset &substitutes);
-
-// Deletes substitute row `substituteRow`; false when the catalog refused.
-bool deleteSubstitute(const QSqlDatabase &db, const QVariant &substituteRow);
+// Deletes substitute row `substituteRow` through the write path; false,
+// with `why` set, when refused or when the catalog refused.
+bool deleteSubstitute(DataModule &data, const QVariant &substituteRow, QString *why = nullptr);
 
 } // namespace rules

@@ -1,7 +1,6 @@
 #include "shell/Accounts.h"
 
 #include "data/DataModule.h"
-#include "data/Rights.h"
 #include "data/TableDataset.h"
 #include "toolkit/Dataset.h"
 
@@ -10,6 +9,5 @@ tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QOb
     tk::Dataset *users = data::newTableDataset(objectName, data.connectionName(), QStringLiteral("users"), parent);
     users->setHeading(QStringLiteral("UName"), QStringLiteral("اسم المستخدم"));
     users->setDisplayFormat(QStringLiteral("IsAdm"), QStringLiteral("مدير نظام ;مستخدم عادي"));
-    data::accountRights(*users, data.session());
     return users;
 }

@@ -29,6 +29,8 @@ UserDialog::UserDialog(DataModule &data, QWidget *parent)
     m_account = newAccountsDataset(m_data, QStringLiteral("Account"), this);
     m_employees = data::newTableDataset(QStringLiteral("Employees"), m_data.connectionName(),
                                         QStringLiteral("employee"), this);
+    // The employees are a list to choose from here.
+    m_employees->setReadOnly(true);
     buildWidgets();
 }
 

@@ -5,6 +5,7 @@
 #include "Messages.h"
 #include "TypedInput.h"
 #include "Statements.h"
+#include "WritePath.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -295,7 +296,7 @@ struct Dataset::Private {
 
     QString lastError;
     // Set by a before-post or before-delete hook through refuse().
-    std::optional<std::pair<QString, Refusal>> refusal;
+    std::optional<QString> refusal;
     QString engineError;
     failure::Kind lastKind = failure::Kind::None;
 
@@ -304,7 +305,6 @@ struct Dataset::Private {
     QVector<Hook> newRecordHooks, beforePostHooks, afterPostHooks, beforeDeleteHooks, afterDeleteHooks, deleteErrorHooks,
         afterScrollHooks;
     QVector<PostErrorHook> postErrorHooks;
-    QVector<WriteCheck> writeChecks;
     QSet<QString> firing;             // fields whose change hooks are running
 
 
@@ -734,6 +734,12 @@ struct Dataset::Private {
     QStringList whereClause(const Row &values, QVariantList &binds) const;
     bool readBack(QSqlQuery &query, Row &row);
     bool failPost(const QString &error);
+    // Asks the connection's write path for the unit of work of the current
+    // row's change; false, with the refusal as the last error, when refused.
+    bool beginWrite(Write kind, std::unique_ptr<UnitOfWork> *unit);
+    // Ends the unit of work of a change that was `written` or not: commits
+    // it, or rolls it back. Whether the change is stored.
+    bool endWrite(std::unique_ptr<UnitOfWork> unit, bool written);
     // Column i of `row` goes into the pending insert or update.
     bool writes(int i, const Row &row) const;
     bool startInsert(bool atEnd);
@@ -1763,6 +1769,42 @@ void Dataset::setReadOnly(bool readOnly)
 bool Dataset::isReadOnly() const { return d->readOnly; }
 bool Dataset::canModify() const { return d->isOpen && isTable() && !d->readOnly; }
 
+bool Dataset::Private::beginWrite(Write kind, std::unique_ptr<UnitOfWork> *unit)
+{
+    WritePath *path = writePath(connection);
+    if (!path)
+        return true;
+    Change change;
+    change.table = table.toLower();
+    change.kind = kind;
+    change.rows = q;
+    if (kind != Write::Delete)
+        change.fields = q->changedFields();
+    Refusal refusal;
+    *unit = path->begin(change, &refusal);
+    if (*unit)
+        return true;
+    lastKind = refusal.kind;
+    lastError = engineError = refusal.text.isEmpty() ? failure::text(refusal.kind) : refusal.text;
+    return false;
+}
+
+bool Dataset::Private::endWrite(std::unique_ptr<UnitOfWork> unit, bool written)
+{
+    if (written && unit) {
+        QString failure;
+        written = unit->commit(&failure);
+        if (!written)
+            lastError = failure;
+    }
+    unit.reset();
+    // Not written again on a new connection: what went before it on the old
+    // one (a transaction) is gone.
+    if (!written && connectionGone())
+        lastError = failure::notWrittenText(regainConnection());
+    return written;
+}
+
 bool Dataset::Private::failPost(const QString &error)
 {
     lastError = error;
@@ -1914,40 +1956,28 @@ bool Dataset::post()
     d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforePostHooks)) {
         h(*this);
-        const auto refusal = std::exchange(d->refusal, std::nullopt);
-        if (refusal && refusal->second == Refusal::Quietly) {
-            d->setError(refusal->first);
+        if (const auto refusal = std::exchange(d->refusal, std::nullopt)) {
+            d->setError(*refusal);
             return false;
         }
         if (!isEditing()) {
             d->fail(failure::Kind::NotSaved, QStringLiteral("a rule of %1 cancelled the change").arg(objectName()));
             return false;
         }
-        if (refusal)
-            return d->failPost(refusal->first);
     }
     if (!isTable()) {
         d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return d->failPost(d->lastError);
     }
     const bool inserting = d->state == State::Insert;
-    for (const WriteCheck &check : std::as_const(d->writeChecks)) {
-        const QString refusal = check(*this, inserting ? Write::Insert : Write::Update);
-        if (!refusal.isEmpty()) {
-            d->lastKind = failure::Kind::NotPermitted;
-            d->lastError = d->engineError = refusal;
-            return false;
-        }
-    }
+    // Everything the write path took is released when `unit` goes without
+    // a commit, whichever way this returns.
+    std::unique_ptr<UnitOfWork> unit;
+    if (!d->beginWrite(inserting ? Write::Insert : Write::Update, &unit))
+        return false;
     Row row = d->rows.at(d->rowIndex());
-    const bool ok = inserting ? d->runInsert(row) : d->runUpdate(row);
-    if (!ok) {
-        // Not written again on a new connection: what went before it on the
-        // old one (a transaction) is gone.
-        if (d->connectionGone())
-            d->lastError = failure::notWrittenText(d->regainConnection());
+    if (!d->endWrite(std::move(unit), inserting ? d->runInsert(row) : d->runUpdate(row)))
         return d->failPost(d->lastError);
-    }
     d->clearError();
     d->rows[d->rowIndex()] = row;
     if (!d->pageKey.isEmpty())
@@ -2014,28 +2044,21 @@ bool Dataset::remove()
         d->fail(failure::Kind::ReadOnly, QStringLiteral("the rows of a query cannot be changed"));
         return false;
     }
-    for (const WriteCheck &check : std::as_const(d->writeChecks)) {
-        const QString refusal = check(*this, Write::Delete);
-        if (!refusal.isEmpty()) {
-            d->lastKind = failure::Kind::NotPermitted;
-            d->lastError = d->engineError = refusal;
-            return false;
-        }
-    }
     d->refusal.reset();
     for (const Hook &h : std::as_const(d->beforeDeleteHooks)) {
         h(*this);
         if (const auto refusal = std::exchange(d->refusal, std::nullopt)) {
-            d->setError(refusal->first);
+            d->setError(*refusal);
             return false;
         }
     }
     if (!d->hasRow())
         return false;
+    std::unique_ptr<UnitOfWork> unit;
+    if (!d->beginWrite(Write::Delete, &unit))
+        return false;
     const int rowIndex = d->rowIndex();
-    if (!d->runDelete(d->rows.at(rowIndex))) {
-        if (d->connectionGone())
-            d->lastError = failure::notWrittenText(d->regainConnection());
+    if (!d->endWrite(std::move(unit), d->runDelete(d->rows.at(rowIndex)))) {
         for (const Hook &h : std::as_const(d->deleteErrorHooks))
             h(*this);
         return false;
@@ -2070,11 +2093,10 @@ void Dataset::setStoredValue(const QString &field, const QVariant &value)
     d->original[i] = v ? *v : QVariant();
 }
 
-void Dataset::refuse(const QString &reason, Refusal how)
+void Dataset::refuse(const QString &reason)
 {
-    // A quiet refusal always says something; one for the post-error hooks
-    // passes on what it was given.
-    d->refusal.emplace(reason.isEmpty() && how == Refusal::Quietly ? QStringLiteral("refused") : reason, how);
+    // A refusal always says something.
+    d->refusal.emplace(reason.isEmpty() ? QStringLiteral("refused") : reason);
 }
 
 void Dataset::onFieldChange(const QString &field, FieldHook hook) { d->fieldHooks[field.toLower()].append(std::move(hook)); }
@@ -2087,7 +2109,6 @@ void Dataset::onAfterDelete(Hook hook) { d->afterDeleteHooks.append(std::move(ho
 void Dataset::onDeleteError(Hook hook) { d->deleteErrorHooks.append(std::move(hook)); }
 void Dataset::onAfterScroll(Hook hook) { d->afterScrollHooks.append(std::move(hook)); }
 void Dataset::onPostError(PostErrorHook hook) { d->postErrorHooks.append(std::move(hook)); }
-void Dataset::onWriteCheck(WriteCheck check) { d->writeChecks.append(std::move(check)); }
 
 // ---- master / detail -------------------------------------------------------
 

@@ -63,9 +63,6 @@ public:
     // (the field then keeps its value).
     using SetTextHook = std::function<bool(Dataset &, const QString &field, const QString &text)>;
     using PostErrorHook = std::function<PostErrorAction(Dataset &, const QString &error)>;
-    // Asked right before a change is written: an empty answer lets it
-    // through, any text refuses it (the text becomes lastError()).
-    using WriteCheck = std::function<QString(Dataset &, Write)>;
 
     explicit Dataset(const QString &objectName = QString(), QObject *parent = nullptr);
     ~Dataset() override;
@@ -270,20 +267,13 @@ public:
     // it): the post finds the row by that value and does not write it again,
     // and a cancel goes back to it.
     void setStoredValue(const QString &field, const QVariant &value);
-    // How a refused post ends: Quietly, or AsPostError, where the post-error
-    // hooks hear `reason` as they would a failed write (and may cancel the
-    // row). A refused delete always ends quietly.
-    enum class Refusal { Quietly, AsPostError };
     // Called by a before-post or before-delete hook: the post or delete does
     // not happen and returns false with `reason` as lastError; the row stays
-    // as it was (still pending for a post, unless a post-error hook cancels it).
-    void refuse(const QString &reason, Refusal how = Refusal::Quietly);
-    // Called by a before-post hook: refuse(error, Refusal::AsPostError).
-    void refusePost(const QString &error) { refuse(error, Refusal::AsPostError); }
-    // Checks that every post and delete must pass (rights, for instance);
-    // they run after the before-post hooks and before the before-delete
-    // hooks, so a refused delete starts nothing.
-    void onWriteCheck(WriteCheck check);
+    // as it was (still pending for a post). Who may write, the record rules
+    // and the unit of work a change is written in belong to the
+    // connection's write path (WritePath.h), which every post and delete
+    // passes after these hooks.
+    void refuse(const QString &reason);
 
     // ---- master / detail ----------------------------------------------
     // Shows only the rows whose detailFields equal the master's current

@@ -157,15 +157,28 @@ void tst_Outage::writesAreNotRepeatedOnANewConnection()
     QVERIFY(m_server.stop());
     QVERIFY(m_server.start());
 
-    QVERIFY(!emp.post());
-    QCOMPARE(emp.lastError(), tk::failure::notWrittenText(true));
-    QCOMPARE(messages(), QStringList{kLost});
-    QCOMPARE(emp.state(), tk::Dataset::State::Edit);
-    // The operator stores it again on the regained connection.
+    // The unit of work finds the connection lost before anything is written:
+    // the change is written once, on the regained connection.
     QVERIFY2(emp.post(), qPrintable(emp.lastError()));
+    QCOMPARE(messages(), QStringList{kLost});
     QVERIFY(m_form->DoSql(QStringLiteral("select EName from employee where ID=2")));
     QCOMPARE(m_form->sql1().asString(QStringLiteral("EName")), QStringLiteral("جديد"));
-    QVERIFY(messages().isEmpty());
+
+    // A write that fails once its unit of work is open is not written
+    // again on a new connection: what went before it there is gone.
+    QVERIFY(emp.setValue(QStringLiteral("EName"), QStringLiteral("أحدث")));
+    {
+        DataModule::EmployeeLock unit(*m_form, QVariantList{2});
+        QVERIFY(unit.held());
+        QVERIFY(m_server.stop());
+        QVERIFY(m_server.start());
+        QVERIFY(!emp.post());
+        QCOMPARE(emp.lastError(), tk::failure::notWrittenText(true));
+        QCOMPARE(emp.state(), tk::Dataset::State::Edit);
+    }
+    QVERIFY2(emp.post(), qPrintable(emp.lastError()));
+    QVERIFY(m_form->DoSql(QStringLiteral("select EName from employee where ID=2")));
+    QCOMPARE(m_form->sql1().asString(QStringLiteral("EName")), QStringLiteral("أحدث"));
 }
 
 void tst_Outage::endedSessionIsRegained()

@@ -8,6 +8,7 @@
 #include "data/OptionsWindow.h"
 #include "rules/RecordPeriods.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "shell/MainWindow.h"
 #include "toolkit/DbControls.h"
 
@@ -30,7 +31,7 @@ public:
         setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
         if (!DataModuleFixture::open())
             return false;
-        rules::installRecordGuards(form());
+        rules::installWriteRules(form());
         rules::installRecordPeriods(form());
         if (withOptions) {
             m_options = std::make_unique<OptionsWindow>();

@@ -1,4 +1,5 @@
 #include "../data/DataModuleFixture.h"
+#include "rules/WriteRules.h"
 #include "rules/EmployeeNumber.h"
 #include "toolkit/Dataset.h"
 
@@ -65,7 +66,7 @@ void tst_EmployeeNumber::init()
     QVERIFY(m_db->exec("insert into firstbalance (EmpID, VacTID, Days) values (1, 1, 30)"));
     QVERIFY(m_db->exec("insert into evaluate (EmpID, AppEmpID) values (1, 2)"));
     QVERIFY(m_db->exec("insert into evaluate (EmpID, AppEmpID) values (3, 1)"));
-    rules::followEmployeeNumber(employees());
+    rules::installWriteRules(m_db->form());
     employees().close();
     QVERIFY(employees().open());
 }

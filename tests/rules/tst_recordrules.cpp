@@ -1,6 +1,7 @@
 #include "../data/DataModuleFixture.h"
 #include "OtherWorkstation.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 
 #include <QSqlQuery>
@@ -75,8 +76,8 @@ void tst_RecordRules::init()
 {
     m_db = std::make_unique<DataModuleFixture>();
     QVERIFY(m_db->open());
-    rules::installRecordGuards(form());
-    rules::installRecordGuards(form());   // once is enough; twice changes nothing
+    rules::installWriteRules(form());
+    rules::installWriteRules(form());   // once is enough; twice changes nothing
     for (int id : {Emp, Sub})
         QVERIFY(m_db->exec(QStringLiteral("insert into employee (ID, EName) values (?, ?)"),
                            {id, QStringLiteral("موظف %1").arg(id)}));

@@ -1,4 +1,5 @@
 #include "../data/DataModuleFixture.h"
+#include "rules/WriteRules.h"
 #include "rules/ReferenceRows.h"
 #include "toolkit/Dataset.h"
 
@@ -52,7 +53,7 @@ void tst_ReferenceRows::rowNeedsItsName()
     if (table == QLatin1String("branch"))
         QVERIFY(m_db->exec("insert into section (SectionName) values ('قسم')"));
     const QVariant section = m_db->scalar("select min(SectionID) from section");
-    rules::requireReferenceName(*ds);
+    rules::installWriteRules(m_db->form());
     QVERIFY(ds->open());
     const QString column = rules::referenceName(table).column;
     const QString expected = QStringLiteral("يجب إدخال ") + caption + QStringLiteral(" قبل التخزين");
@@ -86,7 +87,7 @@ void tst_ReferenceRows::otherTablesAreLeftAlone()
     QVERIFY(rules::referenceName("employee").column.isEmpty());
     QVERIFY(rules::referenceRowRefusal("vacation", QVariant()).isEmpty());
     tk::Dataset &balances = m_db->form().BalanceTB();
-    rules::requireReferenceName(balances);
+    rules::installWriteRules(m_db->form());
     QVERIFY(balances.open());
     QVERIFY(balances.insert());
     QVERIFY(balances.setValue("EmpID", 5));

@@ -3,6 +3,7 @@
 #include "../data/DataModuleFixture.h"
 #include "data/Schema.h"
 #include "rules/RecordRules.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Failures.h"
 
 #include <QtTest>
@@ -50,16 +51,18 @@ void tst_Rights::init()
     m_fx = std::make_unique<DataModuleFixture>();
     QVERIFY(m_fx->open());
     m_form = &m_fx->form();
+    rules::installWriteRules(*m_form);
     const bool pg = m_form->isPostgres();
     const QString overriding = pg ? QStringLiteral(" overriding system value") : QString();
-    QVERIFY(m_fx->exec(QStringLiteral("insert into employee (ID, EName) values (1, 'a'), (2, 'b')")));
+    QVERIFY(m_fx->exec(QStringLiteral("insert into employee (ID, EName) values (1, 'a'), (2, 'b'), (3, 'c')")));
     QVERIFY(m_fx->exec(QStringLiteral("insert into users (EID, UName, IsAdm, Pass) values "
                                       "(1, 'boss', 1, 'x'), (2, 'clerk', 0, 'y')")));
     m_bossUid = count(QStringLiteral("select UID from users where UName='boss'"));
     m_clerkUid = count(QStringLiteral("select UID from users where UName='clerk'"));
-    QVERIFY(m_fx->exec(QStringLiteral("insert into vacation (VacID, EmployeeID, Days, IsApproval)%1 values "
-                                      "(10, 2, 3, 0)")
-                           .arg(overriding)));
+    QVERIFY(m_fx->exec(QStringLiteral("insert into vacation (VacID, EmployeeID, VFrom, VTo, Days, IsApproval)%1 "
+                                      "values (10, 2, ?, ?, 3, 0)")
+                           .arg(overriding),
+                       {QDate(2026, 3, 1), QDate(2026, 3, 3)}));
     QVERIFY(m_fx->exec(QStringLiteral("insert into badel (EmployeeID, VacID) values (1, 10)")));
     QVERIFY(m_fx->exec(QStringLiteral("insert into section (SectionName) values ('s')")));
     for (tk::Dataset *ds : {&m_form->EmpTB(), &m_form->UserTB(), &m_form->VacTB(), &m_form->BadelTB(),
@@ -108,9 +111,11 @@ bool tst_Rights::write(const QString &what)
     if (what == QLatin1String("delete leave"))
         return leave.locate(QStringLiteral("VacID"), 10) && leave.remove();
     if (what == QLatin1String("record leave"))
-        return leave.append() && leave.setValue(QStringLiteral("EmployeeID"), 2) && store(leave, QStringLiteral("Days"), 2);
+        return leave.append() && leave.setValue(QStringLiteral("EmployeeID"), 2)
+               && leave.setValue(QStringLiteral("VFrom"), QDate(2026, 4, 1)) && store(leave, QStringLiteral("Days"), 2);
     if (what == QLatin1String("record approved leave"))
         return leave.append() && leave.setValue(QStringLiteral("EmployeeID"), 2)
+               && leave.setValue(QStringLiteral("VFrom"), QDate(2026, 4, 1)) && leave.setValue(QStringLiteral("Days"), 2)
                && store(leave, QStringLiteral("IsApproval"), 1);
     if (what == QLatin1String("edit leave"))
         return leave.locate(QStringLiteral("VacID"), 10) && store(leave, QStringLiteral("Days"), 9);
@@ -120,7 +125,7 @@ bool tst_Rights::write(const QString &what)
         return leave.locate(QStringLiteral("VacID"), 10) && leave.setValue(QStringLiteral("IsBack"), 1)
                && store(leave, QStringLiteral("BackNote"), "back");
     if (what == QLatin1String("add employee"))
-        return f.EmpTB().append() && store(f.EmpTB(), QStringLiteral("ID"), 3);
+        return f.EmpTB().append() && store(f.EmpTB(), QStringLiteral("ID"), 5);
     if (what == QLatin1String("add branch"))
         return f.BranchTB().append()
                && f.BranchTB().setValue(QStringLiteral("BSectionID"),
@@ -129,7 +134,19 @@ bool tst_Rights::write(const QString &what)
     if (what == QLatin1String("record absence"))
         return f.NotInTb().append() && store(f.NotInTb(), QStringLiteral("EmpID"), 2);
     if (what == QLatin1String("add substitute"))
-        return f.BadelTB().append() && store(f.BadelTB(), QStringLiteral("EmployeeID"), 1);
+        return f.BadelTB().append() && store(f.BadelTB(), QStringLiteral("EmployeeID"), 3);
+    if (what == QLatin1String("add leave type"))
+        return f.VacTypeTB().append() && store(f.VacTypeTB(), QStringLiteral("VacName"), "نوع");
+    if (what == QLatin1String("add evaluation"))
+        return (f.EValTB().isOpen() || f.EValTB().open()) && f.EValTB().append()
+               && store(f.EValTB(), QStringLiteral("EmpID"), 2);
+    if (what == QLatin1String("write a table no right names")) {
+        // The presence work tables are the recomputation's own.
+        tk::Dataset present;
+        present.setConnectionName(f.connectionName());
+        present.setTableName(QStringLiteral("idin"));
+        return present.open() && present.append() && store(present, QStringLiteral("EmpID"), 1);
+    }
     qFatal("unknown write %s", qPrintable(what));
     return false;
 }
@@ -157,8 +174,11 @@ void tst_Rights::writes_data()
         {"return from leave", true, true, false},
         {"add employee", true, false, false},
         {"add branch", true, false, false},
-        {"record absence", true, true, true},
-        {"add substitute", true, true, true},
+        {"record absence", true, true, false},
+        {"add substitute", true, true, false},
+        {"add leave type", true, true, false},
+        {"add evaluation", true, false, false},
+        {"write a table no right names", false, false, false},
     };
     for (const auto &c : cases) {
         QTest::addRow("%s, administrator", c.what) << c.what << Who::Administrator << c.administrator;
@@ -236,7 +256,7 @@ void tst_Rights::administrationServicesAskTheSession()
     for (Who who : {Who::OrdinaryUser, Who::Nobody}) {
         signIn(who);
         QVERIFY(!m_form->EmptyAllTables());
-        QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+        QCOMPARE(count(QStringLiteral("select count(*) from employee")), 3);
         QVERIFY(!m_form->UpgradeCatalog());
         // Whatever the caller's gate says.
         QCOMPARE(m_form->Restore(file, [] { return true; }), DataModule::RestoreResult::Refused);

@@ -1,5 +1,6 @@
 #include "../data/DataModuleFixture.h"
 #include "data/DateTexts.h"
+#include "rules/WriteRules.h"
 #include "rules/Substitutes.h"
 #include "toolkit/Dataset.h"
 
@@ -93,7 +94,7 @@ void tst_Substitutes::oneOfficerOncePerLeave()
     QVERIFY(rules::substituteRefusal(db, m_leave, 11, QVariant()).isEmpty());
 
     tk::Dataset &substitutes = m_db->form().BadelTB();
-    rules::guardSubstitutes(substitutes);
+    rules::installWriteRules(m_db->form());
     tk::Dataset &leave = m_db->form().VacTB();
     leave.close();
     QVERIFY(leave.open());

@@ -896,8 +896,6 @@ void tst_Dataset::hooksRefuseWithReason()
         olds << d.oldValue("pname").toString();
         if (d.asString("pname").isEmpty())
             d.refuse(QStringLiteral("الاسم مطلوب"));
-        if (d.asString("pname") == QLatin1String("Zaid"))
-            d.refuse(QStringLiteral("لا يخزن"), Dataset::Refusal::AsPostError);
     });
     people.onBeforeDelete([](Dataset &d) {
         if (d.asString("pname") == QLatin1String("Ali"))
@@ -922,16 +920,7 @@ void tst_Dataset::hooksRefuseWithReason()
     QCOMPARE(people.state(), Dataset::State::Insert);
     people.cancel();
 
-    // Refused as a post error: the post-error hooks hear it (this one
-    // drops the row), and the post fails with the same reason.
-    QVERIFY(people.append());
-    QVERIFY(people.setValue("pname", "Zaid"));
-    QVERIFY(!people.post());
-    QCOMPARE(people.lastError(), QStringLiteral("لا يخزن"));
-    QCOMPARE(postErrors, 1);
-    QCOMPARE(people.state(), Dataset::State::Browse);
-    QCOMPARE(people.recordCount(), 3);
-
+    QCOMPARE(postErrors, 0);
     QVERIFY(!people.remove());
     QCOMPARE(people.lastError(), QStringLiteral("لا يحذف"));
     QCOMPARE(people.recordCount(), 3);
