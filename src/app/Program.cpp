@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/AbsenceLinks.h"
+#include "records/CourseReturnWindow.h"
 #include "app/LookupLinks.h"
 #include "app/EmployeeLinks.h"
 #include "data/DateTexts.h"
@@ -25,6 +26,15 @@ static void connectCommands()
         // administrator's change: its dialog goes with him.
         if (leaveDialog && leaveDialog->isVisible() && leaveDialog->editingStoredLeave())
             leaveDialog->cancel();
+        // Nobody signed in changes anything: the absences' windows and the
+        // return windows close with the session, what was typed dropped.
+        if (absenceDialog && absenceDialog->isVisible())
+            absenceDialog->cancel();
+        QWidget *const windows[] = {absenceWindow, absenceDialog, absenceReturnWindow, leaveReturnWindow,
+                                    courseReturnWindow};
+        for (QWidget *window : windows)
+            if (window)
+                window->hide();
     });
     linkReferenceWindows();
     linkUserWindows();

@@ -116,6 +116,7 @@ private slots:
     void firstStartToEverydayUse();
     void leaveFromRequestToReturn();
     void signOutBesideTheEmployeeWindow();
+    void signOutClosesTheAbsenceWindows();
     void absenceFromTheLeaveWindowLeavesNoTrace();
     void absenceDialogGoesBackOnlyWhereThisOpeningCameFrom();
     void leaveRightsHoldOnEveryPath();
@@ -596,6 +597,22 @@ void tst_Workflows::signOutBesideTheEmployeeWindow()
     QTest::keyClick(mainWindow, Qt::Key_F8);
     QVERIFY(!leaveDialog->isVisible());
     QVERIFY(leaveWindow->Actions()->isSuspended());
+}
+
+// Nobody signed in changes an absence: its windows close with the session.
+void tst_Workflows::signOutClosesTheAbsenceWindows()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(addSergeant(fx));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QTest::keyClick(mainWindow, Qt::Key_F5);
+    QVERIFY(absenceWindow->isVisible());
+    mainWindow->LogOut();
+    QVERIFY(!absenceWindow->isVisible());
+    QVERIFY(!absenceDialog->isVisible());
 }
 
 // ---- an absence started from the leave window -----------------------------------
