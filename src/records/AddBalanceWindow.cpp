@@ -9,7 +9,8 @@
 #include "toolkit/DbControls.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
-#include "toolkit/Statements.h"
+#include "rules/WriteRules.h"
+#include "toolkit/WritePath.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
@@ -282,11 +283,14 @@ bool AddBalanceWindow::insertBalances()
         tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
         return false;
     }
-    tk::Statement insert(m_data.database(), sql);
-    if (insert.exec(params))
+    // Through the write path: added balances are the administrators' own.
+    tk::Change change;
+    change.table = QStringLiteral("balance");
+    change.kind = tk::Dataset::Write::Insert;
+    QString why;
+    if (rules::writeThrough(m_data, change, sql, params, &why))
         return true;
-    tk::failure::log(QStringLiteral("AddBalanceWindow"), insert.lastError().text(), sql);
-    tk::msg::error(QStringLiteral("تعذر تخزين الرصيد"));
+    tk::msg::error(why.isEmpty() ? QStringLiteral("تعذر تخزين الرصيد") : why);
     return false;
 }
 
