@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -389,6 +390,22 @@ bool copyRows(QSqlDatabase &db, const QString &from, const QString &to, QString 
         QStringList columns;
         for (const schema::Column &c : t.columns)
             columns << c.name.toLower();
+        // The text of an older date column that did not read as a date
+        // stays beside it, as the upgrade leaves it in a live catalog.
+        QSqlQuery shape(db);
+        if (!shape.exec(QStringLiteral("select * from %1.%2 where 1 = 0").arg(from, t.name))) {
+            fail(error, shape.lastError().text());
+            return false;
+        }
+        const QSqlRecord found = shape.record();
+        for (const schema::Column &c : t.columns) {
+            const QString kept = c.name.toLower() + QStringLiteral("old");
+            if (c.type == schema::Type::Date && found.contains(kept)) {
+                if (!exec(db, QStringLiteral("alter table %1.%2 add %3 text").arg(to, t.name, kept), error))
+                    return false;
+                columns << kept;
+            }
+        }
         const QString list = columns.join(QLatin1Char(','));
         if (!exec(db, QStringLiteral("insert into %1.%2 (%3) select %3 from %4.%2").arg(to, t.name, list, from), error))
             return false;

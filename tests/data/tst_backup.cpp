@@ -349,6 +349,11 @@ void tst_Backup::olderBackupIsBroughtForward()
     QVERIFY(ddl(QStringLiteral("drop table schema_version")));
     QVERIFY(exec(QStringLiteral("insert into dora (EmpID, DName) values (1, 'course')")));
     QVERIFY(exec(QStringLiteral("insert into office (OfficeName) values ('o')")));
+    // Dates kept as text, one of them no date at all.
+    QVERIFY(ddl(QStringLiteral("alter table employee drop column cerdate")));
+    QVERIFY(ddl(QStringLiteral("alter table employee add cerdate varchar(20)")));
+    QVERIFY(exec(QStringLiteral("update employee set CerDate = '2001-05-03' where ID = 1")));
+    QVERIFY(exec(QStringLiteral("update employee set CerDate = 'soon' where ID = 2")));
     const QString file = path(QStringLiteral("old.bak"));
     QVERIFY(m_form->BackUp(file));
     QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
@@ -361,6 +366,10 @@ void tst_Backup::olderBackupIsBroughtForward()
     const schema::Inspection found = schema::inspect(db);
     QVERIFY2(found.usable && !found.needsUpgrade, qPrintable(found.problem));
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=1 and CerDate='2001-05-03'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=2 and CerDate is null "
+                                  "and CerDateOld='soon'")),
+             1);
     QCOMPARE(count(QStringLiteral("select count(*) from dora where DName='course' and result is null")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from office where PartOf is null")), 1);
     QVERIFY(m_form->DoraTB().open() && m_form->DoraTB().hasField(QStringLiteral("Why0")));
