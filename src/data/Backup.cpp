@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -301,6 +302,179 @@ bool exec(QSqlDatabase &db, const QString &sql, QString *error)
     return false;
 }
 
+// ---- what a restore takes from a backup ----------------------------------------
+
+const QString kRowsDoNotFit = QStringLiteral("بيانات النسخة الاحتياطية لا تطابق قواعد قاعدة البيانات");
+
+// Whether `sql` finds a row; false with `error` when it cannot run.
+bool findsRow(const QSqlDatabase &db, const QString &sql, bool *found, QString *error)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        fail(error, q.lastError().text() + QStringLiteral(" [") + sql + QLatin1Char(']'));
+        return false;
+    }
+    *found = q.next();
+    return true;
+}
+
+// The first rule of the catalog that a row of the backup's tables in `from`
+// (a schema, or SQLite's attached file) breaks, as the operator is told it;
+// empty when every row keeps them. The constraints of the tables the rows
+// are copied into catch the rest, but SQLite checks no text length and
+// neither engine can name the rule in the operator's words.
+QString brokenRule(const QSqlDatabase &db, const QString &from, QString *error)
+{
+    const QString prefix = from + QLatin1Char('.');
+    struct Check {
+        QString sql;
+        QString reason;
+    };
+    for (const schema::Table &t : schema::tables()) {
+        if (t.name == QLatin1String("schema_version"))
+            continue;
+        const QString table = prefix + t.name;
+        QVector<Check> checks;
+        for (const schema::Column &c : t.columns) {
+            const QString column = c.name.toLower();
+            if (c.notNull || c.type == schema::Type::Flag)
+                checks.append({QStringLiteral("select 1 from %1 where %2 is null").arg(table, column),
+                               QStringLiteral("في النسخة الاحتياطية حقل إلزامي فارغ: %1 في الجدول %2")
+                                   .arg(c.name, t.name)});
+            if (c.type == schema::Type::VarChar)
+                checks.append({QStringLiteral("select 1 from %1 where length(%2) > %3").arg(table, column).arg(c.size),
+                               QStringLiteral("في النسخة الاحتياطية نص أطول مما يتسع له الحقل %1 في الجدول %2 (%3 حرفاً)")
+                                   .arg(c.name, t.name)
+                                   .arg(c.size)});
+            if (c.unique)
+                checks.append({QStringLiteral("select 1 from %1 where %2 is not null group by %2 having count(*) > 1")
+                                   .arg(table, column),
+                               t.name == QLatin1String("users")
+                                   ? QStringLiteral("في النسخة الاحتياطية أكثر من حساب باسم المستخدم نفسه")
+                                   : QStringLiteral("في النسخة الاحتياطية قيم مكررة في الحقل %1 من الجدول %2")
+                                         .arg(c.name, t.name)});
+        }
+        const QString key = t.keyColumns().join(QLatin1Char(',')).toLower();
+        if (!key.isEmpty())
+            checks.append({QStringLiteral("select 1 from %1 group by %2 having count(*) > 1").arg(table, key),
+                           QStringLiteral("في النسخة الاحتياطية سجلات مكررة المفتاح في الجدول %1").arg(t.name)});
+        for (const schema::ForeignKey &fk : t.foreignKeys)
+            checks.append({QStringLiteral("select 1 from %1 c where c.%2 is not null and not exists "
+                                          "(select 1 from %3%4 r where r.%5 = c.%2)")
+                               .arg(table, fk.column.toLower(), prefix, fk.refTable, fk.refColumn.toLower()),
+                           QStringLiteral("في النسخة الاحتياطية سجلات في الجدول %1 تشير إلى سجلات غير موجودة في الجدول %2")
+                               .arg(t.name, fk.refTable)});
+        for (const Check &check : checks) {
+            bool found = false;
+            if (!findsRow(db, check.sql, &found, error))
+                return kRowsDoNotFit;
+            if (found) {
+                fail(error, QStringLiteral("rule broken: ") + check.sql);
+                return check.reason;
+            }
+        }
+    }
+    return {};
+}
+
+// Copies the rows of the catalog's own tables from `from` into the tables
+// the program made in `to`: nothing else of the backup (no trigger, view,
+// function, index or changed column) comes along. On PostgreSQL the
+// engine then numbers on after the copied rows.
+bool copyRows(QSqlDatabase &db, const QString &from, const QString &to, QString *error)
+{
+    const bool postgres = schema::engineOf(db) == schema::Engine::Postgres;
+    for (const schema::Table &t : schema::tables()) {
+        if (t.name == QLatin1String("schema_version"))
+            continue;
+        QStringList columns;
+        for (const schema::Column &c : t.columns)
+            columns << c.name.toLower();
+        // The text of an older date column that did not read as a date
+        // stays beside it, as the upgrade leaves it in a live catalog.
+        QSqlQuery shape(db);
+        if (!shape.exec(QStringLiteral("select * from %1.%2 where 1 = 0").arg(from, t.name))) {
+            fail(error, shape.lastError().text());
+            return false;
+        }
+        const QSqlRecord found = shape.record();
+        for (const schema::Column &c : t.columns) {
+            const QString kept = c.name.toLower() + QStringLiteral("old");
+            if (c.type == schema::Type::Date && found.contains(kept)) {
+                if (!exec(db, QStringLiteral("alter table %1.%2 add %3 text").arg(to, t.name, kept), error))
+                    return false;
+                columns << kept;
+            }
+        }
+        const QString list = columns.join(QLatin1Char(','));
+        if (!exec(db, QStringLiteral("insert into %1.%2 (%3) select %3 from %4.%2").arg(to, t.name, list, from), error))
+            return false;
+        const QString identity = t.identityColumn().toLower();
+        if (postgres && !identity.isEmpty()
+            && !exec(db,
+                     QStringLiteral("select setval(pg_get_serial_sequence('%1.%2', '%3'), coalesce(max(%3), 0) + 1, "
+                                    "false) from %1.%2")
+                         .arg(to, t.name, identity),
+                     error))
+            return false;
+    }
+    return true;
+}
+
+// Fills the new catalog file `fresh` with the program's tables and the
+// rows of the checked copy `source`. `reason` gets what the operator is
+// told when the rows break the catalog's rules.
+bool fillSqliteCatalog(const QString &fresh, const QString &source, QString *reason, QString *error)
+{
+    const QString name = QStringLiteral("restore_fill_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(fresh);
+        if (!db.open()) {
+            fail(error, db.lastError().text());
+        } else {
+            QSqlQuery attach(db);
+            ok = attach.prepare(QStringLiteral("attach database ? as source"));
+            attach.addBindValue(source);
+            ok = ok && attach.exec();
+            if (!ok)
+                fail(error, attach.lastError().text());
+            ok = ok && db.transaction() && schema::createCatalogInTransaction(db, error);
+            if (ok) {
+                *reason = brokenRule(db, QStringLiteral("source"), error);
+                ok = reason->isEmpty();
+            }
+            if (ok && !copyRows(db, QStringLiteral("source"), QStringLiteral("main"), error)) {
+                *reason = kRowsDoNotFit;
+                ok = false;
+            }
+            ok = ok && db.commit();
+            if (!ok)
+                db.rollback();
+            QSqlQuery(db).exec(QStringLiteral("detach database source"));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+// The archive's table of contents less everything but tables, their rows
+// and their numbering: no trigger, view, function, rule or policy of the
+// backup is ever made, not even beside the catalog.
+QByteArray tablesAndRowsOnly(const QByteArray &listing)
+{
+    static const QRegularExpression kept(
+        QStringLiteral("^\\d+;\\s+\\d+\\s+\\d+\\s+(TABLE|TABLE DATA|SEQUENCE|SEQUENCE SET|SEQUENCE OWNED BY|DEFAULT)\\s"));
+    QByteArray out;
+    for (const QByteArray &line : listing.split('\n')) {
+        if (kept.match(QString::fromUtf8(line)).hasMatch())
+            out += line + '\n';
+    }
+    return out;
+}
+
 } // namespace
 
 QString postgresTool(const QString &name)
@@ -335,8 +509,9 @@ bool write(const QSqlDatabase &db, const QString &file, QString *error)
 
 PendingRestore::~PendingRestore()
 {
-    if (!m_checkedCopy.isEmpty())
-        QFile::remove(m_checkedCopy);
+    for (const QString &file : {m_checkedCopy, m_freshCopy})
+        if (!file.isEmpty())
+            QFile::remove(file);
     dropScratch();
     if (!m_connection.isEmpty()) {
         {
@@ -355,12 +530,14 @@ void PendingRestore::dropScratch()
     if (db.isOpen() || db.open()) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("drop schema if exists %1 cascade").arg(m_scratch));
+        q.exec(QStringLiteral("drop schema if exists %1 cascade").arg(freshSchema()));
     }
     m_scratch.clear();
 }
 
 bool PendingRestore::prepare(const QSqlDatabase &db, const QString &file, QString *error)
 {
+    m_reason.clear();
     if (!db.isValid() || !db.isOpen()) {
         fail(error, QStringLiteral("no database connection"));
         return false;
@@ -368,14 +545,19 @@ bool PendingRestore::prepare(const QSqlDatabase &db, const QString &file, QStrin
     m_postgres = schema::engineOf(db) == schema::Engine::Postgres;
     if (m_postgres)
         return preparePostgres(db, file, error);
-    // The copy that is checked and brought forward is the one put in place.
     m_catalogFile = db.databaseName();
     if (!QFileInfo(file).isFile()) {
         fail(error, QStringLiteral("no such file: ") + file);
         return false;
     }
+    // The backup is checked and brought forward in a copy of its own; a new
+    // catalog made by the program beside the live one takes its rows, and
+    // that is what is put in place.
     m_checkedCopy = reserveSibling(m_catalogFile, error);
-    return !m_checkedCopy.isEmpty() && copyFile(file, m_checkedCopy, error) && checkSqliteCopy(m_checkedCopy, error);
+    if (m_checkedCopy.isEmpty() || !copyFile(file, m_checkedCopy, error) || !checkSqliteCopy(m_checkedCopy, error))
+        return false;
+    m_freshCopy = reserveSibling(m_catalogFile, error);
+    return !m_freshCopy.isEmpty() && fillSqliteCatalog(m_freshCopy, m_checkedCopy, &m_reason, error);
 }
 
 bool PendingRestore::preparePostgres(const QSqlDatabase &db, const QString &file, QString *error)
@@ -400,11 +582,19 @@ bool PendingRestore::preparePostgres(const QSqlDatabase &db, const QString &file
         fail(error, dir.errorString());
         return false;
     }
+    const QString contents = dir.filePath(QStringLiteral("contents.list"));
+    {
+        QFile list(contents);
+        if (!list.open(QIODevice::WriteOnly) || list.write(tablesAndRowsOnly(listing)) < 0 || !list.flush()) {
+            fail(error, list.errorString());
+            return false;
+        }
+    }
     const QString archiveScript = dir.filePath(QStringLiteral("archive.sql"));
     // Owners and grants of the machine the backup came from do not apply here.
     if (!runTool(QStringLiteral("pg_restore"),
-                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-f"),
-                  archiveScript, QStringLiteral("--"), file},
+                 {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), QStringLiteral("-L"), contents,
+                  QStringLiteral("-f"), archiveScript, QStringLiteral("--"), file},
                  env, error))
         return false;
     QFile in(archiveScript);
@@ -442,25 +632,52 @@ bool PendingRestore::preparePostgres(const QSqlDatabase &db, const QString &file
         m_scratch.clear();
         return false;
     }
-    QSqlQuery q(own);
-    if (!q.exec(QStringLiteral("set search_path to ") + m_scratch)) {
-        fail(error, q.lastError().text());
+    // Checked and brought forward where it was loaded; then the program's
+    // own tables are made in a second schema and take its rows. Only that
+    // second schema's tables replace the catalog's.
+    if (!own.transaction()) {
+        fail(error, own.lastError().text());
         return false;
     }
-    const schema::Inspection found = schema::inspect(own);
-    q.exec(QStringLiteral("reset search_path"));
-    if (!usable(found, error))
-        return false;
-    m_needsUpgrade = found.needsUpgrade;
-    return true;
+    bool ok = exec(own, QStringLiteral("set local search_path to ") + m_scratch, error);
+    schema::Inspection found;
+    if (ok) {
+        found = schema::inspect(own);
+        ok = usable(found, error);
+    }
+    if (ok && found.needsUpgrade) {
+        ok = schema::upgradeInTransaction(own, schema::firstSectionNumber(own), error);
+        found = schema::inspect(own);
+        if (ok && (!usable(found, error) || found.needsUpgrade)) {
+            fail(error, QStringLiteral("the backup could not be brought forward"));
+            ok = false;
+        }
+    }
+    if (ok) {
+        m_reason = brokenRule(own, m_scratch, error);
+        ok = m_reason.isEmpty();
+    }
+    ok = ok && exec(own, QStringLiteral("create schema ") + freshSchema(), error)
+         && exec(own, QStringLiteral("set local search_path to ") + freshSchema(), error)
+         && schema::createCatalogInTransaction(own, error);
+    if (ok && !copyRows(own, m_scratch, freshSchema(), error)) {
+        m_reason = kRowsDoNotFit;
+        ok = false;
+    }
+    if (ok && own.commit())
+        return true;
+    if (ok)
+        fail(error, own.lastError().text());
+    own.rollback();
+    return false;
 }
 
 bool PendingRestore::replace(QString *error)
 {
     if (!m_postgres) {
-        if (m_checkedCopy.isEmpty() || !replaceFile(m_checkedCopy, m_catalogFile, error))
+        if (m_freshCopy.isEmpty() || !replaceFile(m_freshCopy, m_catalogFile, error))
             return false;
-        m_checkedCopy.clear();
+        m_freshCopy.clear();
         return true;
     }
     if (m_scratch.isEmpty() || m_connection.isEmpty())
@@ -470,53 +687,36 @@ bool PendingRestore::replace(QString *error)
         fail(error, db.lastError().text());
         return false;
     }
-    // One transaction: the backup brought forward where older, the
-    // catalog's tables dropped and the backup's moved into their place. A
-    // workstation holding a lock makes it fail rather than wait for ever.
+    // One transaction: the catalog's tables dropped and the new ones moved
+    // into their place. A workstation holding a lock makes it fail rather
+    // than wait for ever.
     if (!db.transaction()) {
         fail(error, db.lastError().text());
         return false;
     }
-    bool ok = exec(db, QStringLiteral("set local lock_timeout = '10s'"), error)
-              && exec(db, QStringLiteral("set local search_path to ") + m_scratch, error);
-    if (ok && m_needsUpgrade)
-        ok = schema::upgradeInTransaction(db, schema::firstSectionNumber(db), error);
-    if (ok) {
-        const schema::Inspection found = schema::inspect(db);
-        ok = usable(found, error);
-        if (ok && found.needsUpgrade) {
-            fail(error, QStringLiteral("the backup could not be brought forward"));
-            ok = false;
-        }
-    }
+    bool ok = exec(db, QStringLiteral("set local lock_timeout = '10s'"), error);
     const QString live = quoteIdentifier(m_liveSchema);
-    QStringList moved;
-    if (ok) {
-        QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("select tablename from pg_tables where schemaname = '%1'").arg(m_scratch));
-        while (ok && q.next())
-            moved << q.value(0).toString();
-        if (!ok)
-            fail(error, q.lastError().text());
-    }
+    QStringList present;
     if (ok) {
         QSqlQuery q(db);
         ok = q.prepare(QStringLiteral("select tablename from pg_tables where schemaname = ?"));
         q.addBindValue(m_liveSchema);
         ok = ok && q.exec();
-        QStringList present;
         while (ok && q.next())
             present << q.value(0).toString();
         if (!ok)
             fail(error, q.lastError().text());
-        for (int i = 0; ok && i < present.size(); ++i)
-            ok = exec(db, QStringLiteral("drop table if exists %1.%2 cascade").arg(live, quoteIdentifier(present[i])),
-                      error);
     }
-    for (int i = 0; ok && i < moved.size(); ++i)
-        ok = exec(db, QStringLiteral("alter table %1.%2 set schema %3").arg(m_scratch, quoteIdentifier(moved[i]), live),
+    for (int i = 0; ok && i < present.size(); ++i)
+        ok = exec(db, QStringLiteral("drop table if exists %1.%2 cascade").arg(live, quoteIdentifier(present[i])),
                   error);
-    ok = ok && exec(db, QStringLiteral("drop schema %1 cascade").arg(m_scratch), error);
+    for (const schema::Table &t : schema::tables()) {
+        if (!ok)
+            break;
+        ok = exec(db, QStringLiteral("alter table %1.%2 set schema %3").arg(freshSchema(), t.name, live), error);
+    }
+    ok = ok && exec(db, QStringLiteral("drop schema %1 cascade").arg(freshSchema()), error)
+         && exec(db, QStringLiteral("drop schema %1 cascade").arg(m_scratch), error);
     if (ok && db.commit()) {
         m_scratch.clear();
         return true;
@@ -538,6 +738,11 @@ const QString kNothingRestored = QStringLiteral("خطأ لم يتم استرجا
 
 bool DataModule::BackUp(const QString &fileName)
 {
+    // The copy holds every account and the whole register.
+    if (!m_session.signedIn()) {
+        tk::msg::error(tk::failure::text(tk::failure::Kind::NotPermitted));
+        return false;
+    }
     // The file system would take the name only up to a NUL.
     if (tk::hasForbiddenCharacter(fileName)) {
         tk::msg::error(tk::badFileNameMessage());
@@ -576,6 +781,6 @@ DataModule::RestoreResult DataModule::Restore(const QString &fileName,
     if (ok)
         return RestoreResult::Restored;
     tk::failure::log(QStringLiteral("restore from ") + fileName + QStringLiteral(" failed"), error);
-    tk::msg::error(kCopyError);
+    tk::msg::error(pending.reason().isEmpty() ? kCopyError : kCopyError + QLatin1Char('\n') + pending.reason());
     return RestoreResult::Failed;
 }

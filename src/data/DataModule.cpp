@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "data/TableDataset.h"
 #include "toolkit/Failures.h"
+#include "toolkit/Files.h"
 #include "toolkit/Messages.h"
 #include "toolkit/Statements.h"
 
@@ -228,6 +229,7 @@ DataModule::DataModule(QObject *parent)
     InstallRules();
     tk::setWritePath(m_connectionName, &m_writes);
     QDir().mkpath(embeddedPath());
+    tk::restrictToOwner(embeddedPath());
     tk::failure::setLogFile(logFilePath(embeddedPath()));
 }
 
@@ -320,12 +322,19 @@ static bool openEmbedded(const QString &name, const QString &catalog, QString *e
         *error = QStringLiteral("cannot create folder ") + folder;
         return false;
     }
+    // Every password hash and the whole register: the owner's only, the
+    // folder first so that a catalog SQLite makes is never open to others.
+    tk::restrictToOwner(folder);
+    const QString path = QDir(folder).filePath(file + QStringLiteral(".db"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(QDir(folder).filePath(file + QStringLiteral(".db")));
+    db.setDatabaseName(path);
     if (!db.open()) {
         *error = db.lastError().text();
         return false;
     }
+    // SQLite gives its journals the catalog's own permissions.
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        tk::restrictToOwner(path + suffix);
     QSqlQuery(db).exec(QStringLiteral("pragma foreign_keys = on"));
     return true;
 }

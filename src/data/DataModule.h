@@ -106,13 +106,16 @@ public:
 
     // ---- backup and restore (Backup.cpp) ------------------------------
     // Copies the catalog to the file; "خطأ في النسخ" when that fails.
+    // Refused with the not-permitted message while nobody is signed in.
     bool BackUp(const QString &fileName);
     enum class RestoreResult { Refused, Failed, Restored };
     // Puts the catalog back from the file. The gate, when given, is asked
     // first; refused: "خطأ لم يتم استرجاع شيء" and nothing else happens. The
     // file is checked before anything changes, then the connection is closed
     // and the catalog replaced in one step; a bad file or a failed
-    // replacement: "خطأ في النسخ" and the catalog as it was. Unless refused,
+    // replacement: "خطأ في النسخ" (with the reason on a second line when a
+    // row of the file breaks the catalog's rules) and the catalog as it
+    // was. Only the rows of the catalog's own tables come back. Unless refused,
     // the caller starts the program again.
     RestoreResult Restore(const QString &fileName, const std::function<bool()> &passwordGate = {});
 

@@ -4,6 +4,7 @@
 #include "data/DateDialog.h"
 #include "toolkit/Files.h"
 #include "toolkit/FileDialog.h"
+#include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,6 +40,8 @@ const QString kDayWords[4] = {QStringLiteral("يوماً"), QStringLiteral("يو
                               QStringLiteral("أيام"), QStringLiteral("يوماً")};
 const QString kNotInSentence = QStringLiteral(
     "تغيب المذكور أدناه  من مرتب قسم المرور عن عمله  بدون عذر أو إذن رسمي ");
+const QString kOptionsNotSaved =
+    QStringLiteral("تعذر حفظ الخيارات: ملف الخيارات ليس ملفاً عادياً أو لا يمكن الكتابة فيه");
 // Line 8 when it holds no whole number: navy blue.
 constexpr tk::ColorValue kFallbackColor = tk::clr::clNavy;
 
@@ -274,29 +276,35 @@ void OptionsWindow::LoadOptions()
 
 bool OptionsWindow::SaveOptions()
 {
-    const QString path = optionsPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    bool written = false;
-    if (file.open(QIODevice::WriteOnly)) {
-        // Line 6 is the database password: owner only, whatever the old file had.
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QByteArray data;
-        for (const QLineEdit *edit : {m_ed1, m_ToEd, m_DateEdit, m_ServerED, m_UNameED, m_PAssED,
-                                      m_DBNameED})
-            data += fileLine(edit->text());
-        // The colour the start page shows, not the colour dialog's own value.
-        data += fileLine(tk::colorToString(m_startPageColor));
-        data += fileLine(m_LogoLB->text());
-        for (const QLineEdit *edit : {m_ed2, m_Days1, m_Days2, m_Days3, m_Days4})
-            data += fileLine(edit->text());
-        data += fileLine(m_PreviewChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-        written = file.write(data) == data.size() && file.commit();
-    }
+    const bool written = writeOptionsFile();
     // Saving ends the session even when the file could not be written: the
     // database settings may have changed and are reconnected next.
     if (onLogOut)
         onLogOut();
+    return written;
+}
+
+bool OptionsWindow::writeOptionsFile()
+{
+    const QString path = optionsPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QByteArray data;
+    for (const QLineEdit *edit : {m_ed1, m_ToEd, m_DateEdit, m_ServerED, m_UNameED, m_PAssED, m_DBNameED})
+        data += fileLine(edit->text());
+    // The colour the start page shows, not the colour dialog's own value.
+    data += fileLine(tk::colorToString(m_startPageColor));
+    data += fileLine(m_LogoLB->text());
+    for (const QLineEdit *edit : {m_ed2, m_Days1, m_Days2, m_Days3, m_Days4})
+        data += fileLine(edit->text());
+    data += fileLine(m_PreviewChk->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    // Line 6 is the database password: the file is its owner's only, and
+    // only ever a regular file.
+    QString error;
+    const bool written = tk::writeRegularFile(path, data, &error);
+    if (!written) {
+        tk::failure::log(QStringLiteral("saving the options"), error);
+        tk::msg::error(kOptionsNotSaved);
+    }
     return written;
 }
 

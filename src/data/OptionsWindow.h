@@ -32,9 +32,13 @@ public:
     // Reads the file into the controls and applies the colour and the logo.
     // Never fails; a missing or unreadable file leaves the design values.
     void LoadOptions();
-    // Writes the file (owner-only, replaced in one step), then signs out.
-    // Returns whether the file was written.
+    // Writes the file (writeOptionsFile), then signs out. Returns whether
+    // the file was written.
     bool SaveOptions();
+    // Writes the file only: owner-only, replaced in one step, and only ever
+    // a regular file (a link to one is followed); anything else is refused
+    // with a message.
+    bool writeOptionsFile();
 
     // ---- what other windows read ----------------------------------------
     // Print margins of the letters in tenths of a millimetre (the typed

@@ -413,9 +413,15 @@ bool ensureCatalog(const QSqlDatabase &constDb, QString *error)
         }
     }
 
-    const Engine engine = engineOf(db);
     // Both engines take DDL inside a transaction: a half-made catalog never stays.
     const bool inTransaction = db.transaction();
+    const bool ok = createCatalogInTransaction(db, error);
+    return endTransaction(db, inTransaction, ok);
+}
+
+bool createCatalogInTransaction(const QSqlDatabase &db, QString *error)
+{
+    const Engine engine = engineOf(db);
     QSqlQuery q(db);
     bool ok = true;
     for (const Table &t : tables()) {
@@ -428,8 +434,7 @@ bool ensureCatalog(const QSqlDatabase &constDb, QString *error)
         if (!ok)
             break;
     }
-    ok = ok && insertVersion(q, error);
-    return endTransaction(db, inTransaction, ok);
+    return ok && insertVersion(q, error);
 }
 
 bool createSessionTables(const QSqlDatabase &db, QString *error)

@@ -90,6 +90,9 @@ QStringList existingIndexes(const QSqlDatabase &db);
 // of the program's tables; otherwise adds the indexes it lacks
 // (addMissingIndexes) and leaves the rest as it is. Idempotent.
 bool ensureCatalog(const QSqlDatabase &db, QString *error = nullptr);
+// Makes every table and index and the version row in the current schema,
+// inside a transaction the caller holds (a restore fills them).
+bool createCatalogInTransaction(const QSqlDatabase &db, QString *error = nullptr);
 // Makes the catalog's indexes that are missing on its existing tables (a
 // catalog made before they were added). They only speed reads up, so one
 // the engine refuses (no right to make it, a column an older catalog lacks)

@@ -7,6 +7,7 @@
 #include "shell/PasswordPrompt.h"
 #include "shell/LinkLabel.h"
 #include "toolkit/Dataset.h"
+#include "toolkit/Failures.h"
 #include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
 
@@ -129,6 +130,11 @@ void MainWindow::backUpCatalog()
 {
     if (!m_data)
         return;
+    // The copy holds every account and the whole register.
+    if (!m_data->session().signedIn()) {
+        tk::msg::error(tk::failure::text(tk::failure::Kind::NotPermitted));
+        return;
+    }
     const QString file = chooseBackupFile(this, tk::FileDialog::Mode::Save);
     if (!file.isEmpty())
         m_data->BackUp(file);
@@ -212,6 +218,8 @@ void UpgradeSchema(MainWindow &main)
 
 void RestartProgram(MainWindow &main)
 {
+    // As a confirmed exit does: what was chosen since the start is kept.
+    main.writeOptions();
     main.setConfirmExit(false);
     main.close();
     RunFile(QCoreApplication::applicationFilePath(), true);

@@ -711,6 +711,12 @@ void MainWindow::closeEvent(QCloseEvent *event)
     emit programEnding();
 }
 
+void MainWindow::writeOptions()
+{
+    if (m_options)
+        m_options->writeOptionsFile();
+}
+
 // ---- sign-in and sign-out --------------------------------------------------------
 
 void MainWindow::signIn()

@@ -54,6 +54,9 @@ public:
     // after a restore or an upgrade clears it.
     bool ConfirmExit() const { return m_confirmExit; }
     void setConfirmExit(bool on) { m_confirmExit = on; }
+    // Writes the options window's values to the options file, as a
+    // confirmed exit does but without signing out (the restart).
+    void writeOptions();
 
     // The signed-in account: 0 and "" while signed out; 0 and "adm" for the
     // automatic administrator, who has no account.

@@ -5,7 +5,11 @@
 #include "shell/LabelControls.h"
 #include "shell/PasswordPrompt.h"
 
+#include "app/ShellWindows.h"
+#include "data/OptionsWindow.h"
+#include "toolkit/Failures.h"
 #include "toolkit/FileDialog.h"
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -60,6 +64,8 @@ private slots:
 
     void restoreCommand_data();
     void restoreCommand();
+    void restartKeepsTheOptions();
+    void backupNeedsASignedInUser();
     void deleteAllGates_data();
     void deleteAllGates();
     void deleteAllTwice();
@@ -249,6 +255,44 @@ void tst_Administration::restoreCommand()
     if (!dataModule->connected())
         QVERIFY(fx.connect());
     QCOMPARE(count(fx, QStringLiteral("employee")), employees);
+}
+
+// Margins and a logo chosen since the start are saved before the program
+// starts again, as a confirmed exit saves them.
+void tst_Administration::restartKeepsTheOptions()
+{
+    ShellFixture fx;
+    startAs(fx, Who::Administrator);
+    QTemporaryDir dir;
+    m_file = dir.filePath(QStringLiteral("copy.bak"));
+    QVERIFY(dataModule->BackUp(m_file));
+    optionsWindow->findChild<QLineEdit *>(QStringLiteral("ed1"))->setText(QStringLiteral("15"));
+    optionsWindow->findChild<QLabel *>(QStringLiteral("LogoLB"))->setText(dir.filePath(QStringLiteral("logo.png")));
+    m_password = QStringLiteral("secret1");
+    mainWindow->restoreCatalog();
+    QCOMPARE(m_started, QStringList{QCoreApplication::applicationFilePath()});
+
+    QFile options(fx.optionsPath());
+    QVERIFY(options.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(options.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.value(0), QStringLiteral("15"));
+    QCOMPARE(lines.value(8), dir.filePath(QStringLiteral("logo.png")));
+}
+
+// Nobody signed in: the copy is not made and no file is asked for.
+void tst_Administration::backupNeedsASignedInUser()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(fx.addEmployee(1, QStringLiteral("علي")));
+    QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
+    fx.start();
+    fx.messages();
+    QTemporaryDir dir;
+    m_file = dir.filePath(QStringLiteral("copy.bak"));
+    mainWindow->backUpCatalog();
+    QCOMPARE(fx.messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
+    QVERIFY(!QFile::exists(m_file));
 }
 
 // ---- delete all data -------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 const QString kCopyError = QStringLiteral("خطأ في النسخ");
@@ -31,6 +32,11 @@ private slots:
     void restoreChecksShapeAndVersion();
     void olderBackupIsBroughtForward();
     void nameWithNulIsRefused();
+    void restoreKeepsOnlyTheRows();
+    void restoreRefusesRowsThatBreakTheRules_data();
+    void restoreRefusesRowsThatBreakTheRules();
+    void catalogIsTheOwnersOnly();
+    void backupNeedsASignedInUser();
 
 private:
     // Reconnects with the values of the first connection.
@@ -343,6 +349,11 @@ void tst_Backup::olderBackupIsBroughtForward()
     QVERIFY(ddl(QStringLiteral("drop table schema_version")));
     QVERIFY(exec(QStringLiteral("insert into dora (EmpID, DName) values (1, 'course')")));
     QVERIFY(exec(QStringLiteral("insert into office (OfficeName) values ('o')")));
+    // Dates kept as text, one of them no date at all.
+    QVERIFY(ddl(QStringLiteral("alter table employee drop column cerdate")));
+    QVERIFY(ddl(QStringLiteral("alter table employee add cerdate varchar(20)")));
+    QVERIFY(exec(QStringLiteral("update employee set CerDate = '2001-05-03' where ID = 1")));
+    QVERIFY(exec(QStringLiteral("update employee set CerDate = 'soon' where ID = 2")));
     const QString file = path(QStringLiteral("old.bak"));
     QVERIFY(m_form->BackUp(file));
     QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
@@ -355,9 +366,180 @@ void tst_Backup::olderBackupIsBroughtForward()
     const schema::Inspection found = schema::inspect(db);
     QVERIFY2(found.usable && !found.needsUpgrade, qPrintable(found.problem));
     QCOMPARE(count(QStringLiteral("select count(*) from employee")), 2);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=1 and CerDate='2001-05-03'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee where ID=2 and CerDate is null "
+                                  "and CerDateOld='soon'")),
+             1);
     QCOMPARE(count(QStringLiteral("select count(*) from dora where DName='course' and result is null")), 1);
     QCOMPARE(count(QStringLiteral("select count(*) from office where PartOf is null")), 1);
     QVERIFY(m_form->DoraTB().open() && m_form->DoraTB().hasField(QStringLiteral("Why0")));
+}
+
+// Triggers, views, functions and tables of the backup's own do not come
+// back: an account made administrator by a trigger at the next new
+// employee, say.
+void tst_Backup::restoreKeepsOnlyTheRows()
+{
+    QVERIFY(exec(QStringLiteral("insert into users (EID, UName, IsAdm) values (1, 'ali', 0)")));
+    const QStringList made = sqlite()
+        ? QStringList{QStringLiteral("create trigger make_admins after insert on employee "
+                                     "begin update users set IsAdm=1; end"),
+                      QStringLiteral("create view all_users as select * from users"),
+                      QStringLiteral("create index ix_extra on users (pass)"),
+                      QStringLiteral("create table extra (x int)")}
+        : QStringList{QStringLiteral("create function make_admins() returns trigger language plpgsql as "
+                                     "$$ begin update users set IsAdm=1; return new; end $$"),
+                      QStringLiteral("create trigger make_admins after insert on employee "
+                                     "for each row execute function make_admins()"),
+                      QStringLiteral("create view all_users as select * from users"),
+                      QStringLiteral("create index ix_extra on users (pass)"),
+                      QStringLiteral("create table extra (x int)")};
+    for (const QString &sql : made)
+        QVERIFY(ddl(sql));
+    const QString file = path(QStringLiteral("tampered.bak"));
+    QVERIFY(m_form->BackUp(file));
+    // The catalog's schema keeps functions a restore does not replace.
+    if (!sqlite())
+        QVERIFY(ddl(QStringLiteral("drop function make_admins() cascade")));
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Restored);
+    QVERIFY(messages().isEmpty());
+    QVERIFY(open());
+
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (3, 'new')")));
+    QCOMPARE(count(QStringLiteral("select count(*) from users where IsAdm=1")), 0);
+    QCOMPARE(count(QStringLiteral("select count(*) from users where UName='ali'")), 1);
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 3);
+    if (sqlite()) {
+        QCOMPARE(count(QStringLiteral("select count(*) from sqlite_master where type in ('trigger', 'view') "
+                                      "or name in ('extra', 'ix_extra')")),
+                 0);
+    } else {
+        QCOMPARE(count(QStringLiteral("select count(*) from information_schema.triggers "
+                                      "where trigger_schema = current_schema()")),
+                 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                      "where n.nspname = current_schema() "
+                                      "and (c.relkind = 'v' or c.relname in ('extra', 'ix_extra'))")),
+                 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from pg_proc where proname = 'make_admins'")), 0);
+        QCOMPARE(count(QStringLiteral("select count(*) from information_schema.schemata "
+                                      "where schema_name like 'staffrec_restore%'")),
+                 0);
+    }
+    // The indexes the program makes are there.
+    QVERIFY(schema::existingIndexes(m_form->database()).contains(QStringLiteral("ix_users_eid")));
+}
+
+void tst_Backup::restoreRefusesRowsThatBreakTheRules_data()
+{
+    // The backup is made of a catalog whose table `rebuilt` lost its
+    // constraints (or, on the server, a widened column), holding `rows`.
+    QTest::addColumn<QString>("rebuilt");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("two accounts with one user name")
+        << "users" << "insert into users (uid, eid, uname, isadm) values (1, 1, 'ali', 0), (2, 2, 'ali', 0)"
+        << "في النسخة الاحتياطية أكثر من حساب باسم المستخدم نفسه";
+    QTest::newRow("leave table without its key")
+        << "vacation" << "insert into vacation (vacid, employeeid, isapproval, isback) values (1, 1, 0, 0), (1, 2, 0, 0)"
+        << "في النسخة الاحتياطية سجلات مكررة المفتاح في الجدول vacation";
+    QTest::newRow("leave without its approval flag")
+        << "vacation" << "insert into vacation (vacid, employeeid, isapproval, isback) values (1, 1, null, 0)"
+        << "في النسخة الاحتياطية حقل إلزامي فارغ: IsApproval في الجدول vacation";
+    QTest::newRow("branch of a missing section")
+        << "branch" << "insert into branch (branchid, branchname, bsectionid) values (1, 'b', 99)"
+        << "في النسخة الاحتياطية سجلات في الجدول branch تشير إلى سجلات غير موجودة في الجدول section";
+    QTest::newRow("a name wider than its column")
+        << "" << QStringLiteral("update employee set EName = '%1' where ID = 1").arg(QString(500, QChar(u'س')))
+        << "في النسخة الاحتياطية نص أطول مما يتسع له الحقل EName في الجدول employee (75 حرفاً)";
+}
+
+// Refused before anything changes, with the reason in the operator's words.
+void tst_Backup::restoreRefusesRowsThatBreakTheRules()
+{
+    QFETCH(QString, rebuilt);
+    QFETCH(QString, rows);
+    QFETCH(QString, reason);
+    const QString whole = path(QStringLiteral("whole.bak"));
+    QVERIFY(m_form->BackUp(whole));
+    m_form->CloseDB();
+    QVERIFY(open());
+    if (rebuilt.isEmpty()) {
+        // SQLite keeps any length; the server had the column widened.
+        if (!sqlite())
+            QVERIFY(ddl(QStringLiteral("alter table employee alter column ename type varchar(500)")));
+    } else {
+        QVERIFY(ddl(QStringLiteral("create table plain as select * from ") + rebuilt));
+        QVERIFY(ddl(QStringLiteral("drop table ") + rebuilt + (sqlite() ? QString() : QStringLiteral(" cascade"))));
+        QVERIFY(ddl(QStringLiteral("alter table plain rename to ") + rebuilt));
+    }
+    QVERIFY(ddl(rows));
+    const QString file = path(QStringLiteral("broken.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QCOMPARE(m_form->Restore(whole), DataModule::RestoreResult::Restored);
+    QVERIFY(open());
+    QVERIFY(exec(QStringLiteral("delete from employee where ID=2")));
+    messages();
+
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Failed);
+    QCOMPARE(messages(), QStringList{kCopyError + QLatin1Char('\n') + reason});
+    QVERIFY(m_form->connected());
+    QCOMPARE(count(QStringLiteral("select count(*) from employee")), 1);
+    QVERIFY(schema::inspect(m_form->database()).usable);
+    QStringList files = QDir(DataModule::embeddedPath()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("staffrec.log"));
+    QCOMPARE(files, sqlite() ? QStringList{QStringLiteral("staffrec.db")} : QStringList{});
+    if (!sqlite())
+        QCOMPARE(count(QStringLiteral("select count(*) from information_schema.schemata "
+                                      "where schema_name like 'staffrec_restore%'")),
+                 0);
+}
+
+// The embedded catalog holds every password hash: its file, its journal and
+// its folder are the owner's only, whether made now, found loose or restored.
+void tst_Backup::catalogIsTheOwnersOnly()
+{
+    if (!sqlite())
+        QSKIP("the server keeps its own files");
+    auto mode = [](const QString &name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(name).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+    };
+    const QString folder = path(QStringLiteral("data"));
+    const QString catalog = folder + QStringLiteral("/staffrec.db");
+    m_form->CloseDB();
+    DataModule::setEmbeddedPath(folder);
+    QVERIFY(open());
+    QCOMPARE(mode(folder), 0700);
+    QCOMPARE(mode(catalog), 0600);
+
+    // Left open to others by an older build: tightened at the next opening.
+    m_form->CloseDB();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(catalog).constData(), 0644) == 0);
+    QVERIFY(open());
+    QCOMPARE(mode(folder), 0700);
+    QCOMPARE(mode(catalog), 0600);
+
+    // The journal of a change under way.
+    QVERIFY(m_form->database().transaction());
+    QVERIFY(exec(QStringLiteral("insert into employee (ID, EName) values (3, 'c')")));
+    QCOMPARE(mode(catalog + QStringLiteral("-journal")), 0600);
+    QVERIFY(m_form->database().rollback());
+
+    const QString file = path(QStringLiteral("copy.bak"));
+    QVERIFY(m_form->BackUp(file));
+    QCOMPARE(m_form->Restore(file), DataModule::RestoreResult::Restored);
+    QCOMPARE(mode(catalog), 0600);
+}
+
+void tst_Backup::backupNeedsASignedInUser()
+{
+    m_form->session().signOut();
+    const QString file = path(QStringLiteral("copy.bak"));
+    QVERIFY(!m_form->BackUp(file));
+    QCOMPARE(messages(), QStringList{tk::failure::text(tk::failure::Kind::NotPermitted)});
+    QVERIFY(!QFile::exists(file));
 }
 
 QTEST_MAIN(tst_Backup)

@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -56,6 +57,9 @@ private slots:
     void logoButton();
     void onlyRegularFilesAreRead_data();
     void onlyRegularFilesAreRead();
+    void savingFollowsALinkToARegularFile();
+    void savingRefusesWhatIsNoRegularFile_data();
+    void savingRefusesWhatIsNoRegularFile();
     void saveChangesSignsOutAndReconnects_data() { testdb::addEngineRows(); }
     void saveChangesSignsOutAndReconnects();
 
@@ -523,6 +527,98 @@ void tst_Options::onlyRegularFilesAreRead()
         QCOMPARE(form->catalog(), QStringLiteral("staffrec"));
         QVERIFY(seen.colors.isEmpty());
     }
+}
+
+// Settings kept elsewhere (in a repository, say) behind a link: the file
+// it names gets the new contents, the link stays a link.
+void tst_Options::savingFollowsALinkToARegularFile()
+{
+    const QString kept = m_dir->filePath(QStringLiteral("kept/options.txt"));
+    QVERIFY(QDir().mkpath(QFileInfo(kept).absolutePath()));
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    {
+        QFile old(kept);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old\r\n");
+    }
+    QVERIFY(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    QVERIFY(QFile::link(kept, m_path));
+
+    Seen seen;
+    auto form = makeForm(&seen);
+    setText(*form, "PAssED", "secret");
+    QVERIFY(form->SaveOptions());
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(QFileInfo(m_path).symLinkTarget(), kept);
+    QCOMPARE(fileLines().size(), 15);
+    QCOMPARE(fileLines().value(5), QStringLiteral("secret"));
+    QCOMPARE(QFile::permissions(kept) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // Nothing is left beside the link or the file.
+    QCOMPARE(QDir(QFileInfo(kept).absolutePath()).entryList(QDir::Files), QStringList{QStringLiteral("options.txt")});
+    QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::System),
+             QStringList{QStringLiteral("options.txt")});
+}
+
+void tst_Options::savingRefusesWhatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");   // what stands at the options file's name
+    QTest::newRow("link to a device node") << "device";
+    QTest::newRow("link to a FIFO") << "fifo link";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+// Whatever else stands there is left as it was, and the operator is told.
+void tst_Options::savingRefusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(QFileInfo(m_path).absolutePath()));
+    const QString node = m_dir->filePath(QStringLiteral("node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (kind == QLatin1String("device")) {
+        if (::mknod(nodeName.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("no right to make a device node");
+    } else if (kind == QLatin1String("fifo link")) {
+        QCOMPARE(::mkfifo(nodeName.constData(), 0600), 0);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(m_path));
+    }
+    const bool linked = kind != QLatin1String("fifo") && kind != QLatin1String("folder");
+    if (linked)
+        QVERIFY(QFile::link(node, m_path));
+    struct stat before {};
+    QCOMPARE(::lstat(nodeName.constData(), &before) == 0, linked && kind != QLatin1String("dangling"));
+
+    Seen seen;
+    auto form = makeForm(&seen);
+    QVERIFY(!form->SaveOptions());
+    QCOMPARE(tk::msg::lastText(),
+             QStringLiteral("تعذر حفظ الخيارات: ملف الخيارات ليس ملفاً عادياً أو لا يمكن الكتابة فيه"));
+    QCOMPARE(seen.logOuts, 1);
+
+    struct stat after {};
+    const QByteArray atPath = QFile::encodeName(m_path);
+    QCOMPARE(::lstat(atPath.constData(), &after), 0);
+    if (linked) {
+        QVERIFY(S_ISLNK(after.st_mode));
+        QCOMPARE(QFileInfo(m_path).symLinkTarget(), node);
+        if (kind == QLatin1String("dangling")) {
+            QVERIFY(!QFileInfo::exists(node));
+        } else {
+            QCOMPARE(::lstat(nodeName.constData(), &after), 0);
+            QCOMPARE(after.st_mode, before.st_mode);
+            QCOMPARE(after.st_ino, before.st_ino);
+        }
+    } else {
+        QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(after.st_mode) : S_ISDIR(after.st_mode));
+    }
+    // No scrap of the attempt anywhere.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(),
+             linked && kind != QLatin1String("dangling") ? 1 : 0);
 }
 
 void tst_Options::saveChangesSignsOutAndReconnects()
