@@ -36,7 +36,7 @@ void linkAbsence()
     links.printRequest = PrintNotIn;
     absenceWindow->setLinks(std::move(links));
 
-    absenceDialog->setStored([](int notInId) { absenceWindow->showStored(notInId); });
+    absenceDialog->setStored([](int notInId) { absenceWindow->showEveryAbsenceOn(notInId); });
     absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -197,6 +198,23 @@ void AbsenceWindow::showStored(int notInId)
     m_list->locate(QStringLiteral("NotInID"), notInId);
 }
 
+void AbsenceWindow::showEveryAbsenceOn(int notInId)
+{
+    if (!m_list->isOpen())
+        return;
+    if (m_list->isEditing())
+        m_list->cancel();
+    {
+        const QSignalBlocker quiet(Edit1());
+        Edit1()->clear();
+    }
+    if (!m_list->setWhere(QString())) {
+        tk::msg::error(m_list->lastError());
+        return;
+    }
+    m_list->locate(QStringLiteral("NotInID"), notInId);
+}
+
 // ---- showing, closing, search -----------------------------------------------------
 
 void AbsenceWindow::FormShow()
@@ -247,10 +265,6 @@ void AbsenceWindow::editAbsence()
 {
     if (!hasAbsence())
         return;
-    if (m_list->asBool(QStringLiteral("IsApproval"))) {
-        tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Absence));
-        return;
-    }
     if (m_links.editAbsence)
         m_links.editAbsence(currentId());
 }

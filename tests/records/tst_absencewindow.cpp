@@ -136,7 +136,7 @@ void tst_AbsenceWindow::init()
     links.beingEdited = [this](int id) { return m_dialog->holds(id); };
     links.openReturn = [this](int id) { m_return->openAbsence(id); };
     m_window->setLinks(links);
-    m_dialog->setStored([this](int id) { m_window->showStored(id); });
+    m_dialog->setStored([this](int id) { m_window->showEveryAbsenceOn(id); });
     m_dialog->setReason([this] { return m_db->options().notInSentence(); });
     m_return->setStored([this](int id) { m_window->showStored(id); });
     s_employees->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
@@ -427,12 +427,26 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
     const int approved = addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), true);
     showAbsenceWindow(QString::number(Emp));
 
-    // An approved absence is not opened for editing.
+    // An approved absence is edited like any other, and stays approved.
     QVERIFY(list().locate(QStringLiteral("NotInID"), approved));
     QVERIFY(m_window->Actions()->execute(action("EditAction")));
-    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل التغيب المعتمد"));
+    QVERIFY(tk::msg::log().isEmpty());
+    QVERIFY(m_dialog->isVisible());
+    entry().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 21));
+    m_dialog->storeButton()->click();
     QVERIFY(!m_dialog->isVisible());
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(column(approved, QStringLiteral("ToDate")).toDate(), QDate(2023, 12, 21));
+    QCOMPARE(column(approved, QStringLiteral("Days")).toInt(), 2);
+    QCOMPARE(column(approved, QStringLiteral("IsApproval")).toInt(), 1);
+    // The window lists every absence again, on the one stored, its search dropped.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(list().recordCount(), 3);
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), approved);
+    QVERIFY(m_window->Edit1()->text().isEmpty());
 
+    showAbsenceWindow(QString::number(Emp));
+    QCOMPARE(list().recordCount(), 2);
     QVERIFY(list().locate(QStringLiteral("NotInID"), id));
     QVERIFY(m_window->Actions()->execute(action("EditAction")));   // F7
     QVERIFY(!m_window->isVisible());
@@ -454,9 +468,10 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
     m_dialog->storeButton()->click();
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_window->isVisible());
-    // The window reads again what was stored, its search unchanged.
+    // The window reads again what was stored: every absence, on this one.
     QCOMPARE(list().asInt(QStringLiteral("NotInID")), id);
-    QCOMPARE(list().recordCount(), 2);
+    QCOMPARE(list().recordCount(), 3);
+    QVERIFY(m_window->Edit1()->text().isEmpty());
     QCOMPARE(list().asString(QStringLiteral("Note")), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Note")).toString(), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Days")).toInt(), 5);
