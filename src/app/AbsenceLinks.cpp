@@ -41,7 +41,8 @@ void linkAbsence()
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 
     mainWindow->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
-    mainWindow->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
+    mainWindow->setCommand(QStringLiteral("BackNotIn"),
+                           [] { absenceReturnWindow->showFromMain(absenceWindow->currentAbsence()); });
     employeeWindow->setCommand(QStringLiteral("NotIn"), [](int employee) {
         newAbsence(employee, [] { tk::showMaximizedFront(employeeWindow); });
     });

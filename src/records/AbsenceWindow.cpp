@@ -188,6 +188,11 @@ int AbsenceWindow::currentId() const
     return m_list->asInt(QStringLiteral("NotInID"));
 }
 
+QVariant AbsenceWindow::currentAbsence() const
+{
+    return hasAbsence() ? m_list->value(QStringLiteral("NotInID")) : QVariant();
+}
+
 void AbsenceWindow::showStored(int notInId)
 {
     if (!m_list->isOpen())

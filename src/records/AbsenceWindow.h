@@ -39,6 +39,8 @@ public:
     // (the box emptied without searching) and every absence listed, on that
     // one. A window never shown yet lists every absence on its first showing.
     void showEveryAbsenceOn(int notInId);
+    // The absence the window stands on; null when it shows none.
+    QVariant currentAbsence() const;
 
     // ---- handlers -----------------------------------------------------
     // Every showing: the lists, the list read again (the first showing with

@@ -201,6 +201,9 @@ void ReturnWindowBase::bindData()
     if (!record)
         return;
     m_bound = true;
+    // Every record may be asked for (the search's "*", the main window's
+    // command with none current): a page at a time, as the navigator moves.
+    record->setPageSize(tk::kListPageSize);
     m_BackOrderDateEd->bind(record, QStringLiteral("BackOrderDate"));
     if (m_KindCombo) {
         m_KindCombo->bind(record, m_kind.kindField);

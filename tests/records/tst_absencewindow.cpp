@@ -577,20 +577,48 @@ void tst_AbsenceWindow::returnRecordedApprovedDeleted()
     QVERIFY(list().isNull(QStringLiteral("BackOrderDate")));
 }
 
+// The main window's F4 opens the return window on the absence window's
+// current absence; with none there, on every absence from the first.
 void tst_AbsenceWindow::returnFromMainWindow()
 {
+    const int first = addAbsence(Other, kToday.addDays(-9), kToday.addDays(-8), true, 2);
     const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), true, 4);
-    // From the main window it reads nothing until its search finds the absences.
-    m_return->showFromMain();
+    const int later = addAbsence(Emp, kToday, QVariant(), false, 1);
+    auto pressF4 = [this] { m_return->showFromMain(m_window->currentAbsence()); };
+
+    // The absence window never shown.
+    pressF4();
     QVERIFY(m_return->isVisible());
-    QVERIFY(!returned().isOpen());
-    m_return->Edit1()->setText(QString::number(Emp));
-    QVERIFY(returned().isOpen());
-    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), id);
-    QVERIFY(returned().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
+    QCOMPARE(returned().recordCount(), 3);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), first);
+    QVERIFY(returned().isEditing());
+    QCOMPARE(m_return->EmpNameCombo()->currentText(), QStringLiteral("علي حمد"));
     m_return->BackBtnClick();
     QVERIFY(!m_return->isVisible());
+
+    // The absence window on one of Emp's absences.
+    showAbsenceWindow(QString::number(Emp));
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    m_window->close();
+    pressF4();
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), id);
+    QVERIFY(returned().isEditing());
+    QVERIFY(returned().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
+    m_return->BackBtnClick();
     QVERIFY(column(id, QStringLiteral("BackOrderDate")).isNull());
+
+    // Its search found nothing.
+    showAbsenceWindow(QStringLiteral("999"));
+    QVERIFY(m_window->currentAbsence().isNull());
+    pressF4();
+    QCOMPARE(returned().recordCount(), 3);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), first);
+    // The window's own search still narrows what it holds.
+    m_return->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 2);
+    QVERIFY(returned().locate(QStringLiteral("NotInID"), later));
+    m_return->BackBtnClick();
 }
 
 // What the return window holds is its own: another window storing an
