@@ -63,8 +63,7 @@ void ReturnWindowBase::buildWidgets()
     connect(m_Edit1, &QLineEdit::textChanged, this, &ReturnWindowBase::Edit1Change);
     connect(m_BackOrderDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackOrderDateBtnClick);
     connect(m_BackDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackDateBtnClick);
-    connect(m_BackOrderDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
-    connect(m_BackDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(m_BackDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDayName);
     connect(m_BackApprovDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::BackApprovDateChange);
 }
 
@@ -221,10 +220,10 @@ void ReturnWindowBase::bindData()
     m_BackNoteEd->bind(record, QStringLiteral("BackNote"));
     m_Navigator->setDataset(record);
     // Another record with the same dates still needs its labels.
-    connect(record, &tk::Dataset::currentChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(record, &tk::Dataset::currentChanged, this, &ReturnWindowBase::showDayName);
     connect(record, &tk::Dataset::aboutToClose, this, &ReturnWindowBase::recordsClosing);
     setFieldsEditable(m_editable, windowTitle());
-    showDateLabels();
+    showDayName();
 }
 
 void ReturnWindowBase::setFieldsEditable(bool editable, const QString &caption)
@@ -382,10 +381,9 @@ void ReturnWindowBase::BackDateBtnClick()
     chooseDbEditDate(m_BackDateEd, QStringLiteral("تاريخ المباشرة"));
 }
 
-// The Hijri date of the return order and the weekday of the return.
-void ReturnWindowBase::showDateLabels()
+// The weekday of the return (the Hijri label follows its own box).
+void ReturnWindowBase::showDayName()
 {
     const tk::Dataset *record = m_BackOrderDateEd->dataset();
-    m_HDateLB->setText(recordparts::hijriOf(record, QStringLiteral("BackOrderDate")));
     m_DayLB->setText(recordparts::dayNameOf(record, QStringLiteral("BackDate")));
 }

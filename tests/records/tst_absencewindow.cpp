@@ -65,6 +65,7 @@ private slots:
     void returnRecordedApprovedDeleted();
     void returnFromMainWindow();
     void returnKeptWhileAnotherAbsenceIsStored();
+    void hijriFollowsTheDateBoxes();
     void searchBox_data();
     void searchBox();
     void firstShowingReadsItsFirstPage();
@@ -646,6 +647,28 @@ void tst_AbsenceWindow::returnKeptWhileAnotherAbsenceIsStored()
     QVERIFY(column(id, QStringLiteral("BackNote")).isNull());
     m_return->BackBtnClick();
     QCOMPARE(column(id, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
+}
+
+// The Hijri labels of the dialog and of the return window follow what their
+// boxes hold, before the typed date is written to the record.
+void tst_AbsenceWindow::hijriFollowsTheDateBoxes()
+{
+    addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), false, 4);
+    showAbsenceWindow(QString::number(Emp));
+    button("ReturnBtn")->click();
+    QVERIFY(m_dialog->newAbsence(Emp, {}));
+    const QPair<QWidget *, const char *> boxes[] = {{m_dialog.get(), "OrderDateED"},
+                                                    {m_return.get(), "BackOrderDateEd"}};
+    for (const auto &[window, name] : boxes) {
+        auto *box = child<tk::DbEdit>(window, name);
+        QVERIFY2(box, name);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("2027/02/08"));
+        QCOMPARE(child<QLabel>(window, "HDateLB")->text(), QStringLiteral("01/رمضان/1448"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QVERIFY(child<QLabel>(window, "HDateLB")->text().isEmpty());
+    }
+    m_dialog->cancel();
 }
 
 void tst_AbsenceWindow::searchBox_data()

@@ -8,7 +8,10 @@
 #include "rules/RecordRules.h"
 #include "toolkit/DbControls.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -42,6 +45,8 @@ private slots:
     void periodFollowsFirstDayAndDays();
     void deductionSentence_data();
     void deductionSentence();
+    void hijriFollowsTheOrderDateBox_data();
+    void hijriFollowsTheOrderDateBox();
     void approversLeaveOutTheEmployee();
     void cancelledNewLeaveLeavesNothing();
     void editApprovedRefusedUnapprovedOpens();
@@ -247,6 +252,55 @@ void tst_LeaveWindow::deductionSentence()
         chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("سنوية"));
         QCOMPARE(entry().asString("Why"), kAnnualWhy);
     }
+}
+
+void tst_LeaveWindow::hijriFollowsTheOrderDateBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("moveOn");    // how the focus leaves the box, if at all
+    QTest::addColumn<QString>("hijri");
+
+    const QString ramadan = QStringLiteral("01/رمضان/1448");
+    QTest::newRow("still in the box") << "2027/02/08" << "" << ramadan;
+    QTest::newRow("Tab") << "2027/02/08" << "tab" << ramadan;
+    QTest::newRow("mouse on another box") << "2027/02/08" << "mouse" << ramadan;
+    QTest::newRow("mouse on the date button") << "2027/02/08" << "button" << ramadan;
+    QTest::newRow("short form") << "08/02/2027" << "mouse" << ramadan;
+    QTest::newRow("not a date yet") << "2027/02/" << "" << "";
+}
+
+// The Hijri date beside "التاريخ" follows the box as soon as it holds a
+// valid date, whatever moves the focus.
+void tst_LeaveWindow::hijriFollowsTheOrderDateBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, moveOn);
+    QFETCH(QString, hijri);
+    signIn(false);
+    leaveWindow->newLeave();
+    QVERIFY(leaveDialog->isVisible());
+    QApplication::setActiveWindow(leaveDialog);
+    auto *box = recordtest::child<tk::DbEdit>(leaveDialog, "OrderDateEd");
+    auto *label = recordtest::child<QLabel>(leaveDialog, "HijriLB");
+    QCOMPARE(label->text(), HijriDateText(kToday));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    if (moveOn == QLatin1String("tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else if (moveOn == QLatin1String("mouse"))
+        QTest::mouseClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::LeftButton);
+    else if (moveOn == QLatin1String("button")) {
+        // The date window it opens is closed unanswered.
+        tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
+        QTest::mouseClick(recordtest::child<QToolButton>(leaveDialog, "OrderDateBtn"), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(-1, -1));
+    }
+    QCOMPARE(label->text(), hijri);
+    if (!hijri.isEmpty())
+        QCOMPARE(label->text(), HijriDateText(QDate(2027, 2, 8)));
+    tk::msg::setDialogResponder({});
 }
 
 void tst_LeaveWindow::approversLeaveOutTheEmployee()
