@@ -167,4 +167,9 @@ QString dayNameOf(const tk::Dataset *record, const QString &field)
     return date.isValid() ? ArabicDayName(date) : QString();
 }
 
+QString closeWithoutStoringQuestion(const QString &what)
+{
+    return QStringLiteral("لم تحفظ ") + what + QStringLiteral("، هل تريد إغلاق النافذة دون حفظها؟");
+}
+
 } // namespace recordparts

@@ -75,4 +75,8 @@ QHBoxLayout *recordFlags(tk::DbCheckBox **approved, tk::DbCheckBox **back, QWidg
 // The weekday of `field` of the current row, or "".
 QString dayNameOf(const tk::Dataset *record, const QString &field);
 
+// The question a window asks before it closes dropping what was not
+// stored; `what` names it ("بيانات المباشرة", "البيانات المدخلة").
+QString closeWithoutStoringQuestion(const QString &what);
+
 } // namespace recordparts

@@ -24,7 +24,6 @@
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد أنك تريد الحذف");
-const QString kCloseUnsaved = QStringLiteral("لم تحفظ بيانات المباشرة، هل تريد إغلاق النافذة دون حفظها؟");
 const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري");
 
 } // namespace
@@ -326,7 +325,8 @@ void ReturnWindowBase::closeEvent(QCloseEvent *event)
 {
     tk::Dataset *record = records();
     if (isVisible() && !postPending()) {
-        if (!tk::msg::confirm(record->lastError() + QStringLiteral("\n\r") + kCloseUnsaved)) {
+        if (!tk::msg::confirm(record->lastError() + QStringLiteral("\n\r")
+                              + recordparts::closeWithoutStoringQuestion(QStringLiteral("بيانات المباشرة")))) {
             event->ignore();
             return;
         }

@@ -55,6 +55,7 @@ private slots:
     void dayCount_data();
     void dayCount();
     void cancelledNewAbsenceLeavesNothing();
+    void closingAsksBeforeDroppingAChange();
     void eachOpeningGoesBackWhereItCameFrom();
     void absenceWindowCountsToToday();
     void approveWithChosenDateAndRelease();
@@ -288,6 +289,29 @@ void tst_AbsenceWindow::cancelledNewAbsenceLeavesNothing()
     startAbsence(Emp);
     m_dialog->close();
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
+}
+
+// The dialog's frame closes a stored absence left as it was without a word,
+// and asks before it drops a change.
+void tst_AbsenceWindow::closingAsksBeforeDroppingAChange()
+{
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    QVERIFY(m_dialog->editAbsence(id, {}));
+    m_dialog->close();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(tk::msg::log().isEmpty());
+
+    QVERIFY(m_dialog->editAbsence(id, {}));
+    entry().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    m_dialog->close();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لم تحفظ البيانات المدخلة، هل تريد إغلاق النافذة دون حفظها؟"));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(entry().asString(QStringLiteral("Note")), QStringLiteral("بلاغ"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    m_dialog->close();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(column(id, QStringLiteral("Note")).isNull());
 }
 
 // Where a window goes back to depends on how it was opened this time, not

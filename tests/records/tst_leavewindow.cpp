@@ -49,6 +49,8 @@ private slots:
     void hijriFollowsTheOrderDateBox();
     void approversLeaveOutTheEmployee();
     void cancelledNewLeaveLeavesNothing();
+    void closingAsksBeforeDroppingWhatWasTyped_data();
+    void closingAsksBeforeDroppingWhatWasTyped();
     void editApprovedRefusedUnapprovedOpens();
     void leaveInTheDialogIsNotApprovedUnderIt();
     void storeNeedsFirstDayAndDays_data();
@@ -343,6 +345,72 @@ void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave().asInt("VacID"), old);
+}
+
+void tst_LeaveWindow::closingAsksBeforeDroppingWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("change");   // what the clerk did after the dialog opened
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("nothing, Esc") << "" << "esc" << false;
+    QTest::newRow("typed, Esc") << "type" << "esc" << true;
+    QTest::newRow("typed and left the box, Esc") << "type, tab" << "esc" << true;
+    QTest::newRow("chose the leave type, Esc") << "choose" << "esc" << true;
+    QTest::newRow("typed, the window's frame") << "type" << "frame" << true;
+    QTest::newRow("typed, تجاهل") << "type" << "cancel" << false;
+}
+
+// What was typed into the leave dialog is dropped only once the clerk says
+// so; "تجاهل" says so itself.
+void tst_LeaveWindow::closingAsksBeforeDroppingWhatWasTyped()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, closing);
+    QFETCH(bool, asked);
+    signIn(false);
+    leaveWindow->newLeave(SergeantEmp);
+    QVERIFY(leaveDialog->isVisible());
+    QApplication::setActiveWindow(leaveDialog);
+    auto *address = recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd");
+    if (change.startsWith(QLatin1String("type"))) {
+        address->setFocus();
+        type(address, QStringLiteral("الرياض"));
+        if (change.endsWith(QLatin1String("tab")))
+            QTest::keyClick(address, Qt::Key_Tab);
+    } else if (change == QLatin1String("choose")) {
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
+    }
+    const QString question = QStringLiteral("لم تحفظ البيانات المدخلة، هل تريد إغلاق النافذة دون حفظها؟");
+    auto closeDialog = [&] {
+        if (closing == QLatin1String("esc"))
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : leaveDialog, Qt::Key_Escape);
+        else if (closing == QLatin1String("frame"))
+            leaveDialog->close();
+        else
+            leaveDialog->cancelButton()->click();
+    };
+
+    tk::msg::clearLog();
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    closeDialog();
+    if (asked) {
+        QCOMPARE(tk::msg::lastText(), question);
+        // No: the dialog stays with what was typed.
+        QVERIFY(leaveDialog->isVisible());
+        QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+        if (change.startsWith(QLatin1String("type")))
+            QCOMPARE(address->text(), QStringLiteral("الرياض"));
+        tk::msg::clearLog();
+        tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+        closeDialog();
+        QCOMPARE(tk::msg::lastText(), question);
+    } else {
+        QVERIFY(tk::msg::log().isEmpty());
+    }
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 0);
 }
 
 // ---- edit and delete --------------------------------------------------------------
