@@ -36,12 +36,13 @@ void linkAbsence()
     links.printRequest = PrintNotIn;
     absenceWindow->setLinks(std::move(links));
 
-    absenceDialog->setStored([](int notInId) { absenceWindow->showStored(notInId); });
+    absenceDialog->setStored([](int notInId) { absenceWindow->showEveryAbsenceOn(notInId); });
     absenceReturnWindow->setStored([](int notInId) { absenceWindow->showStored(notInId); });
     absenceReturnWindow->setPrintReturnNotice(PrintNotInBack);
 
     mainWindow->setCommand(QStringLiteral("ViewNotInAction"), [] { absenceWindow->showMaximizedFront(); });
-    mainWindow->setCommand(QStringLiteral("BackNotIn"), [] { absenceReturnWindow->showFromMain(); });
+    mainWindow->setCommand(QStringLiteral("BackNotIn"),
+                           [] { absenceReturnWindow->showFromMain(absenceWindow->currentAbsence()); });
     employeeWindow->setCommand(QStringLiteral("NotIn"), [](int employee) {
         newAbsence(employee, [] { tk::showMaximizedFront(employeeWindow); });
     });

@@ -18,6 +18,7 @@ AbsenceDialog::AbsenceDialog(DataModule &data, QWidget *parent)
 {
     m_absence = absences::newDataset(data, QStringLiteral("Absence"), this);
     rules::installAbsenceDays(*m_absence);
+    setEntry(m_absence);
     m_fields = new AbsenceFields(AbsenceFields::Entry, data, this);
     m_fields->setObjectName(QStringLiteral("Fields"));
     setFields(m_fields);
@@ -87,6 +88,7 @@ bool AbsenceDialog::newAbsence(int empId, Back back)
     m_absence->setValue(QStringLiteral("Why"), m_reason ? m_reason() : QString());
     absences::excludeFromApprovers(*m_absence);
     showDays();
+    entryOpened();
     return true;
 }
 
@@ -104,6 +106,7 @@ bool AbsenceDialog::editAbsence(int notInId, Back back)
     m_absence->edit();
     showMaximizedFront();
     showDays();
+    entryOpened();
     return true;
 }
 
@@ -156,7 +159,7 @@ void AbsenceDialog::cancel()
                              static_cast<QComboBox *>(m_fields->approverNameCombo())})
         combo->hidePopup();
     m_absence->cancel();
-    close();
+    closeDiscarding();
 }
 
 void AbsenceDialog::FormClose()

@@ -151,8 +151,7 @@ QLayout *AbsenceFields::buildDateLine()
         recordparts::orderDateLine(QStringLiteral("OrderDateED"), m_mode == Entry, this);
     m_orderDate = line.edit;
     m_orderDateButton = line.button;
-    m_hijri = line.hijri;
-    m_hijri->setObjectName(QStringLiteral("HDateLB"));
+    line.hijri->setObjectName(QStringLiteral("HDateLB"));
     return line.layout;
 }
 
@@ -222,13 +221,6 @@ void AbsenceFields::bind(tk::Dataset *absence)
     m_note->bind(absence, QStringLiteral("Note"));
     if (m_back)
         m_back->bind(absence, QStringLiteral("IsBack"));
-    // The Hijri label follows the order date, on this absence and the next.
-    connect(absence, &tk::Dataset::currentChanged, this, &AbsenceFields::showHijri);
-    connect(absence, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
-        if (field.compare(QStringLiteral("NotInOrderDate"), Qt::CaseInsensitive) == 0)
-            showHijri();
-    });
-    showHijri();
 }
 
 void AbsenceFields::showStillAbsent(bool stillAbsent)
@@ -256,7 +248,3 @@ void AbsenceFields::showCurrentDays()
                 recordparts::dayNameOf(m_absence, QStringLiteral("ToDate")));
 }
 
-void AbsenceFields::showHijri()
-{
-    m_hijri->setText(recordparts::hijriOf(m_absence, QStringLiteral("NotInOrderDate")));
-}

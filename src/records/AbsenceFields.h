@@ -54,8 +54,6 @@ public:
     // Record only: the weekday names and the still-absent switch of the
     // current absence, read without touching its stored count.
     void showCurrentDays();
-    // The Hijri label follows the order date.
-    void showHijri();
 
     // The date boxes the commands fill through the date window.
     tk::DbEdit *orderDateEdit() const { return m_orderDate; }
@@ -82,7 +80,6 @@ private:
     tk::Dataset *m_absence = nullptr;
     tk::DbEdit *m_orderDate = nullptr;
     QToolButton *m_orderDateButton = nullptr;
-    QLabel *m_hijri = nullptr;
     recordparts::PersonLookups m_employee;
     tk::DbEdit *m_fromDate = nullptr;
     QToolButton *m_fromDateButton = nullptr;

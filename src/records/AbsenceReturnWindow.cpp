@@ -78,8 +78,18 @@ void AbsenceReturnWindow::openAbsence(int notInId)
     showMaximizedFront();
 }
 
-void AbsenceReturnWindow::showFromMain()
+void AbsenceReturnWindow::showFromMain(const QVariant &notInId)
 {
+    // The showing step puts the absence into edit; its return order date
+    // is not defaulted from here.
+    if (!(isVisible() && m_absence->isEditing())) {
+        if (notInId.isNull()) {
+            read(QString(), {});
+            m_absence->first();
+        } else {
+            read(QStringLiteral("NotInID=?"), {notInId});
+        }
+    }
     showMaximizedFront();
 }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QToolButton>
 
@@ -187,6 +188,11 @@ int AbsenceWindow::currentId() const
     return m_list->asInt(QStringLiteral("NotInID"));
 }
 
+QVariant AbsenceWindow::currentAbsence() const
+{
+    return hasAbsence() ? m_list->value(QStringLiteral("NotInID")) : QVariant();
+}
+
 void AbsenceWindow::showStored(int notInId)
 {
     if (!m_list->isOpen())
@@ -194,6 +200,23 @@ void AbsenceWindow::showStored(int notInId)
     if (m_list->isEditing())
         m_list->cancel();
     m_list->refresh();
+    m_list->locate(QStringLiteral("NotInID"), notInId);
+}
+
+void AbsenceWindow::showEveryAbsenceOn(int notInId)
+{
+    if (!m_list->isOpen())
+        return;
+    if (m_list->isEditing())
+        m_list->cancel();
+    {
+        const QSignalBlocker quiet(Edit1());
+        Edit1()->clear();
+    }
+    if (!m_list->setWhere(QString())) {
+        tk::msg::error(m_list->lastError());
+        return;
+    }
     m_list->locate(QStringLiteral("NotInID"), notInId);
 }
 
@@ -247,10 +270,6 @@ void AbsenceWindow::editAbsence()
 {
     if (!hasAbsence())
         return;
-    if (m_list->asBool(QStringLiteral("IsApproval"))) {
-        tk::msg::info(rules::approvedNoEditText(rules::RecordKind::Absence));
-        return;
-    }
     if (m_links.editAbsence)
         m_links.editAbsence(currentId());
 }

@@ -22,7 +22,7 @@ class AbsenceWindow : public RecordWindowBase {
 public:
     // What the program hands over: the other windows this one leads to.
     struct Links {
-        std::function<void(int notInId)> editAbsence;      // F7, an unapproved absence
+        std::function<void(int notInId)> editAbsence;      // F7
         std::function<bool(int notInId)> beingEdited;      // the absence dialog holds it
         std::function<void(int notInId)> openReturn;       // "المباشرة"
         std::function<void(int notInId)> printRequest;     // F6
@@ -35,6 +35,12 @@ public:
     // Absence `notInId` was stored elsewhere: the list reads it again and,
     // when it lists it, shows it.
     void showStored(int notInId);
+    // The absence dialog stored absence `notInId`: the search is dropped
+    // (the box emptied without searching) and every absence listed, on that
+    // one. A window never shown yet lists every absence on its first showing.
+    void showEveryAbsenceOn(int notInId);
+    // The absence the window stands on; null when it shows none.
+    QVariant currentAbsence() const;
 
     // ---- handlers -----------------------------------------------------
     // Every showing: the lists, the list read again (the first showing with
@@ -47,7 +53,7 @@ public:
     // "*" every absence, a military number that employee's, anything else
     // none; ignored while the current absence is being edited.
     void search();
-    void editAbsence();          // F7: unapproved absences only
+    void editAbsence();          // F7: approved or not
     // F5: releases an approved absence, or approves one on the day chosen
     // in the date window.
     void toggleApproval();

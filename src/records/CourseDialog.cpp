@@ -17,6 +17,7 @@ CourseDialog::CourseDialog(DataModule &data, QWidget *parent)
     : RecordDialogBase({QStringLiteral("CourseDialog"), QStringLiteral("إضافة دورة")}, parent)
 {
     m_course = newCourseRecords(data, QStringLiteral("DialogCourse"), this);
+    setEntry(m_course);
     m_fields = new CourseFields(CourseFields::Entry, data, this);
     m_fields->setObjectName(QStringLiteral("CourseFields"));
     setFields(m_fields);
@@ -64,6 +65,7 @@ bool CourseDialog::open(bool insert, int courseId, QWidget *back)
     if (insert)
         m_course->setValue(QStringLiteral("OrderDate"), tk::today());
     showMaximizedFront();
+    entryOpened();
     return true;
 }
 
@@ -89,7 +91,7 @@ void CourseDialog::store()
 void CourseDialog::cancel()
 {
     static_cast<QComboBox *>(m_fields->traineeNameCombo())->hidePopup();
-    close();
+    closeDiscarding();
 }
 
 void CourseDialog::FormClose()

@@ -71,7 +71,6 @@ CourseFields::CourseFields(Mode mode, DataModule &data, QWidget *parent)
     const recordparts::OrderDateLine date = recordparts::orderDateLine(QStringLiteral("OrderDateEdit"), !record, this);
     m_orderDate = date.edit;
     m_orderDateButton = date.button;
-    m_hijri = date.hijri;
     if (record) {
         m_number = new tk::DbText(this);
         m_number->setObjectName(QStringLiteral("CourseNumberText"));
@@ -213,8 +212,7 @@ void CourseFields::bind(tk::Dataset *course)
     connect(course, &tk::Dataset::fieldChanged, this, [this](const QString &field) {
         if (field.compare(QStringLiteral("EmpID"), Qt::CaseInsensitive) == 0)
             filterApprovers();
-        else if (field.compare(QStringLiteral("OrderDate"), Qt::CaseInsensitive) == 0
-                 || field.compare(QStringLiteral("BackDate"), Qt::CaseInsensitive) == 0)
+        else if (field.compare(QStringLiteral("BackDate"), Qt::CaseInsensitive) == 0)
             showDateLabels();
     });
     showDateLabels();
@@ -222,7 +220,6 @@ void CourseFields::bind(tk::Dataset *course)
 
 void CourseFields::showDateLabels()
 {
-    m_hijri->setText(recordparts::hijriOf(m_course, QStringLiteral("OrderDate")));
     m_backDay->setText(recordparts::dayNameOf(m_course, QStringLiteral("BackDate")));
 }
 

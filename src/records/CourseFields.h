@@ -50,7 +50,7 @@ public:
 
 private:
     QLayout *buildEarlierCourses();
-    // The Hijri label follows OrderDate, the weekday label BackDate.
+    // The weekday label follows BackDate.
     void showDateLabels();
     // Another course on show: its labels, its employee's earlier courses
     // and the approvers without him.
@@ -67,7 +67,6 @@ private:
     tk::DbText *m_number = nullptr;
     tk::DbEdit *m_orderDate = nullptr;
     QToolButton *m_orderDateButton = nullptr;
-    QLabel *m_hijri = nullptr;
     tk::DbEdit *m_name = nullptr;
     tk::DbEdit *m_place = nullptr;
     tk::DbEdit *m_days = nullptr;

@@ -38,6 +38,7 @@ LeaveDialog::LeaveDialog(DataModule &data, QWidget *parent)
     m_leave->setConnectionName(m_data.connectionName());
     m_leave->setTableName(QStringLiteral("vacation"));
     rules::installWriteRules(m_data);
+    setEntry(m_leave);
     // The data module's leave list (the query window's) shows what was stored.
     rules::installLeavePeriods(m_data, *m_leave);
 
@@ -48,8 +49,9 @@ LeaveDialog::LeaveDialog(DataModule &data, QWidget *parent)
     m_actions = new tk::ActionList(this, QStringLiteral("LeaveDialogActions"));
     m_actions->add(QStringLiteral("StoreAction"), storeButton()->text(), QKeySequence(Qt::Key_F10),
                    [this] { store(); });
+    // Esc closes as the window's frame does: asking first about what was typed.
     m_actions->add(QStringLiteral("CancelAction"), cancelButton()->text(), QKeySequence(Qt::Key_Escape),
-                   [this] { cancel(); });
+                   [this] { close(); });
 
     connect(m_fields->OrderDateBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseOrderDate);
     connect(m_fields->VFromBtn(), &QToolButton::clicked, this, &LeaveDialog::chooseFirstDay);
@@ -103,6 +105,7 @@ bool LeaveDialog::openOn(bool insert, const QVariant &vacId, QWidget *returnTo, 
     if (!employee.isNull())
         m_leave->setValue(QStringLiteral("EmployeeID"), employee);
     showMaximizedFront();
+    entryOpened();
     return true;
 }
 
@@ -146,7 +149,7 @@ void LeaveDialog::cancel()
                              static_cast<QComboBox *>(m_fields->EmpIdCombo()),
                              static_cast<QComboBox *>(m_fields->EmpNameCombo())})
         combo->hidePopup();
-    close();
+    closeDiscarding();
 }
 
 void LeaveDialog::FormClose()

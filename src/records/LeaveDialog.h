@@ -51,7 +51,8 @@ public:
     // "تخزين F10 " and F10: stores and closes; a refused store keeps the
     // dialog open with the row pending.
     void store() override;
-    // "تجاهل" and Esc.
+    // "تجاهل": drops what was typed and closes (Esc closes as the frame
+    // does, asking first about what was typed).
     void cancel() override;
     // Every way of closing: cancels what was not stored, shows the window
     // it came back to and says which leave was stored (finished).

@@ -43,7 +43,6 @@ LeaveFields::LeaveFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
     const recordparts::OrderDateLine date = recordparts::orderDateLine(QStringLiteral("OrderDateEd"), !record, this);
     m_OrderDateEd = date.edit;
     m_OrderDateBtn = date.button;
-    m_HijriLB = date.hijri;
     if (m_OrderDateBtn)
         m_OrderDateBtn->setObjectName(QStringLiteral("OrderDateBtn"));
     if (record) {
@@ -130,7 +129,6 @@ LeaveFields::LeaveFields(Mode mode, QWidget *parent) : QWidget(parent), m_mode(m
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(row, 1);
 
-    connect(m_OrderDateEd, &QLineEdit::textChanged, this, &LeaveFields::showHijri);
     connect(m_BackDateEd, &QLineEdit::textChanged, this, &LeaveFields::showDayName);
 }
 
@@ -165,10 +163,7 @@ void LeaveFields::bindData(DataModule &data, tk::Dataset *leave)
         m_VacIdText->bind(leave, QStringLiteral("VacID"));
         m_IsApprovalChk->bind(leave, QStringLiteral("IsApproval"));
         m_IsBackChk->bind(leave, QStringLiteral("IsBack"));
-        // A new current leave with the same order date still needs its label.
-        connect(leave, &tk::Dataset::currentChanged, this, &LeaveFields::showHijri);
     }
-    showHijri();
     showDayName();
 }
 
@@ -176,11 +171,6 @@ void LeaveFields::reloadLists()
 {
     m_types->close();
     m_types->open();
-}
-
-void LeaveFields::showHijri()
-{
-    m_HijriLB->setText(recordparts::hijriOf(m_OrderDateEd->dataset(), QStringLiteral("OrderDate")));
 }
 
 void LeaveFields::showDayName()

@@ -46,15 +46,13 @@ public:
     tk::DbEdit *VFromEd() const { return m_VFromEd; }
     QToolButton *VFromBtn() const { return m_VFromBtn; }            // Entry only
 
-    // The Hijri label follows OrderDate, the weekday label BackDate.
-    void showHijri();
+    // The weekday label follows BackDate.
     void showDayName();
 
 private:
     Mode m_mode;
     tk::DbEdit *m_OrderDateEd = nullptr;
     QToolButton *m_OrderDateBtn = nullptr;
-    QLabel *m_HijriLB = nullptr;
     tk::DbLookupCombo *m_VacTypeCombo = nullptr;
     recordparts::PersonLookups m_employee;
     tk::DbEdit *m_daysEd = nullptr;

@@ -104,10 +104,11 @@ void LeaveReturnWindow::browseReturns(const QVariant &vacId)
 
 void LeaveReturnWindow::ShowFromMain(const QVariant &vacId)
 {
-    // A return being typed here stays as it is.
+    // A return being typed here stays as it is. With no leave named, every
+    // leave is there to reach, as when browsing.
     const bool typing = isVisible() && m_leave->isEditing();
     if (!typing)
-        load(vacId, !fieldsEditable());
+        load(vacId, !fieldsEditable() || vacId.isNull());
     showMaximizedFront();
 }
 

@@ -21,7 +21,9 @@ public:
     // "F3 مباشرة الإجازات": every leave's return, shown only, on vacId.
     void browseReturns(const QVariant &vacId);
     // The main window's F3: shows the window maximised, keeping the mode the
-    // last opening chose, on leave vacId (every leave when browsing).
+    // last opening chose, on leave vacId (the leave window's current leave);
+    // every leave, on vacId, when browsing, and every leave from the first
+    // when vacId is null (the leave window shows none).
     void ShowFromMain(const QVariant &vacId);
     // Stores a return of leave vacId typed here; false (said why) when that
     // failed. Nothing to do for another leave.

@@ -1,5 +1,10 @@
 #include "records/RecordDialogBase.h"
 
+#include "records/RecordParts.h"
+#include "toolkit/Dataset.h"
+#include "toolkit/DbControls.h"
+#include "toolkit/Messages.h"
+
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -38,8 +43,54 @@ void RecordDialogBase::setFields(QWidget *fields)
     m_root->insertWidget(0, fields, 1);
 }
 
+void RecordDialogBase::setEntry(tk::Dataset *entry)
+{
+    m_entry = entry;
+}
+
+void RecordDialogBase::entryOpened()
+{
+    m_opened.clear();
+    if (!m_entry || !m_entry->isOpen())
+        return;
+    for (const QString &field : m_entry->fieldNames())
+        m_opened << m_entry->value(field);
+}
+
+void RecordDialogBase::closeDiscarding()
+{
+    m_discarding = true;
+    close();
+    m_discarding = false;
+}
+
+bool RecordDialogBase::changedSinceOpened() const
+{
+    if (!m_entry || !m_entry->isEditing())
+        return false;
+    const auto typed = [this](const auto *control) {
+        return control->dataset() == m_entry && control->link()->isModified();
+    };
+    for (const tk::DbEdit *edit : findChildren<tk::DbEdit *>())
+        if (typed(edit))
+            return true;
+    for (const tk::DbMemo *memo : findChildren<tk::DbMemo *>())
+        if (typed(memo))
+            return true;
+    QVariantList now;
+    for (const QString &field : m_entry->fieldNames())
+        now << m_entry->value(field);
+    return now != m_opened;
+}
+
 void RecordDialogBase::closeEvent(QCloseEvent *event)
 {
+    // Closing drops what was not stored: the operator says whether to.
+    if (!m_closing && !m_discarding && isVisible() && changedSinceOpened()
+        && !tk::msg::confirm(recordparts::closeWithoutStoringQuestion(QStringLiteral("البيانات المدخلة")))) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         m_closing = true;
         FormClose();

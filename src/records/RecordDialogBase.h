@@ -3,14 +3,21 @@
 // top of the others and maximised, with the record's fields above the
 // buttons "تخزين" and "تجاهل"; Enter moves to the next control. Every
 // showing by the program runs FormShow, every way of closing FormClose
-// (once, even when closing shows other windows).
+// (once, even when closing shows other windows). Closing otherwise than by
+// "تخزين" or "تجاهل" (Esc, the window's frame) asks first when the operator
+// changed the record since the dialog opened on it.
 
 #include "toolkit/Form.h"
 
 #include <QPointer>
+#include <QVariantList>
 
 class QPushButton;
 class QVBoxLayout;
+
+namespace tk {
+class Dataset;
+}
 
 class RecordDialogBase : public tk::Form {
     Q_OBJECT
@@ -41,14 +48,29 @@ protected:
     RecordDialogBase(const Kind &kind, QWidget *parent, Qt::WindowFlags flags = Qt::WindowStaysOnTopHint);
     // The fields, above the buttons.
     void setFields(QWidget *fields);
+    // The row the dialog enters or edits.
+    void setEntry(tk::Dataset *entry);
+    // Called once an opening has given the row what it starts with: any
+    // change after this is the operator's, asked about before it is dropped.
+    void entryOpened();
+    // "تجاهل" and its like: closes the dialog dropping what was typed,
+    // without asking.
+    void closeDiscarding();
 
     void shownByProgram() override { FormShow(); }
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Whether the row holds changes made since entryOpened, typed text not
+    // yet written included.
+    bool changedSinceOpened() const;
+
     QVBoxLayout *m_root = nullptr;
     QPushButton *m_storeButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
     bool m_closing = false;
+    bool m_discarding = false;
     QPointer<QWidget> m_returnWindow;
+    QPointer<tk::Dataset> m_entry;
+    QVariantList m_opened;               // the row's values at entryOpened
 };

@@ -3,6 +3,7 @@
 #include "data/DateTexts.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
+#include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
 
 #include <QGridLayout>
@@ -134,6 +135,13 @@ OrderDateLine orderDateLine(const QString &editName, bool withButton, QWidget *p
     line.layout->addSpacing(4);
     line.layout->addWidget(new QLabel(QStringLiteral("هـ"), parent));
     line.layout->addStretch();
+    // The Hijri date follows the box itself, as soon as it holds a valid
+    // date: typed text is written to the record only when the box is left,
+    // and a click elsewhere may leave it without a word.
+    QObject::connect(line.edit, &QLineEdit::textChanged, line.hijri, [hijri = line.hijri](const QString &text) {
+        const QDate date = tk::parseDate(text);
+        hijri->setText(date.isValid() ? HijriDateText(date) : QString());
+    });
     return line;
 }
 
@@ -153,16 +161,15 @@ QHBoxLayout *recordFlags(tk::DbCheckBox **approved, tk::DbCheckBox **back, QWidg
     return flags;
 }
 
-QString hijriOf(const tk::Dataset *record, const QString &field)
-{
-    const QDate date = record && record->isOpen() ? record->asDate(field) : QDate();
-    return date.isValid() ? HijriDateText(date) : QString();
-}
-
 QString dayNameOf(const tk::Dataset *record, const QString &field)
 {
     const QDate date = record && record->isOpen() ? record->asDate(field) : QDate();
     return date.isValid() ? ArabicDayName(date) : QString();
+}
+
+QString closeWithoutStoringQuestion(const QString &what)
+{
+    return QStringLiteral("لم تحفظ ") + what + QStringLiteral("، هل تريد إغلاق النافذة دون حفظها؟");
 }
 
 } // namespace recordparts

@@ -59,7 +59,8 @@ QGroupBox *approverBox(const QString &title, const QString &dateHeading, PersonL
                        const QString &idName, const QString &nameName, tk::DbEdit *date, QWidget *parent);
 
 // "التاريخ:" the order date [its date button] "م", then "الموافق:" the Hijri
-// label "هـ".
+// label "هـ", which shows the Hijri date of what the box holds (nothing
+// while that is not a date).
 struct OrderDateLine {
     QHBoxLayout *layout = nullptr;
     tk::DbEdit *edit = nullptr;
@@ -71,8 +72,11 @@ OrderDateLine orderDateLine(const QString &editName, bool withButton, QWidget *p
 // The record view's flags: "معتمدة" (approved) and "باشر عمله" (back at work).
 QHBoxLayout *recordFlags(tk::DbCheckBox **approved, tk::DbCheckBox **back, QWidget *parent);
 
-// The Hijri date / the weekday of `field` of the current row, or "".
-QString hijriOf(const tk::Dataset *record, const QString &field);
+// The weekday of `field` of the current row, or "".
 QString dayNameOf(const tk::Dataset *record, const QString &field);
+
+// The question a window asks before it closes dropping what was not
+// stored; `what` names it ("بيانات المباشرة", "البيانات المدخلة").
+QString closeWithoutStoringQuestion(const QString &what);
 
 } // namespace recordparts

@@ -24,7 +24,6 @@
 namespace {
 
 const QString kDeleteQuestion = QStringLiteral("هل أنت متأكد أنك تريد الحذف");
-const QString kCloseUnsaved = QStringLiteral("لم تحفظ بيانات المباشرة، هل تريد إغلاق النافذة دون حفظها؟");
 const QString kSearchHint = QStringLiteral("بحث بالرقم العسكري");
 
 } // namespace
@@ -63,8 +62,7 @@ void ReturnWindowBase::buildWidgets()
     connect(m_Edit1, &QLineEdit::textChanged, this, &ReturnWindowBase::Edit1Change);
     connect(m_BackOrderDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackOrderDateBtnClick);
     connect(m_BackDateBtn, &QToolButton::clicked, this, &ReturnWindowBase::BackDateBtnClick);
-    connect(m_BackOrderDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
-    connect(m_BackDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(m_BackDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::showDayName);
     connect(m_BackApprovDateEd, &QLineEdit::textChanged, this, &ReturnWindowBase::BackApprovDateChange);
 }
 
@@ -201,6 +199,9 @@ void ReturnWindowBase::bindData()
     if (!record)
         return;
     m_bound = true;
+    // Every record may be asked for (the search's "*", the main window's
+    // command with none current): a page at a time, as the navigator moves.
+    record->setPageSize(tk::kListPageSize);
     m_BackOrderDateEd->bind(record, QStringLiteral("BackOrderDate"));
     if (m_KindCombo) {
         m_KindCombo->bind(record, m_kind.kindField);
@@ -218,10 +219,10 @@ void ReturnWindowBase::bindData()
     m_BackNoteEd->bind(record, QStringLiteral("BackNote"));
     m_Navigator->setDataset(record);
     // Another record with the same dates still needs its labels.
-    connect(record, &tk::Dataset::currentChanged, this, &ReturnWindowBase::showDateLabels);
+    connect(record, &tk::Dataset::currentChanged, this, &ReturnWindowBase::showDayName);
     connect(record, &tk::Dataset::aboutToClose, this, &ReturnWindowBase::recordsClosing);
     setFieldsEditable(m_editable, windowTitle());
-    showDateLabels();
+    showDayName();
 }
 
 void ReturnWindowBase::setFieldsEditable(bool editable, const QString &caption)
@@ -324,7 +325,8 @@ void ReturnWindowBase::closeEvent(QCloseEvent *event)
 {
     tk::Dataset *record = records();
     if (isVisible() && !postPending()) {
-        if (!tk::msg::confirm(record->lastError() + QStringLiteral("\n\r") + kCloseUnsaved)) {
+        if (!tk::msg::confirm(record->lastError() + QStringLiteral("\n\r")
+                              + recordparts::closeWithoutStoringQuestion(QStringLiteral("بيانات المباشرة")))) {
             event->ignore();
             return;
         }
@@ -379,10 +381,9 @@ void ReturnWindowBase::BackDateBtnClick()
     chooseDbEditDate(m_BackDateEd, QStringLiteral("تاريخ المباشرة"));
 }
 
-// The Hijri date of the return order and the weekday of the return.
-void ReturnWindowBase::showDateLabels()
+// The weekday of the return (the Hijri label follows its own box).
+void ReturnWindowBase::showDayName()
 {
     const tk::Dataset *record = m_BackOrderDateEd->dataset();
-    m_HDateLB->setText(recordparts::hijriOf(record, QStringLiteral("BackOrderDate")));
     m_DayLB->setText(recordparts::dayNameOf(record, QStringLiteral("BackDate")));
 }

@@ -139,7 +139,7 @@ private:
     void buildWidgets();
     QWidget *buildCommandPanel();
     QWidget *buildFieldsPanel();
-    void showDateLabels();
+    void showDayName();
     bool hasRecord() const;
     // Another window is about to close the dataset under this one (a
     // reopening): what was typed here is stored first, or the failure shown.

@@ -85,11 +85,10 @@ const RecordTable &recordTable(RecordKind kind)
     static const RecordTable course{QStringLiteral("dora"),     QStringLiteral("DID"),    QStringLiteral("EmpID"),
                                     QStringLiteral("FromDate"), QStringLiteral("ToDate"), QStringLiteral("AppDate"),
                                     true, {QStringLiteral("IsApproval"), QStringLiteral("AppDate"), QStringLiteral("DName")}};
-    // An open absence's count runs on to today.
+    // An approved absence is edited like any other.
     static const RecordTable absence{QStringLiteral("notin"),    QStringLiteral("NotInID"), QStringLiteral("EmpID"),
                                      QStringLiteral("FromDate"), QStringLiteral("ToDate"),  QStringLiteral("ApprovalDate"),
-                                     false, {QStringLiteral("IsApproval"), QStringLiteral("ApprovalDate"),
-                                             QStringLiteral("Days")}};
+                                     false, {}, false};
     switch (kind) {
     case RecordKind::Course:
         return course;
@@ -154,6 +153,24 @@ QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant 
     return {};
 }
 
+QString absenceDaysProblem(const QVariant &firstDay, const QVariant &lastDay)
+{
+    const QDate first = firstDay.toDate(), last = lastDay.toDate();
+    if (first.isValid() && last.isValid() && last < first)
+        return QStringLiteral("لا يمكن أن يكون آخر يوم في التغيب قبل أول يوم فيه");
+    return {};
+}
+
+QString returnDateProblem(RecordKind kind, const QVariant &firstDay, const QVariant &backDate)
+{
+    const QDate first = firstDay.toDate(), back = backDate.toDate();
+    if (first.isValid() && back.isValid() && back < first)
+        return byKind(kind, "لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في الإجازة",
+                      "لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في الدورة",
+                      "لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في التغيب");
+    return {};
+}
+
 QString approvalProblem(DataModule &data, RecordKind kind, const QVariant &key)
 {
     const RecordTable &t = recordTable(kind);
@@ -205,15 +222,20 @@ QString storeProblem(DataModule &data, RecordKind kind, const tk::Change &record
             return kStoredReadFailed;
         if (stored.isEmpty())
             return changedElsewhereText();
-        if (stored.asBool(QStringLiteral("IsApproval"))) {
+        if (t.approvalKeepsValues && stored.asBool(QStringLiteral("IsApproval"))) {
             for (const QString &field : changed)
                 if (!contains(kReturnColumns, field) && !contains(t.changeWhenApproved, field))
                     return approvedNoEditText(kind);
         }
     }
+    QString problem;
     if (t.hasPeriod && (inserting || touches(changed, {t.first, t.last, QStringLiteral("Days")})))
-        return periodProblem(kind, records.value(t.first), records.value(QStringLiteral("Days")));
-    return {};
+        problem = periodProblem(kind, records.value(t.first), records.value(QStringLiteral("Days")));
+    else if (!t.hasPeriod && (inserting || touches(changed, {t.first, t.last})))
+        problem = absenceDaysProblem(records.value(t.first), records.value(t.last));
+    if (problem.isEmpty() && (inserting || touches(changed, {t.first, QStringLiteral("BackDate")})))
+        problem = returnDateProblem(kind, records.value(t.first), records.value(QStringLiteral("BackDate")));
+    return problem;
 }
 
 // ---- deleting a leave -------------------------------------------------------------

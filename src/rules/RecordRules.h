@@ -4,11 +4,13 @@
 // - a row names an employee who exists;
 // - a leave or course has a first day and a whole number of days of at
 //   least 1, to be stored and to be approved;
-// - an approved record keeps its own values: only its return to work, its
-//   approval itself (and the running count of an open absence, the name of
-//   a course) may change; the approval is read from the catalog under the
-//   employee lock that the approval toggles take, so two workstations
-//   cannot interleave a change and an approval;
+// - an absence's last day, when it has one, is not before its first day;
+// - a return to work is not dated before the record's first day;
+// - an approved leave or course keeps its own values: only its return to
+//   work, its approval itself (and the name of a course) may change; the
+//   approval is read from the catalog under the employee lock that the
+//   approval toggles take, so two workstations cannot interleave a change
+//   and an approval. Approved absences are edited like any other;
 // - a leave goes with its substitutes, or neither goes.
 // The write path (WriteRules.h) runs them on every change of these tables.
 
@@ -38,6 +40,7 @@ struct RecordTable {
     QString approvalDate;            // stamped when the record is approved
     bool hasPeriod;                  // first day + days give the last day
     QStringList changeWhenApproved;  // besides the return to work
+    bool approvalKeepsValues = true; // only changeWhenApproved changes once approved
 };
 const RecordTable &recordTable(RecordKind kind);
 
@@ -61,6 +64,13 @@ QVariantList sharedDayParams(const QDate &from, const QDate &to);
 // Why a leave or course with this first day and number of days cannot be
 // stored; empty when it can. Absences have no such rule.
 QString periodProblem(RecordKind kind, const QVariant &firstDay, const QVariant &days);
+// Why an absence from `firstDay` to `lastDay` (null: still absent) cannot
+// be stored: its last day comes before its first; empty when it can.
+QString absenceDaysProblem(const QVariant &firstDay, const QVariant &lastDay);
+// Why a return to work on `backDate` cannot be recorded for a record of
+// `kind` starting on `firstDay`: it comes before that first day; empty when
+// it can (or when either day is missing).
+QString returnDateProblem(RecordKind kind, const QVariant &firstDay, const QVariant &backDate);
 // Why stored record `key` cannot be approved: its period as periodProblem
 // sees it, or no last day; empty when it can (absences always can).
 QString approvalProblem(DataModule &data, RecordKind kind, const QVariant &key);

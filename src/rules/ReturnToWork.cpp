@@ -29,10 +29,14 @@ WriteResult writeReturn(DataModule &data, RecordKind kind, const QVariant &key,
 
 WriteResult toggleReturn(DataModule &data, RecordKind kind, const QVariant &key)
 {
-    return writeReturn(data, kind, key, [](StoredRecord &record) {
-        return record.flag(QStringLiteral("IsBack"))
-            ? record.update(QStringLiteral("IsBack=0, BackApprovDate=null"))
-            : record.update(QStringLiteral("IsBack=1, BackApprovDate=?"), {tk::today()});
+    return writeReturn(data, kind, key, [kind](StoredRecord &record) {
+        if (record.flag(QStringLiteral("IsBack")))
+            return record.update(QStringLiteral("IsBack=0, BackApprovDate=null"));
+        const QString problem = returnDateProblem(kind, record.value(recordTable(kind).first),
+                                                  record.value(QStringLiteral("BackDate")));
+        if (!problem.isEmpty())
+            return record.refuse(problem);
+        return record.update(QStringLiteral("IsBack=1, BackApprovDate=?"), {tk::today()});
     });
 }
 

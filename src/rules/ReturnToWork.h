@@ -13,7 +13,8 @@ class DataModule;
 namespace rules {
 
 // Flips IsBack of stored record `key` of `kind`: returned, with today as
-// its return approval date, or not returned, with none.
+// its return approval date, or not returned, with none. A return dated
+// before the record's first day is not recorded (returnDateProblem).
 WriteResult toggleReturn(DataModule &data, RecordKind kind, const QVariant &key);
 
 // Takes the record back to not returned: IsBack 0, no return approval date,

@@ -94,6 +94,13 @@ bool StoredRecord::commit()
     return false;
 }
 
+bool StoredRecord::refuse(const QString &why)
+{
+    if (held())
+        m_failure = why;
+    return false;
+}
+
 QString notPermittedText() { return tk::failure::text(tk::failure::Kind::NotPermitted); }
 
 } // namespace rules

@@ -49,6 +49,9 @@ public:
     bool update(const QString &assignments, const QVariantList &params = {});
     // Ends the unit of work, keeping what update() wrote.
     bool commit();
+    // A rule found the record unfit for the change: nothing more is
+    // written, failure() says `why`, and false comes back.
+    bool refuse(const QString &why);
 
 private:
     bool read();

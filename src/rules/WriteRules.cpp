@@ -1,6 +1,7 @@
 #include "rules/WriteRules.h"
 
 #include "data/DataModule.h"
+#include "rules/Accounts.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/RecordRules.h"
 #include "rules/ReferenceRows.h"
@@ -185,6 +186,8 @@ void installWriteRules(DataModule &data)
     installSubstitutes(data);
     installEmployees(data);
     installReferences(data);
+    data.writes().addRule(QStringLiteral("users"),
+                          [&data](const tk::Change &change) { return accountProblem(data, change); });
 }
 
 bool writeThrough(DataModule &data, const tk::Change &change, const QString &sql, const QVariantList &params,

@@ -12,7 +12,8 @@
 //   same moment on another workstation leaves no substitute behind;
 // - employees: a new military number takes every row that refers to the
 //   employee along; an employee with a user account is not deleted;
-// - reference tables: a row has its name.
+// - reference tables: a row has its name;
+// - accounts: an account belongs to an employee who exists.
 
 #include <QString>
 #include <QVariantList>

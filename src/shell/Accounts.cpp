@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/TableDataset.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 
 tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent)
@@ -9,5 +10,7 @@ tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QOb
     tk::Dataset *users = data::newTableDataset(objectName, data.connectionName(), QStringLiteral("users"), parent);
     users->setHeading(QStringLiteral("UName"), QStringLiteral("اسم المستخدم"));
     users->setDisplayFormat(QStringLiteral("IsAdm"), QStringLiteral("مدير نظام ;مستخدم عادي"));
+    // An account belongs to an employee who exists, whichever way it is stored.
+    rules::installWriteRules(data);
     return users;
 }

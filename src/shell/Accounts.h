@@ -10,6 +10,7 @@ class Dataset;
 }
 
 // A dataset on the accounts on the data module's connection, not opened
-// yet: the account's kind shows as words, and who may write follows the
-// signed-in session.
+// yet: the account's kind shows as words, who may write follows the
+// signed-in session, and an account is stored only for an employee who
+// exists (rules::accountProblem).
 tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent);

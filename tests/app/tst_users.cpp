@@ -44,6 +44,7 @@ private slots:
     void addAccount();
     void refusedEntries_data();
     void refusedEntries();
+    void accountNeedsAnEmployee();
     void editWithEmptyBoxesKeepsPassword();
     void ownAccountChangesOnlyThePassword();
     void deleteAsksFirst();
@@ -148,6 +149,31 @@ void tst_Users::refusedEntries()
     QCOMPARE(users().state(), tk::Dataset::State::Browse);
     QCOMPARE(users().recordCount(), 2);
     QCOMPARE(accountCount(fx), 2);
+}
+
+// An account without an employee could never be given one ("تعديل المستخدم"
+// shows the employee without changing him): it is not stored.
+void tst_Users::accountNeedsAnEmployee()
+{
+    ShellFixture fx;
+    setUp(fx, QStringLiteral("ali"));
+    mainWindow->ActionList1()->execute(QStringLiteral("UsersAction"));
+    usersWindow->addUser();
+    QTest::keyClicks(part<tk::DbEdit>("ed1"), QStringLiteral("khaled"));
+    typePasswords(QStringLiteral("pw1"), QStringLiteral("pw1"));
+    userDialog->store();
+
+    QCOMPARE(fx.messages(), QStringList{QStringLiteral("يجب اختيار الموظف قبل التخزين")});
+    QVERIFY(userDialog->isVisible());
+    QCOMPARE(account().state(), tk::Dataset::State::Insert);
+    QCOMPARE(accountCount(fx), 2);
+
+    // Chosen, it is stored.
+    QVERIFY(account().setValue(QStringLiteral("EID"), 3));
+    userDialog->store();
+    QVERIFY(fx.messages().isEmpty());
+    QVERIFY(!userDialog->isVisible());
+    QCOMPARE(fx.scalar(QStringLiteral("select EID from users where UName='khaled'")).toInt(), 3);
 }
 
 void tst_Users::editWithEmptyBoxesKeepsPassword()

@@ -121,6 +121,7 @@ private slots:
     void absenceDialogGoesBackOnlyWhereThisOpeningCameFrom();
     void leaveRightsHoldOnEveryPath();
     void typedReturnOutlivesTheLeaveCommand();
+    void mainWindowReturnsOpenOnTheCurrentRecord();
     void newLeaveFromTheEmployeeWindow();
 
 private:
@@ -774,6 +775,62 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
     QVERIFY(!leaveReturnWindow->isVisible());
     QCOMPARE(fx.scalar(QStringLiteral("select BackNote from vacation where VacID=?"), {newest}).toString(),
              QStringLiteral("باشر متأخراً"));
+    QVERIFY(fx.messages().isEmpty());
+}
+
+// The main window's F3 and F4 open the return windows on the leave or the
+// absence that the leave or absence window stands on; when it stands on
+// none, on every one from the first.
+void tst_Workflows::mainWindowReturnsOpenOnTheCurrentRecord()
+{
+    ShellFixture fx;
+    QVERIFY(fx.connect());
+    QVERIFY(addSergeant(fx));
+    for (const QDate &from : {QDate(2024, 2, 10), QDate(2024, 2, 20)}) {
+        QVERIFY(fx.exec(QStringLiteral("insert into vacation (EmployeeID, VFrom, VTo, Days, IsApproval) "
+                                       "values (5, ?, ?, 3, 1)"),
+                        {from, from.addDays(2)}));
+        QVERIFY(fx.exec(QStringLiteral("insert into notin (EmpID, FromDate, ToDate, Days) values (5, ?, ?, 3)"),
+                        {from, from.addDays(2)}));
+    }
+    const QVariant firstLeave = fx.scalar(QStringLiteral("select min(VacID) from vacation"));
+    const QVariant lastLeave = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
+    const QVariant firstAbsence = fx.scalar(QStringLiteral("select min(NotInID) from notin"));
+    const QVariant lastAbsence = fx.scalar(QStringLiteral("select max(NotInID) from notin"));
+    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    tk::Dataset &leaveReturn = ownDataset(leaveReturnWindow, "LeaveReturnRows");
+    tk::Dataset &absenceReturn = ownDataset(absenceReturnWindow, "AbsenceReturn");
+
+    // Neither window shows anything yet.
+    QTest::keyClick(mainWindow, Qt::Key_F3);
+    QVERIFY(leaveReturnWindow->isVisible());
+    QCOMPARE(leaveReturn.value(QStringLiteral("VacID")), firstLeave);
+    QCOMPARE(leaveReturn.recordCount(), 2);
+    QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
+    QTest::keyClick(mainWindow, Qt::Key_F4);
+    QVERIFY(absenceReturnWindow->isVisible());
+    QCOMPARE(absenceReturn.value(QStringLiteral("NotInID")), firstAbsence);
+    QCOMPARE(absenceReturn.recordCount(), 2);
+    QTest::keyClick(absenceReturnWindow, Qt::Key_Escape);
+
+    // Each on the employee's latest record.
+    QTest::keyClick(mainWindow, Qt::Key_F2);
+    QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
+    click(leaveWindow, "CloseButton");
+    QTest::keyClick(mainWindow, Qt::Key_F5);
+    QTest::keyClick(absenceWindow->Edit1(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(absenceWindow->Edit1(), QStringLiteral("5"));
+    QTest::keyClick(absenceWindow, Qt::Key_Escape);
+    QTest::keyClick(mainWindow, Qt::Key_F3);
+    QCOMPARE(leaveReturn.value(QStringLiteral("VacID")), lastLeave);
+    QCOMPARE(leaveReturn.recordCount(), 1);
+    QTest::keyClick(leaveReturnWindow, Qt::Key_Escape);
+    QTest::keyClick(mainWindow, Qt::Key_F4);
+    QCOMPARE(absenceReturn.value(QStringLiteral("NotInID")), lastAbsence);
+    QCOMPARE(absenceReturn.recordCount(), 1);
+    QTest::keyClick(absenceReturnWindow, Qt::Key_Escape);
     QVERIFY(fx.messages().isEmpty());
 }
 

@@ -55,6 +55,7 @@ private slots:
     void dayCount_data();
     void dayCount();
     void cancelledNewAbsenceLeavesNothing();
+    void closingAsksBeforeDroppingAChange();
     void eachOpeningGoesBackWhereItCameFrom();
     void absenceWindowCountsToToday();
     void approveWithChosenDateAndRelease();
@@ -65,6 +66,7 @@ private slots:
     void returnRecordedApprovedDeleted();
     void returnFromMainWindow();
     void returnKeptWhileAnotherAbsenceIsStored();
+    void hijriFollowsTheDateBoxes();
     void searchBox_data();
     void searchBox();
     void firstShowingReadsItsFirstPage();
@@ -136,7 +138,7 @@ void tst_AbsenceWindow::init()
     links.beingEdited = [this](int id) { return m_dialog->holds(id); };
     links.openReturn = [this](int id) { m_return->openAbsence(id); };
     m_window->setLinks(links);
-    m_dialog->setStored([this](int id) { m_window->showStored(id); });
+    m_dialog->setStored([this](int id) { m_window->showEveryAbsenceOn(id); });
     m_dialog->setReason([this] { return m_db->options().notInSentence(); });
     m_return->setStored([this](int id) { m_window->showStored(id); });
     s_employees->setCommand(QStringLiteral("NotIn"), [this](int id) { startAbsence(id); });
@@ -289,6 +291,29 @@ void tst_AbsenceWindow::cancelledNewAbsenceLeavesNothing()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin")).toInt(), 0);
 }
 
+// The dialog's frame closes a stored absence left as it was without a word,
+// and asks before it drops a change.
+void tst_AbsenceWindow::closingAsksBeforeDroppingAChange()
+{
+    const int id = addAbsence(Emp, QDate(2023, 12, 10), QDate(2023, 12, 12), false, 3);
+    QVERIFY(m_dialog->editAbsence(id, {}));
+    m_dialog->close();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(tk::msg::log().isEmpty());
+
+    QVERIFY(m_dialog->editAbsence(id, {}));
+    entry().setValue(QStringLiteral("Note"), QStringLiteral("بلاغ"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    m_dialog->close();
+    QCOMPARE(tk::msg::lastText(), QStringLiteral("لم تحفظ البيانات المدخلة، هل تريد إغلاق النافذة دون حفظها؟"));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(entry().asString(QStringLiteral("Note")), QStringLiteral("بلاغ"));
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+    m_dialog->close();
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(column(id, QStringLiteral("Note")).isNull());
+}
+
 // Where a window goes back to depends on how it was opened this time, not
 // on an earlier opening.
 void tst_AbsenceWindow::eachOpeningGoesBackWhereItCameFrom()
@@ -427,12 +452,26 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
     const int approved = addAbsence(Emp, QDate(2023, 12, 20), QDate(2023, 12, 20), true);
     showAbsenceWindow(QString::number(Emp));
 
-    // An approved absence is not opened for editing.
+    // An approved absence is edited like any other, and stays approved.
     QVERIFY(list().locate(QStringLiteral("NotInID"), approved));
     QVERIFY(m_window->Actions()->execute(action("EditAction")));
-    QCOMPARE(tk::msg::lastText(), QStringLiteral("لا يمكن تعديل التغيب المعتمد"));
+    QVERIFY(tk::msg::log().isEmpty());
+    QVERIFY(m_dialog->isVisible());
+    entry().setValue(QStringLiteral("ToDate"), QDate(2023, 12, 21));
+    m_dialog->storeButton()->click();
     QVERIFY(!m_dialog->isVisible());
+    QVERIFY(tk::msg::log().isEmpty());
+    QCOMPARE(column(approved, QStringLiteral("ToDate")).toDate(), QDate(2023, 12, 21));
+    QCOMPARE(column(approved, QStringLiteral("Days")).toInt(), 2);
+    QCOMPARE(column(approved, QStringLiteral("IsApproval")).toInt(), 1);
+    // The window lists every absence again, on the one stored, its search dropped.
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(list().recordCount(), 3);
+    QCOMPARE(list().asInt(QStringLiteral("NotInID")), approved);
+    QVERIFY(m_window->Edit1()->text().isEmpty());
 
+    showAbsenceWindow(QString::number(Emp));
+    QCOMPARE(list().recordCount(), 2);
     QVERIFY(list().locate(QStringLiteral("NotInID"), id));
     QVERIFY(m_window->Actions()->execute(action("EditAction")));   // F7
     QVERIFY(!m_window->isVisible());
@@ -454,9 +493,10 @@ void tst_AbsenceWindow::editFromAbsenceWindowComesBack()
     m_dialog->storeButton()->click();
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_window->isVisible());
-    // The window reads again what was stored, its search unchanged.
+    // The window reads again what was stored: every absence, on this one.
     QCOMPARE(list().asInt(QStringLiteral("NotInID")), id);
-    QCOMPARE(list().recordCount(), 2);
+    QCOMPARE(list().recordCount(), 3);
+    QVERIFY(m_window->Edit1()->text().isEmpty());
     QCOMPARE(list().asString(QStringLiteral("Note")), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Note")).toString(), QStringLiteral("بلاغ"));
     QCOMPARE(column(id, QStringLiteral("Days")).toInt(), 5);
@@ -562,20 +602,48 @@ void tst_AbsenceWindow::returnRecordedApprovedDeleted()
     QVERIFY(list().isNull(QStringLiteral("BackOrderDate")));
 }
 
+// The main window's F4 opens the return window on the absence window's
+// current absence; with none there, on every absence from the first.
 void tst_AbsenceWindow::returnFromMainWindow()
 {
+    const int first = addAbsence(Other, kToday.addDays(-9), kToday.addDays(-8), true, 2);
     const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), true, 4);
-    // From the main window it reads nothing until its search finds the absences.
-    m_return->showFromMain();
+    const int later = addAbsence(Emp, kToday, QVariant(), false, 1);
+    auto pressF4 = [this] { m_return->showFromMain(m_window->currentAbsence()); };
+
+    // The absence window never shown.
+    pressF4();
     QVERIFY(m_return->isVisible());
-    QVERIFY(!returned().isOpen());
-    m_return->Edit1()->setText(QString::number(Emp));
-    QVERIFY(returned().isOpen());
-    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), id);
-    QVERIFY(returned().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
+    QCOMPARE(returned().recordCount(), 3);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), first);
+    QVERIFY(returned().isEditing());
+    QCOMPARE(m_return->EmpNameCombo()->currentText(), QStringLiteral("علي حمد"));
     m_return->BackBtnClick();
     QVERIFY(!m_return->isVisible());
+
+    // The absence window on one of Emp's absences.
+    showAbsenceWindow(QString::number(Emp));
+    QVERIFY(list().locate(QStringLiteral("NotInID"), id));
+    m_window->close();
+    pressF4();
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), id);
+    QVERIFY(returned().isEditing());
+    QVERIFY(returned().isNull(QStringLiteral("BackOrderDate")));   // not defaulted from here
+    m_return->BackBtnClick();
     QVERIFY(column(id, QStringLiteral("BackOrderDate")).isNull());
+
+    // Its search found nothing.
+    showAbsenceWindow(QStringLiteral("999"));
+    QVERIFY(m_window->currentAbsence().isNull());
+    pressF4();
+    QCOMPARE(returned().recordCount(), 3);
+    QCOMPARE(returned().asInt(QStringLiteral("NotInID")), first);
+    // The window's own search still narrows what it holds.
+    m_return->Edit1()->setText(QString::number(Emp));
+    QCOMPARE(returned().recordCount(), 2);
+    QVERIFY(returned().locate(QStringLiteral("NotInID"), later));
+    m_return->BackBtnClick();
 }
 
 // What the return window holds is its own: another window storing an
@@ -603,6 +671,28 @@ void tst_AbsenceWindow::returnKeptWhileAnotherAbsenceIsStored()
     QVERIFY(column(id, QStringLiteral("BackNote")).isNull());
     m_return->BackBtnClick();
     QCOMPARE(column(id, QStringLiteral("BackNote")).toString(), QStringLiteral("باشر"));
+}
+
+// The Hijri labels of the dialog and of the return window follow what their
+// boxes hold, before the typed date is written to the record.
+void tst_AbsenceWindow::hijriFollowsTheDateBoxes()
+{
+    addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), false, 4);
+    showAbsenceWindow(QString::number(Emp));
+    button("ReturnBtn")->click();
+    QVERIFY(m_dialog->newAbsence(Emp, {}));
+    const QPair<QWidget *, const char *> boxes[] = {{m_dialog.get(), "OrderDateED"},
+                                                    {m_return.get(), "BackOrderDateEd"}};
+    for (const auto &[window, name] : boxes) {
+        auto *box = child<tk::DbEdit>(window, name);
+        QVERIFY2(box, name);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("2027/02/08"));
+        QCOMPARE(child<QLabel>(window, "HDateLB")->text(), QStringLiteral("01/رمضان/1448"));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QVERIFY(child<QLabel>(window, "HDateLB")->text().isEmpty());
+    }
+    m_dialog->cancel();
 }
 
 void tst_AbsenceWindow::searchBox_data()

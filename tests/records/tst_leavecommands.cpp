@@ -582,14 +582,27 @@ void tst_LeaveCommands::returnWindowReadsWhatEachOpeningNames()
     QVERIFY(returned().isEditing());
     leaveReturnWindow->close();
 
-    // The main window's F3 with no leave found: the search reads one.
-    leaveWindow->Edit1()->clear();
+    // The main window's F3 on the leave window's current leave.
+    leaveWindow->Edit1()->setText(QString::number(Emp));
     leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave());
-    QVERIFY(returned().isEmpty());
-    leaveReturnWindow->Edit1()->clear();
-    leaveReturnWindow->Edit1()->setText(QString::number(Emp));
     QCOMPARE(returned().recordCount(), 1);
     QCOMPARE(returned().asInt(QStringLiteral("VacID")), mine);
+    QVERIFY(returned().isEditing());
+    leaveReturnWindow->close();
+
+    // With no leave found there: every leave, from the first; the window's
+    // own search narrows them.
+    leaveWindow->Edit1()->clear();
+    QVERIFY(leaveWindow->currentLeave().isNull());
+    leaveReturnWindow->ShowFromMain(leaveWindow->currentLeave());
+    QCOMPARE(returned().recordCount(), 2);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), mine);
+    QVERIFY(returned().isEditing());
+    QCOMPARE(leaveReturnWindow->windowTitle(), QStringLiteral("إضافة مباشرة"));
+    leaveReturnWindow->Edit1()->clear();
+    leaveReturnWindow->Edit1()->setText(QString::number(Off1));
+    QCOMPARE(returned().recordCount(), 1);
+    QCOMPARE(returned().asInt(QStringLiteral("VacID")), other);
     leaveReturnWindow->close();
 }
 

@@ -8,7 +8,10 @@
 #include "rules/RecordRules.h"
 #include "toolkit/DbControls.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -42,8 +45,12 @@ private slots:
     void periodFollowsFirstDayAndDays();
     void deductionSentence_data();
     void deductionSentence();
+    void hijriFollowsTheOrderDateBox_data();
+    void hijriFollowsTheOrderDateBox();
     void approversLeaveOutTheEmployee();
     void cancelledNewLeaveLeavesNothing();
+    void closingAsksBeforeDroppingWhatWasTyped_data();
+    void closingAsksBeforeDroppingWhatWasTyped();
     void editApprovedRefusedUnapprovedOpens();
     void leaveInTheDialogIsNotApprovedUnderIt();
     void storeNeedsFirstDayAndDays_data();
@@ -249,6 +256,55 @@ void tst_LeaveWindow::deductionSentence()
     }
 }
 
+void tst_LeaveWindow::hijriFollowsTheOrderDateBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("moveOn");    // how the focus leaves the box, if at all
+    QTest::addColumn<QString>("hijri");
+
+    const QString ramadan = QStringLiteral("01/رمضان/1448");
+    QTest::newRow("still in the box") << "2027/02/08" << "" << ramadan;
+    QTest::newRow("Tab") << "2027/02/08" << "tab" << ramadan;
+    QTest::newRow("mouse on another box") << "2027/02/08" << "mouse" << ramadan;
+    QTest::newRow("mouse on the date button") << "2027/02/08" << "button" << ramadan;
+    QTest::newRow("short form") << "08/02/2027" << "mouse" << ramadan;
+    QTest::newRow("not a date yet") << "2027/02/" << "" << "";
+}
+
+// The Hijri date beside "التاريخ" follows the box as soon as it holds a
+// valid date, whatever moves the focus.
+void tst_LeaveWindow::hijriFollowsTheOrderDateBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, moveOn);
+    QFETCH(QString, hijri);
+    signIn(false);
+    leaveWindow->newLeave();
+    QVERIFY(leaveDialog->isVisible());
+    QApplication::setActiveWindow(leaveDialog);
+    auto *box = recordtest::child<tk::DbEdit>(leaveDialog, "OrderDateEd");
+    auto *label = recordtest::child<QLabel>(leaveDialog, "HijriLB");
+    QCOMPARE(label->text(), HijriDateText(kToday));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, typed);
+    if (moveOn == QLatin1String("tab"))
+        QTest::keyClick(box, Qt::Key_Tab);
+    else if (moveOn == QLatin1String("mouse"))
+        QTest::mouseClick(recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd"), Qt::LeftButton);
+    else if (moveOn == QLatin1String("button")) {
+        // The date window it opens is closed unanswered.
+        tk::msg::setDialogResponder([](QDialog *) { return int(QDialog::Rejected); });
+        QTest::mouseClick(recordtest::child<QToolButton>(leaveDialog, "OrderDateBtn"), Qt::LeftButton,
+                          Qt::NoModifier, QPoint(-1, -1));
+    }
+    QCOMPARE(label->text(), hijri);
+    if (!hijri.isEmpty())
+        QCOMPARE(label->text(), HijriDateText(QDate(2027, 2, 8)));
+    tk::msg::setDialogResponder({});
+}
+
 void tst_LeaveWindow::approversLeaveOutTheEmployee()
 {
     signIn(true);
@@ -289,6 +345,72 @@ void tst_LeaveWindow::cancelledNewLeaveLeavesNothing()
     QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 1);
     QVERIFY(leaveWindow->isVisible());
     QCOMPARE(leave().asInt("VacID"), old);
+}
+
+void tst_LeaveWindow::closingAsksBeforeDroppingWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("change");   // what the clerk did after the dialog opened
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("nothing, Esc") << "" << "esc" << false;
+    QTest::newRow("typed, Esc") << "type" << "esc" << true;
+    QTest::newRow("typed and left the box, Esc") << "type, tab" << "esc" << true;
+    QTest::newRow("chose the leave type, Esc") << "choose" << "esc" << true;
+    QTest::newRow("typed, the window's frame") << "type" << "frame" << true;
+    QTest::newRow("typed, تجاهل") << "type" << "cancel" << false;
+}
+
+// What was typed into the leave dialog is dropped only once the clerk says
+// so; "تجاهل" says so itself.
+void tst_LeaveWindow::closingAsksBeforeDroppingWhatWasTyped()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, closing);
+    QFETCH(bool, asked);
+    signIn(false);
+    leaveWindow->newLeave(SergeantEmp);
+    QVERIFY(leaveDialog->isVisible());
+    QApplication::setActiveWindow(leaveDialog);
+    auto *address = recordtest::child<tk::DbEdit>(leaveDialog, "AddressEd");
+    if (change.startsWith(QLatin1String("type"))) {
+        address->setFocus();
+        type(address, QStringLiteral("الرياض"));
+        if (change.endsWith(QLatin1String("tab")))
+            QTest::keyClick(address, Qt::Key_Tab);
+    } else if (change == QLatin1String("choose")) {
+        chooseIn(recordtest::child<tk::DbLookupCombo>(leaveDialog, "VacTypeCombo"), QStringLiteral("مرضية"));
+    }
+    const QString question = QStringLiteral("لم تحفظ البيانات المدخلة، هل تريد إغلاق النافذة دون حفظها؟");
+    auto closeDialog = [&] {
+        if (closing == QLatin1String("esc"))
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : leaveDialog, Qt::Key_Escape);
+        else if (closing == QLatin1String("frame"))
+            leaveDialog->close();
+        else
+            leaveDialog->cancelButton()->click();
+    };
+
+    tk::msg::clearLog();
+    tk::msg::setResponder([](tk::msg::Kind, const QString &) { return false; });
+    closeDialog();
+    if (asked) {
+        QCOMPARE(tk::msg::lastText(), question);
+        // No: the dialog stays with what was typed.
+        QVERIFY(leaveDialog->isVisible());
+        QCOMPARE(entry().state(), tk::Dataset::State::Insert);
+        if (change.startsWith(QLatin1String("type")))
+            QCOMPARE(address->text(), QStringLiteral("الرياض"));
+        tk::msg::clearLog();
+        tk::msg::setResponder([](tk::msg::Kind, const QString &) { return true; });
+        closeDialog();
+        QCOMPARE(tk::msg::lastText(), question);
+    } else {
+        QVERIFY(tk::msg::log().isEmpty());
+    }
+    QVERIFY(!leaveDialog->isVisible());
+    QCOMPARE(entry().state(), tk::Dataset::State::Browse);
+    QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from vacation")).toInt(), 0);
 }
 
 // ---- edit and delete --------------------------------------------------------------

@@ -35,6 +35,14 @@ Table tableOf(RecordKind kind)
     return {"vacation", "VacID", "EmployeeID", "VFrom", "VTo"};
 }
 
+QString returnBeforeFirstDay(RecordKind kind)
+{
+    const QString record = kind == RecordKind::Leave    ? QStringLiteral("الإجازة")
+                           : kind == RecordKind::Course ? QStringLiteral("الدورة")
+                                                        : QStringLiteral("التغيب");
+    return QStringLiteral("لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في ") + record;
+}
+
 } // namespace
 
 class tst_RecordRules : public QObject {
@@ -52,6 +60,10 @@ private slots:
     void approvedRecordKeepsItsValues();
     void staleEditLosesToApprovalElsewhere_data();
     void staleEditLosesToApprovalElsewhere();
+    void absenceLastDayNotBeforeFirst_data();
+    void absenceLastDayNotBeforeFirst();
+    void returnNotBeforeFirstDay_data();
+    void returnNotBeforeFirstDay();
     void storeWaitsForApprovalUnderWay();
     void approvalNeedsAPeriod_data();
     void approvalNeedsAPeriod();
@@ -224,8 +236,10 @@ void tst_RecordRules::approvedRecordKeepsItsValues_data()
     QTest::newRow("course: place") << RecordKind::Course << "Place" << note << false;
     QTest::newRow("course: name") << RecordKind::Course << "DName" << note << true;
     QTest::newRow("course: return note") << RecordKind::Course << "BackNote" << note << true;
-    QTest::newRow("absence: last day") << RecordKind::Absence << "ToDate" << later << false;
-    QTest::newRow("absence: reason") << RecordKind::Absence << "Why" << note << false;
+    // Approved absences are edited like any other.
+    QTest::newRow("absence: last day") << RecordKind::Absence << "ToDate" << later << true;
+    QTest::newRow("absence: reason") << RecordKind::Absence << "Why" << note << true;
+    QTest::newRow("absence: employee") << RecordKind::Absence << "EmpID" << QVariant(Sub) << true;
     QTest::newRow("absence: count") << RecordKind::Absence << "Days" << QVariant(9) << true;
     QTest::newRow("absence: return note") << RecordKind::Absence << "BackNote" << note << true;
 }
@@ -262,7 +276,6 @@ void tst_RecordRules::staleEditLosesToApprovalElsewhere_data()
     QTest::addColumn<QVariant>("value");
     QTest::newRow("leave") << RecordKind::Leave << "Days" << QVariant(12);
     QTest::newRow("course") << RecordKind::Course << "Days" << QVariant(12);
-    QTest::newRow("absence") << RecordKind::Absence << "ToDate" << QVariant(kFirst.addDays(20));
 }
 
 void tst_RecordRules::staleEditLosesToApprovalElsewhere()
@@ -287,6 +300,101 @@ void tst_RecordRules::staleEditLosesToApprovalElsewhere()
     QCOMPARE(column(kind, key, field), before);
     QCOMPARE(column(kind, key, QStringLiteral("IsApproval")).toInt(), 1);
     ds.cancel();
+}
+
+void tst_RecordRules::absenceLastDayNotBeforeFirst_data()
+{
+    QTest::addColumn<bool>("stored");       // a stored absence edited, or a new one
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");        // invalid: still absent
+    QTest::addColumn<bool>("refused");
+
+    for (bool stored : {false, true}) {
+        const char *how = stored ? "edited" : "new";
+        QTest::addRow("%s: last before first", how) << stored << kFirst << kFirst.addDays(-3) << true;
+        QTest::addRow("%s: first after last", how) << stored << kFirst.addDays(5) << kFirst.addDays(2) << true;
+        QTest::addRow("%s: one day", how) << stored << kFirst << kFirst << false;
+        QTest::addRow("%s: still absent", how) << stored << kFirst << QDate() << false;
+    }
+}
+
+// An absence whose last day comes before its first is never stored, and
+// would never count anybody absent.
+void tst_RecordRules::absenceLastDayNotBeforeFirst()
+{
+    QFETCH(bool, stored);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(bool, refused);
+    tk::Dataset &ds = records(RecordKind::Absence);
+    const int key = stored ? addRecord(RecordKind::Absence, true, 3) : 0;
+    if (stored)
+        goTo(RecordKind::Absence, key);
+    else
+        QVERIFY(ds.insert());
+    QVERIFY(ds.setValue(QStringLiteral("EmpID"), Emp));
+    QVERIFY(ds.setValue(QStringLiteral("FromDate"), first));
+    QVERIFY(ds.setValue(QStringLiteral("ToDate"), last.isValid() ? QVariant(last) : QVariant()));
+    QCOMPARE(ds.post(), !refused);
+    if (refused) {
+        QCOMPARE(ds.lastError(), QStringLiteral("لا يمكن أن يكون آخر يوم في التغيب قبل أول يوم فيه"));
+        ds.cancel();
+        QCOMPARE(m_db->scalar(QStringLiteral("select count(*) from notin where ToDate<FromDate")).toInt(), 0);
+    }
+    QVERIFY(!form().inUnitOfWork());
+}
+
+void tst_RecordRules::returnNotBeforeFirstDay_data()
+{
+    QTest::addColumn<RecordKind>("kind");
+    QTest::addColumn<QString>("field");     // what the edit of the stored record changes
+    QTest::addColumn<QDate>("value");
+    QTest::addColumn<bool>("refused");
+
+    const QDate back = kFirst.addDays(5);   // the stored return day
+    for (RecordKind kind : {RecordKind::Leave, RecordKind::Course, RecordKind::Absence}) {
+        const char *name = kind == RecordKind::Leave ? "leave" : kind == RecordKind::Course ? "course" : "absence";
+        const QString first = tableOf(kind).first;
+        QTest::addRow("%s: return before the first day", name) << kind << "BackDate" << kFirst.addDays(-1) << true;
+        QTest::addRow("%s: return on the first day", name) << kind << "BackDate" << kFirst << false;
+        QTest::addRow("%s: first day after the return", name) << kind << first << back.addDays(1) << true;
+        QTest::addRow("%s: first day on the return", name) << kind << first << back << false;
+    }
+}
+
+// A return to work dated before the record began is refused however the
+// record is stored.
+void tst_RecordRules::returnNotBeforeFirstDay()
+{
+    QFETCH(RecordKind, kind);
+    QFETCH(QString, field);
+    QFETCH(QDate, value);
+    QFETCH(bool, refused);
+    const Table t = tableOf(kind);
+    const int key = addRecord(kind, false, 1);
+    QVERIFY(m_db->exec(QStringLiteral("update %1 set BackDate=?, %2=? where %3=?").arg(t.name, t.last, t.key),
+                       {kFirst.addDays(5), kFirst.addDays(20), key}));
+    goTo(kind, key);
+    tk::Dataset &ds = records(kind);
+
+    QVERIFY(ds.setValue(field, value));
+    QCOMPARE(ds.post(), !refused);
+    if (refused) {
+        QCOMPARE(ds.lastError(), returnBeforeFirstDay(kind));
+        ds.cancel();
+    }
+    QCOMPARE(column(kind, key, field).toDate(), refused ? (field == t.first ? kFirst : kFirst.addDays(5)) : value);
+
+    // A new record too.
+    QVERIFY(ds.insert());
+    QVERIFY(ds.setValue(t.employee, Emp));
+    QVERIFY(ds.setValue(t.first, kFirst));
+    QVERIFY(ds.setValue(QStringLiteral("Days"), 3));
+    QVERIFY(ds.setValue(QStringLiteral("BackDate"), kFirst.addDays(-2)));
+    QVERIFY(!ds.post());
+    QCOMPARE(ds.lastError(), returnBeforeFirstDay(kind));
+    ds.cancel();
+    QVERIFY(!form().inUnitOfWork());
 }
 
 // The store reads the approval under the employee's lock: an approval that

@@ -45,6 +45,8 @@ private slots:
     void toggleThenDelete();
     void refusals_data();
     void refusals();
+    void returnBeforeFirstDay_data();
+    void returnBeforeFirstDay();
 
 private:
     // An approved record of Emp whose return is typed in but not approved.
@@ -161,6 +163,47 @@ void tst_ReturnToWork::refusals()
     if (!signedIn) {
         QCOMPARE(column(kind, key, "IsBack").toInt(), 0);
         QCOMPARE(column(kind, key, "BackApprovalEmpID").toInt(), int(Approver));
+    }
+}
+
+void tst_ReturnToWork::returnBeforeFirstDay_data()
+{
+    QTest::addColumn<RecordKind>("kind");
+    QTest::addColumn<QDate>("back");
+    QTest::addColumn<bool>("recorded");
+    const QDate first(2010, 3, 1);
+    for (RecordKind kind : {RecordKind::Leave, RecordKind::Course, RecordKind::Absence}) {
+        const char *name = kind == RecordKind::Leave ? "leave" : kind == RecordKind::Course ? "course" : "absence";
+        QTest::addRow("%s: the day before", name) << kind << first.addDays(-1) << false;
+        QTest::addRow("%s: a month before", name) << kind << first.addMonths(-1) << false;
+        QTest::addRow("%s: the first day", name) << kind << first << true;
+    }
+}
+
+// A return dated before the record began is not approved; the operator is
+// told why and the record stays not returned.
+void tst_ReturnToWork::returnBeforeFirstDay()
+{
+    QFETCH(RecordKind, kind);
+    QFETCH(QDate, back);
+    QFETCH(bool, recorded);
+    const int key = addRecord(kind);
+    const Table t = tableOf(kind);
+    QVERIFY(m_db->exec(QStringLiteral("update %1 set BackDate=? where %2=?").arg(t.name, t.key), {back, key}));
+    m_db->form().session().signIn({5, "clerk", "clerk", false, false});
+
+    const rules::WriteResult result = rules::toggleReturn(m_db->form(), kind, key);
+    QCOMPARE(result.ok, recorded);
+    QVERIFY(!m_db->form().inUnitOfWork());
+    QCOMPARE(column(kind, key, "IsBack").toInt(), recorded ? 1 : 0);
+    if (!recorded) {
+        QCOMPARE(result.failure, QStringLiteral("لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في ")
+                                     + (kind == RecordKind::Leave    ? QStringLiteral("الإجازة")
+                                        : kind == RecordKind::Course ? QStringLiteral("الدورة")
+                                                                     : QStringLiteral("التغيب")));
+        QVERIFY(column(kind, key, "BackApprovDate").isNull());
+        // Deleting such a return still works.
+        QVERIFY(rules::deleteReturn(m_db->form(), kind, key).ok);
     }
 }
 
