@@ -65,6 +65,7 @@ private slots:
     void deleteAsks();
     void returnRecordedApprovedDeleted();
     void returnFromMainWindow();
+    void returnBeforeTheAbsenceRefused();
     void returnKeptWhileAnotherAbsenceIsStored();
     void hijriFollowsTheDateBoxes();
     void searchBox_data();
@@ -644,6 +645,28 @@ void tst_AbsenceWindow::returnFromMainWindow()
     QCOMPARE(returned().recordCount(), 2);
     QVERIFY(returned().locate(QStringLiteral("NotInID"), later));
     m_return->BackBtnClick();
+}
+
+// A return dated before the absence began is neither stored nor approved.
+void tst_AbsenceWindow::returnBeforeTheAbsenceRefused()
+{
+    const int id = addAbsence(Emp, kToday.addDays(-4), kToday.addDays(-1), true, 4);
+    const QString refusal = QStringLiteral("لا يمكن أن يكون تاريخ المباشرة قبل أول يوم في التغيب");
+    showAbsenceWindow(QString::number(Emp));
+    button("ReturnBtn")->click();
+    returned().setValue(QStringLiteral("BackDate"), kToday.addDays(-5));
+    m_return->SaveBtn()->click();
+    QCOMPARE(tk::msg::lastText(), refusal);
+    QVERIFY(column(id, QStringLiteral("BackDate")).isNull());
+    // F5 stores first, and stops there.
+    m_return->AppActionExecute();
+    QCOMPARE(tk::msg::lastText(), refusal);
+    QCOMPARE(column(id, QStringLiteral("IsBack")).toInt(), 0);
+
+    returned().setValue(QStringLiteral("BackDate"), kToday.addDays(-4));
+    m_return->AppActionExecute();
+    QCOMPARE(column(id, QStringLiteral("IsBack")).toInt(), 1);
+    QCOMPARE(column(id, QStringLiteral("BackDate")).toDate(), kToday.addDays(-4));
 }
 
 // What the return window holds is its own: another window storing an
