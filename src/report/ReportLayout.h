@@ -37,6 +37,11 @@ constexpr double kA4HeightTenthsMm = 2970;
 
 double unitsFromTenthsMm(double tenthsMm);
 
+// Texts are measured, and painted on every device, as at this resolution:
+// a font's size is whole pixels, so only a fine resolution keeps a text's
+// width on paper within a hair of what was measured for the layout.
+constexpr double kMeasureDpi = 1200;
+
 // The edge of the paper that printers leave blank, 1/6 inch on every side:
 // nothing is placed there.
 constexpr double kUnprintableEdge = kUnitsPerInch / 6;
