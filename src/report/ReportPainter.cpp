@@ -255,7 +255,7 @@ bool printToPdfFile(const Report &report, const Pagination &pagination)
     const QString folder = pdfFolder();
     QDir().mkpath(folder);
     const QString path = newPdfPath(folder, pagination.title);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = tk::msg::leftToRight(QDir::toNativeSeparators(path));
     if (!writeReportPdf(report, pagination, path)) {
         tk::msg::error(QStringLiteral("تعذر حفظ الصفحات في الملف:\n\r") + shown);
         return false;
@@ -350,7 +350,7 @@ bool print(const Report &report, const Pagination &pagination, bool choosePrinte
     const bool ok = paintReport(report, pagination, printer, first, last, kept.get());
     record(OutputKind::Printer, kept ? std::move(*kept) : Document());
     if (!ok)
-        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + printer.printerName());
+        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + tk::msg::leftToRight(printer.printerName()));
     return ok;
 }
 
