@@ -13,6 +13,7 @@
 #include "toolkit/Messages.h"
 
 #include <QBoxLayout>
+#include <QResizeEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace {
 
@@ -77,11 +80,25 @@ protected:
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(m_brush);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = qMin(r.width(), r.height()) / 8;
-        p.drawRoundedRect(r, radius, radius);
+        p.drawRoundedRect(r, radius(), radius());
+    }
+
+    // The contents keep clear of the rounded corners: a corner cuts up to
+    // (1 - 1/sqrt 2) of its radius off the square it stands in, on either side.
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        if (!layout())
+            return;
+        const int clear = int(std::ceil(radius() * (1 - std::sqrt(0.5)))) + kGap;
+        layout()->setContentsMargins(qMax(kSideMargin, clear), qMax(kTopMargin, clear), qMax(kSideMargin, clear),
+                                     qMax(kTopMargin, clear));
     }
 
 private:
+    static constexpr int kSideMargin = 24, kTopMargin = 16, kGap = 8;
+    qreal radius() const { return qMin(width(), height()) / 8.0; }
+
     QColor m_brush;
 };
 
@@ -361,7 +378,6 @@ void MainWindow::buildStartPage()
     // On the shape, right to left: the letterhead with the sign-in panels
     // under it, then the logo at the far left.
     auto *page = new QHBoxLayout(m_Shape1);
-    page->setContentsMargins(24, 16, 24, 16);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     QFont head(QStringLiteral("Noto Kufi Arabic"));
@@ -442,7 +458,7 @@ QWidget *MainWindow::buildSignInPanels()
     nameFont.setBold(true);
     nameFont.setPixelSize(16);
     m_UNameLb->setFont(nameFont);
-    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
+    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدم  Ctrl+F1"), m_UserOutPanel);
     m_signOutBtn->setObjectName(QStringLiteral("SignOutBtn"));
     m_signOutBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     tk::bindButton(m_signOutBtn, m_actions->action(QStringLiteral("ExitUser")), false);
@@ -779,6 +795,9 @@ void MainWindow::LogOut()
     if (m_data)
         m_data->session().signOut();
     ShowMainCommands(false);
+    // The sign-in boxes alone: the first-time notice spoke of the automatic
+    // administrator, who is gone now.
+    m_FirstTimePanel->hide();
     m_UserInPanel->show();
     m_UserOutPanel->hide();
     m_ToolBar1->setEnabled(false);
