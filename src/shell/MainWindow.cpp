@@ -13,7 +13,6 @@
 #include "toolkit/Messages.h"
 
 #include <QBoxLayout>
-#include <QResizeEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -27,7 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <cmath>
 
 namespace {
 
@@ -72,6 +70,11 @@ public:
     }
     QColor brushColor() const { return m_brush; }
 
+    // Margins that keep the contents clear of the rounded corners: the
+    // contents' corner point, kSideMargin in and kTopMargin down, stays
+    // kGap or more inside a corner of the largest radius.
+    static QMargins contentsMargins() { return QMargins(kSideMargin, kTopMargin, kSideMargin, kTopMargin); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -83,21 +86,13 @@ protected:
         p.drawRoundedRect(r, radius(), radius());
     }
 
-    // The contents keep clear of the rounded corners: a corner cuts up to
-    // (1 - 1/sqrt 2) of its radius off the square it stands in, on either side.
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (!layout())
-            return;
-        const int clear = int(std::ceil(radius() * (1 - std::sqrt(0.5)))) + kGap;
-        layout()->setContentsMargins(qMax(kSideMargin, clear), qMax(kTopMargin, clear), qMax(kSideMargin, clear),
-                                     qMax(kTopMargin, clear));
-    }
-
 private:
-    static constexpr int kSideMargin = 24, kTopMargin = 16, kGap = 8;
-    qreal radius() const { return qMin(width(), height()) / 8.0; }
+    static constexpr qreal kMaxRadius = 80;
+    static constexpr int kSideMargin = 24, kTopMargin = 32, kGap = 6;
+    static_assert((kMaxRadius - kSideMargin) * (kMaxRadius - kSideMargin)
+                      + (kMaxRadius - kTopMargin) * (kMaxRadius - kTopMargin)
+                  <= (kMaxRadius - kGap) * (kMaxRadius - kGap));
+    qreal radius() const { return qMin(qMin(width(), height()) / 8.0, kMaxRadius); }
 
     QColor m_brush;
 };
@@ -378,6 +373,7 @@ void MainWindow::buildStartPage()
     // On the shape, right to left: the letterhead with the sign-in panels
     // under it, then the logo at the far left.
     auto *page = new QHBoxLayout(m_Shape1);
+    page->setContentsMargins(StartShape::contentsMargins());
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     QFont head(QStringLiteral("Noto Kufi Arabic"));
