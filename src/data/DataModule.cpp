@@ -622,9 +622,11 @@ bool DataModule::DoSql(const QString &sql, const QVariantList &params)
 }
 
 // The schema operations take identifiers and the default from code (the
-// upgrade), never from a user; DDL cannot bind them. Types written for the
-// original server are translated for this engine. SQLite has no ADD/DROP
-// CONSTRAINT: AddRelation and DelRelation are refused there and return false.
+// upgrade), never from a user; DDL cannot bind them. The upgrade names its
+// column types in one spelling ("tinyint", "bit", "char(50)"), translated
+// for the engine in use, so that one list of changes serves both. SQLite
+// has no ADD/DROP CONSTRAINT: AddRelation and DelRelation are refused there
+// and return false.
 
 bool DataModule::Add2Table(tk::Dataset &table, const QString &column, const QString &sqlType,
                           bool hasDefault, const QString &defaultText, bool notNull)

@@ -417,7 +417,7 @@ bool OptionsWindow::applyLogo(bool reportFailure)
     const QImage logo = this->logo();
     if (logo.isNull()) {
         if (reportFailure)
-            tk::msg::error(QStringLiteral("تعذر تحميل الصورة من الملف:") + QStringLiteral("\n\r") + path);
+            tk::msg::error(QStringLiteral("تعذر تحميل الصورة من الملف:") + QStringLiteral("\n\r") + tk::msg::leftToRight(path));
         else if (onLogoChanged)
             onLogoChanged(QImage());
         return false;

@@ -76,8 +76,9 @@ QString createTableSql(const Table &table, Engine engine, bool temporary = false
 // "create index if not exists", so that running it again changes nothing.
 QString createIndexSql(const Table &table, const Index &index);
 QStringList createIndexSql(const Table &table);
-// Translates a column type written for the original server ("tinyint",
-// "smalldatetime", "bit", "char(50)", "image") into this catalog's type.
+// Translates a column type as the upgrade names it ("tinyint",
+// "smalldatetime", "bit", "char(50)", "image") into the engine's own type,
+// so that the upgrade's list of changes serves both engines.
 QString engineType(const QString &serverType, Engine engine);
 
 // ---- catalog ------------------------------------------------------------

@@ -196,8 +196,7 @@ void ReferenceTableWindow::storeAndClose()
 
 bool ReferenceTableWindow::closeOnEsc(QKeyEvent *event)
 {
-    if (!m_description.options.testFlag(ReferenceTableDescription::ClosesOnEsc)
-        || event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier)
         return false;
     close();
     return true;

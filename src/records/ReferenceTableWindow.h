@@ -46,7 +46,6 @@ using ReferenceColumn = tk::GridColumn;
 struct ReferenceTableDescription {
     enum Option {
         StaysOnTop = 0x1,
-        ClosesOnEsc = 0x2,          // Esc reaching the window closes it
         EnterMovesFocus = 0x4,      // Enter in the edit area moves to the next control
         LargeBoldType = 0x8,        // bold 19-pixel type for the whole window
         AdministratorsOnly = 0x10,  // only an administrator stores or deletes rows
@@ -87,7 +86,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Esc received by the window closes it (windows with ClosesOnEsc).
+    // Esc received by the window closes it, in every reference table alike.
     bool closeOnEsc(QKeyEvent *event);
     // Enter in an edit-area control moves to the next one (EnterMovesFocus).
     bool enterMovesFocus(QKeyEvent *event);

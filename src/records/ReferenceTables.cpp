@@ -27,7 +27,7 @@ ReferenceTableDescription sectionTable()
 
 ReferenceTableDescription branchTable()
 {
-    return {"الفروع", {436, 274}, D::ClosesOnEsc | D::AdministratorsOnly, "branch", "BranchID",
+    return {"الفروع", {436, 274}, D::AdministratorsOnly, "branch", "BranchID",
             {{"اسم الفرع", "BranchName"},
              {"يتبع لقسم", "BSectionID", F::Lookup, "section", "SectionID", "SectionName"}},
             {{"BranchID", "م", 40}, {"BSectionID", "م القسم", 60}, {"BranchName", "اسم الفرع", 280}}};
@@ -72,7 +72,7 @@ ReferenceTableDescription approverTitleTable()
 
 ReferenceTableDescription leaveTypeTable()
 {
-    return {"أنواع الإجازات", {401, 295}, D::ClosesOnEsc | D::EnterMovesFocus, "vactype", "VacTID",
+    return {"أنواع الإجازات", {401, 295}, D::EnterMovesFocus, "vactype", "VacTID",
             {{"اسم الإجازة", "VacName"},
              {"مبرر الإجازة(في الطلب)", "Why"},
              {"لها رصيد", "HasBalance", F::Check},

@@ -13,20 +13,40 @@ namespace rep {
 
 namespace {
 
-// Texts are measured on a 96 dpi device, so that one layout unit is one
-// device pixel; the painter scales rectangles to the printer and draws the
-// same point sizes there.
+// Texts are measured on a device of kMeasureDpi, where a font's size in
+// whole pixels is as near its point size as the painter draws it (at 96 dpi
+// 13 points would measure as 17 pixels, 2 % narrower than printed);
+// `scale` brings its pixels to layout units.
 const QPaintDevice *measureDevice()
 {
     static QImage device = [] {
         QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMeter = qRound(kUnitsPerInch / 0.0254);
+        const int dotsPerMeter = qRound(kMeasureDpi / 0.0254);
         image.setDotsPerMeterX(dotsPerMeter);
         image.setDotsPerMeterY(dotsPerMeter);
         return image;
     }();
     return &device;
 }
+
+constexpr double kMeasureScale = kUnitsPerInch / kMeasureDpi;
+
+// A font's metrics in layout units.
+class Metrics {
+public:
+    explicit Metrics(const QFont &font) : m_fm(font, measureDevice()) {}
+    double advance(const QString &text) const { return m_fm.horizontalAdvance(text) * kMeasureScale; }
+    double height() const { return m_fm.height() * kMeasureScale; }
+    double ascent() const { return m_fm.ascent() * kMeasureScale; }
+    QRectF tightBoundingRect(const QString &text) const
+    {
+        const QRectF r = m_fm.tightBoundingRect(text);
+        return QRectF(r.topLeft() * kMeasureScale, r.size() * kMeasureScale);
+    }
+
+private:
+    QFontMetricsF m_fm;
+};
 
 } // namespace
 
@@ -46,15 +66,15 @@ QFont printFont(double pointSize, bool bold)
 
 QSizeF measureText(const QFont &font, const QString &text)
 {
-    const QFontMetricsF fm(font, measureDevice());
+    const Metrics fm(font);
     const QStringList lines = text.split(QLatin1Char('\n'));
     double width = 0;
     for (const QString &line : lines)
-        width = qMax(width, fm.horizontalAdvance(line));
+        width = qMax(width, fm.advance(line));
     return QSizeF(width, fm.height() * lines.size());
 }
 
-double lineHeight(const QFont &font) { return QFontMetricsF(font, measureDevice()).height(); }
+double lineHeight(const QFont &font) { return Metrics(font).height(); }
 
 namespace {
 
@@ -78,7 +98,7 @@ QStringList wrapLines(const QFont &font, const QString &text, double width)
         layout.beginLayout();
         const int before = out.size();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
+            line.setLineWidth(width / kMeasureScale);
             QString piece = paragraph.mid(line.textStart(), line.textLength());
             while (!piece.isEmpty() && piece.back().isSpace())
                 piece.chop(1);
@@ -93,13 +113,13 @@ QStringList wrapLines(const QFont &font, const QString &text, double width)
 
 // The longest start of `text` that leaves room for an ellipsis within
 // `width`, cut after a whole word where one fits, and the ellipsis.
-QString elided(const QFontMetricsF &fm, const QString &text, double width)
+QString elided(const Metrics &fm, const QString &text, double width)
 {
     const QString mark(QChar(0x2026));
     int low = 0, high = int(text.size());
     while (low < high) {
         const int n = (low + high + 1) / 2;
-        if (fm.horizontalAdvance(text.left(n).trimmed() + mark) <= width)
+        if (fm.advance(text.left(n).trimmed() + mark) <= width)
             low = n;
         else
             high = n - 1;
@@ -128,7 +148,7 @@ Reach letterReach(const QFont &font)
     const QString key = probe.key();
     auto found = known.constFind(key);
     if (found == known.constEnd()) {
-        const QRectF ink = QFontMetricsF(probe, measureDevice()).tightBoundingRect(QStringLiteral("أإآجعيق()"));
+        const QRectF ink = Metrics(probe).tightBoundingRect(QStringLiteral("أإآجعيق()"));
         found = known.insert(key, Reach{-ink.top(), ink.bottom()});
     }
     const double scale = font.pointSizeF() / kProbeSize;
@@ -141,12 +161,12 @@ double emOf(const QFont &font) { return font.pointSizeF() * kUnitsPerInch / 72; 
 // more lines than the box holds so) closer and centred.
 FittedText arrange(const QFont &font, const QStringList &lines, const QSizeF &box, bool tight)
 {
-    const QFontMetricsF fm(font, measureDevice());
+    const Metrics fm(font);
     FittedText r;
     r.font = font;
     r.lines = lines;
     for (const QString &line : lines)
-        r.width = qMax(r.width, fm.horizontalAdvance(line));
+        r.width = qMax(r.width, fm.advance(line));
     const int n = int(lines.size());
     const double height = fm.height();
     const Reach reach = letterReach(font);
@@ -191,7 +211,7 @@ FittedText fitText(const QString &text, const QFont &font, const QSizeF &box, bo
         return r;
     // Too long for the box even at the floor: the lines the box holds, the
     // last one cut with an ellipsis.
-    const QFontMetricsF fm(r.font, measureDevice());
+    const Metrics fm(r.font);
     const QStringList all = r.lines;
     for (int kept = qMax(1, int(all.size()) - 1); kept >= 1; --kept) {
         QStringList lines = all.mid(0, kept - 1);

@@ -37,6 +37,11 @@ constexpr double kA4HeightTenthsMm = 2970;
 
 double unitsFromTenthsMm(double tenthsMm);
 
+// Texts are measured, and painted on every device, as at this resolution:
+// a font's size is whole pixels, so only a fine resolution keeps a text's
+// width on paper within a hair of what was measured for the layout.
+constexpr double kMeasureDpi = 1200;
+
 // The edge of the paper that printers leave blank, 1/6 inch on every side:
 // nothing is placed there.
 constexpr double kUnprintableEdge = kUnitsPerInch / 6;
@@ -46,10 +51,10 @@ constexpr double kUnprintableEdge = kUnitsPerInch / 6;
 // still does not fit is cut with an ellipsis at the end of its last line.
 constexpr double kMinPointSize = 8;
 
-// The font forms print in, standing in for every design font (Andalus,
-// Arabic Transparent, Arial, Times New Roman): Noto Sans Arabic, which keeps
-// Arabic text searchable in PDF files. Hinting is off so that a width
-// measured for the layout holds at every printer resolution.
+// The one font every form prints in, whatever its layout was drawn with:
+// Noto Sans Arabic, which keeps Arabic text searchable in PDF files.
+// Hinting is off so that a width measured for the layout holds at every
+// printer resolution.
 QFont printFont(double pointSize = 12, bool bold = false);
 
 // Size of a text in layout units: the widest of its lines ("\n" separated)

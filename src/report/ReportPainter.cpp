@@ -83,27 +83,36 @@ void paintFrame(QPainter &painter, const QRectF &r, int sides, double width)
         painter.drawLine(r.topRight(), r.bottomRight());
 }
 
-// The lines fitted to the rectangle, one under the other. The
-// font keeps its point size: the device's resolution makes it the same size
-// on paper as it was measured at 96 dpi. The painter's direction is the
-// paragraph direction of the bidi algorithm; glyphs may reach past the
-// measured advance, so nothing is clipped.
+// The lines fitted to the rectangle, one under the other. The text is
+// drawn in a coordinate system of kMeasureDpi, its font sized for it, so
+// that every device (printer, PDF file, preview at any zoom) gives the
+// widths it was measured at. The painter's direction is the paragraph
+// direction of the bidi algorithm; glyphs may reach past the measured
+// advance, so nothing is clipped.
 void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scaleY)
 {
     if (p.text.isEmpty())
         return;
     const FittedText &fitted = p.fitted();
-    painter.setFont(fitted.font);
+    const QPaintDevice *device = painter.device();
+    const double kx = device->logicalDpiX() / kMeasureDpi;
+    const double ky = device->logicalDpiY() / kMeasureDpi;
+    QFont font = fitted.font;
+    font.setPointSizeF(font.pointSizeF() / ky);
+    painter.save();
+    painter.scale(kx, ky);
+    painter.setFont(font);
     painter.setPen(p.color);
     painter.setLayoutDirection(p.direction);
-    const double height = lineHeight(fitted.font) * scaleY;
-    double y = r.top() + fitted.lineTop * scaleY;
+    const double height = lineHeight(fitted.font) * scaleY / ky;
+    double y = (r.top() + fitted.lineTop * scaleY) / ky;
     const int flags = int(p.alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute)) | Qt::AlignTop | Qt::TextDontClip;
     for (QString line : fitted.lines) {
         line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        painter.drawText(QRectF(r.left(), y, r.width(), height), flags, line);
-        y += fitted.linePitch * scaleY;
+        painter.drawText(QRectF(r.left() / kx, y, r.width() / kx, height), flags, line);
+        y += fitted.linePitch * scaleY / ky;
     }
+    painter.restore();
 }
 
 void paintShape(QPainter &painter, const Placed &p, const QRectF &r, double scale)
@@ -222,7 +231,7 @@ bool paintReport(const Report &report, const Pagination &pagination, QPagedPaint
 void setUpPdf(QPdfWriter &writer, const QString &title)
 {
     setUpPage(writer);
-    writer.setResolution(1200);
+    writer.setResolution(int(kMeasureDpi));
     writer.setTitle(title);
     writer.setCreator(QCoreApplication::applicationName());
 }
@@ -246,7 +255,7 @@ bool printToPdfFile(const Report &report, const Pagination &pagination)
     const QString folder = pdfFolder();
     QDir().mkpath(folder);
     const QString path = newPdfPath(folder, pagination.title);
-    const QString shown = QDir::toNativeSeparators(path);
+    const QString shown = tk::msg::leftToRight(QDir::toNativeSeparators(path));
     if (!writeReportPdf(report, pagination, path)) {
         tk::msg::error(QStringLiteral("تعذر حفظ الصفحات في الملف:\n\r") + shown);
         return false;
@@ -341,7 +350,7 @@ bool print(const Report &report, const Pagination &pagination, bool choosePrinte
     const bool ok = paintReport(report, pagination, printer, first, last, kept.get());
     record(OutputKind::Printer, kept ? std::move(*kept) : Document());
     if (!ok)
-        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + printer.printerName());
+        tk::msg::error(QStringLiteral("تعذرت الطباعة على الطابعة ") + tk::msg::leftToRight(printer.printerName()));
     return ok;
 }
 

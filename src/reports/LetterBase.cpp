@@ -361,6 +361,15 @@ void Letter::placeSignature()
     rep::TextElement *title = label(QStringLiteral("SignLb3"));
     if (!rank || !name || !title)
         return;
+    // A title wider than the name moves the name and its rank line right so
+    // that the title, starting no further left than the left edge, is
+    // centred under the name, as far as the rank line stays within the right
+    // edge.
+    const double titleWidth =
+        qMin(qMax(name->width(), rep::measureText(title->font(), title->caption()).width()), kTextWidth);
+    const double shift = qBound(0.0, (titleWidth - name->width()) / 2,
+                                qMax(0.0, kRightEdge - kLeftEdge - name->width() - rank->width()));
+    name->setLeft(kLeftEdge + shift);
     rank->setLeft(name->left() + name->width());
     CentreUnder(title, name, kLeftEdge, kRightEdge);
 }

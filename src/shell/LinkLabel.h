@@ -9,8 +9,8 @@
 #include <QUrl>
 #include <functional>
 
-// The component set's cursors by number. Qt's standard cursors stand in for
-// the five hand cursors of the original set.
+// The hand cursors a link label can show, by number; each is drawn with
+// the nearest of Qt's standard cursors.
 enum TProCursor {
     crProHandPoint = 15000,
     crProSmallHandPoint = 15001,

@@ -26,6 +26,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+
 namespace {
 
 const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");
@@ -69,6 +70,11 @@ public:
     }
     QColor brushColor() const { return m_brush; }
 
+    // Margins that keep the contents clear of the rounded corners: the
+    // contents' corner point, kSideMargin in and kTopMargin down, stays
+    // kGap or more inside a corner of the largest radius.
+    static QMargins contentsMargins() { return QMargins(kSideMargin, kTopMargin, kSideMargin, kTopMargin); }
+
 protected:
     void paintEvent(QPaintEvent *) override
     {
@@ -77,11 +83,17 @@ protected:
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(m_brush);
         const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = qMin(r.width(), r.height()) / 8;
-        p.drawRoundedRect(r, radius, radius);
+        p.drawRoundedRect(r, radius(), radius());
     }
 
 private:
+    static constexpr qreal kMaxRadius = 80;
+    static constexpr int kSideMargin = 24, kTopMargin = 32, kGap = 6;
+    static_assert((kMaxRadius - kSideMargin) * (kMaxRadius - kSideMargin)
+                      + (kMaxRadius - kTopMargin) * (kMaxRadius - kTopMargin)
+                  <= (kMaxRadius - kGap) * (kMaxRadius - kGap));
+    qreal radius() const { return qMin(qMin(width(), height()) / 8.0, kMaxRadius); }
+
     QColor m_brush;
 };
 
@@ -361,7 +373,7 @@ void MainWindow::buildStartPage()
     // On the shape, right to left: the letterhead with the sign-in panels
     // under it, then the logo at the far left.
     auto *page = new QHBoxLayout(m_Shape1);
-    page->setContentsMargins(24, 16, 24, 16);
+    page->setContentsMargins(StartShape::contentsMargins());
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     QFont head(QStringLiteral("Noto Kufi Arabic"));
@@ -442,7 +454,7 @@ QWidget *MainWindow::buildSignInPanels()
     nameFont.setBold(true);
     nameFont.setPixelSize(16);
     m_UNameLb->setFont(nameFont);
-    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدمCtrl+F1  "), m_UserOutPanel);
+    m_signOutBtn = new QPushButton(QStringLiteral("خروج المستخدم  Ctrl+F1"), m_UserOutPanel);
     m_signOutBtn->setObjectName(QStringLiteral("SignOutBtn"));
     m_signOutBtn->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     tk::bindButton(m_signOutBtn, m_actions->action(QStringLiteral("ExitUser")), false);
@@ -785,6 +797,9 @@ void MainWindow::LogOut()
     if (m_data)
         m_data->session().signOut();
     ShowMainCommands(false);
+    // The sign-in boxes alone: the first-time notice spoke of the automatic
+    // administrator, who is gone now.
+    m_FirstTimePanel->hide();
     m_UserInPanel->show();
     m_UserOutPanel->hide();
     m_ToolBar1->setEnabled(false);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -89,6 +90,16 @@ void ProgramStyle::drawControl(ControlElement element, const QStyleOption *optio
                               | (button->direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
                           button->palette, enabled, button->text, QPalette::ButtonText);
     painter->setLayoutDirection(before);
+}
+
+void ProgramStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit || edit->layoutDirection() != Qt::RightToLeft
+        || (edit->alignment() & Qt::AlignHorizontal_Mask) != Qt::AlignLeading)
+        return;
+    edit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | (edit->alignment() & Qt::AlignVertical_Mask));
 }
 
 } // namespace tk

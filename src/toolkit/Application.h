@@ -18,7 +18,10 @@ bool setUpApplication();
 // - password boxes show "*" for each character;
 // - shortcut letters are not underlined, which would break Arabic words;
 // - a push button with an icon keeps its caption beside the icon, with the
-//   usual spacing, in either direction, instead of against the button's edge.
+//   usual spacing, in either direction, instead of against the button's edge;
+// - a right-to-left edit box keeps its text at the right whatever the text
+//   (Qt aligns a box to its text's direction, so numbers and dates went to
+//   the left edge); a box given an alignment of its own keeps it.
 class ProgramStyle : public QProxyStyle {
     Q_OBJECT
 public:
@@ -28,6 +31,8 @@ public:
                   QStyleHintReturn *returnData = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
                      const QWidget *widget = nullptr) const override;
+    void polish(QWidget *widget) override;
+    using QProxyStyle::polish;
 
     // Where a button draws its icon and its caption inside `contents`: the
     // two centred together, the icon first in reading order, the caption

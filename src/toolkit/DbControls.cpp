@@ -1109,6 +1109,28 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(n
         syncFromDataset();
     });
     connect(m_model, &DatasetModel::currentRowChanged, this, &DbGrid::syncFromDataset);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &, int first, int last) {
+        if (m_fitColumns)
+            widenColumnsFor(first, last);
+    });
+}
+
+// Rows read as the grid scrolls were not there when the columns were
+// fitted: a column widens for them rather than cut a value short.
+void DbGrid::widenColumnsFor(int first, int last)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (isColumnHidden(c))
+            continue;
+        int width = columnWidth(c);
+        for (int row = first; row <= last; ++row)
+            width = qMax(width, itemDelegateForIndex(m_model->index(row, c))->sizeHint(option, m_model->index(row, c)).width()
+                                    + (showGrid() ? 1 : 0));
+        if (width > columnWidth(c))
+            setColumnWidth(c, width);
+    }
 }
 
 void DbGrid::setDataset(Dataset *dataset)

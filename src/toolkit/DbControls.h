@@ -405,6 +405,7 @@ private:
     void syncFromDataset();
     void keepWidths();
     void applyColumns();
+    void widenColumnsFor(int first, int last);
     void setMinimumColumnWidth();
     QPointer<Dataset> m_dataset;
     DatasetModel *m_model = nullptr;

@@ -23,12 +23,13 @@ namespace tk {
 
 namespace {
 
-const QChar kIsolateLeftToRight(0x2066);
-const QChar kPopIsolate(0x2069);
+using msg::leftToRight;
 
-QString leftToRight(const QString &text) { return kIsolateLeftToRight + text + kPopIsolate; }
+constexpr int kModifiedColumn = 3;
 
-// Names, sizes and times read left to right inside the right-to-left list.
+// Names, sizes and times read left to right inside the right-to-left list;
+// a file's time is shown as the program shows dates, in the user's short
+// date format, and the hour.
 class LeftToRightTextDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -37,6 +38,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
+        if (files && index.column() == kModifiedColumn) {
+            const QDateTime modified = files->lastModified(index);
+            option->text = modified.isValid() ? dateToShortText(modified.date()) + QLatin1Char(' ')
+                                                    + modified.time().toString(QStringLiteral("hh:mm"))
+                                              : QString();
+        }
         if (!option->text.isEmpty())
             option->text = leftToRight(option->text);
     }
@@ -107,7 +115,7 @@ void FileDialog::build()
     m_view->setColumnHidden(2, true);     // the kind of file, in the desktop's words
     m_view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_view->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_view->header()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    m_view->header()->setSectionResizeMode(kModifiedColumn, QHeaderView::ResizeToContents);
     m_view->header()->setStretchLastSection(false);
     grid->addWidget(m_view, 1, 0, 1, 2);
 

@@ -92,6 +92,11 @@ int exec(QDialog *dialog)
     return result;
 }
 
+QString leftToRight(const QString &text)
+{
+    return QChar(0x2066) + text + QChar(0x2069);
+}
+
 QString shownText(const QString &text)
 {
     QString t = text;

@@ -28,6 +28,12 @@ int exec(QDialog *dialog);
 // The text as it is shown: "\n\r" and "\r\n" become "\n".
 QString shownText(const QString &text);
 
+// A path, file name or other left-to-right value (a printer's name, a file
+// pattern) inside Arabic text, in a left-to-right isolate (U+2066 ... U+2069):
+// the bidi algorithm then neither reverses its parts nor mixes it with the
+// words around it.
+QString leftToRight(const QString &text);
+
 // ---- for tests ---------------------------------------------------------
 struct Record {
     Kind kind;

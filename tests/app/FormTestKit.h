@@ -19,7 +19,11 @@
 #include "reports/AbsenceNotice.h"
 #include "reports/LeaveRequestLetter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 #include <functional>
 #include <memory>
@@ -241,6 +245,53 @@ inline void checkInPrintableArea()
             QVERIFY2(area.contains(p.rect),
                      qPrintable(QStringLiteral("%1 at %2,%3 to %4,%5")
                                     .arg(p.name).arg(p.rect.left()).arg(p.rect.top()).arg(p.rect.right()).arg(p.rect.bottom())));
+}
+
+// What the last PDF file printed lies inside the printable area: each page
+// rendered with pdftoppm, every dark pixel within the edges printers leave
+// blank (so a text painted wider than it was measured shows, whatever its
+// rectangle says).
+inline void checkInkInPrintableArea()
+{
+    constexpr int kDpi = 150;
+    const rep::Document &doc = rep::lastOutput().document;
+    QTemporaryDir dir;
+    QProcess render;
+    render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-gray"),
+                                              QStringLiteral("-png"), rep::lastOutput().path, dir.filePath(QStringLiteral("page"))});
+    QVERIFY2(render.waitForFinished(60000) && render.exitCode() == 0, "pdftoppm failed");
+    const QStringList files = QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), doc.pages.size());
+    const double unitsPerPixel = rep::kUnitsPerInch / kDpi;
+    const double slack = unitsPerPixel;   // a pixel touched by the edge's antialiasing
+    for (const QString &file : files) {
+        const QImage page = QImage(dir.filePath(file)).convertToFormat(QImage::Format_Grayscale8);
+        QVERIFY(!page.isNull());
+        int left = page.width(), right = -1, top = page.height(), bottom = -1;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar *line = page.constScanLine(y);
+            for (int x = 0; x < page.width(); ++x)
+                if (line[x] < 128) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                }
+        }
+        if (right < 0)
+            continue;
+        const QRectF ink(left * unitsPerPixel, top * unitsPerPixel, (right + 1 - left) * unitsPerPixel,
+                         (bottom + 1 - top) * unitsPerPixel);
+        const QRectF area = QRectF(QPointF(0, 0), doc.pageSize)
+                                .adjusted(rep::kUnprintableEdge - slack, rep::kUnprintableEdge - slack,
+                                          slack - rep::kUnprintableEdge, slack - rep::kUnprintableEdge);
+        QVERIFY2(area.contains(ink), qPrintable(QStringLiteral("%1: ink from %2 to %3 mm across, %4 to %5 mm down")
+                                                    .arg(file)
+                                                    .arg(ink.left() * 25.4 / rep::kUnitsPerInch, 0, 'f', 2)
+                                                    .arg(ink.right() * 25.4 / rep::kUnitsPerInch, 0, 'f', 2)
+                                                    .arg(ink.top() * 25.4 / rep::kUnitsPerInch, 0, 'f', 2)
+                                                    .arg(ink.bottom() * 25.4 / rep::kUnitsPerInch, 0, 'f', 2)));
+    }
 }
 
 // No two texts of the last output's first page have their letters over each

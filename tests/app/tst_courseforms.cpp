@@ -336,11 +336,11 @@ void tst_CourseForms::nominationFormStaysOnThePrintableArea_data()
     QTest::addColumn<int>("leftTenths");
     // The band is 190 mm wide: it stands between 4.3 and 15.7 mm from the
     // paper's left edge. The logo at its top and the remarks at its bottom
-    // keep the top margin between 2.7 and 11 mm.
+    // keep the top margin between 2.7 and 11.8 mm.
     QTest::newRow("design values") << "0" << "0" << 27 << 43;
     QTest::newRow("10 mm") << "10" << "10" << 100 << 100;
     QTest::newRow("top 5, left 20") << "5" << "20" << 50 << 157;
-    QTest::newRow("30 mm") << "30" << "30" << 110 << 157;
+    QTest::newRow("30 mm") << "30" << "30" << 118 << 157;
     QTest::newRow("negative") << "-10" << "-10" << 27 << 43;
 }
 

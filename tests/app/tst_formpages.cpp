@@ -32,6 +32,8 @@ private slots:
     void everyValueFitsItsCell();
     void lettersStayOnThePrintableArea_data();
     void lettersStayOnThePrintableArea();
+    void signatureTitleCentredUnderName_data();
+    void signatureTitleCentredUnderName();
     void previewNamesTheForm_data();
     void previewNamesTheForm();
 
@@ -200,6 +202,7 @@ void tst_FormPages::everyValueFitsItsCell()
     keepPdf(QTest::currentDataTag());
     checkTextsFit();
     checkInPrintableArea();
+    checkInkInPrintableArea();
     // Dates in the runs of blanks their captions keep for them.
     checkNothingOverprinted({QStringLiteral("QRLabel5"), QStringLiteral("CapPeriod"), QStringLiteral("CapPeriod1"),
                              QStringLiteral("CapPeriod2")});
@@ -213,8 +216,8 @@ void tst_FormPages::lettersStayOnThePrintableArea_data()
     QTest::addColumn<int>("topTenths");
     QTest::addColumn<int>("leftTenths");
     // A letter's texts keep between 16 and 700 units of its 718-wide band
-    // and between 30 and 832 down its page: the left margin moves it up to
-    // 20.5 mm, the top margin from 3.7 mm up to 72.6 mm down.
+    // and between 30 and 833 down its page: the left margin moves it up to
+    // 20.5 mm, the top margin from 3.7 mm up to 72.4 mm down.
     const QList<QPair<const char *, Form>> letters{{"letter", Form::Letter},
                                                    {"return notice", Form::LeaveReturn},
                                                    {"absence notice", Form::Absence},
@@ -223,7 +226,7 @@ void tst_FormPages::lettersStayOnThePrintableArea_data()
         QTest::addRow("%s, design values", letter.first) << letter.second << "0" << "0" << 0 << 0;
         QTest::addRow("%s, 20 mm", letter.first) << letter.second << "20" << "20" << 200 << 200;
         QTest::addRow("%s, 25 mm", letter.first) << letter.second << "25" << "25" << 250 << 205;
-        QTest::addRow("%s, 100 mm", letter.first) << letter.second << "100" << "100" << 726 << 205;
+        QTest::addRow("%s, 100 mm", letter.first) << letter.second << "100" << "100" << 724 << 205;
         QTest::addRow("%s, negative", letter.first) << letter.second << "-10" << "-10" << -37 << 0;
     }
 }
@@ -244,6 +247,36 @@ void tst_FormPages::lettersStayOnThePrintableArea()
     QCOMPARE(head->rect.top(), rep::unitsFromTenthsMm(topTenths) + 30);
     QCOMPARE(head->rect.right(), rep::unitsFromTenthsMm(leftTenths) + 700);
     checkInPrintableArea();
+    checkInkInPrintableArea();
+    checkTextsFit();
+}
+
+void tst_FormPages::signatureTitleCentredUnderName_data()
+{
+    QTest::addColumn<Form>("form");
+    QTest::newRow("letter") << Form::Letter;
+    QTest::newRow("return notice") << Form::LeaveReturn;
+    QTest::newRow("absence notice") << Form::Absence;
+    QTest::newRow("enrolment letter") << Form::Enrolment;
+}
+
+// A title much wider than the approver's name: the name and its rank line
+// move right so that the title, kept on the paper, is centred under the name.
+void tst_FormPages::signatureTitleCentredUnderName()
+{
+    QFETCH(Form, form);
+    QVERIFY(m_shell->fixture().exec(QStringLiteral("update mpos set ManagerPos=?"),
+                                    {QStringLiteral("مساعد مدير إدارة المرور والترخيص لشؤون العمليات والدوريات")}));
+    QVERIFY(m_shell->fixture().exec(QStringLiteral("update employee set EName=? where ID=77"), {kApprover}));
+    print(form);
+    keepPdf(QTest::currentDataTag());
+    const QRectF name = placed(QStringLiteral("SignLb2"))->rect;
+    const QRectF title = placed(QStringLiteral("SignLb3"))->rect;
+    QVERIFY(title.width() > name.width() + 100);
+    QCOMPARE(title.center().x(), name.center().x());
+    QCOMPARE(placed(QStringLiteral("SignLb1"))->rect.left(), name.right());
+    checkInPrintableArea();
+    checkInkInPrintableArea();
     checkTextsFit();
 }
 

@@ -346,6 +346,9 @@ void tst_MainWindow::realSignInEndsTheFirstTimeNotice()
     QVERIFY(fx.addUser(1, QStringLiteral("ali"), QStringLiteral("secret1"), true));
     QTest::keyClick(mainWindow, Qt::Key_F1, Qt::ControlModifier);
     QVERIFY(!dataModule->session().signedIn());
+    // The sign-in boxes alone, without the first-time notice under them.
+    QVERIFY(mainWindow->UserInPanel()->isVisible());
+    QVERIFY(!mainWindow->FirstTimePanel()->isVisible());
     fx.signIn(QStringLiteral("ali"), QStringLiteral("secret1"));
 
     QVERIFY(fx.messages().isEmpty());

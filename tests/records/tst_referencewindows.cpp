@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -85,8 +86,8 @@ private slots:
     void sectionLookupStoresDepartmentNumber();
     void rankFlagsShowDisplayPairs();
     void enterWalksLeaveTypeControls();
-    void escClosesBranchAndLeaveTypes_data();
-    void escClosesBranchAndLeaveTypes();
+    void escClosesEveryTable_data();
+    void escClosesEveryTable();
     void onlyAdministratorsStoreRows_data();
     void onlyAdministratorsStoreRows();
 
@@ -269,27 +270,28 @@ void tst_ReferenceWindows::enterWalksLeaveTypeControls()
     QCOMPARE(table(window).state(), tk::Dataset::State::Browse);
 }
 
-void tst_ReferenceWindows::escClosesBranchAndLeaveTypes_data()
+void tst_ReferenceWindows::escClosesEveryTable_data()
 {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<bool>("closes");
-    QTest::newRow("branches") << QStringLiteral("branches") << true;
-    QTest::newRow("leave types") << QStringLiteral("leave types") << true;
-    QTest::newRow("departments") << QStringLiteral("departments") << false;
+    QTest::addColumn<int>("which");
+    for (int which = 0; which < 8; ++which)
+        QTest::addRow("%d", which) << which;
 }
 
-void tst_ReferenceWindows::escClosesBranchAndLeaveTypes()
+// Esc closes every reference table alike, from its first box and from its grid.
+void tst_ReferenceWindows::escClosesEveryTable()
 {
-    QFETCH(QString, window);
-    QFETCH(bool, closes);
-    const ReferenceTableDescription description = window == QLatin1String("branches") ? branchTable()
-        : window == QLatin1String("leave types")                                      ? leaveTypeTable()
-                                                                                      : departmentTable();
-    auto form = std::make_unique<ReferenceTableWindow>(description, m_db->form());
-    QVERIFY(showActive(*form));
-
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QCOMPARE(form->isVisible(), !closes);
+    QFETCH(int, which);
+    const ReferenceTableDescription descriptions[] = {departmentTable(), sectionTable(),  branchTable(),
+                                                      officeTable(),     rankTable(),     groupTable(),
+                                                      approverTitleTable(), leaveTypeTable()};
+    for (const bool fromGrid : {false, true}) {
+        auto form = std::make_unique<ReferenceTableWindow>(descriptions[which], m_db->form());
+        QVERIFY(showActive(*form));
+        if (fromGrid)
+            form->findChild<QTableView *>()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(!form->isVisible(), qPrintable(descriptions[which].caption));
+    }
 }
 
 void tst_ReferenceWindows::onlyAdministratorsStoreRows_data()

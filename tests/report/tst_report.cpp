@@ -706,7 +706,8 @@ void tst_Report::printWithoutPrinterWritesPdfAndSaysWhere()
     QVERIFY(QFileInfo(path).size() > 0);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(tk::msg::log().first().kind, tk::msg::Kind::Info);
-    QVERIFY(tk::msg::lastText().contains(path));
+    // The path reads left to right inside the Arabic message.
+    QVERIFY(tk::msg::lastText().endsWith(QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069)));
 
     // A second print in the same second gets a file of its own.
     QVERIFY(print(report));

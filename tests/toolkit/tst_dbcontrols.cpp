@@ -56,6 +56,7 @@ private slots:
     void navigatorButtonsFollowState();
     void gridAndDatasetMoveTogether();
     void gridColumnsHaveOwnTitlesAndWidths();
+    void fittedGridWidensForLaterPages();
     void readOnlyDatasetControlsRefuseChanges();
     void imageStoresPictureBytes();
 
@@ -789,6 +790,31 @@ void tst_DbControls::gridAndDatasetMoveTogether()
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
     QCOMPARE(tk::msg::log().size(), 1);
     QCOMPARE(emp->recordCount(), 3);
+}
+
+// A grid fitted to its first page widens a column for a longer value that a
+// later page brings, rather than cut it short.
+void tst_DbControls::fittedGridWidensForLaterPages()
+{
+    const QString longName = QStringLiteral("عبدالرحمن محمد إبراهيم العامري");
+    QSqlQuery q(m_db);
+    QVERIFY(q.exec(QStringLiteral("insert into emp (id, ename) values (40, '%1')").arg(longName)));
+    emp->close();
+    emp->setPageSize(2);
+    QVERIFY(emp->open());
+    auto *grid = new tk::DbGrid(window);
+    grid->setDataset(emp);
+    grid->setColumns({"ename", "id"});
+    grid->setFitColumns(true);
+    window->resize(600, 300);
+    window->show();
+    const int before = grid->columnWidth(0);
+    QVERIFY(emp->fetchAll());
+    QCOMPARE(emp->recordCount(), 4);
+    const QModelIndex cell = grid->model()->index(3, 0);
+    QCOMPARE(cell.data().toString(), longName);
+    QVERIFY(grid->columnWidth(0) > before);
+    QVERIFY(grid->columnWidth(0) >= grid->fontMetrics().horizontalAdvance(longName));
 }
 
 void tst_DbControls::gridColumnsHaveOwnTitlesAndWidths()

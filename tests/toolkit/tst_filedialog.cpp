@@ -4,10 +4,12 @@
 
 #include "toolkit/FileDialog.h"
 #include "toolkit/Messages.h"
+#include "toolkit/TypedInput.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -23,6 +25,7 @@ private slots:
     void typedFolderOpens();
     void nameWithNulIsRefused();
     void listShowsTheFilterOnly();
+    void fileTimesShowInTheShortDateFormat();
 
 private:
     QString touch(const QString &name);
@@ -132,6 +135,34 @@ void tst_FileDialog::listShowsTheFilterOnly()
     list->setCurrentIndex(first);
     emit list->clicked(first);
     QCOMPARE(dialog.selectedFile(), m_dir->filePath(QStringLiteral("a.bak")));
+}
+
+// What the list's delegate shows for a cell.
+QString shownText(QAbstractItemView *view, const QModelIndex &index)
+{
+    struct Delegate : QStyledItemDelegate {
+        using QStyledItemDelegate::initStyleOption;
+    };
+    QStyleOptionViewItem option;
+    const auto initStyleOption = &Delegate::initStyleOption;
+    (static_cast<QStyledItemDelegate *>(view->itemDelegate())->*initStyleOption)(&option, index);
+    return option.text;
+}
+
+void tst_FileDialog::fileTimesShowInTheShortDateFormat()
+{
+    tk::setShortDateFormat(QStringLiteral("dd/MM/yyyy"));
+    QFile file(touch(QStringLiteral("a.bak")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 13), QTime(9, 5)), QFileDevice::FileModificationTime));
+    file.close();
+    tk::FileDialog dialog(nullptr, QStringLiteral("استرجاع"), tk::FileDialog::Mode::Open);
+    dialog.setDirectory(m_dir->path());
+    auto *list = dialog.findChild<QTreeView *>(QStringLiteral("FileList"));
+    QTRY_COMPARE(list->model()->rowCount(list->rootIndex()), 1);
+    const QModelIndex modified = list->model()->index(0, 3, list->rootIndex());
+    QCOMPARE(shownText(list, modified), tk::msg::leftToRight(QStringLiteral("13/12/2026 09:05")));
+    tk::setShortDateFormat(QString());
 }
 
 QTEST_MAIN(tst_FileDialog)

@@ -17,6 +17,8 @@ private slots:
 
     void qtDialogsSpeakArabic();
     void passwordBoxesShowStars();
+    void editBoxesKeepTextAtTheRight_data();
+    void editBoxesKeepTextAtTheRight();
     void arabicShortcutLabelsStayWhole();
     void buttonKeepsCaptionBesideIcon_data();
     void buttonKeepsCaptionBesideIcon();
@@ -55,6 +57,40 @@ void tst_ProgramStyle::passwordBoxesShowStars()
     box.setEchoMode(QLineEdit::Password);
     box.setText(QStringLiteral("سر12"));
     QCOMPARE(box.displayText(), QStringLiteral("****"));
+}
+
+void tst_ProgramStyle::editBoxesKeepTextAtTheRight_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("leftToRightBox");
+    QTest::addColumn<bool>("atRight");
+    QTest::newRow("number") << QStringLiteral("1234") << false << true;
+    QTest::newRow("date") << QStringLiteral("2010/05/01") << false << true;
+    QTest::newRow("name") << QStringLiteral("محمد") << false << true;
+    QTest::newRow("path in a left-to-right box") << QStringLiteral("/home/x") << true << false;
+}
+
+// Numbers and dates sit at the right of a right-to-left box, as names do;
+// a box made left to right (paths) keeps them at the left.
+void tst_ProgramStyle::editBoxesKeepTextAtTheRight()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, leftToRightBox);
+    QFETCH(bool, atRight);
+    QLineEdit box(text);
+    if (leftToRightBox)
+        box.setLayoutDirection(Qt::LeftToRight);
+    box.resize(300, 30);
+    const QImage image = box.grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = 8; y < 22; ++y)
+        for (int x = 4; x < image.width() - 4; ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    QVERIFY(right > left);
+    QCOMPARE(left > image.width() / 2, atRight);
 }
 
 void tst_ProgramStyle::buttonKeepsCaptionBesideIcon_data()
