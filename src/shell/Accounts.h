@@ -1,8 +1,9 @@
 #pragma once
 // The accounts table as the users window and the user dialog show it.
 
+#include <QStringList>
+
 class QObject;
-class QString;
 class DataModule;
 
 namespace tk {
@@ -13,3 +14,6 @@ class Dataset;
 // yet: the account's kind shows as words, and who may write follows the
 // signed-in session.
 tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent);
+
+// The account's kind as words: an administrator's, then an ordinary user's.
+QStringList accountKinds();
