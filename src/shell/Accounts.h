@@ -1,8 +1,9 @@
 #pragma once
 // The accounts table as the users window and the user dialog show it.
 
+#include <QStringList>
+
 class QObject;
-class QString;
 class DataModule;
 
 namespace tk {
@@ -14,3 +15,6 @@ class Dataset;
 // signed-in session, and an account is stored only for an employee who
 // exists (rules::accountProblem).
 tk::Dataset *newAccountsDataset(DataModule &data, const QString &objectName, QObject *parent);
+
+// The account's kind as words: an administrator's, then an ordinary user's.
+QStringList accountKinds();

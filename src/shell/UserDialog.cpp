@@ -85,8 +85,10 @@ void UserDialog::buildWidgets()
     m_IsAdmChk = new tk::DbCheckBox(this);
     m_IsAdmChk->setObjectName(QStringLiteral("IsAdmChk"));
     m_IsAdmChk->setText(QStringLiteral("مدير نظام"));
+    // The account's kind in words: the check box beside it says it already.
     m_DBText1 = new tk::DbText(this);
     m_DBText1->setObjectName(QStringLiteral("DBText1"));
+    m_DBText1->hide();
 
     m_storeBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                  QStringLiteral("تخزين"), this);
@@ -112,8 +114,7 @@ void UserDialog::buildWidgets()
     grid->addWidget(m_ed2, 0, 1);
     grid->addWidget(label3, 1, 0);
     grid->addWidget(m_ed3, 1, 1);
-    grid->addWidget(m_IsAdmChk, 2, 0);
-    grid->addWidget(m_DBText1, 2, 1);
+    grid->addWidget(m_IsAdmChk, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStringList>
 
 UsersWindow::UsersWindow(DataModule &data, QWidget *parent)
     : tk::Form(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_data(data)
@@ -45,6 +46,12 @@ void UsersWindow::buildWidgets()
     m_kind = new tk::DbText(this);
     m_kind->setObjectName(QStringLiteral("DBText1"));
     m_kind->setFont(headFont);
+    // As wide as the wider of its two words, so that the window keeps its
+    // layout whichever account is chosen.
+    int kindWidth = 0;
+    for (const QString &kind : accountKinds())
+        kindWidth = qMax(kindWidth, QFontMetrics(headFont).horizontalAdvance(kind));
+    m_kind->setMinimumWidth(kindWidth + 2 * m_kind->margin() + 4);
 
     m_addUserBtn = new QPushButton(QStringLiteral("إضافة مستخدم"), this);
     m_addUserBtn->setObjectName(QStringLiteral("AddUserBtn"));
