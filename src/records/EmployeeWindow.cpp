@@ -58,9 +58,6 @@ const QString kApprovedSql = QStringLiteral(
 const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
 const QString kYesNo = QStringLiteral("نعم;لا");
 
-// A list dataset of the data module, picked when the controls are bound.
-using DataModuleTable = tk::Dataset &(DataModule::*)();
-
 const char *const kCommandNames[] = {"AddVac", "NotIn", "VacAction", "PrVacDetail", "PrNotInDetail"};
 
 QLabel *captionLabel(const QString &text, QWidget *parent)
@@ -327,12 +324,12 @@ QWidget *EmployeeWindow::buildRecordPanel()
     auto addEdit = [this, panel](const char *objectName, const char *field) {
         return dataEdit(panel, objectName, field);
     };
-    auto addLookup = [this, panel](const char *objectName, const char *field, DataModuleTable list,
-                                   const char *key, const char *shown, bool readOnly) {
+    auto addLookup = [this, panel](const char *objectName, const char *field, tk::Dataset &list, const char *key,
+                                   const char *shown, bool readOnly) {
         auto *combo = new tk::DbLookupCombo(panel);
         name(combo, QString::fromLatin1(objectName));
         combo->bind(m_employee, QString::fromLatin1(field));
-        combo->setList(&(m_data.*list)(), QString::fromLatin1(key), {QString::fromLatin1(shown)});
+        combo->setList(&list, QString::fromLatin1(key), {QString::fromLatin1(shown)});
         if (readOnly) {
             combo->setReadOnly(true);
             combo->setFocusPolicy(Qt::NoFocus);
@@ -381,9 +378,9 @@ QWidget *EmployeeWindow::buildRecordPanel()
 
     addRow(QStringLiteral("* الاســــــــــــــــــــم"), addEdit("d1", "EName"));
     addRow(QStringLiteral("* الرتبة أو الوظيفة"),
-           addLookup("d3", "RangeID", &DataModule::RangeTB, "RangeID", "RangeName", false),
-           narrow(addLookup("d4", "RangeID", &DataModule::RangeTB, "RangeID", "RKindLocal", true)),
-           narrow(addLookup("d5", "RangeID", &DataModule::RangeTB, "RangeID", "Madany", true)));
+           addLookup("d3", "RangeID", m_data.RangeTB(), "RangeID", "RangeName", false),
+           narrow(addLookup("d4", "RangeID", m_data.RangeTB(), "RangeID", "RKindLocal", true)),
+           narrow(addLookup("d5", "RangeID", m_data.RangeTB(), "RangeID", "Madany", true)));
     tk::DbEdit *d6 = addEdit("d6", "AppointDate");
     addRow(QStringLiteral("* تاريخ التعييــــــن"), d6, addDateButton(d6, QStringLiteral("تاريخ التعيين")));
     tk::DbEdit *d7 = addEdit("d7", "LastPromotionDate");
@@ -395,12 +392,12 @@ QWidget *EmployeeWindow::buildRecordPanel()
     r = 0;
     column = 2;
     addRow(QStringLiteral("الفــــــــــــــــــــــرع"),
-           addLookup("d11", "BranchID", &DataModule::BranchTB, "BranchID", "BranchName", false));
+           addLookup("d11", "BranchID", m_data.BranchTB(), "BranchID", "BranchName", false));
     addRow(QStringLiteral("المكتــــــــــــــــــــب"),
-           addLookup("d12", "OfficeID", &DataModule::OfficeTB, "OfficeID", "OfficeName", false),
-           narrow(addLookup("PartOfLookup", "OfficeID", &DataModule::OfficeTB, "OfficeID", "PartOf", true)));
+           addLookup("d12", "OfficeID", m_data.OfficeTB(), "OfficeID", "OfficeName", false),
+           narrow(addLookup("PartOfLookup", "OfficeID", m_data.OfficeTB(), "OfficeID", "PartOf", true)));
     addRow(QStringLiteral("* المجموعـــــــــــة"),
-           addLookup("d13", "GID", &DataModule::GroupTB, "GID", "GName", false));
+           addLookup("d13", "GID", m_data.GroupTB(), "GID", "GName", false));
     addRow(QStringLiteral("الهاتف الأرضــــــي"), addEdit("d14", "Tel"));
     addRow(QStringLiteral("الهاتف المتحـــــرك"), addEdit("d15", "Mobile"));
 

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -101,7 +102,7 @@ QWidget *ReferenceTableWindow::buildEditArea()
     m_number->bind(m_table, m_description.numberField);
 
     int row = 0;
-    auto *checks = new QGridLayout;
+    auto checks = std::make_unique<QGridLayout>();
     int checkCount = 0;
     const int perRow = m_description.checksPerRow;
     for (const ReferenceField &f : m_description.fields) {
@@ -120,7 +121,7 @@ QWidget *ReferenceTableWindow::buildEditArea()
     }
     if (checkCount) {
         checks->setColumnStretch(checks->columnCount(), 1);
-        grid->addLayout(checks, row, 0, 1, 4);
+        grid->addLayout(checks.release(), row, 0, 1, 4);
     }
     return area;
 }

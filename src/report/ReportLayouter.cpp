@@ -18,7 +18,7 @@ QRectF Placed::textRect() const
     return QRectF(x, rect.top() + f.inkTop, f.width, f.inkHeight);
 }
 
-const Placed *Page::find(const QString &name) const
+const Placed *Page::find(const QString &name) const &
 {
     for (const Placed &p : items)
         if (p.name == name)
@@ -35,7 +35,7 @@ QStringList Page::texts() const
     return out;
 }
 
-const Placed *Document::find(const QString &name, int page) const
+const Placed *Document::find(const QString &name, int page) const &
 {
     return page >= 0 && page < pages.size() ? pages.at(page).find(name) : nullptr;
 }

@@ -54,8 +54,10 @@ private:
 
 struct Page {
     QList<Placed> items;
-    // The first item of that name, or nullptr.
-    const Placed *find(const QString &name) const;
+    // The first item of that name, or nullptr. Not asked of a page about
+    // to go: the item would go with it.
+    const Placed *find(const QString &name) const &;
+    const Placed *find(const QString &name) const && = delete;
     // Texts of the page's text items in placing order.
     QStringList texts() const;
 };
@@ -64,7 +66,8 @@ struct Document {
     QString title;
     QSizeF pageSize;                      // layout units
     QList<Page> pages;
-    const Placed *find(const QString &name, int page = 0) const;
+    const Placed *find(const QString &name, int page = 0) const &;
+    const Placed *find(const QString &name, int page = 0) const && = delete;
 };
 
 // One band on a page: `rows` consecutive rows of a detail band from

@@ -18,6 +18,9 @@ namespace {
 // Beyond this many texts per connection the least recently used goes.
 constexpr int kKeptPerConnection = 256;
 
+// A schema version that could not be read: nothing kept is run on it.
+constexpr qint64 kUnknownShape = -1;
+
 // The engine's own connection (sqlite3*, PGconn*): a connection closed and
 // opened again has another one.
 const void *nativeHandle(const QSqlDatabase &db)
@@ -53,7 +56,7 @@ bool staleShape(const QSqlError &error) { return error.nativeErrorCode() == QLat
 // An entry belongs to one driver object and one open connection of it.
 class Cache {
 public:
-    std::unique_ptr<QSqlQuery> take(const QSqlDatabase &db, const QString &sql, quint64 *generation)
+    std::unique_ptr<QSqlQuery> take(const QSqlDatabase &db, const QString &sql, quint64 *generation, qint64 *shape)
     {
         const QMutexLocker lock(&m_mutex);
         dropOrphansOfGoneDrivers();
@@ -65,17 +68,22 @@ public:
             e.handle = handle;
         }
         *generation = e.generation;
+        *shape = shapeVersion(db, e);
         auto it = e.kept.find(sql);
         if (it == e.kept.end())
             return nullptr;
         std::unique_ptr<QSqlQuery> q = std::move(it->second.query);
+        const bool sameShape = it->second.shape == *shape && *shape != kUnknownShape;
         e.kept.erase(it);
+        if (!sameShape)
+            return nullptr;                       // prepared on another shape: freed, and prepared afresh
         return q;
     }
 
     // A statement back from its user: kept when it still belongs to the
     // connection's entry and no other of its text is kept already.
-    void give(const QString &connection, const QString &sql, quint64 generation, std::unique_ptr<QSqlQuery> q)
+    void give(const QString &connection, const QString &sql, quint64 generation, qint64 shape,
+              std::unique_ptr<QSqlQuery> q)
     {
         const QMutexLocker lock(&m_mutex);
         auto found = m_entries.find(connection);
@@ -86,7 +94,7 @@ public:
         Entry &e = found->second;
         if (e.kept.count(sql))
             return;                               // a second one of the text: freed as it goes
-        e.kept.emplace(sql, Kept{std::move(q), ++m_clock});
+        e.kept.emplace(sql, Kept{std::move(q), ++m_clock, shape});
         if (e.kept.size() > kKeptPerConnection) {
             auto oldest = e.kept.begin();
             for (auto i = e.kept.begin(); i != e.kept.end(); ++i)
@@ -129,13 +137,54 @@ private:
     struct Kept {
         std::unique_ptr<QSqlQuery> query;
         quint64 used = 0;
+        qint64 shape = 0;                 // the catalog's schema version it was prepared on
     };
     struct Entry {
         QPointer<QSqlDriver> driver;
         const void *handle = nullptr;
         quint64 generation = 0;
         std::unordered_map<QString, Kept> kept;
+        std::unique_ptr<QSqlQuery> shapeQuery;   // SQLite: reads the schema version
+        qint64 shapeRead = kUnknownShape;         // the version the connection has read the shape of
     };
+
+    // The catalog's schema version, which every change of a table's shape
+    // moves, by this connection or another. SQLite prepares a statement
+    // again by itself when the shape changed since its prepare, but the
+    // driver keeps the column count it read at the prepare and then fills
+    // the first row past its end: such a statement must be prepared afresh
+    // instead, and on a connection that has read the new shape (a change by
+    // another connection reaches this one's copy of the shape only when a
+    // statement runs). PostgreSQL refuses a statement prepared on another
+    // shape (staleShape), and it is prepared again then; its version is
+    // always 0.
+    static qint64 shapeVersion(const QSqlDatabase &db, Entry &e)
+    {
+        if (!db.driver() || db.driver()->dbmsType() != QSqlDriver::SQLite)
+            return 0;
+        if (!e.handle)
+            return kUnknownShape;
+        if (!e.shapeQuery) {
+            e.shapeQuery = std::make_unique<QSqlQuery>(db);
+            e.shapeQuery->setForwardOnly(true);
+            if (!e.shapeQuery->prepare(QStringLiteral("pragma schema_version"))) {
+                e.shapeQuery.reset();
+                return kUnknownShape;
+            }
+        }
+        QSqlQuery &q = *e.shapeQuery;
+        const qint64 version = q.exec() && q.next() ? q.value(0).toLongLong() : kUnknownShape;
+        q.finish();
+        if (version != kUnknownShape && version != e.shapeRead) {
+            // Reading the schema's table makes the connection read the new shape.
+            QSqlQuery read(db);
+            if (!read.exec(QStringLiteral("select 1 from sqlite_master limit 1")))
+                return kUnknownShape;
+            e.shapeRead = version;
+        }
+        return version;
+    }
+
     struct Orphan {
         QPointer<QSqlDriver> driver;
         std::unique_ptr<QSqlQuery> query;
@@ -154,6 +203,9 @@ private:
         for (auto &k : e.kept)
             park(std::move(k.second.query));
         e.kept.clear();
+        if (e.shapeQuery)
+            park(std::move(e.shapeQuery));
+        e.shapeRead = kUnknownShape;
     }
 
     void park(std::unique_ptr<QSqlQuery> q)
@@ -190,7 +242,7 @@ Statement::Statement(const QSqlDatabase &db, const QString &sql)
     : m_connection(db.connectionName()), m_sql(sql), m_kept(prepares(sql))
 {
     if (m_kept) {
-        m_query = cache().take(db, sql, &m_generation);
+        m_query = cache().take(db, sql, &m_generation, &m_shape);
         m_prepared = bool(m_query);
         m_reused = m_prepared;
     }
@@ -209,7 +261,7 @@ Statement::~Statement()
         return;
     }
     m_query->finish();
-    cache().give(m_connection, m_sql, m_generation, std::move(m_query));
+    cache().give(m_connection, m_sql, m_generation, m_shape, std::move(m_query));
 }
 
 bool Statement::exec(const QVariantList &values)

@@ -7,7 +7,9 @@
 // the connection is removed, replaced or closed and opened again (the owner
 // says so with forgetStatements before it does; a connection found replaced
 // is noticed as well), and when a table's shape changes, as a statement
-// prepared on the old shape may not be run on the new one.
+// prepared on the old shape may not be run on the new one: a kept statement
+// is prepared afresh when the catalog's shape changed since its prepare,
+// whoever changed it.
 //
 // A statement is lent to one user at a time and goes back finished, so that
 // it holds no rows or locks between runs; the same text asked for while it is
@@ -54,6 +56,7 @@ private:
     QString m_sql;
     std::unique_ptr<QSqlQuery> m_query;
     quint64 m_generation = 0;      // of the connection's kept statements when lent
+    qint64 m_shape = 0;            // the catalog's schema version when lent
     bool m_kept = false;           // goes back to the kept statements after a run
     bool m_prepared = false;
     bool m_reused = false;         // came from the kept statements

@@ -25,6 +25,8 @@
 #include "reports/QueryWindow.h"
 
 #include <QStandardPaths>
+#include <functional>
+#include <vector>
 
 namespace attendance {
 
@@ -42,13 +44,13 @@ public:
         seed();
         m_fx->start();
         optionsWindow->setPreview(false);
-        queryWindow = new QueryWindow(*dataModule);
+        replace(queryWindow, new QueryWindow(*dataModule));
         linkQueryWindow(*queryWindow);
-        presentList = new PresentList(*dataModule);
-        awayList = new AwayList(*dataModule);
-        employeeLeaveList = new EmployeeLeaveList(*dataModule);
-        employeeAbsenceList = new EmployeeAbsenceList(*dataModule);
-        employeeSummaryForm = new EmployeeSummaryForm(*dataModule);
+        replace(presentList, new PresentList(*dataModule));
+        replace(awayList, new AwayList(*dataModule));
+        replace(employeeLeaveList, new EmployeeLeaveList(*dataModule));
+        replace(employeeAbsenceList, new EmployeeAbsenceList(*dataModule));
+        replace(employeeSummaryForm, new EmployeeSummaryForm(*dataModule));
         rep::setPrintToFolder(m_printDir.path());
         rep::setRecordOutputs(true);
         rep::clearLastOutput();
@@ -63,18 +65,10 @@ public:
         tk::msg::setDialogResponder({});
         rep::setPrintToFolder(QString());
         rep::setRecordOutputs(false);
-        delete employeeSummaryForm;
-        delete employeeLeaveList;
-        delete employeeAbsenceList;
-        delete awayList;
-        delete presentList;
-        delete queryWindow;
-        queryWindow = nullptr;
-        employeeSummaryForm = nullptr;
-        employeeLeaveList = nullptr;
-        employeeAbsenceList = nullptr;
-        awayList = nullptr;
-        presentList = nullptr;
+        while (!m_restore.empty()) {
+            m_restore.back()();
+            m_restore.pop_back();
+        }
         m_fx.reset();
         tk::setToday(QDate());
     }
@@ -126,6 +120,19 @@ public:
     }
 
 private:
+    // The window made after seeding takes the place of the program's own,
+    // which the shell fixture destroys once it is put back.
+    template <typename T>
+    void replace(T *&global, T *window)
+    {
+        T *programs = global;
+        global = window;
+        m_restore.push_back([&global, programs] {
+            delete global;
+            global = programs;
+        });
+    }
+
     static QVariant none(QMetaType::Type type = QMetaType::Int) { return QVariant(QMetaType(type)); }
     static QVariant orNull(const QVariant &v, QMetaType::Type type = QMetaType::Int)
     {
@@ -187,6 +194,7 @@ private:
     std::unique_ptr<ShellFixture> m_fx;
     QTemporaryDir m_printDir;
     int m_previews = 0;
+    std::vector<std::function<void()>> m_restore;   // the program's own windows put back, last first
 };
 
 } // namespace attendance

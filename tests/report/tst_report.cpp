@@ -331,7 +331,8 @@ void tst_Report::autoSizeKeepsItsAnchor()
     QCOMPARE(label->left(), 100.0);
     QCOMPARE(label->right(), 100 + label->width());
 
-    const Placed *p = layoutReport(report).find(QStringLiteral("NameLB"));
+    const Document doc = layoutReport(report);
+    const Placed *p = doc.find(QStringLiteral("NameLB"));
     QVERIFY(p);
     const double bandLeft = unitsFromTenthsMm(report.leftMargin());
     QCOMPARE(p->rect.left(), bandLeft + 100);
@@ -461,7 +462,8 @@ void tst_Report::autoSizeStopsAtItsMaxWidth()
     name->setCaption(QStringLiteral("علي"));
     QCOMPARE(name->width(), measureText(name->font(), QStringLiteral("علي")).width());
     name->setCaption(kName75);
-    const Placed *p = layoutReport(report).find(QStringLiteral("SignLb2"));
+    const Document doc = layoutReport(report);
+    const Placed *p = doc.find(QStringLiteral("SignLb2"));
     QCOMPARE(p->rect.width(), 300.0);
     QVERIFY(p->rect.contains(p->textRect()));
     QCOMPARE(p->fitted().lines.join(QLatin1Char(' ')), kName75);

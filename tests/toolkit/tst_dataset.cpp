@@ -360,17 +360,19 @@ void tst_Dataset::statementsPreparedOncePerConnection()
     }
     QCOMPARE(tk::keptStatements(m_conn), kept);
 
-    // A column added by another hand: PostgreSQL refuses the statement
-    // prepared on the old shape, which is then prepared again.
+    // A column added by another hand: the statement prepared on the old
+    // shape is prepared again, and every row has the new column's value.
     Dataset people;
     use(people, "person");
     QVERIFY(people.open());
     QCOMPARE(people.fieldCount(), 5);
     people.close();
-    exec("alter table person add column nick varchar(10)");
+    exec("alter table person add column nick varchar(10) default 'n'");
     QVERIFY2(people.open(), qPrintable(people.lastError()));
     QCOMPARE(people.fieldCount(), 6);
     QCOMPARE(people.recordCount(), 3);
+    for (int row = 0; row < people.recordCount(); ++row)
+        QCOMPARE(people.value(row, "nick").toString(), QString("n"));
     people.close();
 
     // The owner closes its connection and opens it again, saying so first.
@@ -397,6 +399,19 @@ void tst_Dataset::statementsPreparedOncePerConnection()
     QCOMPARE(names(query), (QStringList{"Badr", "Omar", "Zaid"}));
     QVERIFY2(people.open(), qPrintable(people.lastError()));
     QCOMPARE(people.recordCount(), 4);
+    people.close();
+
+    // A column added through another connection, as another workstation
+    // would, while the statement is kept.
+    {
+        QSqlQuery other(testdb::connect(m_catalog, "tst_dataset_other"));
+        QVERIFY2(other.exec("alter table person add column rank int default 7"), qPrintable(other.lastError().text()));
+    }
+    testdb::disconnect("tst_dataset_other");
+    QVERIFY2(people.open(), qPrintable(people.lastError()));
+    QCOMPARE(people.fieldCount(), 7);
+    for (int row = 0; row < people.recordCount(); ++row)
+        QCOMPARE(people.value(row, "rank"), QVariant(7));
 }
 
 void tst_Dataset::statesAndCancel()
