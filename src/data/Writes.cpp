@@ -120,14 +120,6 @@ void Writes::addRule(const QString &table, Rule rule) { m_rules[table.toLower()]
 
 void Writes::setHolds(const QString &table, Holds holds) { m_holds.insert(table.toLower(), std::move(holds)); }
 
-bool Writes::markInstalled(const QString &rules)
-{
-    if (m_installed.contains(rules))
-        return false;
-    m_installed.insert(rules);
-    return true;
-}
-
 std::unique_ptr<tk::UnitOfWork> Writes::begin(const tk::Change &change, tk::Refusal *refusal)
 {
     auto refuse = [refusal](const QString &text, tk::failure::Kind kind) {

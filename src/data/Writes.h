@@ -12,7 +12,6 @@
 #include "toolkit/WritePath.h"
 
 #include <QHash>
-#include <QSet>
 #include <QVector>
 #include <functional>
 
@@ -39,8 +38,8 @@ public:
     // Rules of `table` (lower case), run in the order given.
     void addRule(const QString &table, Rule rule);
     void setHolds(const QString &table, Holds holds);
-    // A set of rules installed once however often its installer runs.
-    bool markInstalled(const QString &rules);
+    // Whether any table has rules: their installer runs once.
+    bool hasRules() const { return !m_rules.isEmpty(); }
 
     std::unique_ptr<tk::UnitOfWork> begin(const tk::Change &change, tk::Refusal *refusal) override;
 
@@ -48,7 +47,6 @@ private:
     DataModule &m_data;
     QHash<QString, QVector<Rule>> m_rules;
     QHash<QString, Holds> m_holds;
-    QSet<QString> m_installed;
 };
 
 } // namespace data

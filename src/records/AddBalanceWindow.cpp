@@ -5,14 +5,14 @@
 #include "data/DateDialog.h"
 #include "data/Session.h"
 #include "records/WindowData.h"
+#include "rules/WriteRules.h"
 #include "toolkit/Dataset.h"
 #include "toolkit/DbControls.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Messages.h"
-#include "rules/WriteRules.h"
-#include "toolkit/WritePath.h"
 #include "toolkit/TypedInput.h"
 #include "toolkit/WindowParts.h"
+#include "toolkit/WritePath.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -48,14 +48,16 @@ void RecordDialogBase::setEntry(tk::Dataset *entry)
     m_entry = entry;
 }
 
-void RecordDialogBase::entryOpened()
+QVariantList RecordDialogBase::entryValues() const
 {
-    m_opened.clear();
-    if (!m_entry || !m_entry->isOpen())
-        return;
-    for (const QString &field : m_entry->fieldNames())
-        m_opened << m_entry->value(field);
+    QVariantList values;
+    if (m_entry && m_entry->isOpen())
+        for (const QString &field : m_entry->fieldNames())
+            values << m_entry->value(field);
+    return values;
 }
+
+void RecordDialogBase::entryOpened() { m_opened = entryValues(); }
 
 void RecordDialogBase::closeDiscarding()
 {
@@ -77,10 +79,7 @@ bool RecordDialogBase::changedSinceOpened() const
     for (const tk::DbMemo *memo : findChildren<tk::DbMemo *>())
         if (typed(memo))
             return true;
-    QVariantList now;
-    for (const QString &field : m_entry->fieldNames())
-        now << m_entry->value(field);
-    return now != m_opened;
+    return entryValues() != m_opened;
 }
 
 void RecordDialogBase::closeEvent(QCloseEvent *event)

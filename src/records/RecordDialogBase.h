@@ -64,6 +64,8 @@ private:
     // Whether the row holds changes made since entryOpened, typed text not
     // yet written included.
     bool changedSinceOpened() const;
+    // The row's values in the order of its fields; empty when it is closed.
+    QVariantList entryValues() const;
 
     QVBoxLayout *m_root = nullptr;
     QPushButton *m_storeButton = nullptr;

@@ -48,7 +48,6 @@ struct ReferenceTableDescription {
         StaysOnTop = 0x1,
         EnterMovesFocus = 0x4,      // Enter in the edit area moves to the next control
         LargeBoldType = 0x8,        // bold 19-pixel type for the whole window
-        AdministratorsOnly = 0x10,  // only an administrator stores or deletes rows
     };
     Q_DECLARE_FLAGS(Options, Option)
 

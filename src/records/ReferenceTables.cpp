@@ -11,14 +11,14 @@ const QString kYesNo = QStringLiteral("نعم;لا");
 
 ReferenceTableDescription departmentTable()
 {
-    return {"الإدارات", {642, 274}, D::StaysOnTop | D::AdministratorsOnly, "departmen", "DepartmentID",
+    return {"الإدارات", {642, 274}, D::StaysOnTop, "departmen", "DepartmentID",
             {{"اسم الإدارة", "DepName"}},
             {{"DepartmentID", "م", 40}, {"DepName", "اسم الإدارة"}}};
 }
 
 ReferenceTableDescription sectionTable()
 {
-    return {"الأقسام", {642, 274}, D::StaysOnTop | D::AdministratorsOnly, "section", "SectionID",
+    return {"الأقسام", {642, 274}, D::StaysOnTop, "section", "SectionID",
             {{"اسم القسم", "SectionName"},
              {"يتبع لإدارة", "DepartmentID", F::Lookup, "departmen", "DepartmentID", "DepName"}},
             // The department by its number, not its name.
@@ -27,7 +27,7 @@ ReferenceTableDescription sectionTable()
 
 ReferenceTableDescription branchTable()
 {
-    return {"الفروع", {436, 274}, D::AdministratorsOnly, "branch", "BranchID",
+    return {"الفروع", {436, 274}, {}, "branch", "BranchID",
             {{"اسم الفرع", "BranchName"},
              {"يتبع لقسم", "BSectionID", F::Lookup, "section", "SectionID", "SectionName"}},
             {{"BranchID", "م", 40}, {"BSectionID", "م القسم", 60}, {"BranchName", "اسم الفرع", 280}}};
@@ -35,14 +35,14 @@ ReferenceTableDescription branchTable()
 
 ReferenceTableDescription officeTable()
 {
-    return {"المكاتب", {437, 274}, D::StaysOnTop | D::AdministratorsOnly, "office", "OfficeID",
+    return {"المكاتب", {437, 274}, D::StaysOnTop, "office", "OfficeID",
             {{"اسم المكتب", "OfficeName"}, {"يتبع لـ", "PartOf"}},
             {{"OfficeID", "م", 40}, {"OfficeName", "اسم المكتب", 200}, {"PartOf", "يتبع لـ"}}};
 }
 
 ReferenceTableDescription rankTable()
 {
-    return {"الرتب والوظائف", {440, 274}, D::StaysOnTop | D::AdministratorsOnly, "range", "RangeID",
+    return {"الرتب والوظائف", {440, 274}, D::StaysOnTop, "range", "RangeID",
             {{"اسم الرتبة أو الوظيفة", "RangeName"},
              {"ضابط", "IsOfficer", F::Check},
              {"محلي", "RKindLocal", F::Check},
@@ -58,14 +58,14 @@ ReferenceTableDescription rankTable()
 
 ReferenceTableDescription groupTable()
 {
-    return {"المجموعات", {496, 274}, D::LargeBoldType | D::AdministratorsOnly, "groups", "GID",
+    return {"المجموعات", {496, 274}, D::LargeBoldType, "groups", "GID",
             {{"اسم المجموعة", "GName"}},
             {{"GID", "م", 50}, {"GName", "اسم المجموعة"}}};
 }
 
 ReferenceTableDescription approverTitleTable()
 {
-    return {"مسميات المعتمد", {483, 274}, D::StaysOnTop | D::AdministratorsOnly, "mpos", "MPID",
+    return {"مسميات المعتمد", {483, 274}, D::StaysOnTop, "mpos", "MPID",
             {{"المسمى لمعتمد الإجازات...", "ManagerPos"}},
             {{"MPID", "م", 40}, {"ManagerPos", "المسمى"}}};
 }

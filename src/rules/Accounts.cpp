@@ -1,9 +1,7 @@
 #include "rules/Accounts.h"
 
-#include "toolkit/WritePath.h"
-
 #include "rules/RecordRules.h"
-#include "toolkit/Dataset.h"
+#include "toolkit/WritePath.h"
 
 namespace rules {
 

@@ -217,8 +217,8 @@ QString storeProblem(DataModule &data, RecordKind kind, const tk::Change &record
     }
     if (!inserting) {
         tk::Dataset stored;
-        const QVariant key = records.storedValue(t.key).isValid() ? records.storedValue(t.key) : records.value(t.key);
-        if (!readRow(data, QStringLiteral("select IsApproval from %1 where %2=?").arg(t.name, t.key), {key}, stored))
+        if (!readRow(data, QStringLiteral("select IsApproval from %1 where %2=?").arg(t.name, t.key),
+                     {records.storedValue(t.key)}, stored))
             return kStoredReadFailed;
         if (stored.isEmpty())
             return changedElsewhereText();

@@ -4,12 +4,8 @@
 #include "rules/Count.h"
 #include "rules/RecordRules.h"
 #include "rules/WriteRules.h"
-#include "toolkit/WritePath.h"
 #include "toolkit/Dataset.h"
-
-#include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
+#include "toolkit/WritePath.h"
 
 namespace rules {
 

@@ -2,9 +2,11 @@
 
 #include "data/DataModule.h"
 #include "rules/Accounts.h"
+#include "rules/Count.h"
 #include "rules/EmployeeNumber.h"
 #include "rules/RecordRules.h"
 #include "rules/ReferenceRows.h"
+#include "rules/Rows.h"
 #include "rules/Substitutes.h"
 #include "toolkit/Failures.h"
 #include "toolkit/Statements.h"
@@ -22,17 +24,20 @@ using Write = tk::Dataset::Write;
 const QString kOwnSubstitute = QStringLiteral("لا يمكن أن يكون الموظف بديلاً عن نفسه في إجازته");
 const QString kNoLeave = QStringLiteral("الإجازة المطلوبة غير موجودة، ربما حذفت من جهاز آخر");
 
-// The first column of the first row of `sql`, or an invalid value (none, or
-// the read failed: `ok` tells which).
-QVariant scalar(DataModule &data, const QString &sql, const QVariantList &params, bool *ok = nullptr)
+// The first row of `sql`: empty when there is none or it could not be read
+// (`ok` tells which).
+QVariantList firstRow(DataModule &data, const QString &sql, const QVariantList &params, bool *ok = nullptr)
 {
-    tk::Statement statement(data.database(), sql);
-    const bool ran = statement.exec(params);
-    if (!ran)
-        tk::failure::log(QStringLiteral("reading for a record rule failed"), statement.lastError().text(), sql);
+    const auto rows = readRows(data.database(), sql, params);
     if (ok)
-        *ok = ran;
-    return ran && statement.query().next() ? statement.query().value(0) : QVariant();
+        *ok = rows.has_value();
+    return rows && !rows->isEmpty() ? rows->constFirst() : QVariantList();
+}
+
+// The first column of the first row of `sql`; invalid when there is none.
+QVariant firstValue(DataModule &data, const QString &sql, const QVariantList &params, bool *ok = nullptr)
+{
+    return firstRow(data, sql, params, ok).value(0);
 }
 
 bool run(DataModule &data, const QString &sql, const QVariantList &params)
@@ -44,13 +49,6 @@ bool run(DataModule &data, const QString &sql, const QVariantList &params)
     return false;
 }
 
-// The stored key of the changed row.
-QVariant storedKey(const tk::Change &change, const QString &key)
-{
-    const QVariant stored = change.storedValue(key);
-    return stored.isValid() ? stored : change.value(key);
-}
-
 void installRecords(DataModule &data, RecordKind kind)
 {
     const RecordTable &t = recordTable(kind);
@@ -60,8 +58,8 @@ void installRecords(DataModule &data, RecordKind kind)
         if (change.kind != Write::Delete)
             employees << change.value(t.employee);
         if (change.kind != Write::Insert)
-            employees << scalar(data, QStringLiteral("select %1 from %2 where %3=?").arg(t.employee, t.name, t.key),
-                                {storedKey(change, t.key)});
+            employees << firstValue(data, QStringLiteral("select %1 from %2 where %3=?").arg(t.employee, t.name, t.key),
+                                    {change.storedValue(t.key)});
         return employees;
     });
     writes.addRule(t.name, [&data, kind](const tk::Change &change) {
@@ -73,20 +71,17 @@ void installRecords(DataModule &data, RecordKind kind)
     writes.addRule(t.name, [&data](const tk::Change &change) {
         if (change.kind != Write::Update || !change.changes(QStringLiteral("EmployeeID")))
             return QString();
-        bool ok = false;
-        const QVariant found = scalar(data, QStringLiteral("select count(*) from badel where VacID=? and EmployeeID=?"),
-                                      {storedKey(change, QStringLiteral("VacID")),
-                                       change.value(QStringLiteral("EmployeeID"))},
-                                      &ok);
-        if (!ok)
+        const auto found = count(data.database(), QStringLiteral("select count(*) from badel where VacID=? and EmployeeID=?"),
+                                 {change.storedValue(QStringLiteral("VacID")), change.value(QStringLiteral("EmployeeID"))});
+        if (!found)
             return storedReadFailedText();
-        return found.toInt() > 0 ? kOwnSubstitute : QString();
+        return *found > 0 ? kOwnSubstitute : QString();
     });
     // A leave goes with its substitutes.
     writes.addRule(t.name, [&data](const tk::Change &change) {
         if (change.kind != Write::Delete)
             return QString();
-        return run(data, QStringLiteral("delete from badel where VacID=?"), {storedKey(change, QStringLiteral("VacID"))})
+        return run(data, QStringLiteral("delete from badel where VacID=?"), {change.storedValue(QStringLiteral("VacID"))})
             ? QString()
             : QStringLiteral("تعذر حذف الإجازة وبدلائها، لم يحذف شيء");
     });
@@ -101,11 +96,12 @@ void installSubstitutes(DataModule &data)
         QVariant leave = change.value(QStringLiteral("VacID"));
         QVariantList employees;
         if (change.kind != Write::Insert) {
-            const QVariant row = storedKey(change, QStringLiteral("BadelID"));
-            leave = scalar(data, QStringLiteral("select VacID from badel where BadelID=?"), {row});
-            employees << scalar(data, QStringLiteral("select EmployeeID from badel where BadelID=?"), {row});
+            const QVariantList stored = firstRow(data, QStringLiteral("select VacID, EmployeeID from badel where BadelID=?"),
+                                                 {change.storedValue(QStringLiteral("BadelID"))});
+            leave = stored.value(0);
+            employees << stored.value(1);
         }
-        employees << scalar(data, QStringLiteral("select EmployeeID from vacation where VacID=?"), {leave});
+        employees << firstValue(data, QStringLiteral("select EmployeeID from vacation where VacID=?"), {leave});
         if (change.kind != Write::Delete)
             employees << change.value(QStringLiteral("EmployeeID"));
         return employees;
@@ -122,7 +118,7 @@ void installSubstitutes(DataModule &data)
         }
         bool ok = false;
         const QVariant leaveEmployee =
-            scalar(data, QStringLiteral("select EmployeeID from vacation where VacID=?"), {leave}, &ok);
+            firstValue(data, QStringLiteral("select EmployeeID from vacation where VacID=?"), {leave}, &ok);
         if (!ok)
             return storedReadFailedText();
         if (!leaveEmployee.isValid())
@@ -130,7 +126,7 @@ void installSubstitutes(DataModule &data)
         if (!officer.isNull() && leaveEmployee.toLongLong() == officer.toLongLong())
             return kOwnSubstitute;
         return substituteRefusal(data.database(), leave, officer,
-                                 change.kind == Write::Insert ? QVariant() : storedKey(change, QStringLiteral("BadelID")));
+                                 change.storedValue(QStringLiteral("BadelID")));
     });
 }
 
@@ -178,7 +174,7 @@ void installReferences(DataModule &data)
 
 void installWriteRules(DataModule &data)
 {
-    if (!data.writes().markInstalled(QStringLiteral("records")))
+    if (data.writes().hasRules())
         return;
     installRecords(data, RecordKind::Leave);
     installRecords(data, RecordKind::Course);

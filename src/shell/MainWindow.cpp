@@ -26,7 +26,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-
 namespace {
 
 const QString kUserLabel = QStringLiteral("المستخدم الحالي: ");

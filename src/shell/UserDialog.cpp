@@ -85,10 +85,6 @@ void UserDialog::buildWidgets()
     m_IsAdmChk = new tk::DbCheckBox(this);
     m_IsAdmChk->setObjectName(QStringLiteral("IsAdmChk"));
     m_IsAdmChk->setText(QStringLiteral("مدير نظام"));
-    // The account's kind in words: the check box beside it says it already.
-    m_DBText1 = new tk::DbText(this);
-    m_DBText1->setObjectName(QStringLiteral("DBText1"));
-    m_DBText1->hide();
 
     m_storeBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
                                  QStringLiteral("تخزين"), this);
@@ -107,7 +103,6 @@ void UserDialog::buildWidgets()
     m_DBLookupComboBox1->setList(m_employees, QStringLiteral("ID"), {QStringLiteral("EName")});
     m_ed1->bind(m_account, QStringLiteral("UName"));
     m_IsAdmChk->bind(m_account, QStringLiteral("IsAdm"));
-    m_DBText1->bind(m_account, QStringLiteral("IsAdm"));
 
     auto *grid = new QGridLayout;
     grid->addWidget(label2, 0, 0);

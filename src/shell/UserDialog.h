@@ -17,7 +17,6 @@ class Dataset;
 class DbCheckBox;
 class DbEdit;
 class DbLookupCombo;
-class DbText;
 }
 
 class UserDialog : public tk::Dialog {
@@ -73,7 +72,6 @@ private:
     QLineEdit *m_ed2 = nullptr;
     QLineEdit *m_ed3 = nullptr;
     tk::DbCheckBox *m_IsAdmChk = nullptr;
-    tk::DbText *m_DBText1 = nullptr;
     QPushButton *m_storeBtn = nullptr;
     QPushButton *m_discardBtn = nullptr;
     Mode m_mode = Mode::Add;

@@ -127,6 +127,8 @@ private slots:
 private:
     // Start-up as the program body does it, with the date format pinned.
     static void startProgram(ShellFixture &fx);
+    // The sergeant's (5) account "clerk" made, the program started and signed in with it.
+    static bool startAsClerk(ShellFixture &fx);
     static void addReferenceRow(const RefRow &row);
     static void addEmployeeThroughF10(int id, const QString &name, const QString &rank);
     static void addAccount(int employee, const QString &userName, const QString &password, bool admin);
@@ -145,6 +147,15 @@ void tst_Workflows::startProgram(ShellFixture &fx)
 {
     setShortDateFormat(kDateFormat);
     fx.start();
+}
+
+bool tst_Workflows::startAsClerk(ShellFixture &fx)
+{
+    if (!fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false))
+        return false;
+    startProgram(fx);
+    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    return true;
 }
 
 void tst_Workflows::addReferenceRow(const RefRow &r)
@@ -606,9 +617,7 @@ void tst_Workflows::signOutClosesTheAbsenceWindows()
     ShellFixture fx;
     QVERIFY(fx.connect());
     QVERIFY(addSergeant(fx));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
     QTest::keyClick(mainWindow, Qt::Key_F5);
     QVERIFY(absenceWindow->isVisible());
     mainWindow->LogOut();
@@ -625,9 +634,7 @@ void tst_Workflows::absenceFromTheLeaveWindowLeavesNoTrace()
     QVERIFY(addSergeant(fx));
     QVERIFY(fx.exec(QStringLiteral("insert into vacation (EmployeeID, VFrom, VTo, Days) values (5, ?, ?, 3)"),
                     {QDate(2024, 3, 10), QDate(2024, 3, 12)}));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
 
     // The leave window opens with no leave shown: nothing to add an absence
     // to, nothing to print.
@@ -669,9 +676,7 @@ void tst_Workflows::absenceDialogGoesBackOnlyWhereThisOpeningCameFrom()
     ShellFixture fx;
     QVERIFY(fx.connect());
     QVERIFY(addSergeant(fx));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
 
     openEmployee(5);
     click(employeeWindow, "NotInBtn");                                  // "التغيب"
@@ -752,9 +757,7 @@ void tst_Workflows::typedReturnOutlivesTheLeaveCommand()
     QVERIFY(fx.exec(addLeave, {QDate(2024, 2, 10), QDate(2024, 2, 12), QDate(2024, 2, 1)}));
     QVERIFY(fx.exec(addLeave, {QDate(2024, 2, 20), QDate(2024, 2, 22), QDate(2024, 2, 1)}));
     const QVariant newest = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
 
     QTest::keyClick(mainWindow, Qt::Key_F2);
     QTest::keyClicks(leaveWindow->Edit1(), QStringLiteral("5"));
@@ -797,9 +800,7 @@ void tst_Workflows::mainWindowReturnsOpenOnTheCurrentRecord()
     const QVariant lastLeave = fx.scalar(QStringLiteral("select max(VacID) from vacation"));
     const QVariant firstAbsence = fx.scalar(QStringLiteral("select min(NotInID) from notin"));
     const QVariant lastAbsence = fx.scalar(QStringLiteral("select max(NotInID) from notin"));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
     tk::Dataset &leaveReturn = ownDataset(leaveReturnWindow, "LeaveReturnRows");
     tk::Dataset &absenceReturn = ownDataset(absenceReturnWindow, "AbsenceReturn");
 
@@ -841,9 +842,7 @@ void tst_Workflows::newLeaveFromTheEmployeeWindow()
     ShellFixture fx;
     QVERIFY(fx.connect());
     QVERIFY(addSergeant(fx));
-    QVERIFY(fx.addUser(5, QStringLiteral("clerk"), QStringLiteral("c1"), false));
-    startProgram(fx);
-    fx.signIn(QStringLiteral("clerk"), QStringLiteral("c1"));
+    QVERIFY(startAsClerk(fx));
 
     openEmployee(5);
     click(employeeWindow, "AddLeaveBtn");                              // "إضافة إجازة"
