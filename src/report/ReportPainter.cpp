@@ -97,11 +97,18 @@ void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scale
     const QPaintDevice *device = painter.device();
     const double kx = device->logicalDpiX() / kMeasureDpi;
     const double ky = device->logicalDpiY() / kMeasureDpi;
-    QFont font = fitted.font;
-    font.setPointSizeF(font.pointSizeF() / ky);
-    painter.save();
-    painter.scale(kx, ky);
-    painter.setFont(font);
+    // A device of that resolution (the PDF file) takes the text as it is,
+    // with no state to keep and give back for each text.
+    const bool scaled = kx != 1 || ky != 1;
+    if (scaled) {
+        painter.save();
+        painter.scale(kx, ky);
+        QFont font = fitted.font;
+        font.setPointSizeF(font.pointSizeF() / ky);
+        painter.setFont(font);
+    } else {
+        painter.setFont(fitted.font);
+    }
     painter.setPen(p.color);
     painter.setLayoutDirection(p.direction);
     const double height = lineHeight(fitted.font) * scaleY / ky;
@@ -112,7 +119,8 @@ void paintText(QPainter &painter, const Placed &p, const QRectF &r, double scale
         painter.drawText(QRectF(r.left() / kx, y, r.width() / kx, height), flags, line);
         y += fitted.linePitch * scaleY / ky;
     }
-    painter.restore();
+    if (scaled)
+        painter.restore();
 }
 
 void paintShape(QPainter &painter, const Placed &p, const QRectF &r, double scale)

@@ -8,6 +8,7 @@
 #include <QSqlDriver>
 #include <algorithm>
 #include <functional>
+#include <sqlite3.h>
 #include <unordered_map>
 #include <vector>
 
@@ -144,7 +145,6 @@ private:
         const void *handle = nullptr;
         quint64 generation = 0;
         std::unordered_map<QString, Kept> kept;
-        std::unique_ptr<QSqlQuery> shapeQuery;   // SQLite: reads the schema version
         qint64 shapeRead = kUnknownShape;         // the version the connection has read the shape of
     };
 
@@ -164,21 +164,19 @@ private:
             return 0;
         if (!e.handle)
             return kUnknownShape;
-        if (!e.shapeQuery) {
-            e.shapeQuery = std::make_unique<QSqlQuery>(db);
-            e.shapeQuery->setForwardOnly(true);
-            if (!e.shapeQuery->prepare(QStringLiteral("pragma schema_version"))) {
-                e.shapeQuery.reset();
-                return kUnknownShape;
-            }
-        }
-        QSqlQuery &q = *e.shapeQuery;
-        const qint64 version = q.exec() && q.next() ? q.value(0).toLongLong() : kUnknownShape;
-        q.finish();
+        // Asked of the engine itself: a statement of Qt's for it would cost
+        // every kept statement's run as much again. It is prepared each time
+        // so that nothing of it is left to hold the connection open.
+        sqlite3 *handle = static_cast<sqlite3 *>(const_cast<void *>(e.handle));
+        sqlite3_stmt *pragma = nullptr;
+        qint64 version = kUnknownShape;
+        if (sqlite3_prepare_v2(handle, "pragma schema_version", -1, &pragma, nullptr) == SQLITE_OK
+            && sqlite3_step(pragma) == SQLITE_ROW)
+            version = sqlite3_column_int64(pragma, 0);
+        sqlite3_finalize(pragma);
         if (version != kUnknownShape && version != e.shapeRead) {
             // Reading the schema's table makes the connection read the new shape.
-            QSqlQuery read(db);
-            if (!read.exec(QStringLiteral("select 1 from sqlite_master limit 1")))
+            if (sqlite3_exec(handle, "select 1 from sqlite_master limit 1", nullptr, nullptr, nullptr) != SQLITE_OK)
                 return kUnknownShape;
             e.shapeRead = version;
         }
@@ -203,8 +201,6 @@ private:
         for (auto &k : e.kept)
             park(std::move(k.second.query));
         e.kept.clear();
-        if (e.shapeQuery)
-            park(std::move(e.shapeQuery));
         e.shapeRead = kUnknownShape;
     }
 
