@@ -65,42 +65,79 @@ std::unique_ptr<tk::Dataset> tst_WritePath::plain(const QString &table)
     return ds;
 }
 
-// Refused by the rights, by a record rule, or by the catalog: the unit of
-// work is over, another workstation writes the same employee at once, and
-// what is stored next is committed.
+// Refused by the rights, by a record rule, or by the catalog, on a store or
+// a delete: the unit of work is over, another workstation writes the same
+// employees at once, and what is stored next is committed.
 void tst_WritePath::refusalLeavesNothingOpen_data()
 {
-    QTest::addColumn<QString>("step");
-    QTest::newRow("rights") << "rights";
-    QTest::newRow("record rule") << "record rule";
-    QTest::newRow("catalog") << "catalog";
+    QTest::addColumn<QString>("route");
+    QTest::newRow("leave: rights") << "rights";
+    QTest::newRow("leave: record rule") << "record rule";
+    QTest::newRow("leave: catalog") << "catalog";
+    QTest::newRow("employee renumbered onto another") << "renumber";
+    QTest::newRow("employee with an account deleted") << "employee delete";
+    QTest::newRow("own substitute") << "own substitute";
+    QTest::newRow("absence deleted by nobody") << "absence delete";
 }
 
 void tst_WritePath::refusalLeavesNothingOpen()
 {
-    QFETCH(QString, step);
-    // The data module's own leave dataset, as a dialog left open across a
-    // sign-out would store it.
-    tk::Dataset *leave = &m_form->VacTB();
-    leave->close();
-    QVERIFY(leave->open());
-    QVERIFY(leave->append());
-    QVERIFY(leave->setValue(QStringLiteral("EmployeeID"), 1));
-    QVERIFY(leave->setValue(QStringLiteral("VFrom"), kFirst.addDays(10)));
-    QVERIFY(leave->setValue(QStringLiteral("Days"), step == QLatin1String("record rule") ? 0 : 2));
-    if (step == QLatin1String("rights"))
-        m_form->session().signOut();
-    if (step == QLatin1String("catalog"))
-        QVERIFY(leave->setValue(QStringLiteral("Why"), QString(400, QLatin1Char('x'))));   // wider than the column
-    if (step == QLatin1String("catalog") && !m_form->isPostgres())
+    QFETCH(QString, route);
+    if (route == QLatin1String("catalog") && !m_form->isPostgres())
         QSKIP("the embedded engine stores text of any length");
-    QVERIFY(!leave->post());
+    QVERIFY(m_fx->exec(QStringLiteral("insert into notin (EmpID, FromDate) values (3, ?)"), {kFirst}));
+    // The data module's own datasets, as a dialog left open across a
+    // sign-out would store through them, and plain ones.
+    tk::Dataset *refused = nullptr;
+    std::unique_ptr<tk::Dataset> owned;
+    if (route == QLatin1String("renumber") || route == QLatin1String("employee delete")) {
+        refused = &m_form->EmpTB();
+        refused->close();
+        QVERIFY(refused->open());
+        QVERIFY(refused->locate(QStringLiteral("ID"), 2));
+        if (route == QLatin1String("renumber")) {
+            QVERIFY(refused->setValue(QStringLiteral("ID"), 3));
+            QVERIFY(!refused->post());
+        } else {
+            QVERIFY(!refused->remove());
+        }
+    } else if (route == QLatin1String("own substitute")) {
+        owned = plain(QStringLiteral("badel"));
+        refused = owned.get();
+        QVERIFY(refused->open());
+        QVERIFY(refused->append());
+        QVERIFY(refused->setValue(QStringLiteral("VacID"), 10));
+        QVERIFY(refused->setValue(QStringLiteral("EmployeeID"), 1));
+        QVERIFY(!refused->post());
+    } else if (route == QLatin1String("absence delete")) {
+        owned = plain(QStringLiteral("notin"));
+        refused = owned.get();
+        QVERIFY(refused->open());
+        m_form->session().signOut();
+        QVERIFY(!refused->remove());
+    } else {
+        refused = &m_form->VacTB();
+        refused->close();
+        QVERIFY(refused->open());
+        QVERIFY(refused->append());
+        QVERIFY(refused->setValue(QStringLiteral("EmployeeID"), 1));
+        QVERIFY(refused->setValue(QStringLiteral("VFrom"), kFirst.addDays(10)));
+        QVERIFY(refused->setValue(QStringLiteral("Days"), route == QLatin1String("record rule") ? 0 : 2));
+        if (route == QLatin1String("rights"))
+            m_form->session().signOut();
+        if (route == QLatin1String("catalog"))
+            QVERIFY(refused->setValue(QStringLiteral("Why"), QString(400, QLatin1Char('x'))));   // wider than the column
+        QVERIFY(!refused->post());
+    }
     QVERIFY(!m_form->inUnitOfWork());
-    leave->cancel();
+    refused->cancel();
 
+    // Another workstation writes every employee at once: nothing is held.
     QSqlDatabase other = m_fx->otherConnection();
     QSqlQuery q(other);
-    QVERIFY2(q.exec(QStringLiteral("update employee set Tel='1' where ID=1")), qPrintable(q.lastError().text()));
+    if (m_form->isPostgres())
+        QVERIFY(q.exec(QStringLiteral("set lock_timeout = '2s'")));
+    QVERIFY2(q.exec(QStringLiteral("update employee set Tel='1'")), qPrintable(q.lastError().text()));
 
     m_form->session().signIn({0, QStringLiteral("tester"), QStringLiteral("tester"), true, false});
     auto groups = plain(QStringLiteral("groups"));
